@@ -1,0 +1,101 @@
+#include "platform/Strings.h"
+
+namespace {
+
+unsigned char Upper(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+
+unsigned char Lower(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 'a';
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+
+} // namespace
+
+char ToUpper1252(char c) { return char(Upper((unsigned char)c)); }
+char ToLower1252(char c) { return char(Lower((unsigned char)c)); }
+
+std::string ToUpper1252(const std::string& text)
+{
+    std::string r(text);
+    for (char& c : r)
+        c = ToUpper1252(c);
+    return r;
+}
+
+std::string ToLower1252(const std::string& text)
+{
+    std::string r(text);
+    for (char& c : r)
+        c = ToLower1252(c);
+    return r;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = Upper((unsigned char)a[i]);
+        int cb = Upper((unsigned char)b[i]);
+        if (ca != cb)
+            return ca - cb;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() &&
+           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::size_t FindNoCase(const std::string& haystack, const std::string& needle, std::size_t from)
+{
+    if (needle.empty())
+        return from <= haystack.size() ? from : std::string::npos;
+    if (haystack.size() < needle.size())
+        return std::string::npos;
+    for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() &&
+               Upper((unsigned char)haystack[i + k]) == Upper((unsigned char)needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string::npos;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Case rules for code page 1252 text. Names, tags, paths and URLs are compared
+// ignoring case (ASCII letters and the accented letters of the code page);
+// everything else compares exactly. There is no global switch: callers pick.
+
+#include <cstddef>
+#include <string>
+
+char ToUpper1252(char c);
+char ToLower1252(char c);
+std::string ToUpper1252(const std::string& text);
+std::string ToLower1252(const std::string& text);
+
+// <0, 0 or >0 as strcmp, comparing the case-folded bytes as unsigned.
+int CompareNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(const std::string& a, const std::string& b);
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+bool EndsWithNoCase(const std::string& text, const std::string& suffix);
+
+// Position of the first occurrence of needle at or after from, or npos.
+std::size_t FindNoCase(const std::string& haystack, const std::string& needle,
+                       std::size_t from = 0);

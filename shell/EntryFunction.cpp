@@ -1,0 +1,6 @@
+#include "shell/EntryFunction.h"
+
+int QuillfenMain(int, char**)
+{
+    return 0;
+}

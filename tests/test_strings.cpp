@@ -1,0 +1,30 @@
+#include "platform/Strings.h"
+
+#include <gtest/gtest.h>
+
+TEST(Strings, CaseFoldingCoversAccentedLetters)
+{
+    struct Row { const char* a; const char* b; bool equal; };
+    const Row rows[] = {
+        {"IMG", "img", true},
+        {"\xC9t\xE9", "\xE9T\xC9", true},     // accented E both ways
+        {"\x8A", "\x9A", true},               // S caron
+        {"\x9F", "\xFF", true},               // Y diaeresis
+        {"\xD7", "\xF7", false},              // times and divide are not a pair
+        {"abc", "abd", false},
+        {"ab", "abc", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(EqualsNoCase(row.a, row.b), row.equal) << row.a << " / " << row.b;
+}
+
+TEST(Strings, FindNoCase)
+{
+    EXPECT_EQ(FindNoCase("Hello World", "WORLD"), 6u);
+    EXPECT_EQ(FindNoCase("Hello World", "o", 5), 7u);
+    EXPECT_EQ(FindNoCase("abc", "abcd"), std::string::npos);
+    EXPECT_EQ(FindNoCase("abc", ""), 0u);
+    EXPECT_LT(CompareNoCase("apple", "BANANA"), 0);
+    EXPECT_TRUE(EndsWithNoCase("page.HTM", ".htm"));
+    EXPECT_TRUE(StartsWithNoCase("HTTP://x", "http:"));
+}
