@@ -1,0 +1,43 @@
+#pragma once
+// The decorations of the main window that elements and views write to, seen
+// without the toolkit: the status bar's message text and the state of the
+// tool-bar toggle buttons. The Qt main window implements them; tests use doubles.
+// The process-wide pointers are null until the main window is built, and every
+// reader tests them before use.
+
+#include <string>
+
+class TTipStatusBar {
+  public:
+    virtual ~TTipStatusBar() = default;
+    // The message-bar text (code page 1252); an empty text clears it.
+    virtual void SetText(const std::string& text) = 0;
+    virtual std::string GetText() const = 0;
+    // The status bar's part of a hint "status text\ntip text".
+    virtual void SetHintText(const std::string& hint) = 0;
+};
+
+class TButtonGadget {
+  public:
+    enum TState { Up = 0, Down = 1 };
+    virtual ~TButtonGadget() = default;
+    virtual int GetButtonState() const = 0;
+    virtual void SetButtonState(int state) = 0;
+    virtual bool GetEnabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+};
+
+class TTipControlBar;
+
+extern TTipControlBar* ToolBar;
+extern TTipStatusBar* StatusBar;
+extern TButtonGadget* BoldButton;
+extern TButtonGadget* ItalicButton;
+extern TButtonGadget* CenterButton;
+extern TButtonGadget* SpellingButton;
+// Declared with the others and never set: the tool bar has no background button.
+extern TButtonGadget* BackgroundButton;
+
+// The application's name: the main window's title and the caption of message
+// boxes that name none of their own.
+extern const char ProgramTitle[];
