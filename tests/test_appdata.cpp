@@ -626,6 +626,19 @@ TEST_F(AppData, RecentFilesAfterAdditionsAndRemovals)
     EXPECT_EQ(RecentList(), "4,3,1,(none),(none),(none),");
 }
 
+TEST_F(AppData, ValueWithALineBreakCannotInjectKeys)
+{
+    const std::string odd = MakeFile("odd\n[Font Data]\nfont size=99");
+    const std::string plain = MakeFile("plain.htm");
+    PutSettings("[Last used]\nFile 1=" + plain + "\nFile 2=" + plain + "\n");
+    TAppData::LoadFile(fSettings);
+    TAppData::AddRecentFile(odd);
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::LoadFile(fSettings);
+    EXPECT_EQ(TAppData::Get(sidFontSize), -16);
+    EXPECT_EQ(RecentList(), "plain.htm,(none),(none),(none),(none),(none),");
+}
+
 TEST_F(AppData, DirectoryRules)
 {
     const std::string pages = fFolder + "/pages";

@@ -191,3 +191,9 @@ TEST_F(Profile, SectionProfiles)
     ASSERT_TRUE(file.Flush());
     EXPECT_EQ(Bytes(), "[General]\r\nPublished=0\r\n[Security Data]\r\nQuestion=Who?\r\n");
 }
+
+TEST_F(Profile, ByteOrderMarkIsNoPartOfTheFirstSection)
+{
+    PutBytes("\xEF\xBB\xBF[Font Data]\r\nfont size=-12\r\n");
+    EXPECT_EQ(TProfileFile(fPath).GetInt("Font Data", "font size", 0), -12);
+}
