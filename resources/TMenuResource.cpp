@@ -277,8 +277,8 @@ std::vector<TMenuResource> ContextMenus()
         Separator(),
         Command(CM_MOVEELEMENT, "Move this form"),
     })));
-    // A raw HTML block has no properties to edit: it can only be deleted or
-    // moved. Its delete item sends the command of the other single elements.
+    // The raw HTML block's delete item sends the command of the other single
+    // elements' delete items.
     menus.push_back(ContextMenu(kMenuRawHtml, Popup("Raw HTML", {
         Command(CM_DELETETHISELEMENT, "Delete this HTML Element\tDel"),
         Command(CM_MOVEELEMENT, "Move this raw text block"),

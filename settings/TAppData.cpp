@@ -43,6 +43,7 @@ struct TItem {
 // Paths are not cut at the Windows path limit: a cut path names another file.
 constexpr std::size_t kPathBuffer = PATH_MAX;
 
+// clang-format off
 // Sections before the custom-colour arrays, in file order.
 const TItem kHeadItems[] = {
     {"Font Data", "font size", TKind::Int, sidFontSize, -16, nullptr, TWords::None, 0},
@@ -143,6 +144,8 @@ const TItem kTailItems[] = {
     {"Preferences", "Use HTML Extension", TKind::Int, sidUseHTMLExtension, 0, nullptr, TWords::None, 0},
     {"Preferences", "Paragraph break", TKind::ParagraphBreak, sidParagraphBreak, 0, "\\N\\N", TWords::None, 257},
 };
+
+// clang-format on
 
 const char* const kRecentSection = "Last used";
 
