@@ -3,10 +3,9 @@
 // numbered like the commands: help mode sends the command id as the context
 // number, so these numbers are part of the help book's contract too.
 //
-// Commands the system leaves unnamed got names in the same pattern:
-// CM_FILESAVEAS, CM_FILECLOSE, CM_EXIT, CM_FILERELOAD, and the spare
-// commands that keys send but nothing handles (CM_EDITSPARE, CM_PAGESPARE1,
-// CM_PAGESPARE2).
+// CM_EDITSPARE, CM_PAGESPARE1 and CM_PAGESPARE2 are sent by keys of the
+// accelerator tables and handled nowhere; the other spares are sent by
+// nothing. They keep their numbers so that no new command takes them.
 
 #include <cstddef>
 
