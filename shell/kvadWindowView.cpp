@@ -1,15 +1,19 @@
 #include "shell/kvadWindowView.h"
 
+#include "dialogs/SmallDialogRuns.h"
+#include "document/TStorageObjectAnchor.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
+#include "resources/TStringTable.h"
 #include "shell/kvadApp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
-#include <cstdio>
 
 namespace {
 
@@ -30,6 +34,56 @@ void PutToolBarButtonsUp()
     PutButtonUp(CenterButton);
     PutButtonUp(BackgroundButton);
 }
+
+// The rest of a name read as the C library's atol reads it (leading white
+// space, a sign, then digits; no digits read as 0), except that a number
+// beyond what an int holds saturates instead of overflowing.
+int ReadNumber(const std::string& text, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < text.size() && std::isspace((unsigned char)text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
+    }
+    return int(negative ? -value : value);
+}
+
+// format with each "%s" replaced, in order, by the next of the texts. The
+// texts are put in as they are, never read as formats.
+std::string Substitute(const std::string& format, std::initializer_list<std::string> texts)
+{
+    std::string out;
+    auto next = texts.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' &&
+            next != texts.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+bool IsFileNameCharacter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '$' || c == '_' || c == '-' || c == '.' || c == '+';
+}
+
+// String ids of the file-name warnings: one character changed, several.
+constexpr int kOneBadCharacterString = 68;
+constexpr int kBadCharactersString = 69;
 
 } // namespace
 
@@ -182,7 +236,23 @@ void kvadWindowView::RemoveCounter()
 
 int kvadWindowView::GetCounterCount() { return fCounterCount; }
 
-bool kvadWindowView::CleanFileName(std::string& name) { (void)name; return false; }
+bool kvadWindowView::CleanFileName(std::string& name)
+{
+    const std::string given = name;
+    int changed = 0;
+    for (char& c : name) {
+        if (!IsFileNameCharacter((unsigned char)c)) {
+            c = '_';
+            ++changed;
+        }
+    }
+    if (changed == 0)
+        return false;
+    const int id = changed == 1 ? kOneBadCharacterString : kBadCharactersString;
+    ShowMessageBox(Substitute(LoadResString(id), {given, name}), "Warning",
+                   MB_OK | MB_ICONINFORMATION);
+    return true;
+}
 
 bool kvadWindowView::SetLastTarget(TStorageObjectAnchor* anchor)
 {
@@ -198,9 +268,39 @@ bool kvadWindowView::RequestDelete()
     return true;
 }
 
-bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor) { (void)anchor; return false; }
+bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
+{
+    if (!anchor || anchor->GetName().empty())
+        return false;
+    if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
+        return false;
+    // Each walk compares with the name as it stands after the answers so far;
+    // a name edited on OK is checked again from the first entry, and Ignore
+    // (or closing the warning) keeps the name as it is.
+    bool walkAgain = true;
+    while (walkAgain) {
+        walkAgain = false;
+        for (std::size_t i = 0; i < fTargets.size(); ++i) {
+            if (!EqualsNoCase(fTargets[i]->GetName(), anchor->GetName()))
+                continue;
+            std::string proposal = anchor->GetName();
+            MakeUniqueTargetName(proposal);
+            walkAgain = AskDuplicateName(proposal, anchor->GetName()) == IDOK;
+        }
+    }
+    return StoreTarget(anchor);
+}
 
-bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor) { (void)anchor; return false; }
+bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
+{
+    // By identity, not by name: an anchor whose name has been emptied or
+    // changed since it was registered must not stay behind when it goes.
+    const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
+    if (anchor == nullptr || end == fTargets.end())
+        return false;
+    fTargets.erase(end, fTargets.end());
+    return true;
+}
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
@@ -208,9 +308,37 @@ bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
     return true;
 }
 
-bool kvadWindowView::MakeUniqueTargetName(std::string& name) { (void)name; return false; }
+bool kvadWindowView::MakeUniqueTargetName(std::string& name)
+{
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    name += '_';
+    int n = 1;
+    for (TStorageObjectAnchor* anchor : fTargets) {
+        const std::string& other = anchor->GetName();
+        if (!StartsWithNoCase(other, name))
+            continue;
+        const int used = ReadNumber(other, name.size());
+        if (used >= n)
+            n = used == INT_MAX ? INT_MAX : used + 1;
+    }
+    name += std::to_string(n);
+    return true;
+}
 
-bool kvadWindowView::EnumTargets(TTargetNameSink* sink) { return sink != nullptr; }
+bool kvadWindowView::EnumTargets(TTargetNameSink* sink)
+{
+    if (!sink)
+        return false;
+    for (auto it = fTargets.rbegin(); it != fTargets.rend(); ++it)
+        sink->AddName((*it)->GetName().c_str());
+    return true;
+}
+
+int kvadWindowView::AskDuplicateName(const std::string& proposal, std::string& name)
+{
+    return RunDuplicateInputNameDialog(proposal, name);
+}
 
 void kvadWindowView::SetWindow(TViewWindow* window)
 {

@@ -143,6 +143,9 @@ class kvadWindowView {
     int fCounterCount = 0;
 
   private:
+    // The duplicate-name warning: proposal is offered for name, which the
+    // user's text replaces on OK. Answers 1 OK, 5 Ignore, 2 otherwise.
+    int AskDuplicateName(const std::string& proposal, std::string& name);
     // The page root is made and deleted only here.
     void MakeRoot();
     void DeleteRoot();
