@@ -1,7 +1,14 @@
-// The program's entry: hands the arguments to the entry function.
+// The platform's start-up: the toolkit's application object, the program's
+// message boxes, then the entry function.
+#include "platform/qt/TQtMessageBox.h"
 #include "shell/EntryFunction.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
+    QApplication platform(argc, argv);
+    InstallQtMessageBoxes();
+    // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }

@@ -8,7 +8,7 @@
 
 class TStorageObject;
 class TPasteJar;
-class kvadAppWindows;
+class kvadMainFrame;
 
 class kvadApp {
   public:
@@ -40,9 +40,11 @@ class kvadApp {
 
     TPasteJar* GetPasteJar();
 
-    kvadAppWindows* Windows() { return fWindows.get(); }
+    // The main window, null before Run builds it.
+    kvadMainFrame* GetMainWindow() { return fFrame.get(); }
 
   private:
     static TStorageObject* MovedElement;
-    std::unique_ptr<kvadAppWindows> fWindows;
+    std::unique_ptr<kvadMainFrame> fFrame;
+    static kvadApp* TheApp;
 };

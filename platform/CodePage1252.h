@@ -1,0 +1,32 @@
+#pragma once
+// Code page 1252 and Unicode. The model holds text as code page 1252 bytes;
+// these conversions are used only at the edges (drawing, typed keys, dialogs,
+// the clipboard, file names shown).
+//
+// The five codes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the C1 control characters of the same number and back, so that every
+// byte survives a round trip through Unicode.
+
+#include <string>
+
+// Answered by UnicodeToCodePage1252 for a character the code page lacks.
+constexpr int kNoCharacter = -1;
+
+// The Unicode code point of one code page 1252 byte.
+char32_t CodePage1252ToUnicode(unsigned char byte);
+inline char32_t CodePage1252ToUnicode(char byte)
+{
+    return CodePage1252ToUnicode(static_cast<unsigned char>(byte));
+}
+
+// The byte (0 to 255) that stands for the code point, or kNoCharacter.
+int UnicodeToCodePage1252(char32_t codePoint);
+
+// Code page 1252 bytes to UTF-8.
+std::string CodePage1252ToUtf8(const std::string& text);
+
+// UTF-8 to code page 1252. Each character the code page lacks, and each byte of
+// a malformed UTF-8 sequence, becomes `replacement`; *complete (when given) is
+// set to false when that happened, true otherwise.
+std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete = nullptr,
+                               char replacement = '?');

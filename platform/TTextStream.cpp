@@ -1,0 +1,263 @@
+#include "platform/TTextStream.h"
+
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Reads a descriptor in chunks and hands out its bytes without the CRs.
+class TDropCRBuffer : public std::streambuf {
+  public:
+    explicit TDropCRBuffer(int fd) : fFd(fd), fOpened(fd >= 0), fChunk(64 * 1024) {}
+    ~TDropCRBuffer() override
+    {
+        if (fFd >= 0)
+            ::close(fFd);
+    }
+    bool IsOpen() const { return fOpened; }
+    bool Failed() const { return fFailed; }
+
+  protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        while (fFd >= 0) {
+            const ssize_t n = ::read(fFd, fChunk.data(), fChunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                fFailed = n < 0;
+                ::close(fFd);
+                fFd = -1;
+                break;
+            }
+            char* out = fChunk.data();
+            for (ssize_t i = 0; i < n; ++i)
+                if (fChunk[std::size_t(i)] != '\r')
+                    *out++ = fChunk[std::size_t(i)];
+            if (out != fChunk.data()) {
+                setg(fChunk.data(), fChunk.data(), out);
+                return traits_type::to_int_type(*gptr());
+            }
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    int fFd;
+    bool fOpened;
+    std::vector<char> fChunk;
+    bool fFailed = false;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TTextInStream::TTextInStream(const std::string& path)
+    : std::istream(nullptr),
+      fBuffer(std::make_unique<TDropCRBuffer>(::open(path.c_str(), O_RDONLY | O_CLOEXEC)))
+{
+    rdbuf(fBuffer.get());
+    if (!IsOpen())
+        setstate(std::ios::failbit);
+}
+
+TTextInStream::~TTextInStream() = default;
+
+bool TTextInStream::IsOpen() const
+{
+    return static_cast<const TDropCRBuffer*>(fBuffer.get())->IsOpen();
+}
+
+bool TTextInStream::ReadFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    TDropCRBuffer buffer(fd);
+    std::vector<char> chunk(64 * 1024);
+    while (true) {
+        const std::streamsize n = buffer.sgetn(chunk.data(), std::streamsize(chunk.size()));
+        if (n <= 0)
+            break;
+        text.append(chunk.data(), std::size_t(n));
+    }
+    return !buffer.Failed();
+}
+
+// Converts line feeds on the way and collects the file's bytes in a temporary
+// file beside the target.
+class TTextOutStream::TBuffer : public std::streambuf {
+  public:
+    explicit TBuffer(const std::string& path) : fTarget(path)
+    {
+        std::string folder = FolderOf(path);
+        fTemporary = folder + "." + FileNameOf(path) + ".XXXXXX";
+        std::vector<char> name(fTemporary.begin(), fTemporary.end());
+        name.push_back('\0');
+        fFd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fFd < 0) {
+            fTemporary.clear();
+            return;
+        }
+        fTemporary.assign(name.data());
+        // The new file takes the old one's permissions, or those a new file gets.
+        struct stat st;
+        mode_t mode;
+        if (::stat(path.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(fFd, mode) != 0)
+            fFailed = true;
+    }
+    ~TBuffer() override { Abandon(); }
+
+    bool IsOpen() const { return fFd >= 0; }
+
+    bool Commit()
+    {
+        if (fFd < 0)
+            return false;
+        bool ok = !fFailed && Drain();
+        ok = ::fsync(fFd) == 0 && ok;
+        ok = ::close(fFd) == 0 && ok;
+        fFd = -1;
+        if (ok)
+            ok = ::rename(fTemporary.c_str(), fTarget.c_str()) == 0;
+        if (!ok)
+            ::unlink(fTemporary.c_str());
+        fTemporary.clear();
+        return ok;
+    }
+
+    void Abandon()
+    {
+        if (fFd >= 0) {
+            ::close(fFd);
+            fFd = -1;
+        }
+        if (!fTemporary.empty()) {
+            ::unlink(fTemporary.c_str());
+            fTemporary.clear();
+        }
+    }
+
+  protected:
+    int_type overflow(int_type ch) override
+    {
+        if (fFd < 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof()))
+            Put(traits_type::to_char_type(ch));
+        return fFailed ? traits_type::eof() : traits_type::not_eof(ch);
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (fFd < 0)
+            return 0;
+        for (std::streamsize i = 0; i < n; ++i)
+            Put(s[i]);
+        return fFailed ? 0 : n;
+    }
+
+    int sync() override { return fFd >= 0 && Drain() ? 0 : -1; }
+
+  private:
+    void Put(char c)
+    {
+        if (c == '\n' && !fLastWasCR)
+            fPending += '\r';
+        fPending += c;
+        fLastWasCR = c == '\r';
+        if (fPending.size() >= 64 * 1024)
+            Drain();
+    }
+
+    bool Drain()
+    {
+        if (!fFailed && !fPending.empty() && !WriteAll(fFd, fPending.data(), fPending.size()))
+            fFailed = true;
+        fPending.clear();
+        return !fFailed;
+    }
+
+    std::string fTarget;
+    std::string fTemporary;
+    int fFd = -1;
+    std::string fPending;
+    bool fLastWasCR = false;
+    bool fFailed = false;
+};
+
+TTextOutStream::TTextOutStream(const std::string& path)
+    : std::ostream(nullptr), fBuffer(std::make_unique<TBuffer>(path))
+{
+    rdbuf(fBuffer.get());
+    if (!fBuffer->IsOpen())
+        setstate(std::ios::badbit);
+}
+
+TTextOutStream::~TTextOutStream()
+{
+    // Without Commit the target stays untouched.
+    fBuffer->Abandon();
+}
+
+bool TTextOutStream::IsOpen() const { return fBuffer->IsOpen(); }
+
+bool TTextOutStream::Commit()
+{
+    const bool ok = !bad() && fBuffer->Commit();
+    if (!ok)
+        setstate(std::ios::badbit);
+    return ok;
+}
+
+void TTextOutStream::Abandon() { fBuffer->Abandon(); }
+
+bool TTextOutStream::WriteFile(const std::string& path, const std::string& text)
+{
+    TTextOutStream out(path);
+    out.write(text.data(), std::streamsize(text.size()));
+    return out.Commit();
+}
+
+std::string TTextOutStream::ToFileBytes(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    bool lastWasCR = false;
+    for (char c : text) {
+        if (c == '\n' && !lastWasCR)
+            out += '\r';
+        out += c;
+        lastWasCR = c == '\r';
+    }
+    return out;
+}

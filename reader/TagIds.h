@@ -1,0 +1,116 @@
+#pragma once
+// The HTML reader's vocabulary: tag names to tag ids, character references to
+// the code page 1252 characters that the page's text stores. Every decision of
+// the reader is taken on these numbers; the element writers are their
+// counterpart, so a change here changes what a saved page reads back as.
+
+#include <string>
+
+// A start tag's id lies in 1001..1071; its end tag (the name with a leading
+// "/") has the start id plus kEndTagOffset. 0 is a tag the reader does not
+// model, and also BASE, BASEFONT, ISINDEX, LINK, NEXTID and the empty name.
+// The ids 1006, 1010, 1026, 1031, 1032, 1033 and 1054 belong to no tag.
+enum TTagId : int {
+    tagNONE = 0,
+    tagA = 1001,
+    tagADDRESS = 1002,
+    tagBLOCKQUOTE = 1003,
+    tagB = 1004,
+    tagBODY = 1005,
+    tagBR = 1007,
+    tagCODE = 1008,
+    tagCITE = 1009,
+    tagDL = 1011,
+    tagDT = 1012,
+    tagDD = 1013,
+    tagDFN = 1014,
+    tagEM = 1015,
+    tagH1 = 1016,
+    tagH2 = 1017,
+    tagH3 = 1018,
+    tagH4 = 1019,
+    tagH5 = 1020,
+    tagH6 = 1021,
+    tagHR = 1022,
+    tagHTML = 1023,
+    tagHEAD = 1024,
+    tagI = 1025,
+    tagIMG = 1027,
+    tagKBD = 1028,
+    tagLISTING = 1029,
+    tagLI = 1030,
+    tagOL = 1034,
+    tagP = 1035,
+    tagPRE = 1036,
+    tagSTRONG = 1037,
+    tagSAMP = 1038,
+    tagTITLE = 1039,
+    tagTT = 1040,
+    tagU = 1041,
+    tagUL = 1042, // DIR and MENU read as UL, their end tags as /UL
+    tagVAR = 1043,
+    tagCOMMENT = 1044, // the comment opener "!--"; its closer "--" is 2044
+    tagFONT = 1045,
+    tagCENTER = 1046,
+    tagFORM = 1047,
+    tagTABLE = 1048,
+    tagTH = 1049,
+    tagTR = 1050,
+    tagTD = 1051,
+    tagCAPTION = 1052,
+    tagBLINK = 1053,
+    tagINPUT = 1055,
+    tagTEXTAREA = 1056,
+    tagSELECT = 1057,
+    tagOPTION = 1058,
+    tagBIG = 1059,
+    tagSMALL = 1060,
+    tagSUB = 1061,
+    tagSUP = 1062,
+    tagQ = 1063,
+    tagLANG = 1064,
+    tagAU = 1065,
+    tagPERSON = 1066,
+    tagACRONYM = 1067,
+    tagABBREV = 1068,
+    tagINS = 1069,
+    tagDEL = 1070,
+    tagS = 1071,
+};
+
+constexpr int kEndTagOffset = 1000;
+
+// The id of the end tag of a start tag: EndTagId(tagP) is 2035, the id of "/P".
+constexpr int EndTagId(int startId) { return startId + kEndTagOffset; }
+
+// The id of a tag name as read after "<" (up to white space, ">" or the end of
+// the input; "/" included for an end tag). The whole name is compared, ignoring
+// case: "img" is 1027, "/p" 2035, "!DOCTYPE" 0, and "!--note--" is 0, not the
+// comment opener.
+[[nodiscard]] int TagIdFromName(const std::string& name);
+
+// The character a reference stands for. The reference is "&" and what followed
+// it up to, not including, the character that ended it (";", "<", white space
+// or the end of the input). Answers 38 ('&') when the text is too short to be a
+// reference ("&", "&#"), else 0 when it stands for no character the page can
+// hold, or is no reference known here.
+//
+// Named references: the HTML 2.0 names and "nbsp" (160). The first letter
+// after "&" must match exactly ("&Eacute" is not "&eacute"), the rest ignores
+// case; the whole text must match ("&ampx" is 0).
+//
+// Numeric references "&#" and decimal digits: every digit is read; characters
+// after the digits are ignored ("&#65a" is 65). Tab (9), 32..126 and 128..255
+// give that byte, except the five codes that code page 1252 leaves undefined;
+// other control characters give 0; a code above 255 gives its code page 1252
+// character (8217 is 146, 8364 is 128) or 0 where the code page has none.
+// "&#" followed by no digit ("&#x41") is 0.
+[[nodiscard]] unsigned char EntityToChar(const std::string& reference);
+
+// The bytes that the page's text holds for a reference read from a page: its
+// character, nothing for a character the page cannot hold, or the text as it
+// was written for anything that is no reference the vocabulary knows ("AT&T"
+// stays "AT&T", "&foo;" stays "&foo;", "&#x41;" stays "&#x41;").
+// closedBySemicolon says that a ";" ended the reference (and was consumed), so
+// that it is written back too when the text is kept as written.
+[[nodiscard]] std::string ReferenceText(const std::string& reference, bool closedBySemicolon);

@@ -1,0 +1,217 @@
+#include "reader/TagIds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+struct TagRow {
+    const char* name;
+    int id;
+};
+
+// Every tag the reader models, by the name a page spells it with.
+const TagRow kEveryTag[] = {
+    {"A", 1001},       {"ADDRESS", 1002},  {"BLOCKQUOTE", 1003}, {"B", 1004},
+    {"BODY", 1005},    {"BR", 1007},       {"CODE", 1008},       {"CITE", 1009},
+    {"DL", 1011},      {"DT", 1012},       {"DD", 1013},         {"DFN", 1014},
+    {"EM", 1015},      {"H1", 1016},       {"H2", 1017},         {"H3", 1018},
+    {"H4", 1019},      {"H5", 1020},       {"H6", 1021},         {"HR", 1022},
+    {"HTML", 1023},    {"HEAD", 1024},     {"I", 1025},          {"IMG", 1027},
+    {"KBD", 1028},     {"LISTING", 1029},  {"LI", 1030},         {"OL", 1034},
+    {"P", 1035},       {"PRE", 1036},      {"STRONG", 1037},     {"SAMP", 1038},
+    {"TITLE", 1039},   {"TT", 1040},       {"U", 1041},          {"UL", 1042},
+    {"DIR", 1042},     {"MENU", 1042},     {"VAR", 1043},        {"FONT", 1045},
+    {"CENTER", 1046},  {"FORM", 1047},     {"TABLE", 1048},      {"TH", 1049},
+    {"TR", 1050},      {"TD", 1051},       {"CAPTION", 1052},    {"BLINK", 1053},
+    {"INPUT", 1055},   {"TEXTAREA", 1056}, {"SELECT", 1057},     {"OPTION", 1058},
+    {"BIG", 1059},     {"SMALL", 1060},    {"SUB", 1061},        {"SUP", 1062},
+    {"Q", 1063},       {"LANG", 1064},     {"AU", 1065},         {"PERSON", 1066},
+    {"ACRONYM", 1067}, {"ABBREV", 1068},   {"INS", 1069},        {"DEL", 1070},
+    {"S", 1071},
+};
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+TEST(TagIds, EveryTagInAnyCaseAndItsEndTag)
+{
+    std::set<int> ids;
+    for (const TagRow& row : kEveryTag) {
+        const std::string name = row.name;
+        EXPECT_EQ(TagIdFromName(name), row.id) << name;
+        EXPECT_EQ(TagIdFromName(Lower(name)), row.id) << name;
+        EXPECT_EQ(TagIdFromName("/" + name), row.id + 1000) << name;
+        EXPECT_EQ(TagIdFromName("/" + Lower(name)), row.id + 1000) << name;
+        ids.insert(row.id);
+    }
+    // 1001..1071 less the comment (1044) and the seven unused ids.
+    EXPECT_EQ(ids.size(), 71u - 1u - 7u);
+    for (int unused : {1006, 1010, 1026, 1031, 1032, 1033, 1054})
+        EXPECT_EQ(ids.count(unused), 0u) << unused;
+}
+
+TEST(TagIds, NamesThatAreNoModelledTag)
+{
+    const TagRow rows[] = {
+        {"", 0},            // empty name, as after "<" followed by a blank
+        {"/", 0},           // a lone slash
+        {"X", 0},           // unknown
+        {"BASE", 0},        // ignored tags and their end tags
+        {"BASEFONT", 0},
+        {"/BASEFONT", 0},
+        {"ISINDEX", 0},
+        {"LINK", 0},
+        {"NEXTID", 0},
+        {"/nextid", 0},
+        {"!DOCTYPE", 0},    // kept verbatim by the reader
+        {"!--", 1044},      // comment opener
+        {"--", 2044},       // comment closer
+        {"!--note--", 0},   // an opener not followed by white space or ">"
+        {"/!--", 0},        // the comment has no "/" form
+        {"/--", 0},
+        {"Hr", 1022},       // mixed case
+        {"IMGX", 0},        // the whole name must match
+        {"IM", 0},
+        {"//A", 0},
+        {"H7", 0},
+        {"/Q", 2063},
+        {"/dir", 2042},     // DIR and MENU end as UL does
+        {"/Menu", 2042},
+    };
+    for (const TagRow& row : rows)
+        EXPECT_EQ(TagIdFromName(row.name), row.id) << '"' << row.name << '"';
+}
+
+TEST(TagIds, NamedReferences)
+{
+    struct Row {
+        const char* reference;
+        int code;
+    };
+    const Row rows[] = {
+        {"&", 38},          // too short to be decided
+        {"&quot", 34},
+        {"&amp", 38},
+        {"&aMP", 38},       // only the first letter is exact
+        {"&AMP", 0},
+        {"&ampx", 0},       // the whole text must match
+        {"&lt", 60},
+        {"&LT", 0},
+        {"&gt", 62},
+        {"&copy", 169},
+        {"&reg", 174},
+        {"&nbsp", 160},     // the no-break space is held as 160
+        {"&NBSP", 0},
+        {"&Agrave", 192},
+        {"&AElig", 198},
+        {"&aelig", 230},
+        {"&Eacute", 201},   // case of the first letter tells the letters apart
+        {"&eacute", 233},
+        {"&ETH", 208},
+        {"&eth", 240},
+        {"&Oslash", 216},
+        {"&THORN", 222},
+        {"&thorn", 254},
+        {"&szlig", 223},
+        {"&yuml", 255},
+        {"&Yuml", 0},
+        {"&times", 0},      // 215 and 247 have no name in this set
+        {"&T", 0},          // as in "AT&T"
+        {"&-x", 0},         // neither a letter nor "#"
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(int(EntityToChar(row.reference)), row.code) << row.reference;
+}
+
+TEST(TagIds, NumericReferences)
+{
+    struct Row {
+        const char* reference;
+        int code;
+    };
+    const Row rows[] = {
+        {"&#", 38},         // too short to be decided
+        {"&#9", 9},         // the tab is the one control character allowed
+        {"&#09", 9},
+        {"&#009", 9},       // every digit is read, leading zeros too
+        {"&#0", 0},
+        {"&#6", 0},         // other control characters stand for nothing
+        {"&#10", 0},
+        {"&#12", 0},
+        {"&#20", 0},
+        {"&#31", 0},
+        {"&#32", 32},
+        {"&#65", 65},
+        {"&#065", 65},
+        {"&#65a", 65},      // what follows the digits is ignored
+        {"&#95", 95},       // the low line is itself
+        {"&#126", 126},
+        {"&#127", 0},       // delete
+        {"&#128", 128},     // the code page's own characters
+        {"&#150", 150},
+        {"&#129", 0},       // codes the code page leaves undefined
+        {"&#141", 0},
+        {"&#143", 0},
+        {"&#144", 0},
+        {"&#157", 0},
+        {"&#160", 160},     // as &nbsp
+        {"&#161", 161},
+        {"&#171", 171},     // the guillemets are themselves
+        {"&#187", 187},
+        {"&#215", 215},
+        {"&#255", 255},
+        {"&#256", 0},       // Unicode beyond Latin-1 without a code page character
+        {"&#320", 0},
+        {"&#999", 0},
+        {"&#338", 140},     // OE ligature
+        {"&#8217", 146},    // right single quotation mark
+        {"&#8364", 128},    // euro sign
+        {"&#8482", 153},    // trade mark sign
+        {"&#0008364", 128},
+        {"&#1114111", 0},   // the last code point
+        {"&#99999999999999999999999", 0}, // no overflow into a valid code
+        {"&#x41", 0},       // no digit where one is needed
+        {"&#-5", 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(int(EntityToChar(row.reference)), row.code) << row.reference;
+}
+
+TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
+{
+    struct Row {
+        const char* reference;
+        bool semicolon; // the reference was closed by ";"
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&amp", true, "&"},
+        {"&amp", false, "&"},
+        {"&nbsp", true, "\xA0"},
+        {"&#8217", true, "\x92"},
+        {"&#65a", true, "A"},
+        {"&#10", true, ""},            // a character the page cannot hold: nothing
+        {"&#256", true, ""},
+        {"&T", false, "&T"},           // "AT&T" stays as written
+        {"&foo", true, "&foo;"},       // an unknown name keeps its ";"
+        {"&AMP", true, "&AMP;"},
+        {"&", false, "&"},             // a lone ampersand
+        {"&", true, "&;"},
+        {"&#", false, "&#"},           // no digits: kept as written
+        {"&#x41", true, "&#x41;"},
+        {"&-x", false, "&-x"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReferenceText(row.reference, row.semicolon), std::string(row.text))
+            << row.reference;
+}
