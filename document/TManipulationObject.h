@@ -6,9 +6,9 @@
 
 #include "platform/Types.h"
 
+#include <memory>
+
 class TDC;
-class TMemoryDC;
-class TBitmap;
 class TMOText;
 class TStorageObject;
 class TStorageObjectMain;
@@ -54,8 +54,8 @@ class TManipulationObject {
     TManipulationObject& operator=(const TManipulationObject&) = delete;
 
     // Fills the box off-screen with the page background; kind 0 copies it to
-    // dc at once, other kinds leave fMemDC to the subclass, which must finish
-    // with EndPaint.
+    // dc at once, other kinds leave fMemDC to the subclass, which draws its
+    // content there (box coordinates) and finishes with EndPaint.
     virtual void Paint(TDC& dc);
     virtual void PaintToPrinter(TDC& dc);
     virtual int GetKind();
@@ -107,9 +107,10 @@ class TManipulationObject {
     void EndPaint(TDC& dc);
 
     TRect fRect;
-    TMemoryDC* fMemDC = nullptr;   // owned; exists only while the piece paints
+    // The off-screen surface of the box's size, in box coordinates; it owns
+    // its pixels and exists only while the piece paints.
+    std::unique_ptr<TDC> fMemDC;
     kvadWindowView* fView;
-    TBitmap* fBitmap = nullptr;    // owned; exists only while the piece paints
     TStorageObject* fOwner = nullptr;
     int fDirty = 1;
     int fBaseline = 0;

@@ -1,25 +1,53 @@
 #include "document/TSOLayout.h"
 
-#include "dialogs/TBAInsertDlg.h"
+#include "dialogs/SmallDialogRuns.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
 namespace {
 
-// The answers of dialog 3.
-constexpr int kInsertBefore = 6;
-constexpr int kInsertAfter = 7;
-
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
 
+TSOLayout::TViewCommandSender& CommandSender()
+{
+    static TSOLayout::TViewCommandSender sender;
+    return sender;
+}
+
+// Set when a deletion asks the view for the next one; read by the delete road
+// that a container runs itself when no command sender is installed.
+bool sDeleteRequested = false;
+
+void RunDeleteRoad(kvadWindowView* view)
+{
+    TSOLayout* root = TStorageObject::RootOfView(view);
+    if (root == nullptr)
+        return;
+    int notify = TAppData::Get(sidNotifyOnDelete);
+    do {
+        sDeleteRequested = false;
+        if (TSOLayout* active = dynamic_cast<TSOLayout*>(root->GetActiveContainer()))
+            active->DeleteCurrentChild();
+    } while (sDeleteRequested);
+    TAppData::Set(sidNotifyOnDelete, notify);
+}
+
 } // namespace
+
+TSOLayout::TViewCommandSender TSOLayout::SetViewCommandSender(TViewCommandSender sender)
+{
+    std::swap(CommandSender(), sender);
+    return sender;
+}
 
 TSOLayout::TSOLayout(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view) {}
 
@@ -252,7 +280,7 @@ void TSOLayout::RelayoutChild(TStorageObject* child)
     ShiftFollowing(child, 0, after - before);
     if (fView != nullptr) {
         fView->SetModified();
-        fView->InvalidateWindow(false);
+        fView->Invalidate(false);
         fView->UpdateWindow();
     }
 }
@@ -276,18 +304,18 @@ void TSOLayout::SetCurrentY(int y) { fCurrentY = y; }
 
 int TSOLayout::ChooseInsertIndex()
 {
-    if (fView != nullptr)
-        fView->ScrollTo(0, fView->GetScrollY());
+    if (TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr)
+        scroller->ScrollTo(0, scroller->YPos());
     int selected = GetSelectedIndex();
     Select();
     if (selected == -1)
         return int(fChildren.size());
     if (selected >= 1)
         return selected + 1;
-    int answer = TBAInsertDlg(fView).Execute();
-    if (answer == kInsertBefore)
+    int answer = RunBAInsertDialog();
+    if (answer == kDlgBefore)
         return 0;
-    if (answer == kInsertAfter)
+    if (answer == kDlgAfter)
         return 1;
     if (!fChildren.empty())
         fChildren.front()->Select();
@@ -334,8 +362,8 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
     if (TStorageObject* moved = kvadApp::GetMovedElement())
         if (moved->IsWithin(child))
             kvadApp::ClearMovedElement();
-    if (fView != nullptr)
-        fView->HideCaret();
+    if (TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr)
+        window->HideCaret();
     delete fUndoElement;
     fUndoElement = child;
     fUndoIndex = index;
@@ -346,13 +374,14 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
     if (GetKind() == ekList && !fChildren.empty())
         Renumber();
     if (fView != nullptr) {
-        fView->InvalidateWindow(false);
+        fView->Invalidate(false);
         fView->UpdateWindow();
     }
     if (GetKind() != ekMain && fChildren.empty()) {
         TElementKind kind = GetKind();
         if (kind == ekList || kind == ekListItem)
             TAppData::Set(sidNotifyOnDelete, 0);
+        sDeleteRequested = true;
         if (fView != nullptr)
             fView->RequestDelete();
     }
@@ -465,7 +494,7 @@ int TSOLayout::ShiftFollowing(TStorageObject* child, int dx, int dy)
         parent->ShiftFollowing(this, dx, dy);
         fRect.Set(fRect.left, fRect.top, fRect.right, fRect.bottom + dy);
     } else if (fView != nullptr &&
-               fView->GetClientHeight() - TAppData::Get(sidBottomMargin) < fCurrentY) {
+               fView->GetClientRect().Height() - TAppData::Get(sidBottomMargin) < fCurrentY) {
         fRect.Set(fRect.left, fRect.top, fRect.right, fRect.bottom + dy);
     }
     fRect.Set(fRect.left, fRect.top, fRect.right + dx, fRect.bottom);
@@ -537,7 +566,10 @@ void TSOLayout::DropMovedElement()
         int notify = TAppData::Get(sidNotifyOnDelete);
         TAppData::Set(sidNotifyOnDelete, 0);
         oldParent->Select();
-        oldView->SendCommand(CM_DELETEELEMENT);
+        if (CommandSender())
+            CommandSender()(oldView, CM_DELETEELEMENT);
+        else
+            RunDeleteRoad(oldView);
         TAppData::Set(sidNotifyOnDelete, notify);
     }
     moved->Select();

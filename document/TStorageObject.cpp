@@ -2,6 +2,7 @@
 
 #include "document/TManipulationObject.h"
 #include "document/TSOLayout.h"
+#include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TStringTable.h"
@@ -9,6 +10,8 @@
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
 #include "shell/kvadApp.h"
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
@@ -74,6 +77,16 @@ std::vector<TStorageObject*>& Parentless()
 {
     static std::vector<TStorageObject*> elements;
     return elements;
+}
+
+TViewWindow* WindowOf(kvadWindowView* view)
+{
+    return view != nullptr ? view->GetWindow() : nullptr;
+}
+
+TScroller* ScrollerOf(kvadWindowView* view)
+{
+    return view != nullptr ? view->GetScroller() : nullptr;
 }
 
 // The format with text in place of its "%s" ("%%" is a percent sign).
@@ -204,7 +217,7 @@ void TStorageObject::Refresh(int erase)
     if (fView == nullptr)
         return;
     fView->RequestLayout();
-    fView->InvalidateWindow(erase != 0);
+    fView->Invalidate(erase != 0);
     fView->UpdateWindow();
 }
 
@@ -292,6 +305,8 @@ COLORREF TStorageObject::GetLinkColor() { return 0; }
 COLORREF TStorageObject::GetVisitedLinkColor() { return 0; }
 COLORREF TStorageObject::GetActiveLinkColor() { return 0; }
 COLORREF TStorageObject::GetBlinkColor() { return 0; }
+int TStorageObject::GetShowBackground() { return 0; }
+const TPixelImage* TStorageObject::GetBackgroundBitmap() { return nullptr; }
 
 TSize TStorageObject::GetExtent() { return TSize(0, 0); }
 
@@ -314,23 +329,29 @@ void TStorageObject::Select()
 {
     TSOLayout* root = FindPageRoot();
     if (root != nullptr) {
-        fView->HideCaret();
-        fView->DestroyCaret();
+        TViewWindow* window = WindowOf(fView);
+        if (window != nullptr) {
+            window->HideCaret();
+            window->DestroyCaret();
+        }
         root->SetSelectedChild(nullptr);
         root->SetActiveContainer(fParent);
         TElementKind kind = GetKind();
-        if (kind != ekMain && kind != ekText) {
-            // Scroll only an element that lies wholly outside the window.
-            int top = fView->GetScrollY();
-            int clientHeight = fView->GetClientHeight();
+        TScroller* scroller = ScrollerOf(fView);
+        if (kind != ekMain && kind != ekText && scroller != nullptr) {
+            // Only an element that lies wholly outside the window scrolls.
+            int top = scroller->YPos();
+            int clientHeight = fView->GetClientRect().Height();
             if (fRect.bottom - 2 < top)
-                fView->ScrollTo(fView->GetScrollX(), fRect.top - 2);
+                scroller->ScrollTo(scroller->XPos(), fRect.top - 2);
             else if (clientHeight + top < fRect.top + 2)
-                fView->ScrollBy(0, fRect.bottom + 2 - top - clientHeight);
+                scroller->ScrollBy(0, fRect.bottom + 2 - top - clientHeight);
         }
-        std::unique_ptr<TDC> dc = fView->GetClientDC();
+        std::unique_ptr<TDC> dc = window != nullptr ? window->CreateClientDC() : nullptr;
         if (dc) {
-            TPoint oldOrigin = dc->SetWindowOrg(TPoint(fView->GetScrollX(), fView->GetScrollY()));
+            TPoint origin = scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos())
+                                                : TPoint();
+            TPoint oldOrigin = dc->SetWindowOrg(origin);
             root->DrawSelection(*dc, this);
             dc->SetWindowOrg(oldOrigin);
         }
@@ -352,8 +373,9 @@ TRect TStorageObject::GetRect() { return TRect(fRect.left, fRect.top, fRect.righ
 
 void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
 {
-    if (fView != nullptr)
-        fView->HideCaret();
+    TViewWindow* window = WindowOf(fView);
+    if (window != nullptr)
+        window->HideCaret();
     int showRect = TAppData::Get(sidShowRect);
     if (this != current && fNoFrame == 0 && fSelected == 1) {
         fSelected = 0;
@@ -372,8 +394,8 @@ void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
         if (StatusBar != nullptr)
             StatusBar->SetText(text);
     }
-    if (fView != nullptr)
-        fView->ShowCaret();
+    if (window != nullptr)
+        window->ShowCaret();
 }
 
 TSOLayout* TStorageObject::GetForm() { return fForm; }
@@ -553,7 +575,7 @@ void TStorageObject::ToggleCenter()
     if (fView == nullptr)
         return;
     fView->SetModified();
-    fView->InvalidateWindow(false);
+    fView->Invalidate(false);
     fView->UpdateWindow();
 }
 
@@ -588,43 +610,42 @@ bool TStorageObject::EditProperties() { return false; }
 
 void TStorageObject::KeyDown(unsigned key)
 {
-    if (fView == nullptr)
-        return;
+    TScroller* scroller = ScrollerOf(fView);
     switch (key) {
     case VK_END:
-        if (fView->IsControlDown()) {
-            fView->ScrollToRightEnd();
-            fView->ScrollToBottom();
+        if (scroller != nullptr && IsKeyDown(VK_CONTROL)) {
+            scroller->HScroll(SB_RIGHT);
+            scroller->VScroll(SB_BOTTOM);
         }
         break;
     case VK_HOME:
-        if (fView->IsControlDown()) {
-            fView->ScrollToLeftEnd();
-            fView->ScrollToTop();
+        if (scroller != nullptr && IsKeyDown(VK_CONTROL)) {
+            scroller->HScroll(SB_LEFT);
+            scroller->VScroll(SB_TOP);
         }
         break;
     case VK_LEFT:
         if (fParent != nullptr)
             fParent->Select();
-        else
-            fView->ScrollLineLeft();
+        else if (scroller != nullptr)
+            scroller->HScroll(SB_LINELEFT);
         break;
     case VK_UP: {
         TSOLayout* parent = dynamic_cast<TSOLayout*>(fParent);
-        if (parent == nullptr || !parent->SelectPreviousChild())
-            fView->ScrollLineUp();
+        if ((parent == nullptr || !parent->SelectPreviousChild()) && scroller != nullptr)
+            scroller->VScroll(SB_LINEUP);
         break;
     }
     case VK_RIGHT:
         if (!fChildren.empty())
             fChildren.front()->Select();
-        else
-            fView->ScrollLineRight();
+        else if (scroller != nullptr)
+            scroller->HScroll(SB_LINERIGHT);
         break;
     case VK_DOWN: {
         TSOLayout* parent = dynamic_cast<TSOLayout*>(fParent);
-        if (parent == nullptr || !parent->SelectNextChild())
-            fView->ScrollLineDown();
+        if ((parent == nullptr || !parent->SelectNextChild()) && scroller != nullptr)
+            scroller->VScroll(SB_LINEDOWN);
         break;
     }
     default:

@@ -21,6 +21,7 @@
 #include <vector>
 
 class TDC;
+struct TPixelImage;
 class TManipulationObject;
 class TMOText;
 class TSOLayout;
@@ -105,6 +106,10 @@ class TStorageObject {
     virtual COLORREF GetVisitedLinkColor();
     virtual COLORREF GetActiveLinkColor();
     virtual COLORREF GetBlinkColor();
+    // The background picture as the pieces tile it: only the page root
+    // answers; 0 and null elsewhere.
+    virtual int GetShowBackground();
+    virtual const TPixelImage* GetBackgroundBitmap();
 
     // Geometry, selection and flags.
     virtual TSize GetExtent();

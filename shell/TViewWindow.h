@@ -8,6 +8,9 @@
 
 #include "platform/Types.h"
 
+#include <memory>
+
+class TDC;
 class TScroller;
 
 class TViewWindow {
@@ -48,4 +51,10 @@ class TViewWindow {
     virtual TPoint GetCaretPos() const = 0;
 
     virtual TPoint ClientToScreen(const TPoint& clientPoint) const = 0;
+
+    // A device context on the client area for drawing outside a paint (the
+    // selection frame): it draws into the window's back buffer in client
+    // coordinates, and the window shows what was drawn. Null while the window
+    // cannot draw.
+    virtual std::unique_ptr<TDC> CreateClientDC() { return nullptr; }
 };
