@@ -69,6 +69,40 @@ std::string JoinPath(const std::string& folder, const std::string& name)
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
+std::string NormalizePath(const std::string& path)
+{
+    const bool absolute = IsAbsolutePath(path);
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string part = path.substr(pos, slash - pos);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = slash + 1;
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += '/';
+        result += parts[i];
+    }
+    const bool trailing = !path.empty() && path.back() == '/';
+    if (trailing && !parts.empty())
+        result += '/';
+    if (result.empty() && !path.empty())
+        result = ".";
+    return result;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st;

@@ -29,6 +29,12 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 bool IsAbsolutePath(const std::string& path);
 
+// path with repeated '/' and its "." and ".." components taken out, by the text
+// alone (no file is looked at, no symbolic link followed). ".." never climbs
+// above the root of an absolute path; a relative path keeps the ".." it cannot
+// take out. A trailing '/' stays. "/a/./b/../c//d/" -> "/a/c/d/".
+std::string NormalizePath(const std::string& path);
+
 // Anything exists at path (symbolic links followed).
 bool FileExists(const std::string& path);
 // A regular file exists at path (symbolic links followed).

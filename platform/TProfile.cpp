@@ -79,7 +79,8 @@ void TProfileFile::Reload()
     fModified = false;
     std::string text;
     fExists = TTextInStream::ReadFile(fPath, text);
-    std::size_t pos = 0;
+    // A byte-order mark that an editor put in front is no part of the first line.
+    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos)

@@ -14,6 +14,7 @@ struct TTagName {
 
 // Start tags only; an end tag is looked up by its name without the "/".
 // The comment's "!--" and "--" stand as they are and have no "/" form.
+// clang-format off
 const TTagName kTagNames[] = {
     {"A", tagA},           {"ADDRESS", tagADDRESS}, {"BLOCKQUOTE", tagBLOCKQUOTE},
     {"B", tagB},           {"BODY", tagBODY},       {"BR", tagBR},
@@ -38,6 +39,7 @@ const TTagName kTagNames[] = {
     {"ACRONYM", tagACRONYM}, {"ABBREV", tagABBREV}, {"INS", tagINS},
     {"DEL", tagDEL},       {"S", tagS},
 };
+// clang-format on
 
 // Compares name[from..] with an ASCII table name, ignoring case, as a whole.
 bool NameIs(const std::string& name, std::size_t from, const char* tableName)
@@ -56,6 +58,7 @@ struct TEntityName {
     unsigned char code;
 };
 
+// clang-format off
 const TEntityName kEntityNames[] = {
     {"quot", 34},    {"amp", 38},     {"lt", 60},      {"gt", 62},      {"nbsp", 160},
     {"copy", 169},   {"reg", 174},    {"Agrave", 192}, {"Aacute", 193}, {"Acirc", 194},
@@ -72,6 +75,7 @@ const TEntityName kEntityNames[] = {
     {"ouml", 246},   {"oslash", 248}, {"ugrave", 249}, {"uacute", 250}, {"ucirc", 251},
     {"uuml", 252},   {"yacute", 253}, {"thorn", 254},  {"yuml", 255},
 };
+// clang-format on
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

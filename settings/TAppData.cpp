@@ -43,6 +43,7 @@ struct TItem {
 // Paths are not cut at the Windows path limit: a cut path names another file.
 constexpr std::size_t kPathBuffer = PATH_MAX;
 
+// clang-format off
 // Sections before the custom-colour arrays, in file order.
 const TItem kHeadItems[] = {
     {"Font Data", "font size", TKind::Int, sidFontSize, -16, nullptr, TWords::None, 0},
@@ -143,6 +144,8 @@ const TItem kTailItems[] = {
     {"Preferences", "Use HTML Extension", TKind::Int, sidUseHTMLExtension, 0, nullptr, TWords::None, 0},
     {"Preferences", "Paragraph break", TKind::ParagraphBreak, sidParagraphBreak, 0, "\\N\\N", TWords::None, 257},
 };
+
+// clang-format on
 
 const char* const kRecentSection = "Last used";
 
@@ -333,6 +336,15 @@ void LoadItem(TProfileFile& file, const TItem& item, std::string& lastDirectory)
     }
 }
 
+// A value the file cannot hold (one with a line break) removes its key, so
+// that the next load gives the default instead of a stale value.
+void WriteOrRemove(TProfileFile& file, const char* section, const std::string& key,
+                   const std::string& value)
+{
+    if (!file.WriteString(section, key, value))
+        file.DeleteKey(section, key);
+}
+
 void SaveItem(TProfileFile& file, const TItem& item, const std::string& currentDirectory)
 {
     TAppDataState& s = State();
@@ -351,7 +363,7 @@ void SaveItem(TProfileFile& file, const TItem& item, const std::string& currentD
         break;
     case TKind::Face:
     case TKind::Text:
-        file.WriteString(item.section, item.key, s.strings[item.id]);
+        WriteOrRemove(file, item.section, item.key, s.strings[item.id]);
         break;
     case TKind::Colour: {
         std::string text;
@@ -360,7 +372,7 @@ void SaveItem(TProfileFile& file, const TItem& item, const std::string& currentD
         break;
     }
     case TKind::LastDirectory:
-        file.WriteString(item.section, item.key, currentDirectory);
+        WriteOrRemove(file, item.section, item.key, currentDirectory);
         break;
     case TKind::ParagraphBreak:
         file.WriteString(item.section, item.key, EscapeBreak(s.strings[item.id]));
@@ -461,7 +473,7 @@ bool TAppData::Save()
     for (int n = 1; n <= kRecentFileCount; ++n) {
         const std::string key = "File " + std::to_string(n);
         if (s.recent[n - 1])
-            file.WriteString(kRecentSection, key, *s.recent[n - 1]);
+            WriteOrRemove(file, kRecentSection, key, *s.recent[n - 1]);
         else
             file.DeleteKey(kRecentSection, key);
     }

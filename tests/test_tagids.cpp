@@ -13,6 +13,7 @@ struct TagRow {
 };
 
 // Every tag the reader models, by the name a page spells it with.
+// clang-format off
 const TagRow kEveryTag[] = {
     {"A", 1001},       {"ADDRESS", 1002},  {"BLOCKQUOTE", 1003}, {"B", 1004},
     {"BODY", 1005},    {"BR", 1007},       {"CODE", 1008},       {"CITE", 1009},
@@ -32,6 +33,7 @@ const TagRow kEveryTag[] = {
     {"ACRONYM", 1067}, {"ABBREV", 1068},   {"INS", 1069},        {"DEL", 1070},
     {"S", 1071},
 };
+// clang-format on
 
 std::string Lower(std::string s)
 {
@@ -62,6 +64,7 @@ TEST(TagIds, EveryTagInAnyCaseAndItsEndTag)
 
 TEST(TagIds, NamesThatAreNoModelledTag)
 {
+    // clang-format off
     const TagRow rows[] = {
         {"", 0},            // empty name, as after "<" followed by a blank
         {"/", 0},           // a lone slash
@@ -88,6 +91,7 @@ TEST(TagIds, NamesThatAreNoModelledTag)
         {"/dir", 2042},     // DIR and MENU end as UL does
         {"/Menu", 2042},
     };
+    // clang-format on
     for (const TagRow& row : rows)
         EXPECT_EQ(TagIdFromName(row.name), row.id) << '"' << row.name << '"';
 }
@@ -98,6 +102,7 @@ TEST(TagIds, NamedReferences)
         const char* reference;
         int code;
     };
+    // clang-format off
     const Row rows[] = {
         {"&", 38},          // too short to be decided
         {"&quot", 34},
@@ -129,6 +134,7 @@ TEST(TagIds, NamedReferences)
         {"&T", 0},          // as in "AT&T"
         {"&-x", 0},         // neither a letter nor "#"
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(int(EntityToChar(row.reference)), row.code) << row.reference;
 }
@@ -139,6 +145,7 @@ TEST(TagIds, NumericReferences)
         const char* reference;
         int code;
     };
+    // clang-format off
     const Row rows[] = {
         {"&#", 38},         // too short to be decided
         {"&#9", 9},         // the tab is the one control character allowed
@@ -183,6 +190,7 @@ TEST(TagIds, NumericReferences)
         {"&#x41", 0},       // no digit where one is needed
         {"&#-5", 0},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(int(EntityToChar(row.reference)), row.code) << row.reference;
 }
@@ -194,6 +202,7 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
         bool semicolon; // the reference was closed by ";"
         const char* text;
     };
+    // clang-format off
     const Row rows[] = {
         {"&amp", true, "&"},
         {"&amp", false, "&"},
@@ -211,6 +220,7 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
         {"&#x41", true, "&#x41;"},
         {"&-x", false, "&-x"},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(ReferenceText(row.reference, row.semicolon), std::string(row.text))
             << row.reference;

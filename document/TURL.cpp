@@ -1,0 +1,293 @@
+#include "document/TURL.h"
+
+#include "platform/Paths.h"
+#include "platform/Strings.h"
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+TURL::TLinkedPageMaker& LinkedPageMaker()
+{
+    static TURL::TLinkedPageMaker maker;
+    return maker;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A scheme name: a letter, then letters, digits, "+", "-" or ".". One letter
+// alone is a drive of an old page ("c://"), not a scheme.
+bool IsSchemeName(const std::string& text, std::size_t length)
+{
+    if (length < 2 || !IsAsciiLetter(text[0]))
+        return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        const char c = text[i];
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+// "c:/...", "c|/..." or "c:" alone: a drive-letter path of a page made on
+// another system. Such links are kept as written: there is no drive to resolve
+// them against.
+bool IsDrivePath(const std::string& path)
+{
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && (path[1] == ':' || path[1] == '|') &&
+           (path.size() == 2 || path[2] == '/');
+}
+
+bool TakesWholeRest(const std::string& scheme)
+{
+    return scheme == "mailto" || scheme == "news";
+}
+
+// The full form of a local path against baseFolder, or the path as it was
+// when none can be made. Only the part before a query or fragment is a file
+// path; the rest rides along unchanged.
+std::string FullPath(const std::string& path, const std::string& baseFolder)
+{
+    const std::size_t end = path.find_first_of("?#");
+    const std::string file = path.substr(0, end);
+    const std::string rest = end == std::string::npos ? std::string() : path.substr(end);
+    if (file.empty())
+        return path; // "?x" belongs to the page, not to its folder
+    std::string full;
+    if (IsAbsolutePath(file))
+        full = file;
+    else if (IsAbsolutePath(baseFolder))
+        full = JoinPath(baseFolder, file);
+    else
+        return path;
+    full = NormalizePath(full) + rest;
+    if (full.size() >= PATH_MAX)
+        return path;
+    return full;
+}
+
+// Characters that cannot stand inside a quoted attribute value of a page:
+// the quote would end the value, and the reader ends every value at ">".
+std::string AttributeSafe(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '"')
+            out += "%22";
+        else if (c == '>')
+            out += "%3E";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TURL::TURL() : fAbsolute(0) {}
+
+TURL::TURL(const char* text) : fPath(text ? text : ""), fAbsolute(0) {}
+
+TURL::~TURL() = default;
+
+void TURL::SetLinkedPageMaker(TLinkedPageMaker maker)
+{
+    LinkedPageMaker() = std::move(maker);
+}
+
+bool TURL::SplitScheme(std::string& text)
+{
+    const std::size_t separator = text.find("://");
+    if (separator != std::string::npos && IsSchemeName(text, separator)) {
+        fScheme = text.substr(0, separator);
+        text.erase(0, separator + 3);
+    } else if (StartsWithNoCase(text, "mailto:")) {
+        fScheme = text.substr(0, 6);
+        text.erase(0, 7);
+    } else if (StartsWithNoCase(text, "news:")) {
+        fScheme = text.substr(0, 4);
+        text.erase(0, 5);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TURL::SplitHost(std::string& text)
+{
+    // Without two dots the text names no host the way pages write them
+    // ("http://server/x"), and all of it stays in the path.
+    if (text.find('/') == std::string::npos)
+        return false;
+    std::size_t dots = 0;
+    for (char c : text)
+        dots += c == '.';
+    if (dots < 2)
+        return false;
+    const std::size_t end = text.find_first_of("/:");
+    fHost = ToLower1252(text.substr(0, end));
+    text.erase(0, end);
+    return true;
+}
+
+bool TURL::SplitPort(std::string& text)
+{
+    if (text.empty() || text[0] != ':')
+        return false;
+    const std::size_t slash = text.find('/', 1);
+    if (slash == std::string::npos)
+        return false;
+    fPort = text.substr(1, slash - 1);
+    text.erase(0, slash + 1);
+    return true;
+}
+
+int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
+{
+    fScheme.clear();
+    fHost.clear();
+    fPort.clear();
+    fPath.clear();
+
+    std::string text = linkText;
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+
+    SplitScheme(text);
+    if (!fScheme.empty()) {
+        fAbsolute = 1;
+        fScheme = ToLower1252(fScheme);
+    }
+    if (TakesWholeRest(fScheme)) {
+        fHost = text;
+        return 1;
+    }
+    if (!fScheme.empty() && SplitHost(text))
+        SplitPort(text);
+    // The "/" between host and path is written back by GetRelativeText; with
+    // no host ("file:///home/x") the "/" is the root of the path and stays.
+    if (!fHost.empty() && !text.empty() && text[0] == '/')
+        text.erase(0, 1);
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    fPath = text;
+
+    if (!fAbsolute && !fPath.empty() && fPath[0] != '#' && !IsDrivePath(fPath))
+        fPath = FullPath(fPath, baseFolder);
+    return 1;
+}
+
+int TURL::GetRelativeText(std::string& out, const std::string& folder) const
+{
+    out.clear();
+    if (!fScheme.empty())
+        out += fScheme + (TakesWholeRest(fScheme) ? ":" : "://");
+    if (!fHost.empty()) {
+        out += fHost;
+        if (TakesWholeRest(fScheme))
+            return 1;
+        if (!fPort.empty())
+            out += ":" + fPort;
+        out += "/";
+    }
+
+    std::string p = fPath;
+    if (p.empty() || p[0] == '#') {
+        out += p;
+        return 1;
+    }
+
+    std::string pageFolder = folder;
+    if (!pageFolder.empty() && pageFolder.back() != '/')
+        pageFolder += '/';
+    if (!fAbsolute && IsAbsolutePath(pageFolder) && IsAbsolutePath(p)) {
+        if (StartsWithNoCase(p, pageFolder)) {
+            p.erase(0, pageFolder.size());
+        } else {
+            // Up to the last folder both paths share, then one "../" for each
+            // folder of the page's that the link does not share.
+            const std::size_t shorter = std::min(p.size(), pageFolder.size());
+            std::size_t differ = 0;
+            while (differ < shorter && ToLower1252(p[differ]) == ToLower1252(pageFolder[differ]))
+                ++differ;
+            const std::size_t shared = p.rfind('/', differ == 0 ? 0 : differ - 1);
+            std::string folderRest = pageFolder.substr(shared + 1);
+            p.erase(0, shared + 1);
+            std::string up;
+            for (char c : folderRest)
+                if (c == '/')
+                    up += "../";
+            p = up + p;
+        }
+    }
+    out += p;
+
+    // An http link to a folder written without its final "/" gets it back;
+    // a dot, a query or a fragment says that the path names no folder.
+    if (fScheme == "http" && p.find_first_of(".?#") == std::string::npos)
+        out += "/";
+    return 1;
+}
+
+int TURL::WriteValue(std::ostream& out, const std::string& pageFolder, int& column)
+{
+    std::string fragment;
+    const std::size_t hash = fPath.rfind('#');
+    if (hash != std::string::npos) {
+        fragment = fPath.substr(hash);
+        fPath.erase(hash);
+    }
+    MakeLinkedPage(pageFolder);
+    fPath += fragment;
+
+    std::string text;
+    GetRelativeText(text, pageFolder);
+    // Links are written as they were read (a page's "&amp;" stays "&amp;"), so
+    // no entity escaping applies; only what would break the attribute is
+    // percent-encoded.
+    text = AttributeSafe(text);
+    out << text;
+    column += int(text.size());
+    return column;
+}
+
+void TURL::MakeLinkedPage(const std::string& pageFolder)
+{
+    const TLinkedPageMaker& maker = LinkedPageMaker();
+    if (maker)
+        maker(*this, pageFolder);
+}
+
+bool TURL::SetPath(const std::string& path)
+{
+    fPath = path;
+    return !fPath.empty();
+}
+
+bool TURL::SetMailtoAddress(const std::string& address)
+{
+    fHost = address;
+    return !fHost.empty();
+}
+
+bool TURL::SetNewsGroup(const std::string& group)
+{
+    fHost = group;
+    return !fHost.empty();
+}
+
+int TURL::SetAbsolute(int absolute)
+{
+    fAbsolute = absolute;
+    return fAbsolute;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// JPEG files (JFIF, EXIF or plain; baseline and progressive; grey, YCbCr and
+// CMYK) through libjpeg with the IJG version 6 interface. The file is complete
+// at its end-of-image marker; the marker walk skips each segment by its
+// length and each scan's entropy-coded data by its markers, so a thumbnail
+// inside an EXIF segment does not end the file early.
+
+#include "platform/image/TImageDecoder.h"
+
+class TJpegCodec : public TImageDecoder {
+  public:
+    // More scans than any real progressive file has; each scan costs a pass
+    // over the whole picture, so a file of thousands of tiny scans would hang.
+    static constexpr int kMaxScans = 100;
+
+    TScanState Scan(const std::uint8_t* data, std::size_t size) override;
+    bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
+
+  private:
+    enum class TPhase { Start, Markers, Entropy };
+    TPhase fPhase = TPhase::Start;
+    std::size_t fPos = 0;
+    bool fSeenFrame = false;
+    int fScans = 0;
+};

@@ -1,0 +1,69 @@
+// The application's life as a user meets it: the main window opens with the
+// program's title and stored placement, and the settings file holds every key
+// once the program has closed.
+#include "platform/Paths.h"
+#include "settings/TAppData.h"
+#include "shell/kvadApp.h"
+#include "shell/kvadMainFrame.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class AppRun : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillfen-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        fFolder = pattern;
+        setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+        fStartDir = GetCurrentDir();
+        TAppData::ResetForTesting();
+    }
+    void TearDown() override
+    {
+        SetCurrentDir(fStartDir);
+        TAppData::ResetForTesting();
+        std::string cmd = "rm -rf '" + fFolder + "'";
+        (void)std::system(cmd.c_str());
+    }
+    std::string ReadSettingsFile() const
+    {
+        std::ifstream in(fFolder + "/quillfen/quillfen.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string fFolder, fStartDir;
+};
+
+} // namespace
+
+TEST_F(AppRun, TheMainWindowOpensAndTheSettingsAreWrittenAtTheEnd)
+{
+    std::string title;
+    {
+        kvadApp app(ProgramPath());
+        EXPECT_EQ(kvadApp::HelpFilePath, ReplaceExtension(ProgramPath(), ".hlp"));
+        TAppData::Set(sidImageBorder, 4);
+        QTimer::singleShot(0, [&] {
+            kvadMainFrame* frame = app.GetMainWindow();
+            ASSERT_NE(frame, nullptr);
+            title = frame->windowTitle().toStdString();
+            frame->close();
+        });
+        EXPECT_EQ(app.Run(), 0);
+    }
+    EXPECT_EQ(title, "Quillfen");
+    std::string file = ReadSettingsFile();
+    for (const char* line : {"[Font Data]\r\n", "[Window Data]\r\n",
+                             "Paragraph break=\\N\\N\r\n", "Border=4\r\n", "Open Maximized=",
+                             "location x=", "[Target Custom Array]\r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+}

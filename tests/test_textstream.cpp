@@ -1,0 +1,192 @@
+#include "platform/TTextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class TextStream : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/quillfen-textstream-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        fFolder = folder;
+    }
+    void TearDown() override
+    {
+        chmod(fFolder.c_str(), 0700);
+        std::string command = "rm -rf '" + fFolder + "'";
+        (void)!std::system(command.c_str());
+    }
+    std::string Path(const char* name) const { return fFolder + "/" + name; }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void PutBytes(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    int FileCount() const
+    {
+        std::string command = "test $(ls -A '" + fFolder + "' | wc -l) -eq ";
+        for (int n = 0; n < 10; ++n)
+            if (std::system((command + std::to_string(n)).c_str()) == 0)
+                return n;
+        return -1;
+    }
+    std::string fFolder;
+};
+
+} // namespace
+
+TEST_F(TextStream, WritingPutsCRBeforeEveryLineFeedOnce)
+{
+    struct Row {
+        const char* text;
+        const char* bytes;
+    };
+    const Row rows[] = {
+        {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb", "a\r\nb"}, // a CR already there is not doubled
+        {"\n\n", "\r\n\r\n"},     {"a\rb", "a\rb"},     // a lone CR stays
+        {"a\r\r\n", "a\r\r\n"},   {"", ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TTextOutStream::ToFileBytes(row.text), row.bytes) << row.text;
+        const std::string path = Path("out.txt");
+        ASSERT_TRUE(TTextOutStream::WriteFile(path, row.text));
+        EXPECT_EQ(Bytes(path), row.bytes) << row.text;
+    }
+}
+
+TEST_F(TextStream, CRBeforeLineFeedIsSeenAcrossSeparateWrites)
+{
+    const std::string path = Path("split.txt");
+    TTextOutStream out(path);
+    ASSERT_TRUE(out.IsOpen());
+    out << "a\r";
+    out.flush();
+    out << "\nb" << '\n';
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(Bytes(path), "a\r\nb\r\n");
+}
+
+TEST_F(TextStream, ReadingDropsEveryCR)
+{
+    const std::string path = Path("in.txt");
+    PutBytes(path, "a\r\nb\rc\r\r\n\r");
+    std::string text;
+    ASSERT_TRUE(TTextInStream::ReadFile(path, text));
+    EXPECT_EQ(text, "a\nbc\n");
+
+    TTextInStream in(path);
+    ASSERT_TRUE(in.IsOpen());
+    std::string line, lines;
+    while (std::getline(in, line))
+        lines += "[" + line + "]";
+    EXPECT_EQ(lines, "[a][bc]");
+    EXPECT_TRUE(in.IsOpen());
+}
+
+TEST_F(TextStream, ReadingALargeFileAcrossChunks)
+{
+    std::string bytes, expected;
+    for (int i = 0; i < 40000; ++i) {
+        bytes += "line\r\n";
+        expected += "line\n";
+    }
+    const std::string path = Path("large.txt");
+    PutBytes(path, bytes);
+    std::string text;
+    ASSERT_TRUE(TTextInStream::ReadFile(path, text));
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(TextStream, MissingFileCannotBeRead)
+{
+    std::string text = "x";
+    EXPECT_FALSE(TTextInStream::ReadFile(Path("none.txt"), text));
+    EXPECT_EQ(text, "");
+    TTextInStream in(Path("none.txt"));
+    EXPECT_FALSE(in.IsOpen());
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+}
+
+TEST_F(TextStream, TargetChangesOnlyAtCommit)
+{
+    const std::string path = Path("page.htm");
+    PutBytes(path, "old");
+    {
+        TTextOutStream out(path);
+        out << "new\n";
+        out.flush();
+        EXPECT_EQ(Bytes(path), "old");
+        // Destroyed without Commit: nothing changes, no temporary file stays.
+    }
+    EXPECT_EQ(Bytes(path), "old");
+    EXPECT_EQ(FileCount(), 1);
+
+    TTextOutStream out(path);
+    out << "new\n";
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(Bytes(path), "new\r\n");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(TextStream, FailedRenameIsReportedAndLeavesNoTemporaryFile)
+{
+    // A folder in the target's place cannot be replaced by a file, whoever runs this.
+    const std::string path = Path("page.htm");
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_FALSE(TTextOutStream::WriteFile(path, "new\n"));
+    EXPECT_EQ(FileCount(), 1);
+    EXPECT_FALSE(TTextOutStream::WriteFile(Path("no-folder/x.txt"), "x"));
+}
+
+TEST_F(TextStream, FailedWriteIsReportedAndLeavesTheOldFile)
+{
+    const std::string path = Path("page.htm");
+    PutBytes(path, "old");
+    // Writes beyond 16 bytes fail with EFBIG instead of raising a signal.
+    struct sigaction ignore = {}, previous;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = TTextOutStream::WriteFile(path, std::string(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Bytes(path), "old");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(TextStream, UnwritableFolderIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const std::string path = Path("page.htm");
+    PutBytes(path, "old");
+    chmod(fFolder.c_str(), 0500); // no temporary file can be made beside the target
+    TTextOutStream out(path);
+    EXPECT_FALSE(out.IsOpen());
+    out << "new\n";
+    EXPECT_FALSE(out.Commit());
+    chmod(fFolder.c_str(), 0700);
+    EXPECT_EQ(Bytes(path), "old");
+}
