@@ -1,6 +1,9 @@
 #include "document/TSOLayout.h"
 
+#if __has_include("dialogs/SmallDialogRuns.h")
 #include "dialogs/SmallDialogRuns.h"
+#define QUILLFEN_HAS_INSERT_DIALOG 1
+#endif
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
@@ -16,6 +19,16 @@ namespace {
 
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
+
+// Dialog 3 "Insert element": 6 "Before", 7 "After", anything else "Cancel".
+int RunInsertDialog()
+{
+#ifdef QUILLFEN_HAS_INSERT_DIALOG
+    return RunBAInsertDialog();
+#else
+    return 2;
+#endif
+}
 
 TSOLayout::TViewCommandSender& CommandSender()
 {
@@ -312,10 +325,10 @@ int TSOLayout::ChooseInsertIndex()
         return int(fChildren.size());
     if (selected >= 1)
         return selected + 1;
-    int answer = RunBAInsertDialog();
-    if (answer == kDlgBefore)
+    int answer = RunInsertDialog();
+    if (answer == 6) // "Before"
         return 0;
-    if (answer == kDlgAfter)
+    if (answer == 7) // "After"
         return 1;
     if (!fChildren.empty())
         fChildren.front()->Select();

@@ -6,11 +6,11 @@
 // client area, not moved by scrolling; page coordinates are client
 // coordinates plus the scroll position.
 
+#include "platform/TDC.h"
 #include "platform/Types.h"
 
 #include <memory>
 
-class TDC;
 class TScroller;
 
 class TViewWindow {
