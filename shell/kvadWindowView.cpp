@@ -1,6 +1,7 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
@@ -81,6 +82,17 @@ bool IsFileNameCharacter(unsigned char c)
            c == '$' || c == '_' || c == '-' || c == '.' || c == '+';
 }
 
+// Whether element is tree itself or lies in it; compares pointers only.
+bool HoldsElement(TStorageObject* tree, const TStorageObject* element)
+{
+    if (tree == element)
+        return true;
+    for (TStorageObject* child : tree->GetChildren())
+        if (HoldsElement(child, element))
+            return true;
+    return false;
+}
+
 // String ids of the file-name warnings: one character changed, several.
 constexpr int kOneBadCharacterString = 68;
 constexpr int kBadCharactersString = 69;
@@ -98,6 +110,11 @@ kvadWindowView::kvadWindowView()
 kvadWindowView::~kvadWindowView()
 {
     PutToolBarButtonsUp();
+    // The moved element is looked for, never asked: it may be gone already.
+    TStorageObject* moved = kvadApp::GetMovedElement();
+    TStorageObject* root = TStorageObject::RootOfView(this);
+    if (moved && root && HoldsElement(root, moved))
+        kvadApp::CancelMove();
     DeleteRoot();
 }
 
@@ -154,14 +171,17 @@ bool kvadWindowView::ExtendDocWidth(unsigned width)
 
 void kvadWindowView::LayoutPage()
 {
-    // The layout of the page root between the margins comes with the window
-    // life of the view; what it sets up around it is done here.
     const TSize client = fWindow ? fWindow->GetClientSize() : TSize();
     if (client.cx <= 0 || client.cy <= 0)
         return;
     fNeedLayout = 0;
     fDocHeight = TAppData::Get(sidTopMargin);
     fDocWidth = client.cx;
+    // The scroller's line step (the height of a blank in the default
+    // character format) is set here with the window life of the view.
+    // The elements grow the page through SetDocHeight and ExtendDocWidth.
+    if (TSOLayout* root = TStorageObject::RootOfView(this))
+        root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
     UpdateScrollBars();
     if (fFirstLayout) {
         fFirstLayout = 0;
@@ -172,13 +192,38 @@ void kvadWindowView::LayoutPage()
 
 void kvadWindowView::RequestLayout() { fNeedLayout = 1; }
 
-TSOLayout* kvadWindowView::GetInsertPoint() { return nullptr; }
+TSOLayout* kvadWindowView::InsertPoint(bool select)
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    TStorageObject* container = root ? root->GetActiveContainer() : nullptr;
+    if (!container)
+        return nullptr;
+    // A new element goes after a list, never into it: the list is selected
+    // and its container answered.
+    TStorageObject* list = nullptr;
+    if (container->GetKind() == ekListItem && container->GetParent())
+        list = container->GetParent();
+    else if (container->GetKind() == ekList)
+        list = container;
+    if (list) {
+        if (select)
+            list->Select();
+        return dynamic_cast<TSOLayout*>(list->GetParent());
+    }
+    return dynamic_cast<TSOLayout*>(container);
+}
 
-TSOLayout* kvadWindowView::PeekInsertPoint() { return nullptr; }
+TSOLayout* kvadWindowView::GetInsertPoint() { return InsertPoint(true); }
+
+TSOLayout* kvadWindowView::PeekInsertPoint() { return InsertPoint(false); }
 
 kvadApp* kvadWindowView::GetApp() { return kvadApp::Instance(); }
 
-kvadMainFrame* kvadWindowView::GetMainWindow() { return nullptr; }
+kvadMainFrame* kvadWindowView::GetMainWindow()
+{
+    kvadApp* app = GetApp();
+    return app ? app->GetMainWindow() : nullptr;
+}
 
 void kvadWindowView::ShowWaitCursor()
 {
