@@ -6,7 +6,10 @@
 // client area, not moved by scrolling; page coordinates are client
 // coordinates plus the scroll position.
 
+#include "platform/TDC.h"
 #include "platform/Types.h"
+
+#include <memory>
 
 class TScroller;
 
@@ -48,4 +51,10 @@ class TViewWindow {
     virtual TPoint GetCaretPos() const = 0;
 
     virtual TPoint ClientToScreen(const TPoint& clientPoint) const = 0;
+
+    // A device context on the client area for drawing outside a paint (the
+    // selection frame): it draws into the window's back buffer in client
+    // coordinates, and the window shows what was drawn. Null while the window
+    // cannot draw.
+    virtual std::unique_ptr<TDC> CreateClientDC() { return nullptr; }
 };

@@ -1,0 +1,5 @@
+#include "dialogs/TToPrintDlg.h"
+
+#include "resources/SmallDialogTemplates.h"
+
+TToPrintDlg::TToPrintDlg(QWidget* parent) : TDialog(parent, kToPrintDialog) {}

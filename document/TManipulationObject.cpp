@@ -1,0 +1,340 @@
+#include "document/TManipulationObject.h"
+
+#include "document/TSOLayout.h"
+#include "platform/TDC.h"
+#include "settings/TAppData.h"
+#include "shell/kvadApp.h"
+#include "shell/kvadWindowView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kPaletteRelative = 0x02000000u;
+
+// The old platform's system metrics and colours that the mock scroll bars
+// reproduce (its standard values).
+constexpr int SM_CXVSCROLL = 16;
+constexpr int SM_CYVSCROLL = 16;
+constexpr int SM_CYVTHUMB = 16;
+constexpr int SM_CXHSCROLL = 16;
+constexpr int SM_CYHSCROLL = 16;
+constexpr int SM_CXHTHUMB = 16;
+constexpr COLORREF COLOR_SCROLLBAR = RGB(192, 192, 192);
+constexpr COLORREF COLOR_BTNFACE = RGB(192, 192, 192);
+constexpr COLORREF COLOR_BTNSHADOW = RGB(128, 128, 128);
+constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
+
+// Mathematical remainder: the tiles line up from the page's origin even for
+// a box left or above it.
+int Mod(int a, int b) { return ((a % b) + b) % b; }
+
+enum class TArrow { Up, Down, Left, Right };
+
+// One arrow button of a scroll bar, drawn into rect: a raised face with a
+// black arrow, or a grey one when the bar is inactive. It stands in for the
+// old platform's arrow pictures, which are stretched to the button's size.
+void DrawArrowButton(TDC& dc, const TRect& rect, TArrow arrow, bool active)
+{
+    if (rect.IsEmpty())
+        return;
+    dc.FillRect(rect, TBrush::Solid(COLOR_BTNFACE));
+    TPen oldPen = dc.SelectPen(TPen::Solid(COLOR_BTNHIGHLIGHT));
+    dc.MoveTo(rect.left, rect.bottom - 1);
+    dc.LineTo(rect.left, rect.top);
+    dc.LineTo(rect.right - 1, rect.top);
+    dc.SelectPen(TPen::Solid(COLOR_BTNSHADOW));
+    dc.LineTo(rect.right - 1, rect.bottom - 1);
+    dc.LineTo(rect.left, rect.bottom - 1);
+
+    int cx = (rect.left + rect.right) / 2;
+    int cy = (rect.top + rect.bottom) / 2;
+    int s = std::max(1, std::min(rect.Width(), rect.Height()) / 4);
+    std::vector<TPoint> points;
+    switch (arrow) {
+    case TArrow::Up:
+        points = {TPoint(cx, cy - s), TPoint(cx - s, cy + s / 2), TPoint(cx + s, cy + s / 2)};
+        break;
+    case TArrow::Down:
+        points = {TPoint(cx, cy + s), TPoint(cx - s, cy - s / 2), TPoint(cx + s, cy - s / 2)};
+        break;
+    case TArrow::Left:
+        points = {TPoint(cx - s, cy), TPoint(cx + s / 2, cy - s), TPoint(cx + s / 2, cy + s)};
+        break;
+    case TArrow::Right:
+        points = {TPoint(cx + s, cy), TPoint(cx - s / 2, cy - s), TPoint(cx - s / 2, cy + s)};
+        break;
+    }
+    COLORREF ink = active ? RGB(0, 0, 0) : COLOR_BTNSHADOW;
+    dc.SelectPen(TPen::Solid(ink));
+    TBrush oldBrush = dc.SelectBrush(TBrush::Solid(ink));
+    dc.Polygon(points);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+} // namespace
+
+TManipulationObject::TManipulationObject(kvadWindowView* view) : fView(view) {}
+
+TManipulationObject::~TManipulationObject() = default;
+
+void TManipulationObject::BeginPaint(TDC& dc)
+{
+    TSOLayout* root = TStorageObject::RootOfView(fView);
+    COLORREF background = root != nullptr ? root->GetBackgroundColor() : 0;
+    int width = fRect.Width();
+    int height = fRect.Height();
+    fMemDC = dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1)));
+    fMemDC->SetBkMode(TBkMode::Transparent);
+    fMemDC->SetBkColor(background);
+    fMemDC->SetTextColor(root != nullptr ? root->GetTextColor() : 0);
+    fMemDC->SetTextAlign(TA_BASELINE);
+    fMemDC->SetBrushOrg(TPoint(fRect.left % 2 == 0 ? 0 : -1, fRect.top % 2 == 0 ? 0 : -1));
+
+    const TPixelImage* picture = root != nullptr && root->GetShowBackground() != 0
+                                     ? root->GetBackgroundBitmap()
+                                     : nullptr;
+    if (picture != nullptr && !picture->IsNull()) {
+        fMemDC->SetClipRect(TRect(0, 0, width, height));
+        for (int y = -Mod(fRect.top, picture->height); y < height; y += picture->height)
+            for (int x = -Mod(fRect.left, picture->width); x < width; x += picture->width)
+                fMemDC->DrawImage(x, y, *picture);
+        fMemDC->RemoveClip();
+    } else {
+        COLORREF fill = TAppData::Get(sidUsePaletteRelativeColor) != 0
+                            ? (background & 0x00FFFFFFu) | kPaletteRelative
+                            : background;
+        TBrush oldBrush = fMemDC->SelectBrush(TBrush::Solid(fill));
+        TPen oldPen = fMemDC->SelectPen(TPen::Null());
+        fMemDC->Rectangle(TRect(0, 0, width + 1, height + 1));
+        fMemDC->SelectPen(oldPen);
+        fMemDC->SelectBrush(oldBrush);
+    }
+}
+
+void TManipulationObject::EndPaint(TDC& dc)
+{
+    if (fMemDC == nullptr)
+        return;
+    if (fRect.Width() > 0 && fRect.Height() > 0)
+        dc.BitBlt(fRect.left, fRect.top, fRect.Width(), fRect.Height(), *fMemDC, 0, 0);
+    fMemDC.reset();
+}
+
+void TManipulationObject::Paint(TDC& dc)
+{
+    BeginPaint(dc);
+    if (GetKind() != mkPlain)
+        return;
+    EndPaint(dc);
+}
+
+void TManipulationObject::PaintToPrinter(TDC&) {}
+
+int TManipulationObject::GetKind() { return mkPlain; }
+
+int TManipulationObject::GetCursor() { return kvadApp::HasMovedElement() ? crMoving : crArrow; }
+
+TStorageObject* TManipulationObject::GetOwner() { return fOwner; }
+
+TStorageObjectMain* TManipulationObject::GetRoot()
+{
+    return fView != nullptr ? fView->GetRoot() : nullptr;
+}
+
+int TManipulationObject::SetOwner(TStorageObject* owner)
+{
+    fOwner = owner;
+    return 1;
+}
+
+int TManipulationObject::MoveTo(int x, int y)
+{
+    fRect = TRect(x, y, x + fRect.Width(), y + fRect.Height());
+    return 1;
+}
+
+int TManipulationObject::MoveTo(const TPoint& p) { return MoveTo(p.x, p.y); }
+
+int TManipulationObject::SetRect(const TRect& r)
+{
+    fRect = r;
+    return 1;
+}
+
+int TManipulationObject::SetSize(int cx, int cy)
+{
+    fRect.right = fRect.left + cx;
+    fRect.bottom = fRect.top + cy;
+    return 1;
+}
+
+int TManipulationObject::SetSize(const TSize& size) { return SetSize(size.cx, size.cy); }
+
+TSize TManipulationObject::GetSize() { return fRect.Size(); }
+
+TRect TManipulationObject::GetRect() { return fRect; }
+
+bool TManipulationObject::Contains(const TPoint& p) { return fRect.Contains(p); }
+
+bool TManipulationObject::ContainsRect(const TRect& r)
+{
+    return r.left >= fRect.left && r.right <= fRect.right && r.top >= fRect.top &&
+           r.bottom <= fRect.bottom;
+}
+
+int TManipulationObject::Offset(const TSize& by) { return Offset(by.cx, by.cy); }
+
+int TManipulationObject::Offset(int dx, int dy)
+{
+    fRect.Offset(dx, dy);
+    return 1;
+}
+
+int TManipulationObject::Grow(const TSize& by) { return Grow(by.cx, by.cy); }
+
+int TManipulationObject::Grow(int cx, int cy)
+{
+    fRect.right += cx;
+    fRect.bottom += cy;
+    return 1;
+}
+
+TManipulationObject* TManipulationObject::MarkDirty()
+{
+    fDirty = 1;
+    return this;
+}
+
+int TManipulationObject::Measure()
+{
+    fDirty = 0;
+    return 1;
+}
+
+int TManipulationObject::GetBaseline() { return fBaseline; }
+
+int TManipulationObject::SetBaseline(int baseline)
+{
+    fBaseline = baseline;
+    return 1;
+}
+
+int TManipulationObject::GetAscent() { return fAscent; }
+int TManipulationObject::GetXOffset() { return fXOffset; }
+
+int TManipulationObject::SetXOffset(int offset)
+{
+    fXOffset = offset;
+    return 1;
+}
+
+kvadWindowView* TManipulationObject::GetView() { return fView; }
+
+int TManipulationObject::SetView(kvadWindowView* view)
+{
+    fView = view;
+    return 1;
+}
+
+void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int flags)
+{
+    if (fMemDC == nullptr)
+        return;
+    TDC& dc = *fMemDC;
+    // The newer look of the old platform's second generation (always, here).
+    const bool newLook = TAppData::WindowsGeneration() >= 2;
+    const int n = newLook ? 1 : 0;
+    const int o = newLook ? 0 : 1;
+    const bool active = (flags & msbActive) != 0;
+    const TBrush barBrush = active ? TBrush::Solid(COLOR_SCROLLBAR) : TBrush::White();
+    TPen oldPen = dc.GetPen();
+    TBrush oldBrush = dc.SelectBrush(barBrush);
+    bool isShort = false;
+
+    if (flags & msbVertical) {
+        if (!newLook)
+            dc.SelectPen(TPen::Black());
+        else
+            dc.SelectPen(active ? TPen::Solid(COLOR_SCROLLBAR) : TPen::Null());
+        dc.Rectangle(bar);
+        int buttonWidth = SM_CXVSCROLL;
+        int buttonHeight = SM_CYVSCROLL;
+        if (SM_CYVTHUMB + 2 * SM_CYVSCROLL >= bar.Height()) {
+            isShort = true;
+            if (2 * SM_CYVSCROLL >= bar.Height())
+                buttonHeight = bar.Height() / 2;
+        }
+        DrawArrowButton(dc, TRect(TPoint(bar.left + n, bar.top - o), TSize(buttonWidth, buttonHeight)),
+                        TArrow::Up, active);
+        DrawArrowButton(dc,
+                        TRect(TPoint(bar.left + n, bar.bottom - buttonHeight + n),
+                              TSize(buttonWidth, buttonHeight)),
+                        TArrow::Down, active);
+    }
+    if (flags & msbHorizontal) {
+        if (newLook)
+            dc.SelectPen(active ? TPen::Solid(COLOR_SCROLLBAR) : TPen::White());
+        dc.SelectBrush(barBrush);
+        dc.Rectangle(bar);
+        int buttonWidth = SM_CXHSCROLL;
+        int buttonHeight = SM_CYHSCROLL;
+        if (3 * SM_CXHSCROLL >= bar.Width()) {
+            isShort = true;
+            if (2 * SM_CXHSCROLL >= bar.Width())
+                buttonWidth = bar.Width() / 2;
+        }
+        DrawArrowButton(dc, TRect(TPoint(bar.left - o, bar.top + n), TSize(buttonWidth, buttonHeight)),
+                        TArrow::Left, active);
+        DrawArrowButton(dc,
+                        TRect(TPoint(bar.right - buttonWidth + n, bar.top + n),
+                              TSize(buttonWidth, buttonHeight)),
+                        TArrow::Right, active);
+    }
+    if (active && !isShort && (flags & (msbVertical | msbHorizontal))) {
+        const int width = SM_CXHTHUMB;
+        const int height = SM_CYVTHUMB;
+        std::unique_ptr<TDC> thumb = screen.CreateCompatible(TSize(width, height));
+        thumb->SelectPen(TPen::Solid(COLOR_BTNFACE));
+        thumb->SelectBrush(TBrush::Solid(COLOR_BTNFACE));
+        thumb->Rectangle(TRect(0, 0, width - 1, height - 1));
+        thumb->SelectPen(TPen::Solid(COLOR_BTNSHADOW, o + 1));
+        thumb->MoveTo(width - 2, 1);
+        thumb->LineTo(width - 2, height - 2);
+        thumb->LineTo(o, height - 2);
+        thumb->SelectPen(TPen::Solid(COLOR_BTNHIGHLIGHT));
+        thumb->MoveTo(1, height - 3);
+        thumb->LineTo(1, 1);
+        thumb->LineTo(width - 2, 1);
+        if (flags & msbVertical)
+            dc.BitBlt(bar.left + n, bar.top + height - o, width, height, *thumb, 0, 0);
+        if (flags & msbHorizontal)
+            dc.BitBlt(bar.left + width - o, bar.top + n, width, height, *thumb, 0, 0);
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void TManipulationObject::NoOpHook() {}
+
+kvadApp* TManipulationObject::GetApp() { return fView != nullptr ? fView->GetApp() : nullptr; }
+
+TMOText* TManipulationObject::AsMOText() { return nullptr; }
+
+TMOTail::TMOTail(TStorageObject* root, kvadWindowView* view) : TManipulationObject(view)
+{
+    fOwner = root;
+}
+
+TMOTail::~TMOTail() = default;
+
+void TMOTail::Paint(TDC& dc)
+{
+    if (dc.IsPrinter())
+        return;
+    BeginPaint(dc);
+    EndPaint(dc);
+}
+
+int TMOTail::GetKind() { return mkTail; }

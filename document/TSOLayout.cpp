@@ -1,0 +1,624 @@
+#include "document/TSOLayout.h"
+
+#if __has_include("dialogs/SmallDialogRuns.h")
+#include "dialogs/SmallDialogRuns.h"
+#define QUILLFEN_HAS_INSERT_DIALOG 1
+#endif
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "resources/TStringTable.h"
+#include "settings/TAppData.h"
+#include "shell/kvadApp.h"
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadWindowView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDeleteQuestionString = 62;
+constexpr int kDeleteCaptionString = 63;
+
+// Dialog 3 "Insert element": 6 "Before", 7 "After", anything else "Cancel".
+int RunInsertDialog()
+{
+#ifdef QUILLFEN_HAS_INSERT_DIALOG
+    return RunBAInsertDialog();
+#else
+    return 2;
+#endif
+}
+
+TSOLayout::TViewCommandSender& CommandSender()
+{
+    static TSOLayout::TViewCommandSender sender;
+    return sender;
+}
+
+// Set when a deletion asks the view for the next one; read by the delete road
+// that a container runs itself when no command sender is installed.
+bool sDeleteRequested = false;
+
+void RunDeleteRoad(kvadWindowView* view)
+{
+    TSOLayout* root = TStorageObject::RootOfView(view);
+    if (root == nullptr)
+        return;
+    int notify = TAppData::Get(sidNotifyOnDelete);
+    do {
+        sDeleteRequested = false;
+        if (TSOLayout* active = dynamic_cast<TSOLayout*>(root->GetActiveContainer()))
+            active->DeleteCurrentChild();
+    } while (sDeleteRequested);
+    TAppData::Set(sidNotifyOnDelete, notify);
+}
+
+} // namespace
+
+TSOLayout::TViewCommandSender TSOLayout::SetViewCommandSender(TViewCommandSender sender)
+{
+    std::swap(CommandSender(), sender);
+    return sender;
+}
+
+TSOLayout::TSOLayout(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view) {}
+
+TSOLayout::~TSOLayout()
+{
+    delete fUndoElement;
+    fUndoElement = nullptr;
+}
+
+TSOLayout* TSOLayout::ParentLayout() { return dynamic_cast<TSOLayout*>(fParent); }
+
+int TSOLayout::GetChildIndex(TStorageObject* child) const
+{
+    auto it = std::find(fChildren.begin(), fChildren.end(), child);
+    return it == fChildren.end() ? -1 : int(it - fChildren.begin());
+}
+
+int TSOLayout::WritePlainText(std::ostream& out, int& column)
+{
+    for (TStorageObject* child : fChildren) {
+        column = 0;
+        child->WritePlainText(out, column);
+    }
+    return column;
+}
+
+int TSOLayout::Layout(int left, int right)
+{
+    if (left != -1)
+        fLeftEdge = left;
+    if (right != -1)
+        fRightEdge = right;
+    TSOLayout* parent = ParentLayout();
+    fCurrentY = parent != nullptr ? parent->GetCurrentY() : 0;
+    return fCurrentY;
+}
+
+int TSOLayout::SetParent(TStorageObject* parent)
+{
+    fParent = parent;
+    return 1;
+}
+
+void TSOLayout::Select()
+{
+    TStorageObject::Select();
+    fSelectedChild = nullptr;
+}
+
+void TSOLayout::RestoreCaret() {}
+void TSOLayout::Deselect() {}
+
+void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
+{
+    for (TStorageObject* child : fChildren)
+        if (child != current)
+            child->DrawSelection(dc, nullptr);
+    TStorageObject::DrawSelection(dc, current);
+    if (current != nullptr && current != this)
+        current->DrawSelection(dc, current);
+}
+
+int TSOLayout::SetForm(TSOLayout* form)
+{
+    for (TStorageObject* child : fChildren)
+        child->SetForm(form);
+    fForm = form;
+    return 1;
+}
+
+bool TSOLayout::FindNext(const std::string& findText, unsigned flags)
+{
+    if (!findText.empty() && !fChildren.empty()) {
+        int count = int(fChildren.size());
+        // A deletion or a move may have left the position past the end.
+        fSearchPos = std::clamp(fSearchPos, 0, count - 1);
+        for (int i = fSearchPos; i < count; ++i)
+            if (fChildren[i]->FindNext(findText, flags)) {
+                fSearchPos = i;
+                return true;
+            }
+        if (GetKind() == ekMain)
+            for (int i = 0; i <= fSearchPos; ++i)
+                if (fChildren[i]->FindNext(findText, flags)) {
+                    fSearchPos = i;
+                    return true;
+                }
+    }
+    fSearchPos = 0;
+    return false;
+}
+
+bool TSOLayout::Replace(const std::string& findText, const std::string& replacement,
+                        unsigned flags)
+{
+    if (findText.empty() || fChildren.empty())
+        return false;
+    int count = int(fChildren.size());
+    fSearchPos = std::clamp(fSearchPos, 0, count - 1);
+    for (int i = fSearchPos; i < count; ++i)
+        if (fChildren[i]->Replace(findText, replacement, flags)) {
+            fSearchPos = i;
+            return true;
+        }
+    if (GetKind() == ekMain && count > 1)
+        for (int i = 0; i <= fSearchPos; ++i)
+            if (fChildren[i]->Replace(findText, replacement, flags)) {
+                fSearchPos = i;
+                return true;
+            }
+    fSearchPos = 0;
+    return false;
+}
+
+bool TSOLayout::ReplaceAll(const std::string& findText, const std::string& replacement,
+                           unsigned flags)
+{
+    if (findText.empty() || fChildren.empty())
+        return false;
+    // A replacement may delete children; walk by index against the current size.
+    for (std::size_t i = 0; i < fChildren.size(); ++i)
+        fChildren[i]->ReplaceAll(findText, replacement, flags);
+    return true;
+}
+
+bool TSOLayout::NextWord(std::string& buffer)
+{
+    if (fChildren.empty())
+        return false;
+    int count = int(fChildren.size());
+    if (fSpellPos == -1) {
+        fSpellPos = 0;
+        fChildren.front()->SetSpellPos(-1);
+    }
+    if (fSpellPos < 0)
+        fSpellPos = 0;
+    while (fSpellPos < count - 1) {
+        if (fChildren[fSpellPos]->NextWord(buffer))
+            return true;
+        fSpellPos += 1;
+        fChildren[fSpellPos]->SetSpellPos(0);
+    }
+    return fChildren.back()->NextWord(buffer);
+}
+
+namespace {
+// The first child that holds the point, or null.
+TStorageObject* ChildAt(const TStorageObject::TChildren& children, const TPoint& p)
+{
+    for (TStorageObject* child : children)
+        if (child->ContainsPoint(p))
+            return child;
+    return nullptr;
+}
+} // namespace
+
+int TSOLayout::MouseMove(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->MouseMove(flags, p);
+    return 1;
+}
+
+int TSOLayout::LButtonDblClk(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->LButtonDblClk(flags, p);
+    return 1;
+}
+
+int TSOLayout::LButtonDown(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->LButtonDown(flags, p);
+    return 1;
+}
+
+int TSOLayout::LButtonUp(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr) {
+        DropMovedElement();
+        return 0;
+    }
+    child->LButtonUp(flags, p);
+    return 1;
+}
+
+int TSOLayout::RButtonDblClk(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->RButtonDblClk(flags, p);
+    return 1;
+}
+
+int TSOLayout::RButtonDown(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->RButtonDown(flags, p);
+    return 1;
+}
+
+int TSOLayout::RButtonUp(unsigned flags, const TPoint& p)
+{
+    TStorageObject* child = ChildAt(fChildren, p);
+    if (child == nullptr)
+        return 0;
+    child->RButtonUp(flags, p);
+    return 1;
+}
+
+void TSOLayout::RelayoutChild(TStorageObject* child)
+{
+    if (GetChildIndex(child) < 0)
+        return;
+    int before = child->GetExtent().cy;
+    fCurrentY = child->GetTop();
+    child->Layout(GetChildLeft(), fRightEdge);
+    int after = child->GetExtent().cy;
+    ShiftFollowing(child, 0, after - before);
+    if (fView != nullptr) {
+        fView->SetModified();
+        fView->Invalidate(false);
+        fView->UpdateWindow();
+    }
+}
+
+int TSOLayout::GetChildLeft() { return fLeftEdge; }
+
+void TSOLayout::GetEdges(int& left, int& right)
+{
+    left = fLeftEdge;
+    right = fRightEdge;
+}
+
+void TSOLayout::SetEdges(int left, int right)
+{
+    fLeftEdge = left;
+    fRightEdge = right;
+}
+
+int TSOLayout::GetCurrentY() { return fCurrentY; }
+void TSOLayout::SetCurrentY(int y) { fCurrentY = y; }
+
+int TSOLayout::ChooseInsertIndex()
+{
+    if (TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr)
+        scroller->ScrollTo(0, scroller->YPos());
+    int selected = GetSelectedIndex();
+    Select();
+    if (selected == -1)
+        return int(fChildren.size());
+    if (selected >= 1)
+        return selected + 1;
+    int answer = RunInsertDialog();
+    if (answer == 6) // "Before"
+        return 0;
+    if (answer == 7) // "After"
+        return 1;
+    if (!fChildren.empty())
+        fChildren.front()->Select();
+    return -1;
+}
+
+void TSOLayout::AttachChild(TStorageObject* child, int index, int refresh)
+{
+    index = std::clamp(index, 0, int(fChildren.size()));
+    fChildren.insert(fChildren.begin() + index, child);
+    if (child->GetKind() != ekForm)
+        child->SetForm(fForm);
+    if (refresh)
+        Refresh(1);
+}
+
+bool TSOLayout::InsertChild(TStorageObject* child, int refresh, int deleteOnCancel)
+{
+    int index = ChooseInsertIndex();
+    if (index < 0) {
+        if (deleteOnCancel)
+            delete child;
+        return false;
+    }
+    AttachChild(child, index, refresh);
+    return true;
+}
+
+TStorageObject* TSOLayout::DeleteCurrentChild()
+{
+    int index = GetSelectedIndex();
+    if (index == -1)
+        return fUndoElement;
+    TStorageObject* child = fChildren[index];
+    std::string question;
+    child->Describe(question, LoadResString(kDeleteQuestionString));
+    if (TAppData::Get(sidNotifyOnDelete) != 0) {
+        int answer = ShowMessageBox(question, LoadResString(kDeleteCaptionString),
+                                    MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDNO)
+            return nullptr;
+    }
+    // The element, or one inside it, may be the one being moved: it leaves the page now.
+    if (TStorageObject* moved = kvadApp::GetMovedElement())
+        if (moved->IsWithin(child))
+            kvadApp::ClearMovedElement();
+    if (TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr)
+        window->HideCaret();
+    delete fUndoElement;
+    fUndoElement = child;
+    fUndoIndex = index;
+    int height = child->GetExtent().cy;
+    ShiftFollowing(child, 0, -height);
+    SetModified();
+    RemoveChild(child);
+    if (GetKind() == ekList && !fChildren.empty())
+        Renumber();
+    if (fView != nullptr) {
+        fView->Invalidate(false);
+        fView->UpdateWindow();
+    }
+    if (GetKind() != ekMain && fChildren.empty()) {
+        TElementKind kind = GetKind();
+        if (kind == ekList || kind == ekListItem)
+            TAppData::Set(sidNotifyOnDelete, 0);
+        sDeleteRequested = true;
+        if (fView != nullptr)
+            fView->RequestDelete();
+    }
+    fSelectedChild = nullptr;
+    fActiveContainer = nullptr;
+    Select();
+    return fUndoElement;
+}
+
+TStorageObject* TSOLayout::GetSelectedChild() { return fSelectedChild; }
+
+int TSOLayout::SetSelectedChild(TStorageObject* child)
+{
+    fSelectedChild = child;
+    NoteChildIndex(child);
+    return 1;
+}
+
+int TSOLayout::NoteChildIndex(TStorageObject* child)
+{
+    fSearchPos = 0;
+    int index = GetChildIndex(child);
+    if (index >= 0) {
+        fSearchPos = index;
+        if (TSOLayout* parent = ParentLayout())
+            parent->NoteChildIndex(this);
+    }
+    return 1;
+}
+
+TStorageObject* TSOLayout::GetActiveContainer() { return fActiveContainer; }
+
+int TSOLayout::SetActiveContainer(TStorageObject* container)
+{
+    if (TSOLayout* former = dynamic_cast<TSOLayout*>(fActiveContainer))
+        former->SetSelectedChild(nullptr);
+    fActiveContainer = container;
+    return 1;
+}
+
+int TSOLayout::GetSelectedIndex()
+{
+    for (std::size_t i = 0; i < fChildren.size(); ++i)
+        if (fChildren[i] == fSelectedChild || fChildren[i] == fActiveContainer)
+            return int(i);
+    return -1;
+}
+
+bool TSOLayout::SelectFirstChild()
+{
+    if (fChildren.empty())
+        return false;
+    fChildren.front()->Select();
+    return true;
+}
+
+bool TSOLayout::SelectNextChild()
+{
+    int index = GetSelectedIndex();
+    if (index + 1 < int(fChildren.size())) {
+        fChildren[index + 1]->Select();
+        return true;
+    }
+    return false;
+}
+
+bool TSOLayout::SelectPreviousChild()
+{
+    int index = GetSelectedIndex();
+    if (index >= 1) {
+        fChildren[index - 1]->Select();
+        return true;
+    }
+    return false;
+}
+
+bool TSOLayout::UndoDelete()
+{
+    if (fUndoElement == nullptr || fUndoIndex < 0)
+        return false;
+    TStorageObject* element = fUndoElement;
+    // Children may have been moved away since the deletion.
+    int index = std::min(fUndoIndex, int(fChildren.size()));
+    fUndoElement = nullptr;
+    fUndoIndex = -1;
+    fChildren.insert(fChildren.begin() + index, element);
+    element->Select();
+    TElementKind kind = element->GetKind();
+    TSOLayout* inner = dynamic_cast<TSOLayout*>(element);
+    if ((kind == ekList || kind == ekListItem || kind == ekForm) && inner != nullptr) {
+        if (!inner->UndoDelete())
+            Refresh(1);
+    } else {
+        Refresh(1);
+    }
+    return true;
+}
+
+TStorageObject* TSOLayout::GetUndoElement() { return fUndoElement; }
+
+int TSOLayout::ShiftFollowing(TStorageObject* child, int dx, int dy)
+{
+    int index = GetChildIndex(child);
+    if (index < 0)
+        return -1;
+    for (std::size_t i = std::size_t(index) + 1; i < fChildren.size(); ++i)
+        fChildren[i]->Offset(dx, dy);
+    TSOLayout* parent = ParentLayout();
+    if (parent != nullptr && GetKind() != ekMain) {
+        parent->ShiftFollowing(this, dx, dy);
+        fRect.Set(fRect.left, fRect.top, fRect.right, fRect.bottom + dy);
+    } else if (fView != nullptr &&
+               fView->GetClientRect().Height() - TAppData::Get(sidBottomMargin) < fCurrentY) {
+        fRect.Set(fRect.left, fRect.top, fRect.right, fRect.bottom + dy);
+    }
+    fRect.Set(fRect.left, fRect.top, fRect.right + dx, fRect.bottom);
+    return dx;
+}
+
+void TSOLayout::DropMovedElement()
+{
+    TStorageObject* moved = kvadApp::GetMovedElement();
+    if (moved == nullptr)
+        return;
+    if (moved == this) {
+        kvadApp::ClearMovedElement();
+        return;
+    }
+    if (IsWithin(moved))
+        return;
+    TElementKind kind = GetKind();
+    TElementKind movedKind = moved->GetKind();
+    if (kind == ekListItem && fParent != nullptr) {
+        TStorageObject* movedParent = moved->GetParent();
+        if (movedKind == ekListItem) {
+            Select();
+        } else if (movedParent != nullptr && movedParent->GetKind() == ekListItem) {
+            // A text inside a list item moves with its item.
+            kvadApp::SetMovedElement(movedParent);
+            Select();
+        }
+        if (TSOLayout* parent = ParentLayout())
+            parent->DropMovedElement();
+        return;
+    }
+    if (kind == ekList && movedKind != ekListItem) {
+        Select();
+        if (TSOLayout* parent = ParentLayout())
+            parent->DropMovedElement();
+        return;
+    }
+    if ((movedKind == ekForm && kind == ekForm) ||
+        (movedKind == ekText && moved->GetForm() != nullptr) ||
+        (movedKind == ekListItem && kind != ekList))
+        return;
+
+    // Where the element goes is settled before anything changes, so Cancel in
+    // the insert dialog leaves the page as it was and the move pending.
+    int index = ChooseInsertIndex();
+    if (index < 0)
+        return;
+
+    TSOLayout* oldParent = dynamic_cast<TSOLayout*>(moved->GetParent());
+    kvadWindowView* oldView = moved->GetView();
+    if (oldParent != nullptr) {
+        int oldIndex = oldParent->GetChildIndex(moved);
+        oldParent->RemoveChild(moved);
+        if (oldParent == this && oldIndex >= 0 && oldIndex < index)
+            index -= 1;
+        if (oldView != fView)
+            oldParent->Refresh(1);
+    }
+    moved->SetParent(this);
+    moved->SetView(fView);
+    AttachChild(moved, index, 1);
+
+    // An old parent left empty is deleted without a question (into its own
+    // parent's undo slot). Done after the insertion, so that a chain of emptied
+    // containers can never reach this one.
+    if (oldParent != nullptr && oldParent != this && oldParent->GetKind() != ekMain &&
+        oldParent->GetChildren().empty() && oldView != nullptr) {
+        int notify = TAppData::Get(sidNotifyOnDelete);
+        TAppData::Set(sidNotifyOnDelete, 0);
+        oldParent->Select();
+        if (CommandSender())
+            CommandSender()(oldView, CM_DELETEELEMENT);
+        else
+            RunDeleteRoad(oldView);
+        TAppData::Set(sidNotifyOnDelete, notify);
+    }
+    moved->Select();
+    kvadApp::ClearMovedElement();
+}
+
+bool TSOLayout::RemoveChild(TStorageObject* child)
+{
+    int index = GetChildIndex(child);
+    if (index < 0)
+        return false;
+    fChildren.erase(fChildren.begin() + index);
+    if (fSelectedChild == child)
+        fSelectedChild = nullptr;
+    if (fActiveContainer != nullptr && fActiveContainer->IsWithin(child))
+        fActiveContainer = nullptr;
+    if (TSOLayout* root = FindPageRoot()) {
+        TStorageObject* active = root->GetActiveContainer();
+        if (active != nullptr && active->IsWithin(child))
+            root->fActiveContainer = nullptr;
+        TStorageObject* selected = root->GetSelectedChild();
+        if (selected != nullptr && selected->IsWithin(child))
+            root->fSelectedChild = nullptr;
+    }
+    return true;
+}
+
+bool TSOLayout::ExtendRight(int x)
+{
+    if (fRightExtent >= x)
+        return false;
+    fRect.Set(fRect.left, fRect.top, x, fRect.bottom);
+    fRightExtent = x;
+    if (TSOLayout* parent = ParentLayout())
+        parent->ExtendRight(x);
+    if (GetKind() == ekMain && fView != nullptr)
+        fView->ExtendDocWidth(unsigned(x));
+    return true;
+}

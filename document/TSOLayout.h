@@ -1,0 +1,122 @@
+#pragma once
+// The base of every element that holds other elements: the page root, the
+// text element, lists, list items, forms and form inputs. For its own level of
+// the tree it keeps the selected child (on the page root also the container of
+// the selected element), one deleted child for undo, and the edges and
+// current line of the vertical flow in which its children are laid out.
+
+#include "document/TStorageObject.h"
+
+#include <functional>
+
+class TSOLayout : public TStorageObject {
+  public:
+    TSOLayout(TStorageObject* parent, kvadWindowView* view);
+    // Deletes the kept undo element, then the children and pieces.
+    ~TSOLayout() override;
+
+    int WritePlainText(std::ostream& out, int& column) override;
+    // Takes the edges (-1 keeps one) and starts at the parent's current y.
+    int Layout(int left, int right) override;
+    int SetParent(TStorageObject* parent) override;
+    // The base selection, then no child of this container is selected.
+    void Select() override;
+    void RestoreCaret() override;
+    void Deselect() override;
+    // Removes the frame from every element below this level that is not
+    // current, handles this container, then draws current's frame once.
+    void DrawSelection(TDC& dc, TStorageObject* current) override;
+    int SetForm(TSOLayout* form) override;
+    bool FindNext(const std::string& findText, unsigned flags) override;
+    bool Replace(const std::string& findText, const std::string& replacement,
+                 unsigned flags) override;
+    bool ReplaceAll(const std::string& findText, const std::string& replacement,
+                    unsigned flags) override;
+    bool NextWord(std::string& buffer) override;
+    // The mouse events go to the first child under the point (answer 1); with
+    // none there, 0 (and a release drops a moved element here).
+    int MouseMove(unsigned flags, const TPoint& p) override;
+    int LButtonDblClk(unsigned flags, const TPoint& p) override;
+    int LButtonDown(unsigned flags, const TPoint& p) override;
+    int LButtonUp(unsigned flags, const TPoint& p) override;
+    int RButtonDblClk(unsigned flags, const TPoint& p) override;
+    int RButtonDown(unsigned flags, const TPoint& p) override;
+    int RButtonUp(unsigned flags, const TPoint& p) override;
+
+    // Lays one child out again after it changed, and shifts what follows it.
+    virtual void RelayoutChild(TStorageObject* child);
+    virtual int GetChildLeft();
+    virtual void GetEdges(int& left, int& right);
+    virtual void SetEdges(int left, int right);
+    virtual int GetCurrentY();
+    virtual void SetCurrentY(int y);
+    // Puts child next to the selected child (asking before or after when the
+    // first child is selected). On Cancel a new element (deleteOnCancel) is
+    // deleted; the answer is then 0. The caller selects the new element.
+    virtual bool InsertChild(TStorageObject* child, int refresh, int deleteOnCancel);
+    // Deletes the selected child after the confirmation (setting 14) and keeps
+    // it for undo; answers the kept element, or null when the user said no.
+    virtual TStorageObject* DeleteCurrentChild();
+    virtual int FalseQueryA() { return 0; }
+    virtual int FalseQueryB() { return 0; }
+    virtual int TrueQueryA() { return 1; }
+    virtual TStorageObject* GetSelectedChild();
+    virtual int SetSelectedChild(TStorageObject* child);
+    virtual int NoteChildIndex(TStorageObject* child);
+    virtual TStorageObject* GetActiveContainer();
+    virtual int SetActiveContainer(TStorageObject* container);
+    // The first child that is the selected child or the active container; -1.
+    virtual int GetSelectedIndex();
+    virtual int TrueQueryB() { return 1; }
+    virtual int TrueQueryC() { return 1; }
+    virtual int TrueQueryD() { return 1; }
+    virtual bool SelectFirstChild();
+    virtual bool SelectNextChild();
+    virtual bool SelectPreviousChild();
+    virtual bool UndoDelete();
+    virtual TStorageObject* GetUndoElement();
+    // Moves every child after child by (dx, dy) and grows the containers above.
+    virtual int ShiftFollowing(TStorageObject* child, int dx, int dy);
+    // Takes in the element that the user moves, by the drop rules.
+    virtual void DropMovedElement();
+    // Takes child out of the array without deleting it; it keeps its parent.
+    // Every selection pointer that names it (or anything inside it) is cleared.
+    virtual bool RemoveChild(TStorageObject* child);
+    virtual bool ExtendRight(int x);
+
+    // Renumbers the items after a deletion; only the list does anything.
+    virtual void Renumber() {}
+
+    // How a drop sends the view's delete command (10020) to a view, so that an
+    // emptied old parent goes through the view's delete road. The view's
+    // command routing installs the sender; without one the container runs the
+    // road itself: the page root's active container deletes its selected child
+    // as long as a deletion asks for the next one.
+    using TViewCommandSender = std::function<void(kvadWindowView* view, int commandId)>;
+    static TViewCommandSender SetViewCommandSender(TViewCommandSender sender);
+
+    int GetUndoIndex() const { return fUndoIndex; }
+    int GetRightExtent() const { return fRightExtent; }
+    void SetRightExtent(int x) { fRightExtent = x; }
+    int GetChildIndex(TStorageObject* child) const;
+
+    // The index at which InsertChild puts a new child, asking dialog 3 when
+    // the first child is selected: -1 on Cancel. Scrolls the view to the left
+    // edge and selects this container first, as InsertChild does.
+    int ChooseInsertIndex();
+
+  protected:
+    // Puts child in at index and gives it this container's form.
+    void AttachChild(TStorageObject* child, int index, int refresh);
+    TSOLayout* ParentLayout();
+
+    TStorageObject* fSelectedChild = nullptr;
+    TStorageObject* fActiveContainer = nullptr;
+    TStorageObject* fUndoElement = nullptr; // owned
+    int fUndoIndex = 0;
+    int fSpare = 0;
+    int fRightExtent = 0;
+    int fLeftEdge = 0;
+    int fRightEdge = 0;
+    int fCurrentY = 0;
+};
