@@ -4,11 +4,15 @@
 #include "dialogs/TDialogControls.h"
 #include "document/TStorageObjectAnchor.h"
 #include "platform/MessageBox.h"
+#include "platform/TDC.h"
 #include "settings/TAppData.h"
 #include "shell/TScroller.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 
+#include <QColor>
+#include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -32,6 +36,7 @@ class ViewWidgetTest : public ::testing::Test {
         widget = std::make_unique<kvadViewWidget>(std::make_unique<kvadWindowView>());
         widget->resize(400, 300);
         widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
         view = widget->View();
         client = widget->GetClientSize();
         ASSERT_GT(client.cx, 100);
@@ -126,6 +131,27 @@ TEST_F(ViewWidgetTest, ScrollerWorksInPixelsWithinItsRange)
     widget->ScrollBy(-1000, 1000);
     EXPECT_EQ(widget->XPos(), 0);
     EXPECT_EQ(widget->YPos(), 200);
+}
+
+TEST_F(ViewWidgetTest, ClientDeviceContextDrawsIntoWhatTheWindowShows)
+{
+    view->SetBackgroundColor(RGB(0, 0, 255));
+    widget->Invalidate(true);
+    widget->UpdateWindow();
+    EXPECT_EQ(widget->BackBuffer().size(), QSize(client.cx, client.cy));
+    EXPECT_EQ(widget->BackBuffer().pixelColor(5, 5), QColor(0, 0, 255));
+
+    std::unique_ptr<TDC> dc = widget->CreateClientDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillRect(TRect(10, 10, 20, 20), TBrush::Solid(RGB(255, 0, 0)));
+    dc.reset();
+    EXPECT_EQ(widget->BackBuffer().pixelColor(15, 15), QColor(255, 0, 0));
+    EXPECT_EQ(widget->BackBuffer().pixelColor(25, 15), QColor(0, 0, 255));
+
+    // Erasing paints the page colour over what was drawn.
+    widget->Invalidate(true);
+    widget->UpdateWindow();
+    EXPECT_EQ(widget->BackBuffer().pixelColor(15, 15), QColor(0, 0, 255));
 }
 
 TEST(ViewServices, StartsEmptyAndKeepsItsMarksAndCounters)
