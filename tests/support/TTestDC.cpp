@@ -51,7 +51,7 @@ std::string TTestDC::TCall::ToString() const
     for (std::size_t i = 0; i < args.size(); ++i)
         out << (i == 0 ? " " : ", ") << args[i];
     if (!text.empty() || name == "TextOut" || name == "ExtTextOut")
-        out << (args.empty() ? " \"" : " \"") << text << '"';
+        out << " \"" << text << '"';
     return out.str();
 }
 
