@@ -208,6 +208,22 @@ TEST_P(BothDevices, MemorySurfacesCopyToTheScreen)
     EXPECT_EQ(kWhite, screen->GetPixel(28, 33));
 }
 
+TEST_P(BothDevices, AnEmptySurfaceTakesEveryCallAndShowsNothing)
+{
+    auto screen = Make();
+    std::unique_ptr<TDC> empty = screen->CreateCompatible(TSize(0, 0));
+    empty->SetTextAlign(TA_UPDATECP);
+    empty->Rectangle(TRect(0, 0, 5, 5));
+    empty->LineTo(4, 4);
+    empty->InvertRect(TRect(0, 0, 5, 5));
+    empty->TextOut(0, 0, "abc");
+    empty->DrawImage(0, 0, TPixelImage(2, 2));
+    EXPECT_EQ(CLR_INVALID, empty->GetPixel(0, 0));
+    EXPECT_EQ(TPoint(4 + empty->GetTextExtent("abc").cx, 4), empty->GetCurrentPosition());
+    screen->BitBlt(0, 0, 5, 5, *empty, 0, 0);
+    EXPECT_EQ(RGB(255, 255, 255), screen->GetPixel(0, 0));
+}
+
 TEST_P(BothDevices, TextAdvancesTheCurrentPositionByItsExtent)
 {
     auto dc = Make(200, 40);
