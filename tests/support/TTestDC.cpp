@@ -51,7 +51,7 @@ std::string TTestDC::TCall::ToString() const
     for (std::size_t i = 0; i < args.size(); ++i)
         out << (i == 0 ? " " : ", ") << args[i];
     if (!text.empty() || name == "TextOut" || name == "ExtTextOut")
-        out << (args.empty() ? " \"" : " \"") << text << '"';
+        out << " \"" << text << '"';
     return out.str();
 }
 
@@ -86,7 +86,7 @@ std::string TTestDC::Log() const
     return out;
 }
 
-void TTestDC::Record(const std::string& name, std::vector<int> args, const std::string& text)
+void TTestDC::Record(const std::string& name, std::vector<int> args, const std::string& text) const
 {
     TCall call;
     call.surface = fSurface;
@@ -128,7 +128,7 @@ COLORREF TTestDC::DevicePixel(int x, int y) const
 
 std::unique_ptr<TDC> TTestDC::CreateCompatible(const TSize& size) const
 {
-    const_cast<TTestDC*>(this)->Record("CreateCompatible", {size.cx, size.cy});
+    Record("CreateCompatible", {size.cx, size.cy});
     return std::unique_ptr<TDC>(new TTestDC(size.cx, size.cy, fShared));
 }
 

@@ -117,7 +117,7 @@ private:
     };
     TTestDC(int width, int height, std::shared_ptr<TShared> shared);
 
-    void Record(const std::string& name, std::vector<int> args, const std::string& text = "");
+    void Record(const std::string& name, std::vector<int> args, const std::string& text = "") const;
     // Device coordinates; clip and raster operation applied.
     void Plot(int x, int y, COLORREF color);
     void PlotCopy(int x, int y, COLORREF color);
