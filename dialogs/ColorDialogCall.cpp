@@ -1,18 +1,16 @@
 #include "dialogs/ColorDialogCall.h"
 
 #include "dialogs/TDialogControls.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QColorDialog>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
-
-QColor QtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF ColorOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 // A number 0 to 255 as typed, or -1.
 int ParseComponent(const std::string& text)
@@ -78,7 +76,7 @@ class TColorDialogControls : public TDialogControls {
         if (id >= kColorCustomFirst && id < kColorCustomFirst + kColorCustomCount) {
             COLORREF colour = 0;
             if (ParseHexColor(text, colour))
-                QColorDialog::setCustomColor(id - kColorCustomFirst, QtColor(colour));
+                QColorDialog::setCustomColor(id - kColorCustomFirst, ToQColor(colour));
             return;
         }
         const int value = ParseComponent(text);
@@ -94,6 +92,7 @@ class TColorDialogControls : public TDialogControls {
         fDialog.setCurrentColor(current);
     }
 
+    std::vector<std::string> GetListItems(int) const override { return {}; }
     bool IsChecked(int) const override { return false; }
     bool IsEnabled(int id) const override { return !GetControlText(id).empty(); }
 
@@ -138,12 +137,12 @@ bool RunColorDialog(COLORREF& colour, COLORREF custom[kColorCustomCount],
     // sure to show and keep the 16 custom colours.
     QColorDialog dialog(ActiveParent());
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
-    dialog.setWindowTitle(QtFromCodePage(caption));
+    dialog.setWindowTitle(ToQString(caption));
     // The custom colours are process-wide in the toolkit; each run shows the
     // array it was given.
     for (int i = 0; i < kColorCustomCount; ++i)
-        QColorDialog::setCustomColor(i, QtColor(custom[i]));
-    dialog.setCurrentColor(QtColor(colour));
+        QColorDialog::setCustomColor(i, ToQColor(custom[i]));
+    dialog.setCurrentColor(ToQColor(colour));
 
     bool chosen = false;
     TDialogHandler handler = CurrentDialogHandler();
@@ -154,8 +153,8 @@ bool RunColorDialog(COLORREF& colour, COLORREF custom[kColorCustomCount],
         chosen = dialog.exec() == QDialog::Accepted;
     }
     if (chosen)
-        colour = ColorOf(dialog.currentColor());
+        colour = ToColorRef(dialog.currentColor());
     for (int i = 0; i < kColorCustomCount; ++i)
-        custom[i] = ColorOf(QColorDialog::customColor(i));
+        custom[i] = ToColorRef(QColorDialog::customColor(i));
     return chosen;
 }
