@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-class TDialogControls {
+class TDialogControls
+{
   public:
     virtual ~TDialogControls() = default;
 
@@ -26,11 +28,15 @@ class TDialogControls {
     // Replaces an edit's or combo box's text as typing would (no check of the
     // typing rule); does nothing for other controls.
     virtual void SetControlText(int id, const std::string& text) = 0;
+    // The items of a combo or list box, in the order shown.
+    virtual std::vector<std::string> GetListItems(int id) const = 0;
     virtual bool IsChecked(int id) const = 0;
     virtual bool IsEnabled(int id) const = 0;
 
     // Presses a button, check box or radio button: the dialog answers it as a
-    // click. Answers the end code when the dialog ended, 0 while it stays open.
+    // click (a disabled one does nothing). Pressing 2 in a dialog without a
+    // Cancel button answers as Escape and closing do. Answers the end code when
+    // the dialog ended, 0 while it stays open.
     virtual int Press(int id) = 0;
 
     // 0 while the dialog is open, else the code it ended with.

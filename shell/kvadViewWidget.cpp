@@ -1,19 +1,37 @@
 #include "shell/kvadViewWidget.h"
 
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/TQtDC.h"
 #include "shell/kvadWindowView.h"
 
 #include <QColor>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+// A client device context: it shows what it drew when it goes.
+class TClientDC : public TQtDC
+{
+  public:
+    TClientDC(QImage& image, QWidget* viewport) : TQtDC(image), fViewport(viewport) {}
+    ~TClientDC() override
+    {
+        if (fViewport)
+            fViewport->update();
+    }
+
+  private:
+    QPointer<QWidget> fViewport;
+};
 
 // The old platform's cursor numbers as Qt cursor shapes. The program's own
 // cursors (small numbers) stand for an element being moved.
@@ -71,20 +89,34 @@ TSize kvadViewWidget::GetClientSize() const
     return TSize(s.width(), s.height());
 }
 
-void kvadViewWidget::SetMainWindowCursor(int cursorId) { window()->setCursor(CursorShape(cursorId)); }
-
-void kvadViewWidget::SetCursor(int cursorId) { viewport()->setCursor(CursorShape(cursorId)); }
-
-// Qt always fills the area with the erase colour before painting it, so the
-// erase flag asks nothing more.
-void kvadViewWidget::Invalidate(bool) { viewport()->update(); }
-
-void kvadViewWidget::InvalidateRect(const TRect& r, bool)
+void kvadViewWidget::SetMainWindowCursor(int cursorId)
 {
-    viewport()->update(QRect(r.left, r.top, r.Width(), r.Height()));
+    window()->setCursor(CursorShape(cursorId));
 }
 
-void kvadViewWidget::UpdateWindow() { viewport()->repaint(); }
+void kvadViewWidget::SetCursor(int cursorId)
+{
+    viewport()->setCursor(CursorShape(cursorId));
+}
+
+void kvadViewWidget::Invalidate(bool erase)
+{
+    if (erase)
+        fEraseRegion = QRegion(fBackBuffer.rect());
+    viewport()->update();
+}
+
+void kvadViewWidget::InvalidateRect(const TRect& r, bool erase)
+{
+    if (erase)
+        fEraseRegion += ToQRect(r);
+    viewport()->update(ToQRect(r));
+}
+
+void kvadViewWidget::UpdateWindow()
+{
+    viewport()->repaint();
+}
 
 void kvadViewWidget::SetBackgroundColor(COLORREF color)
 {
@@ -132,25 +164,71 @@ void kvadViewWidget::SetCaretPos(const TPoint& p)
 {
     if (IsCaretVisible())
         viewport()->update(fCaret);
-    fCaret.moveTopLeft(QPoint(p.x, p.y));
+    fCaret.moveTopLeft(ToQPoint(p));
     if (IsCaretVisible())
         viewport()->update(fCaret);
 }
 
-TPoint kvadViewWidget::GetCaretPos() const { return TPoint(fCaret.left(), fCaret.top()); }
+TPoint kvadViewWidget::GetCaretPos() const
+{
+    return TPoint(fCaret.left(), fCaret.top());
+}
 
 TPoint kvadViewWidget::ClientToScreen(const TPoint& p) const
 {
-    const QPoint g = viewport()->mapToGlobal(QPoint(p.x, p.y));
-    return TPoint(g.x(), g.y());
+    return ToTPoint(viewport()->mapToGlobal(ToQPoint(p)));
 }
 
-int kvadViewWidget::XPos() const { return horizontalScrollBar()->value(); }
-int kvadViewWidget::YPos() const { return verticalScrollBar()->value(); }
-int kvadViewWidget::XRange() const { return horizontalScrollBar()->maximum(); }
-int kvadViewWidget::YRange() const { return verticalScrollBar()->maximum(); }
-int kvadViewWidget::XPage() const { return viewport()->width(); }
-int kvadViewWidget::YPage() const { return viewport()->height(); }
+std::unique_ptr<TDC> kvadViewWidget::CreateClientDC()
+{
+    FitBackBuffer();
+    if (fBackBuffer.isNull())
+        return nullptr;
+    return std::make_unique<TClientDC>(fBackBuffer, viewport());
+}
+
+void kvadViewWidget::FitBackBuffer()
+{
+    const QSize size = viewport()->size();
+    if (fBackBuffer.size() == size)
+        return;
+    if (size.isEmpty()) {
+        fBackBuffer = QImage();
+        return;
+    }
+    QImage buffer(size, QImage::Format_RGB32);
+    buffer.fill(ToQColor(fBackgroundColor));
+    if (!fBackBuffer.isNull()) {
+        QPainter painter(&buffer);
+        painter.drawImage(0, 0, fBackBuffer);
+    }
+    fBackBuffer = buffer;
+}
+
+int kvadViewWidget::XPos() const
+{
+    return horizontalScrollBar()->value();
+}
+int kvadViewWidget::YPos() const
+{
+    return verticalScrollBar()->value();
+}
+int kvadViewWidget::XRange() const
+{
+    return horizontalScrollBar()->maximum();
+}
+int kvadViewWidget::YRange() const
+{
+    return verticalScrollBar()->maximum();
+}
+int kvadViewWidget::XPage() const
+{
+    return viewport()->width();
+}
+int kvadViewWidget::YPage() const
+{
+    return viewport()->height();
+}
 
 void kvadViewWidget::SetRange(int xRange, int yRange)
 {
@@ -235,9 +313,20 @@ void kvadViewWidget::UpdatePageSteps()
     verticalScrollBar()->setPageStep(std::max(YPage(), 1));
 }
 
-void kvadViewWidget::paintEvent(QPaintEvent*)
+void kvadViewWidget::paintEvent(QPaintEvent* event)
 {
+    FitBackBuffer();
+    if (fBackBuffer.isNull())
+        return;
+    if (!fEraseRegion.isEmpty()) {
+        QPainter erase(&fBackBuffer);
+        for (const QRect& r : fEraseRegion)
+            erase.fillRect(r, ToQColor(fBackgroundColor));
+        fEraseRegion = QRegion();
+    }
     QPainter painter(viewport());
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), fBackBuffer, r);
     if (IsCaretVisible()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(fCaret, Qt::white);
@@ -247,10 +336,15 @@ void kvadViewWidget::paintEvent(QPaintEvent*)
 void kvadViewWidget::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    FitBackBuffer();
     UpdatePageSteps();
 }
 
-void kvadViewWidget::scrollContentsBy(int, int) { viewport()->update(); }
+// The page moved under the client area: everything is painted again.
+void kvadViewWidget::scrollContentsBy(int, int)
+{
+    Invalidate(true);
+}
 
 bool kvadViewWidget::viewportEvent(QEvent* event)
 {

@@ -3,19 +3,26 @@
 // pixels, with both scroll bars always present (a bar that is not needed is
 // disabled, not hidden), a caret, cursors and an erase colour. It owns its
 // view and hands the view to the model as a TViewWindow.
+//
+// What the client area shows is its back buffer, an image of the client
+// area's size that stands for the screen: client device contexts draw into
+// it, and a paint copies it to the screen (the caret over it).
 
 #include "platform/Types.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <memory>
 
 class kvadWindowView;
 
-class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TScroller {
+class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TScroller
+{
     Q_OBJECT
   public:
     // Takes view and shows it; the scroll ranges start at 1000 by 1000.
@@ -43,6 +50,8 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     void SetCaretPos(const TPoint& clientPoint) override;
     TPoint GetCaretPos() const override;
     TPoint ClientToScreen(const TPoint& clientPoint) const override;
+    // Draws into the back buffer; the window shows it when the device context goes.
+    std::unique_ptr<TDC> CreateClientDC() override;
 
     // TScroller
     int XPos() const override;
@@ -66,6 +75,8 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
 
     // Whether the caret is drawn now (it exists and is not hidden).
     bool IsCaretVisible() const { return fCaretExists && fCaretHideCount == 0; }
+    // The client area as it is shown, the caret left out.
+    const QImage& BackBuffer() const { return fBackBuffer; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +86,9 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
 
   private:
     void UpdatePageSteps();
+    // A back buffer of the client area's size, keeping what it can of the old
+    // one and erasing the rest.
+    void FitBackBuffer();
     // The new position of one bar after a scroll request.
     int ScrollTarget(int code, int thumbPos, int pos, int line, int page, int range) const;
 
@@ -85,5 +99,7 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     bool fAutoMode = false;
     bool fCaretExists = false;
     int fCaretHideCount = 0;
-    QRect fCaret; // client coordinates
+    QRect fCaret;         // client coordinates
+    QImage fBackBuffer;   // client coordinates, Format_RGB32
+    QRegion fEraseRegion; // to be filled with the erase colour at the next paint
 };

@@ -4,11 +4,15 @@
 #include "dialogs/TDialogControls.h"
 #include "document/TStorageObjectAnchor.h"
 #include "platform/MessageBox.h"
+#include "platform/TDC.h"
 #include "settings/TAppData.h"
 #include "shell/TScroller.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 
+#include <QColor>
+#include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,12 +21,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kBottomMargin = 20;
 constexpr int kRightMargin = 12;
 
-class ViewWidgetTest : public ::testing::Test {
+class ViewWidgetTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -32,6 +38,7 @@ class ViewWidgetTest : public ::testing::Test {
         widget = std::make_unique<kvadViewWidget>(std::make_unique<kvadWindowView>());
         widget->resize(400, 300);
         widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
         view = widget->View();
         client = widget->GetClientSize();
         ASSERT_GT(client.cx, 100);
@@ -128,6 +135,49 @@ TEST_F(ViewWidgetTest, ScrollerWorksInPixelsWithinItsRange)
     EXPECT_EQ(widget->YPos(), 200);
 }
 
+TEST_F(ViewWidgetTest, ClientDeviceContextDrawsIntoWhatTheWindowShows)
+{
+    view->SetBackgroundColor(RGB(0, 0, 255));
+    widget->Invalidate(true);
+    widget->UpdateWindow();
+    EXPECT_EQ(widget->BackBuffer().size(), QSize(client.cx, client.cy));
+    EXPECT_EQ(widget->BackBuffer().pixelColor(5, 5), QColor(0, 0, 255));
+
+    std::unique_ptr<TDC> dc = widget->CreateClientDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillRect(TRect(10, 10, 20, 20), TBrush::Solid(RGB(255, 0, 0)));
+    dc.reset();
+    EXPECT_EQ(widget->BackBuffer().pixelColor(15, 15), QColor(255, 0, 0));
+    EXPECT_EQ(widget->BackBuffer().pixelColor(25, 15), QColor(0, 0, 255));
+
+    // Erasing paints the page colour over what was drawn.
+    widget->Invalidate(true);
+    widget->UpdateWindow();
+    EXPECT_EQ(widget->BackBuffer().pixelColor(15, 15), QColor(0, 0, 255));
+}
+
+// A view being read, as the window life marks it.
+class TLoadingView : public kvadWindowView {
+  public:
+    void SetLoading(int loading) { fLoading = loading; }
+};
+
+TEST(ViewCursors, MainWindowWaitsAndTheArrowWaitsForTheEndOfLoading)
+{
+    auto owned = std::make_unique<TLoadingView>();
+    TLoadingView* view = owned.get();
+    kvadViewWidget widget(std::move(owned));
+    widget.show();
+    view->ShowWaitCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::WaitCursor);
+    view->SetLoading(1);
+    view->ShowArrowCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::WaitCursor);
+    view->SetLoading(0);
+    view->ShowArrowCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(ViewServices, StartsEmptyAndKeepsItsMarksAndCounters)
 {
     kvadWindowView view;
@@ -159,23 +209,23 @@ TEST(ViewServices, CleanFileNameReplacesWhatServersRefuseAndSaysSo)
 {
     const FileNameCase cases[] = {
         {"Index.htm", "Index.htm", 0},
-        {"a$b_c-d.e+f9", "a$b_c-d.e+f9", 0},    // every allowed punctuation mark
-        {"my page.htm", "my_page.htm", 68},     // one blank
-        {"me & you.htm", "me___you.htm", 69},   // blank, ampersand, blank
-        {"caf\xE9.htm", "caf_.htm", 68},        // bytes above 127 are refused
-        {"50%s.htm", "50_s.htm", 68},           // a name is never read as a format
+        {"a$b_c-d.e+f9", "a$b_c-d.e+f9", 0},  // every allowed punctuation mark
+        {"my page.htm", "my_page.htm", 68},   // one blank
+        {"me & you.htm", "me___you.htm", 69}, // blank, ampersand, blank
+        {"caf\xE9.htm", "caf_.htm", 68},      // bytes above 127 are refused
+        {"50%s.htm", "50_s.htm", 68},         // a name is never read as a format
     };
     for (const FileNameCase& c : cases) {
         std::vector<std::string> texts;
         std::vector<std::string> captions;
         std::vector<unsigned> types;
-        auto old = SetMessageBoxHandler([&](const std::string& t, const std::string& cap,
-                                            unsigned type) {
-            texts.push_back(t);
-            captions.push_back(cap);
-            types.push_back(type);
-            return IDOK;
-        });
+        auto old =
+            SetMessageBoxHandler([&](const std::string& t, const std::string& cap, unsigned type) {
+                texts.push_back(t);
+                captions.push_back(cap);
+                types.push_back(type);
+                return IDOK;
+            });
         kvadWindowView view;
         std::string name = c.given;
         EXPECT_EQ(view.CleanFileName(name), c.message != 0) << c.given;
@@ -200,7 +250,8 @@ TEST(ViewServices, CleanFileNameReplacesWhatServersRefuseAndSaysSo)
 
 // The registry of target names.
 
-class RecordingSink : public TTargetNameSink {
+class RecordingSink : public TTargetNameSink
+{
   public:
     void AddName(const char* name) override { names.push_back(name); }
     std::vector<std::string> names;
@@ -214,14 +265,15 @@ constexpr int kProposalBox = 502;
 constexpr int kOkButton = 1;
 constexpr int kIgnoreButton = 1001;
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
         oldHandler = SetDialogHandler([this](TDialogControls& dialog) {
             EXPECT_EQ(dialog.DialogId(), kDuplicateDialog);
-            shown.push_back({dialog.GetControlText(kNameText),
-                             dialog.GetControlText(kProposalBox)});
+            shown.push_back(
+                {dialog.GetControlText(kNameText), dialog.GetControlText(kProposalBox)});
             return answer ? answer(dialog) : dialog.Press(kIgnoreButton);
         });
     }
