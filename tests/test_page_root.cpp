@@ -35,7 +35,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const char kGenerator[] = "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane\">";
 
@@ -121,7 +122,8 @@ int GifInterlace(const std::string& path)
 
 // An element that writes a fixed text and lays itself out as a block of a
 // set height in its parent's flow; its paints are counted.
-class TBlock : public TStorageObject {
+class TBlock : public TStorageObject
+{
   public:
     TBlock(TStorageObject* parent, kvadWindowView* view, int height, std::string text = "",
            TElementKind kind = ekHR)
@@ -172,7 +174,8 @@ struct TShownBox {
     std::string caption;
 };
 
-class PageRootTest : public ::testing::Test {
+class PageRootTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -182,11 +185,11 @@ class PageRootTest : public ::testing::Test {
         fDir = std::string(pattern) + "/";
         // Every setting at its default.
         TAppData::LoadFile(fDir + "none.ini");
-        fPrevious = SetMessageBoxHandler([this](const std::string& text,
-                                                const std::string& caption, unsigned type) {
-            boxes.push_back({text, caption});
-            return DefaultMessageBoxAnswer(type);
-        });
+        fPrevious = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                boxes.push_back({text, caption});
+                return DefaultMessageBoxAnswer(type);
+            });
         fView = std::make_unique<kvadWindowView>();
         fView->SetWindow(&window);
     }
@@ -251,10 +254,11 @@ TEST_F(PageRootTest, FullPageBytesInTheFile)
 {
     const std::string page = Path("index.htm");
     fView->SetDocPath(page);
-    WriteBytes(Path("index.psw"), "[Security Data]\r\nQuestion=Your pet?\r\nAnswer=rex, Fido ,spot\r\n");
+    WriteBytes(Path("index.psw"),
+               "[Security Data]\r\nQuestion=Your pet?\r\nAnswer=rex, Fido ,spot\r\n");
     TStorageObjectMain& root = Root();
-    *root.GetHeadText() =
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<META NAME=\"Keywords\" CONTENT=\"a\">";
+    *root.GetHeadText() = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<META "
+                          "NAME=\"Keywords\" CONTENT=\"a\">";
     *root.GetTitle() = "My\r\nPage";
     root.SetBackgroundColor(RGB(255, 255, 255));
     root.SetTextColor(RGB(16, 32, 48));
@@ -383,7 +387,8 @@ TEST_F(PageRootTest, PasswordComment)
     }
 
     // At most 259 characters of each value come back.
-    WriteBytes(Path("p.psw"), "[Security Data]\nQuestion=" + std::string(300, 'q') + "\nAnswer=a\n");
+    WriteBytes(Path("p.psw"),
+               "[Security Data]\nQuestion=" + std::string(300, 'q') + "\nAnswer=a\n");
     bool refused = true;
     EXPECT_EQ(TStorageObjectMain::PasswordComment(Path("p.html"), refused),
               "<!-- __d_u_l_k__challenge \"" + std::string(259, 'q') + "\", \"a\" -->");
@@ -656,7 +661,8 @@ TEST_F(PageRootTest, BackgroundThatCannotBeHadWarnsAndHides)
 
 // --- The background beside the saved page ------------------------------------------------
 
-class BackgroundCopyTest : public PageRootTest {
+class BackgroundCopyTest : public PageRootTest
+{
   protected:
     void SetUp() override
     {
