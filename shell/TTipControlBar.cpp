@@ -1,6 +1,6 @@
 #include "shell/TTipControlBar.h"
 
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 #include "resources/TStringTable.h"
 
 #include <QAction>
@@ -87,8 +87,8 @@ void TTipControlBar::ApplyHints(kvadButtonGadget& button)
     const std::string hint = LoadResString(button.GetCommand());
     QAction* action = button.Action();
     if (fHintMode == EnterHints) {
-        action->setStatusTip(QtFromCodePage(StatusPart(hint)));
-        action->setToolTip(QtFromCodePage(TipPart(hint)));
+        action->setStatusTip(ToQString(StatusPart(hint)));
+        action->setToolTip(ToQString(TipPart(hint)));
     } else {
         action->setStatusTip(QString());
         action->setToolTip(QString());
@@ -122,7 +122,7 @@ bool TTipControlBar::eventFilter(QObject* watched, QEvent* event)
             const int command = widget->defaultAction()->data().toInt();
             if (event->type() == QEvent::MouseButtonPress)
                 frame->statusBar()->showMessage(
-                    QtFromCodePage(StatusPart(LoadResString(command))));
+                    ToQString(StatusPart(LoadResString(command))));
             else
                 frame->statusBar()->clearMessage();
         }

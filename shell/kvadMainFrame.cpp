@@ -2,7 +2,7 @@
 
 #include "platform/KeyState.h"
 #include "platform/THelpEngine.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 #include "resources/CommandIds.h"
 #include "resources/TAcceleratorResource.h"
 #include "resources/TMenuResource.h"
@@ -237,7 +237,7 @@ void kvadMainFrame::MakeStatusBar()
 
 QMenu* kvadMainFrame::MakePopup(const TMenuItem& popup, QWidget* parent)
 {
-    auto* menu = new QMenu(QtFromCodePage(popup.text), parent);
+    auto* menu = new QMenu(ToQString(popup.text), parent);
     for (const TMenuItem& item : popup.items) {
         switch (item.kind) {
         case TMenuItemKind::Separator:
@@ -247,7 +247,7 @@ QMenu* kvadMainFrame::MakePopup(const TMenuItem& popup, QWidget* parent)
             menu->addMenu(MakePopup(item, menu));
             break;
         case TMenuItemKind::Command: {
-            QAction* action = menu->addAction(QtFromCodePage(item.text));
+            QAction* action = menu->addAction(ToQString(item.text));
             const int id = item.id;
             action->setData(id);
             action->setEnabled(!item.grayed);
@@ -257,7 +257,7 @@ QMenu* kvadMainFrame::MakePopup(const TMenuItem& popup, QWidget* parent)
             }
             const std::string hint = LoadResString(id);
             if (!hint.empty())
-                action->setStatusTip(QtFromCodePage(hint.substr(0, hint.find('\n'))));
+                action->setStatusTip(ToQString(hint.substr(0, hint.find('\n'))));
             connect(action, &QAction::triggered, this, [this, id] { MenuCommand(id); });
             break;
         }

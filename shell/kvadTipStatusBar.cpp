@@ -1,6 +1,6 @@
 #include "shell/kvadTipStatusBar.h"
 
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QLabel>
 
@@ -42,10 +42,10 @@ void kvadTipStatusBar::SetText(const std::string& text)
     if (text.empty())
         clearMessage();
     else
-        showMessage(QtFromCodePage(text));
+        showMessage(ToQString(text));
 }
 
-std::string kvadTipStatusBar::GetText() const { return CodePageFromQt(currentMessage()); }
+std::string kvadTipStatusBar::GetText() const { return ToCodePage1252(currentMessage()); }
 
 void kvadTipStatusBar::SetHintText(const std::string& hint)
 {

@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/TFileDialog.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +28,7 @@ namespace {
 bool RunQtFileDialog(TFileDialogKind kind, TOpenSaveData& data)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    const QString title = QtFromCodePage(data.title);
+    const QString title = ToQString(data.title);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     const QStringList filters = QtNameFilters(data.filter);
@@ -58,7 +58,7 @@ bool RunQtFileDialog(TFileDialogKind kind, TOpenSaveData& data)
         const std::string question = Utf8ToCodePage1252(
             dialog.selectedFiles().first().toStdString() +
             "\rThis file does not exist.\rDo you want to create it?");
-        if (ShowMessageBox(question, CodePageFromQt(dialog.windowTitle()),
+        if (ShowMessageBox(question, ToCodePage1252(dialog.windowTitle()),
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
     }
