@@ -132,13 +132,15 @@ class TStorageObjectText : public TSOLayout
     // The bytes 9 to 13 and the blank.
     virtual bool IsSeparator(char c);
     // The piece index of the line holding index; the first line when none does.
+    // Until the line pieces exist every index answers the first line, and
+    // MoveCaretTo finds no line: both are to look at the lines once they do.
     virtual int LineAt(int index);
     // Clear / set csSelected from one bound up to the other (either order),
     // never on the sentinel. Neither repaints.
     virtual void ClearSelectedBit(int from, int to);
     virtual void SetSelectedBit(int from, int to);
 
-    // The model's services for the editing Parts, the reader and the jar.
+    // The model's services for the editing code, the reader and the clipboard jar.
     // Number of characters, the sentinel included.
     int GetLength() const { return int(fText.size()); }
     // Inserts c with its record before character index (0 to length - 1).
