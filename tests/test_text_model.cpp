@@ -4,6 +4,7 @@
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,12 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 // An anchor that counts its destruction.
-class TCountedAnchor : public TStorageObjectAnchor {
+class TCountedAnchor : public TStorageObjectAnchor
+{
   public:
     TCountedAnchor(TStorageObject* parent, int& deaths)
         : TStorageObjectAnchor(parent, nullptr), fDeaths(deaths)
@@ -28,7 +31,8 @@ class TCountedAnchor : public TStorageObjectAnchor {
 
 // An inline element (an image as far as the text can tell) that counts its
 // destruction.
-class TCountedInline : public TStorageObject {
+class TCountedInline : public TStorageObject
+{
   public:
     TCountedInline(TStorageObject* parent, int& deaths)
         : TStorageObject(parent, nullptr), fDeaths(deaths)
@@ -42,7 +46,8 @@ class TCountedInline : public TStorageObject {
 };
 
 // A container that records the relayouts its children ask for.
-class TRecordingContainer : public TSOLayout {
+class TRecordingContainer : public TSOLayout
+{
   public:
     TRecordingContainer() : TSOLayout(nullptr, nullptr) {}
     void RelayoutChild(TStorageObject* child) override
@@ -54,7 +59,8 @@ class TRecordingContainer : public TSOLayout {
     int relayouts = 0;
 };
 
-class TextModelTest : public ::testing::Test {
+class TextModelTest : public ::testing::Test
+{
   protected:
     void SetUp() override { TAppData::ResetForTesting(); }
 
@@ -65,8 +71,7 @@ class TextModelTest : public ::testing::Test {
         auto* text = new TStorageObjectText(&container, nullptr, kind);
         container.GetChildren().push_back(text);
         for (char c : chars)
-            text->AppendChar(c, TCharData(nullptr, nullptr, 0,
-                                          std::int8_t(HeadingStepOf(kind)),
+            text->AppendChar(c, TCharData(nullptr, nullptr, 0, std::int8_t(HeadingStepOf(kind)),
                                           style | ImpliedStyleOf(kind)));
         return text;
     }
@@ -149,8 +154,9 @@ TEST_F(TextModelTest, DestroyingTheTextDeletesEachLinkAndInlineElementOnce)
         auto* first = new TCountedAnchor(&text, linkDeaths);
         auto* second = new TCountedAnchor(&text, linkDeaths);
         for (int i = 0; i < 10; ++i) {
-            TStorageObjectAnchor* link = i >= 2 && i <= 5 ? first : i >= 7 && i <= 8 ? second
-                                                                                   : nullptr;
+            TStorageObjectAnchor* link = i >= 2 && i <= 5   ? first
+                                         : i >= 7 && i <= 8 ? second
+                                                            : nullptr;
             TStorageObject* object = i == 3 ? new TCountedInline(&text, inlineDeaths) : nullptr;
             text.AppendChar(object ? char(27) : 'a', TCharData(object, link));
         }
@@ -217,11 +223,11 @@ TEST_F(TextModelTest, SelectWordTakesLettersAndDigitsAndOneTrailingBlank)
         int caret;
         int start, end;
     } cases[] = {
-        {"abc def", 5, 4, 7},    // inside the last word: up to the sentinel
-        {"abc def", 1, 0, 4},    // inside the first word, with its blank
-        {"abc def", 3, 0, 4},    // on the blank just after a word: that word
-        {"ab1 c.d", 4, 4, 5},    // punctuation ends a word
-        {"caf\xe9 x", 1, 0, 3},  // so does every byte above 127
+        {"abc def", 5, 4, 7},   // inside the last word: up to the sentinel
+        {"abc def", 1, 0, 4},   // inside the first word, with its blank
+        {"abc def", 3, 0, 4},   // on the blank just after a word: that word
+        {"ab1 c.d", 4, 4, 5},   // punctuation ends a word
+        {"caf\xe9 x", 1, 0, 3}, // so does every byte above 127
     };
     for (const auto& c : cases) {
         TStorageObjectText* text = MakeText(pkP, c.text);
@@ -255,8 +261,7 @@ TEST_F(TextModelTest, StyleAtTheCaretFollowsTheCombineStylesRule)
         int caret;
         std::uint32_t a, blank, c, d, sentinel; // styles afterwards, implied bit aside
     } cases[] = {
-        {"combine on: bold italic word", pkP, 1, 4, 0, 0, csBold | csItalic,
-         csBold | csItalic, 0},
+        {"combine on: bold italic word", pkP, 1, 4, 0, 0, csBold | csItalic, csBold | csItalic, 0},
         {"combine off: bold only", pkP, 0, 3, 0, 0, csBold, csBold, 0},
         {"combine off in a block quote keeps the implied bit", pkBlockquote, 0, 4, 0, 0, csBold,
          csBold, 0},
@@ -335,19 +340,18 @@ TEST_F(TextModelTest, SelectionBoldLooksUntilOneCharacterLacksTheBit)
 {
     // b, b, plain, b, b
     TStorageObjectText* text = MakeText(pkP, "");
-    for (std::uint32_t style : {std::uint32_t(csBold), std::uint32_t(csBold), 0u, csBold | csItalic, std::uint32_t(csBold)})
+    for (std::uint32_t style : {std::uint32_t(csBold), std::uint32_t(csBold), 0u, csBold | csItalic,
+                                std::uint32_t(csBold)})
         text->AppendChar('x', TCharData(nullptr, nullptr, 0, 0, style));
     const struct {
         int start, end;
         bool bold;
     } cases[] = {
-        {0, 2, true},   // both bold
-        {1, 3, false},  // the second one is not
-        {2, 2, false},  // empty: the character at the start
-        {3, 3, true},
-        {3, 5, true},
-        {4, 0, true},   // backwards: only the character at the anchor
-        {9, 9, false},  // past the end: the sentinel
+        {0, 2, true},                              // both bold
+        {1, 3, false},                             // the second one is not
+        {2, 2, false},                             // empty: the character at the start
+        {3, 3, true},  {3, 5, true}, {4, 0, true}, // backwards: only the character at the anchor
+        {9, 9, false},                             // past the end: the sentinel
     };
     for (const auto& c : cases) {
         text->SetSelection(c.start, c.end);
@@ -398,4 +402,25 @@ TEST_F(TextModelTest, KindChangesKeepTheOtherFormatFields)
         EXPECT_EQ(StyleAt(text, i) & ~std::uint32_t(csBold), csAddress);
     }
     EXPECT_EQ(StyleAt(text, 0), csBold | csAddress);
+}
+
+TEST_F(TextModelTest, TargetsMoveToTheRegistryOfTheTextsNewView)
+{
+    auto first = std::make_unique<kvadWindowView>();
+    kvadWindowView second;
+    TStorageObjectText* text = MakeText(pkP, "ab");
+    text->SetView(first.get());
+    auto* target = new TStorageObjectAnchor(text, first.get());
+    target->SetName("top");
+    text->SetLink(0, 2, target);
+    ASSERT_EQ(first->GetTargetCount(), 1);
+
+    text->SetView(&second);
+    EXPECT_EQ(first->GetTargetCount(), 0);
+    EXPECT_EQ(second.GetTargetCount(), 1);
+    EXPECT_EQ(target->GetView(), &second);
+    // The old page closes first; deleting the target then touches only the new one.
+    first.reset();
+    text->EraseChars(0, 2);
+    EXPECT_EQ(second.GetTargetCount(), 0);
 }

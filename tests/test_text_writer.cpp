@@ -17,10 +17,12 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // An inline element that writes "<IMG>" (5 columns) and nothing as plain text.
-class TFakeImage : public TStorageObject {
+class TFakeImage : public TStorageObject
+{
   public:
     explicit TFakeImage(TStorageObject* parent) : TStorageObject(parent, nullptr) {}
     TElementKind GetKind() override { return ekImage; }
@@ -34,12 +36,13 @@ class TFakeImage : public TStorageObject {
 
 // Builds a text character by character; every character gets the kind's
 // implied bit and heading step besides what it is given.
-class TTextBuilder {
+class TTextBuilder
+{
   public:
     explicit TTextBuilder(TStorageObjectText& text) : fText(text) {}
 
-    TTextBuilder& Add(const std::string& chars, std::uint32_t style = 0,
-                      std::uint8_t size = 0, TStorageObjectAnchor* link = nullptr)
+    TTextBuilder& Add(const std::string& chars, std::uint32_t style = 0, std::uint8_t size = 0,
+                      TStorageObjectAnchor* link = nullptr)
     {
         for (char c : chars)
             fText.AppendChar(c, Format(style, size, link));
@@ -120,7 +123,8 @@ const char kAllTagsClose[] =
 // Every bit that has a tag.
 constexpr std::uint32_t kAllTagBits = 0x01FFFFFFu | csBlink;
 
-class TextWriterTest : public ::testing::Test {
+class TextWriterTest : public ::testing::Test
+{
   protected:
     void TearDown() override { TAppData::ResetForTesting(); }
 };
@@ -134,9 +138,13 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
         {"P: new style opens before the ended one closes", pkP,
          [](TTextBuilder& t) { t.Add("a", csBold).Add("b", csItalic); },
          "<P><B>a<I></B>b</I>\n</P>\n", 0},
-        {"P without its end tag", pkP,
+        {"P without its end tag",
+         pkP,
          [](TTextBuilder& t) { t.Add("a", csBold).Add("b", csItalic); },
-         "<P><B>a<I></B>b</I>\n\n", 0, 0, {80, 0, 1}},
+         "<P><B>a<I></B>b</I>\n\n",
+         0,
+         0,
+         {80, 0, 1}},
         {"plain: no tag, no newline, the column carried on", pkPlain,
          [](TTextBuilder& t) { t.Add("a<b"); }, "a&lt;b", 7 + 6, 7},
         {"BLOCKQUOTE: its implied bit has no tag", pkBlockquote,
@@ -152,8 +160,15 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
         {"H6", pkH6, [](TTextBuilder& t) { t.Add("h"); }, "<H6>h\n</H6>\n", 0},
         {"empty P", pkP, [](TTextBuilder&) {}, "<P>\n</P>\n", 0},
         // "<P" 2, the extra attributes and their blank 16, ">" 1: x reaches 20.
-        {"extra attributes count in the column", pkP, [](TTextBuilder& t) { t.Add("x y"); },
-         "<P ALIGN = \"right\">x\ny\n</P>\n", 0, 0, {20, 1, 1}, 0, "ALIGN = \"right\""},
+        {"extra attributes count in the column",
+         pkP,
+         [](TTextBuilder& t) { t.Add("x y"); },
+         "<P ALIGN = \"right\">x\ny\n</P>\n",
+         0,
+         0,
+         {20, 1, 1},
+         0,
+         "ALIGN = \"right\""},
 
         // Styles.
         {"overlapping styles", pkPlain,
@@ -212,24 +227,58 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
         {"Latin-1 entities do not move the column; 160 is a byte", pkPlain,
          [](TTextBuilder& t) { t.Add("\xe9\xff\xa1\xd7\xa0"); }, "&eacute;&yuml;&#161;&#215;\xa0",
          1},
-        {"setting 33 off: the bytes themselves", pkPlain,
-         [](TTextBuilder& t) { t.Add("\xe9\xff"); }, "\xe9\xff", 2, 0, {80, 1, 0}},
+        {"setting 33 off: the bytes themselves",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add("\xe9\xff"); },
+         "\xe9\xff",
+         2,
+         0,
+         {80, 1, 0}},
 
         // Wrapping on setting 30.
-        {"a blank at the column becomes a newline", pkP, [](TTextBuilder& t) { t.Add("ab cd ef"); },
-         "<P>ab\ncd ef\n</P>\n", 0, 0, {5, 1, 1}},
-        {"the column given counts", pkPlain, [](TTextBuilder& t) { t.Add(" a"); }, "\na", 1, 10,
+        {"a blank at the column becomes a newline",
+         pkP,
+         [](TTextBuilder& t) { t.Add("ab cd ef"); },
+         "<P>ab\ncd ef\n</P>\n",
+         0,
+         0,
          {5, 1, 1}},
-        {"entities wrap late", pkPlain, [](TTextBuilder& t) { t.Add("\xe9\xe9\xe9 x"); },
-         "&eacute;&eacute;&eacute; x", 2, 0, {2, 1, 1}},
-        {"FONT counts 25", pkPlain, [](TTextBuilder& t) { t.Add("a", 0, 0x81).Add(" b", 0, 0x81); },
-         "<FONT SIZE = \"1\">a\nb</FONT>", 1 + 7, 0, {26, 1, 1}},
-        {"PRE never wraps", pkPre, [](TTextBuilder& t) { t.Add("ab cd ef"); },
-         "<PRE>ab cd ef</PRE>\n", 0, 0, {2, 1, 1}},
+        {"the column given counts",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add(" a"); },
+         "\na",
+         1,
+         10,
+         {5, 1, 1}},
+        {"entities wrap late",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add("\xe9\xe9\xe9 x"); },
+         "&eacute;&eacute;&eacute; x",
+         2,
+         0,
+         {2, 1, 1}},
+        {"FONT counts 25",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add("a", 0, 0x81).Add(" b", 0, 0x81); },
+         "<FONT SIZE = \"1\">a\nb</FONT>",
+         1 + 7,
+         0,
+         {26, 1, 1}},
+        {"PRE never wraps",
+         pkPre,
+         [](TTextBuilder& t) { t.Add("ab cd ef"); },
+         "<PRE>ab cd ef</PRE>\n",
+         0,
+         0,
+         {2, 1, 1}},
 
         // Line breaks and inline elements.
-        {"a break in a paragraph is a BR tag of 4", pkP,
-         [](TTextBuilder& t) { t.Add("a").Break().Add(" b"); }, "<P>a<BR>\nb\n</P>\n", 0, 0,
+        {"a break in a paragraph is a BR tag of 4",
+         pkP,
+         [](TTextBuilder& t) { t.Add("a").Break().Add(" b"); },
+         "<P>a<BR>\nb\n</P>\n",
+         0,
+         0,
          {8, 1, 1}},
         {"a break in PRE is a newline and starts the column again", pkPre,
          [](TTextBuilder& t) { t.Add("a").Break().Add("b"); }, "<PRE>a\nb</PRE>\n", 0},
@@ -240,13 +289,30 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
          "<A HREF = \"http://x.org/a.htm\"><IMG></A>", 21 + 5 + 4},
 
         // Centring and raw HTML.
-        {"centred heading", pkH1, [](TTextBuilder& t) { t.Add("x"); },
-         "<CENTER><H1>x\n</H1>\n</CENTER>", 0, 0, {}, 1},
-        {"CENTER does not move the column", pkPlain, [](TTextBuilder& t) { t.Add("x"); },
-         "<CENTER>x</CENTER>", 1, 0, {}, 1},
-        {"raw HTML: the whole string, the sentinel too, unescaped", pkRawHtml,
-         [](TTextBuilder& t) { t.Add("<TABLE>&\xe9", csBold); }, "<TABLE>&\xe9 \n", 4 + 10, 4,
-         {}, 1},
+        {"centred heading",
+         pkH1,
+         [](TTextBuilder& t) { t.Add("x"); },
+         "<CENTER><H1>x\n</H1>\n</CENTER>",
+         0,
+         0,
+         {},
+         1},
+        {"CENTER does not move the column",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add("x"); },
+         "<CENTER>x</CENTER>",
+         1,
+         0,
+         {},
+         1},
+        {"raw HTML: the whole string, the sentinel too, unescaped",
+         pkRawHtml,
+         [](TTextBuilder& t) { t.Add("<TABLE>&\xe9", csBold); },
+         "<TABLE>&\xe9 \n",
+         4 + 10,
+         4,
+         {},
+         1},
     };
     for (const TWriterCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,15 +336,34 @@ TEST_F(TextWriterTest, PlainTextBytes)
     const TWriterCase cases[] = {
         {"line break, skipped image, linked text as plain text", pkP,
          [](TTextBuilder& t) {
-             t.Add("a", csBold).Break().Add("b", 0, 0, t.Link("http://x.org/a.htm")).Image().Add("c");
+             t.Add("a", csBold)
+                 .Break()
+                 .Add("b", 0, 0, t.Link("http://x.org/a.htm"))
+                 .Image()
+                 .Add("c");
          },
          "a\nbc\n", 0},
         {"no entities, no escapes", pkP, [](TTextBuilder& t) { t.Add("\xe9&<"); }, "\xe9&<\n", 0},
-        {"a blank at the column becomes a newline", pkP, [](TTextBuilder& t) { t.Add("ab cd ef"); },
-         "ab cd\nef\n", 0, 0, {3, 1, 1}},
-        {"preformatted text wraps too", pkPre, [](TTextBuilder& t) { t.Add("a b"); }, "a\nb\n", 0,
-         0, {1, 1, 1}},
-        {"the column given counts", pkPlain, [](TTextBuilder& t) { t.Add(" x"); }, "\nx\n", 0, 5,
+        {"a blank at the column becomes a newline",
+         pkP,
+         [](TTextBuilder& t) { t.Add("ab cd ef"); },
+         "ab cd\nef\n",
+         0,
+         0,
+         {3, 1, 1}},
+        {"preformatted text wraps too",
+         pkPre,
+         [](TTextBuilder& t) { t.Add("a b"); },
+         "a\nb\n",
+         0,
+         0,
+         {1, 1, 1}},
+        {"the column given counts",
+         pkPlain,
+         [](TTextBuilder& t) { t.Add(" x"); },
+         "\nx\n",
+         0,
+         5,
          {5, 1, 1}},
         {"raw HTML without its sentinel", pkRawHtml, [](TTextBuilder& t) { t.Add("<HR>"); },
          "<HR>\n", 0},
@@ -297,7 +382,8 @@ TEST_F(TextWriterTest, PlainTextBytes)
     }
 }
 
-namespace {
+namespace
+{
 
 // A file in the temporary folder, removed at the end.
 struct TTempFile {
