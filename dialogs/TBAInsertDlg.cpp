@@ -8,9 +8,17 @@ TBAInsertDlg::TBAInsertDlg(QWidget* parent) : TDialog(parent, kInsertElementDial
 void TBAInsertDlg::Command(int id)
 {
     switch (id) {
-    case IdBefore: EndDialog(kDlgBefore); break;
-    case IdAfter: EndDialog(kDlgAfter); break;
-    case kIdCancel: EndDialog(kDlgCancel); break;
-    default: TDialog::Command(id); break;
+    case IdBefore:
+        EndDialog(kDlgBefore);
+        break;
+    case IdAfter:
+        EndDialog(kDlgAfter);
+        break;
+    case kIdCancel:
+        EndDialog(kDlgCancel);
+        break;
+    default:
+        TDialog::Command(id);
+        break;
     }
 }

@@ -5,7 +5,8 @@
 
 #include "dialogs/TDialog.h"
 
-class TBAInsertDlg : public TDialog {
+class TBAInsertDlg : public TDialog
+{
     Q_OBJECT
 
   public:

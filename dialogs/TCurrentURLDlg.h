@@ -6,17 +6,18 @@
 
 #include <string>
 
-class TCurrentURLDlg : public TDialog {
+class TCurrentURLDlg : public TDialog
+{
     Q_OBJECT
 
   public:
     enum : int { IdAddress = 101 };
-    // siteName: code page 1252, not copied: it must outlive the dialog.
+    // siteName: code page 1252, copied.
     TCurrentURLDlg(QWidget* parent, const std::string& siteName);
 
   protected:
     void SetupWindow() override;
 
   private:
-    const std::string& fSiteName;
+    const std::string fSiteName;
 };

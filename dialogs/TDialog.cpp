@@ -77,7 +77,8 @@ QString PicturePath(const char* name)
 }
 
 // The typing rule of a validator, applied by the edit to every change the user makes.
-class TTypingRule : public QValidator {
+class TTypingRule : public QValidator
+{
   public:
     TTypingRule(TValidator& validator, QObject* parent) : QValidator(parent), fValidator(validator)
     {
@@ -166,7 +167,14 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
             entry.second->lower();
 }
 
-TDialog::~TDialog() = default;
+TDialog::~TDialog()
+{
+    // The edits outlive the validators (they go with the QDialog base): detach
+    // the typing rules before a last focus change consults them.
+    for (const auto& entry : fValidators)
+        if (auto* edit = ControlAs<QLineEdit>(entry.first))
+            edit->setValidator(nullptr);
+}
 
 TRect TDialog::MapDialogRect(const TRect& units) const
 {
@@ -327,7 +335,11 @@ void TDialog::CentreOnScreen()
     if (screen == nullptr)
         return;
     const QRect area = screen->geometry();
+    // The frame is known once the window exists.
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
     const QSize outer = frameGeometry().size();
+    fCentredSize = outer;
     move(area.left() + (area.width() - outer.width()) / 2,
          area.top() + (area.height() - outer.height()) / 2);
 }
@@ -359,10 +371,17 @@ void TDialog::EndDialog(int code)
 void TDialog::Command(int id)
 {
     switch (id) {
-    case kIdOK: CmOk(); break;
-    case kIdCancel: CmCancel(); break;
-    case kIdHelp: CmHelp(); break;
-    default: break;
+    case kIdOK:
+        CmOk();
+        break;
+    case kIdCancel:
+        CmCancel();
+        break;
+    case kIdHelp:
+        CmHelp();
+        break;
+    default:
+        break;
     }
 }
 
@@ -372,7 +391,10 @@ void TDialog::CmOk()
         EndDialog(kIdOK);
 }
 
-void TDialog::CmCancel() { EndDialog(kIdCancel); }
+void TDialog::CmCancel()
+{
+    EndDialog(kIdCancel);
+}
 
 void TDialog::CmHelp()
 {
@@ -488,9 +510,13 @@ bool TDialog::IsEnabled(int id) const
 
 int TDialog::Press(int id)
 {
+    if (fEndCode != 0)
+        return fEndCode;
     auto* button = ControlAs<QAbstractButton>(id);
-    if (button != nullptr && button->isEnabled() && fEndCode == 0)
+    if (button != nullptr && button->isEnabled())
         button->click();
+    else if (button == nullptr && id == kIdCancel)
+        Command(kIdCancel); // as Escape and closing answer in every dialog
     return fEndCode;
 }
 
@@ -547,6 +573,15 @@ bool TDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window manager may frame the window only when it is shown: centre the
+    // frame it got.
+    if (fSetUp && frameGeometry().size() != fCentredSize)
+        CentreOnScreen();
+}
+
 void TDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
@@ -557,4 +592,7 @@ void TDialog::paintEvent(QPaintEvent* event)
     }
 }
 
-void TDialog::reject() { Command(kIdCancel); }
+void TDialog::reject()
+{
+    Command(kIdCancel);
+}

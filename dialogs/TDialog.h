@@ -16,6 +16,7 @@
 #include "resources/TDialogTemplate.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -31,7 +32,8 @@ enum : int {
     kIdHelp = 9,
 };
 
-class TDialog : public QDialog, public TDialogControls {
+class TDialog : public QDialog, public TDialogControls
+{
     Q_OBJECT
 
   public:
@@ -109,6 +111,7 @@ class TDialog : public QDialog, public TDialogControls {
 
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   public:
@@ -124,6 +127,7 @@ class TDialog : public QDialog, public TDialogControls {
     std::vector<std::pair<int, QWidget*>> fControls; // template order
     std::map<int, std::unique_ptr<TValidator>> fValidators;
     std::vector<QButtonGroup*> fRadioGroups;
+    QSize fCentredSize; // the outer size the dialog was centred with
     int fDefaultId = 0;
     int fHelpContext = 0;
     int fEndCode = 0;

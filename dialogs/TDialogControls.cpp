@@ -16,4 +16,7 @@ TDialogHandler SetDialogHandler(TDialogHandler handler)
     return handler;
 }
 
-const TDialogHandler& CurrentDialogHandler() { return Handler(); }
+const TDialogHandler& CurrentDialogHandler()
+{
+    return Handler();
+}

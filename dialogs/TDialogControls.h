@@ -12,7 +12,8 @@
 #include <functional>
 #include <string>
 
-class TDialogControls {
+class TDialogControls
+{
   public:
     virtual ~TDialogControls() = default;
 
@@ -30,7 +31,9 @@ class TDialogControls {
     virtual bool IsEnabled(int id) const = 0;
 
     // Presses a button, check box or radio button: the dialog answers it as a
-    // click. Answers the end code when the dialog ended, 0 while it stays open.
+    // click (a disabled one does nothing). Pressing 2 in a dialog without a
+    // Cancel button answers as Escape and closing do. Answers the end code when
+    // the dialog ended, 0 while it stays open.
     virtual int Press(int id) = 0;
 
     // 0 while the dialog is open, else the code it ended with.

@@ -8,7 +8,8 @@
 
 #include <string>
 
-class TDuplicateInputNameDlg : public TDialog {
+class TDuplicateInputNameDlg : public TDialog
+{
     Q_OBJECT
 
   public:
@@ -16,8 +17,8 @@ class TDuplicateInputNameDlg : public TDialog {
     // The characters edit 502 takes.
     static constexpr int kTextLimit = 255;
 
-    // Both texts code page 1252; neither is copied, and name is changed in place
-    // by OK: they must outlive the dialog.
+    // Both texts code page 1252. The proposal is copied; name is changed in
+    // place by OK, so it must outlive the dialog.
     TDuplicateInputNameDlg(QWidget* parent, const std::string& proposal, std::string& name);
 
     // The message shown when OK finds the box empty or blank.
@@ -29,6 +30,6 @@ class TDuplicateInputNameDlg : public TDialog {
     void CmOk() override;
 
   private:
-    const std::string& fProposal;
+    const std::string fProposal;
     std::string& fName;
 };

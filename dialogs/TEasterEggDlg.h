@@ -7,7 +7,8 @@
 
 #include <QPixmap>
 
-class TEasterEggDlg : public TDialog {
+class TEasterEggDlg : public TDialog
+{
     Q_OBJECT
 
   public:

@@ -6,7 +6,8 @@
 
 #include <string>
 
-class TMyRangeValidator : public TRangeValidator {
+class TMyRangeValidator : public TRangeValidator
+{
   public:
     // fieldName: code page 1252, copied.
     TMyRangeValidator(const std::string& fieldName, int minimum, int maximum);

@@ -4,7 +4,8 @@
 
 #include "dialogs/TDialog.h"
 
-class TToPrintDlg : public TDialog {
+class TToPrintDlg : public TDialog
+{
     Q_OBJECT
 
   public:

@@ -1,5 +1,6 @@
 #include "platform/Group42Image.h"
 
+#include "platform/TDC.h"
 #include "platform/image/TBmpCodec.h"
 #include "platform/image/TDisplayPalette.h"
 #include "platform/image/TEpsCodec.h"
@@ -155,6 +156,8 @@ void Group42Image::Advance()
 }
 
 const TPixelImage* Group42Image::GetBitmap() const { return fDone ? &fPicture : nullptr; }
+const TPixelImage* Group42Image::GetBitmap(const TDC&) const { return GetBitmap(); }
+const TPixelImage* Group42Image::GetMask(const TDC&) { return GetMask(); }
 
 const TPixelImage* Group42Image::GetMask()
 {
@@ -171,27 +174,50 @@ const TPixelImage* Group42Image::GetMask()
 
 void Group42Image::DestroyMask() { fMask.reset(); }
 
+const TPixelImage& Group42Image::DisplayPixels(TPixelImage& dithered) const
+{
+    if (fDither != G42DitherPalette)
+        return fPicture;
+    dithered = fPicture;
+    for (int y = 0; y < dithered.height; ++y)
+        for (int x = 0; x < dithered.width; ++x)
+            dithered.SetPixel(x, y, TDisplayPalette::Dither(dithered.Pixel(x, y), x, y));
+    return dithered;
+}
+
+void Group42Image::PrintToDisplay(TDC& dc, int x, int y, int width, int height) const
+{
+    if (!fDone || width <= 0 || height <= 0)
+        return;
+    TPixelImage dithered;
+    dc.StretchImage(TRect(x, y, x + width, y + height), DisplayPixels(dithered));
+}
+
 void Group42Image::PrintToDisplay(TPixelImage& target, int x, int y, int width, int height) const
 {
     if (!fDone || width <= 0 || height <= 0 || target.IsNull())
         return;
-    const TRect area = TRect(x, y, x + width, y + height).Intersection(TRect(0, 0, target.width, target.height));
-    if (area.IsEmpty())
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + width, target.width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + height, target.height);
+    if (left >= right || top >= bottom)
         return;
+    TPixelImage dithered;
+    const TPixelImage& source = DisplayPixels(dithered);
     // Each target pixel takes the source pixel under its centre.
-    std::vector<int> columns(std::size_t(area.Width()));
-    for (int tx = area.left; tx < area.right; ++tx)
-        columns[std::size_t(tx - area.left)] =
-            int((std::int64_t(2 * (tx - x) + 1) * fPicture.width) / (std::int64_t(2) * width));
-    for (int ty = area.top; ty < area.bottom; ++ty) {
-        const int sy = int((std::int64_t(2 * (ty - y) + 1) * fPicture.height) / (std::int64_t(2) * height));
-        for (int tx = area.left; tx < area.right; ++tx) {
-            std::uint32_t p = fPicture.Pixel(columns[std::size_t(tx - area.left)], sy);
-            if ((p >> 24) == 0)
-                continue;
-            if (fDither == G42DitherPalette)
-                p = TDisplayPalette::Dither(p, tx, ty);
-            target.SetPixel(tx, ty, p | 0xFF000000u);
+    auto sample = [](std::int64_t offset, int sourceSize, int size) {
+        return int(((2 * offset + 1) * sourceSize) / (std::int64_t(2) * size));
+    };
+    std::vector<int> columns(std::size_t(right - left));
+    for (std::int64_t tx = left; tx < right; ++tx)
+        columns[std::size_t(tx - left)] = sample(tx - x, source.width, width);
+    for (std::int64_t ty = top; ty < bottom; ++ty) {
+        const int sy = sample(ty - y, source.height, height);
+        for (std::int64_t tx = left; tx < right; ++tx) {
+            const std::uint32_t p = source.Pixel(columns[std::size_t(tx - left)], sy);
+            if ((p >> 24) != 0)
+                target.SetPixel(int(tx), int(ty), p | 0xFF000000u);
         }
     }
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class TDC;
 class TImageDecoder;
 class TDisplayPalette;
 
@@ -39,9 +40,10 @@ enum G42ImageType : int {
     G42Jpeg = 7,
 };
 
-// How PrintToDisplay reduces colours. G42DitherPalette maps every pixel to the
-// shared 216-colour display palette with a 4 x 4 ordered dither (for displays
-// of fewer than 8 bits per pixel); G42DitherNone draws the true colours.
+// How PrintToDisplay reduces colours. G42DitherPalette maps every pixel of the
+// picture to the shared 216-colour display palette with a 4 x 4 ordered
+// dither (for displays of fewer than 8 bits per pixel); G42DitherNone draws
+// the true colours.
 enum G42DitherType : int {
     G42DitherNone = 0,
     G42DitherPalette = 2,
@@ -85,23 +87,28 @@ class Group42Image {
     G42DitherType GetDither() const;
 
     // The decoded picture, 0xAARRGGBB with alpha 0 on every transparent pixel
-    // and 255 elsewhere; null until done. Owned by the library while it lives.
+    // and 255 elsewhere; null until done. It serves every device context (the
+    // argument is there for the callers that name one). Owned by the library
+    // while the picture lives.
     const TPixelImage* GetBitmap() const;
+    const TPixelImage* GetBitmap(const TDC& dc) const;
 
     // The transparency mask at the picture's size: white (0xFFFFFFFF) where the
     // picture is transparent, black (0xFF000000) where it is opaque. Null when
     // no pixel is transparent or the picture is not done. The library keeps it
     // until DestroyMask or its own end.
     const TPixelImage* GetMask();
+    const TPixelImage* GetMask(const TDC& dc);
     void DestroyMask();
 
     // Draws the whole picture scaled into the rectangle (x, y, width, height)
-    // of target, clipped to the target; transparent pixels leave the target as
-    // it was. Scaling takes the nearest source pixel (each target pixel samples
-    // the source at its centre), as a plain stretch of a device bitmap does.
-    // With G42DitherPalette the colours are first reduced to the display
-    // palette. Nothing is drawn before the picture is done or into an empty
-    // rectangle.
+    // of the device context with the device's own stretch (nearest pixel), its
+    // transparent pixels leaving what is there. With G42DitherPalette the
+    // colours are first reduced to the display palette. Nothing is drawn before
+    // the picture is done or into an empty rectangle.
+    void PrintToDisplay(TDC& dc, int x, int y, int width, int height) const;
+    // The same into a pixel image, clipped to it: each target pixel takes the
+    // source pixel under its centre.
     void PrintToDisplay(TPixelImage& target, int x, int y, int width, int height) const;
 
     // The shared display palette: the 6 x 6 x 6 colour cube.
@@ -119,6 +126,8 @@ class Group42Image {
 
   private:
     void Fail();
+    // The picture as PrintToDisplay draws it: dithered or as it is.
+    const TPixelImage& DisplayPixels(TPixelImage& dithered) const;
     void Detect();
     void Advance();
 

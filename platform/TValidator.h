@@ -5,7 +5,8 @@
 
 #include <string>
 
-class TValidator {
+class TValidator
+{
   public:
     virtual ~TValidator() = default;
     // The typing rule: may the edit hold this text while it is being typed?
@@ -22,7 +23,8 @@ class TValidator {
 // and "+" may be typed, and "-" as well when the minimum is below 0. The value is
 // read as the C library's decimal string-to-long conversion reads it, so an
 // empty text counts as 0 and a number too large for it lies out of range.
-class TRangeValidator : public TValidator {
+class TRangeValidator : public TValidator
+{
   public:
     TRangeValidator(long minimum, long maximum);
     bool IsValidInput(const std::string& text) const override;

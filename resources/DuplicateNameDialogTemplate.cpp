@@ -19,7 +19,8 @@ const TDialogControl kDuplicateNameControls[] = {
 
 } // namespace
 
+// clang-format off
 const TDialogTemplate kDuplicateNameDialog = {
-    63, "Duplicate name warning", kDialogFontFace,        kDialogFontPoints,
-    6,  15,                       195,                    126,
-    kDlgModalFrame,               kDuplicateNameControls, std::size(kDuplicateNameControls)};
+    63, "Duplicate name warning", kDialogFontFace, kDialogFontPoints, 6, 15, 195, 126,
+    kDlgModalFrame, kDuplicateNameControls, std::size(kDuplicateNameControls)};
+// clang-format on

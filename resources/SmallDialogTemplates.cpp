@@ -42,19 +42,20 @@ const TDialogControl kPictureControls[] = {
 
 } // namespace
 
+// clang-format off
 const TDialogTemplate kInsertElementDialog = {
-    3,   "Insert element", kDialogFontFace,        kDialogFontPoints,
-    0,   0,                230,                    56,
-    kDlgModalFrame,        kInsertElementControls, std::size(kInsertElementControls)};
+    3, "Insert element", kDialogFontFace, kDialogFontPoints, 0, 0, 230, 56, kDlgModalFrame,
+    kInsertElementControls, std::size(kInsertElementControls)};
 
 const TDialogTemplate kToPrintDialog = {
-    62, "To print", kDialogFontFace,  kDialogFontPoints,       0, 0, 196, 67,
-    kDlgModalFrame, kToPrintControls, std::size(kToPrintControls)};
+    62, "To print", kDialogFontFace, kDialogFontPoints, 0, 0, 196, 67, kDlgModalFrame,
+    kToPrintControls, std::size(kToPrintControls)};
 
 const TDialogTemplate kWebSiteURLDialog = {
-    4, "Web Site URL", kDialogFontFace,     kDialogFontPoints,          0, 0, 266, 69,
-    kDlgModalFrame,    kWebSiteURLControls, std::size(kWebSiteURLControls)};
+    4, "Web Site URL", kDialogFontFace, kDialogFontPoints, 0, 0, 266, 69, kDlgModalFrame,
+    kWebSiteURLControls, std::size(kWebSiteURLControls)};
 
 const TDialogTemplate kPictureDialog = {
-    19150, "", kDialogFontFace, kDialogFontPoints,          0, 0, 213, 220,
-    kDlgBorderOnly,  kPictureControls, std::size(kPictureControls)};
+    19150, "", kDialogFontFace, kDialogFontPoints, 0, 0, 213, 220, kDlgBorderOnly,
+    kPictureControls, std::size(kPictureControls)};
+// clang-format on

@@ -29,12 +29,12 @@ enum class TControlKind {
 
 // Style flags of a control, combined with |.
 enum : unsigned {
-    kCtlReadOnly = 0x0001,     // edit: the text can be selected and copied, not changed
-    kCtlAutoHScroll = 0x0002,  // edit: scrolls horizontally as text is typed past its width
-    kCtlAutoVScroll = 0x0004,  // multiline edit: scrolls vertically
-    kCtlMultiline = 0x0008,    // edit: several lines
-    kCtlWantReturn = 0x0010,   // multiline edit: Enter makes a new line instead of pressing a button
-    kCtlPassword = 0x0020,     // edit: shows stand-in characters
+    kCtlReadOnly = 0x0001,    // edit: the text can be selected and copied, not changed
+    kCtlAutoHScroll = 0x0002, // edit: scrolls horizontally as text is typed past its width
+    kCtlAutoVScroll = 0x0004, // multiline edit: scrolls vertically
+    kCtlMultiline = 0x0008,   // edit: several lines
+    kCtlWantReturn = 0x0010,  // multiline edit: Enter makes a new line instead of pressing a button
+    kCtlPassword = 0x0020,    // edit: shows stand-in characters
     kCtlDisabled = 0x0040,
     kCtlHidden = 0x0080,
     kCtlGroup = 0x0100,        // radio button: starts a new exclusive group

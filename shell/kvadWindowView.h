@@ -143,6 +143,11 @@ class kvadWindowView {
     int fCounterCount = 0;
 
   private:
+    // The duplicate-name warning: proposal is offered for name, which the
+    // user's text replaces on OK. Answers 1 OK, 5 Ignore, 2 otherwise.
+    int AskDuplicateName(const std::string& proposal, std::string& name);
+    // The insert point, selecting the list it steps out of when select is set.
+    TSOLayout* InsertPoint(bool select);
     // The page root is made and deleted only here.
     void MakeRoot();
     void DeleteRoot();

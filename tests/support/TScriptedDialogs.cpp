@@ -7,7 +7,10 @@ TScriptedDialogs::TScriptedDialogs()
     fPrevious = SetDialogHandler([this](TDialogControls& dialog) { return Answer(dialog); });
 }
 
-TScriptedDialogs::~TScriptedDialogs() { SetDialogHandler(fPrevious); }
+TScriptedDialogs::~TScriptedDialogs()
+{
+    SetDialogHandler(fPrevious);
+}
 
 TScriptedDialogs& TScriptedDialogs::Then(TStep step)
 {

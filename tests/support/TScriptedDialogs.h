@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class TScriptedDialogs {
+class TScriptedDialogs
+{
   public:
     using TStep = std::function<int(TDialogControls& dialog)>;
 

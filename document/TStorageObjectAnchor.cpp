@@ -1,0 +1,157 @@
+#include "document/TStorageObjectAnchor.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
+#include "shell/kvadWindowView.h"
+
+#include <ostream>
+#include <utility>
+
+namespace {
+
+TStorageObjectAnchor::TLinkDialogRunner& LinkDialogRunner()
+{
+    static TStorageObjectAnchor::TLinkDialogRunner runner;
+    return runner;
+}
+
+// Only the space character counts as a blank here.
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+TStorageObjectAnchor::TStorageObjectAnchor(TStorageObject* parent, kvadWindowView* view)
+    : TStorageObject(parent, view)
+{
+}
+
+TStorageObjectAnchor::~TStorageObjectAnchor()
+{
+    if (fView) {
+        fView->UnregisterTarget(this);
+        if (fView->GetLastTarget() == this)
+            fView->SetLastTarget(nullptr);
+    }
+}
+
+TElementKind TStorageObjectAnchor::GetKind() { return ekAnchor; }
+
+int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
+{
+    out << "<A";
+    // A port alone makes no link. The column counts the value only: the text
+    // writer's wrapping has always measured this tag so.
+    if (!GetScheme()->empty() || !GetHost()->empty() || !GetPath()->empty()) {
+        out << " HREF = \"";
+        WriteValue(out, pageFolder, column);
+        out << '"';
+    }
+    if (!fName.empty()) {
+        // Escaped, so that a name holding a quote cannot end the attribute early.
+        out << " NAME = \"";
+        WriteEscaped(out, fName, column);
+        out << '"';
+        column += 9;
+    }
+    const std::string* extra = GetExtraAttributes();
+    if (extra && !extra->empty()) {
+        out << ' ' << *extra;
+        column += int(extra->size()) + 1;
+    }
+    out << '>';
+    column += 3;
+    return column;
+}
+
+int TStorageObjectAnchor::Layout(int, int) { return 0; }
+
+int TStorageObjectAnchor::LButtonDblClk(unsigned, const TPoint&) { return 1; }
+int TStorageObjectAnchor::LButtonDown(unsigned, const TPoint&) { return 1; }
+int TStorageObjectAnchor::RButtonDown(unsigned, const TPoint&) { return 1; }
+
+bool TStorageObjectAnchor::EditProperties()
+{
+    const std::string pageFolder = FolderOf(fView ? fView->GetDocPath() : std::string());
+    std::string text;
+    GetRelativeText(text, pageFolder);
+
+    int dialog;
+    if (!text.empty() && text[0] == '#') {
+        // The dialog gives the "#" back in front of the chosen target.
+        text.erase(0, 1);
+        dialog = ldLinkWithinPage;
+    } else if (EqualsNoCase(*GetScheme(), "mailto")) {
+        dialog = ldLinkToEmail;
+    } else if (!GetScheme()->empty()) {
+        dialog = ldLinkToUrl;
+    } else if (!fName.empty()) {
+        // Renaming a target: the name is taken as the dialog gives it and the
+        // anchor stays registered under it.
+        std::string name = fName;
+        if (RunLinkDialog(ldCreateTarget, name) != IDOK)
+            return false;
+        fName = name;
+        return true;
+    } else {
+        dialog = ldLinkToPage;
+    }
+    if (RunLinkDialog(dialog, text) != IDOK)
+        return false;
+    SetText(text, pageFolder);
+    return true;
+}
+
+int TStorageObjectAnchor::SetName(std::string name)
+{
+    if (fView)
+        fView->UnregisterTarget(this);
+    fName = TrimBlanks(name);
+    if (fView)
+        fView->RegisterTarget(this);
+    return 1;
+}
+
+int TStorageObjectAnchor::ChangeName(const std::string& name)
+{
+    if (!fView || EqualsNoCase(name, fName))
+        return 1;
+    fView->UnregisterTarget(this);
+    fName = TrimBlanks(name);
+    fView->RegisterTarget(this);
+    return 1;
+}
+
+int TStorageObjectAnchor::SetSpareA(int value)
+{
+    fSpareA = value;
+    return 1;
+}
+
+int TStorageObjectAnchor::SetSpareB(int value)
+{
+    fSpareB = value;
+    return 1;
+}
+
+TStorageObjectAnchor::TLinkDialogRunner
+TStorageObjectAnchor::SetLinkDialogRunner(TLinkDialogRunner runner)
+{
+    return std::exchange(LinkDialogRunner(), std::move(runner));
+}
+
+int TStorageObjectAnchor::RunLinkDialog(int dialogId, std::string& text)
+{
+    // The link and target dialogs are opened here once they are part of the
+    // program; until then only an installed runner answers.
+    if (LinkDialogRunner())
+        return LinkDialogRunner()(dialogId, fView, text);
+    return IDCANCEL;
+}

@@ -1,0 +1,161 @@
+#include "document/TStorageObjectEOL.h"
+
+#include "document/TSOLayout.h"
+#include "platform/TDC.h"
+
+#include <ostream>
+
+namespace {
+
+// Paragraph kind of preformatted text.
+constexpr int kPreformatted = 3;
+
+const char* ClearWord(int code)
+{
+    switch (code) {
+    case ccLeft:
+        return "LEFT";
+    case ccRight:
+        return "RIGHT";
+    case ccAll:
+        return "ALL";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, kvadWindowView* view)
+    : TStorageObject(parent, view)
+{
+    fManipulationObjects.push_back(new TMOEOL(this, view));
+    if (InPreformattedText())
+        fClear = ccNewline;
+}
+
+TStorageObjectEOL::TStorageObjectEOL(const TStorageObjectEOL& source, kvadWindowView* view)
+    : TStorageObject(nullptr, view), fClear(source.fClear)
+{
+    fManipulationObjects.push_back(new TMOEOL(this, view));
+}
+
+TStorageObjectEOL::~TStorageObjectEOL() = default;
+
+TElementKind TStorageObjectEOL::GetKind() { return ekEOL; }
+
+bool TStorageObjectEOL::InPreformattedText()
+{
+    // A text element answers its paragraph kind as its description sub-kind.
+    return fParent && fParent->GetKind() == ekText &&
+           fParent->GetDescriptionSubKind() == kPreformatted;
+}
+
+int TStorageObjectEOL::WriteHtml(std::ostream& out, const std::string&, int& column)
+{
+    if (fClear == ccNewline && InPreformattedText()) {
+        out << '\n';
+        column = 0;
+        return column;
+    }
+    // The column counts "<BR" with ">", and for CLEAR 9 more than its word:
+    // the text writer's wrapping has always measured this tag so.
+    out << "<BR";
+    column += 4;
+    if (const char* word = ClearWord(fClear)) {
+        const std::string w = word;
+        out << " CLEAR = \"" << w << '"';
+        column += 9 + int(w.size());
+    }
+    const std::string* extra = GetExtraAttributes();
+    if (extra && !extra->empty()) {
+        out << ' ' << *extra;
+        column += int(extra->size()) + 1;
+    }
+    out << '>';
+    return column;
+}
+
+int TStorageObjectEOL::Layout(int, int) { return 0; }
+
+void TStorageObjectEOL::Paint(TDC& lineDC, const TRect& lineRect)
+{
+    if (fManipulationObjects.empty())
+        return;
+    TManipulationObject* piece = fManipulationObjects.front();
+    piece->MoveTo(lineRect.left + lineDC.GetCurrentPosition().x, lineRect.top);
+    piece->Paint(lineDC);
+}
+
+int TStorageObjectEOL::LButtonDblClk(unsigned, const TPoint&)
+{
+    EditProperties();
+    return 1;
+}
+
+int TStorageObjectEOL::LButtonDown(unsigned, const TPoint&)
+{
+    if (fParent) {
+        fParent->Select();
+        if (auto* text = dynamic_cast<TSOLayout*>(fParent))
+            text->SetSelectedChild(this);
+    }
+    return 1;
+}
+
+int TStorageObjectEOL::RButtonDown(unsigned flags, const TPoint& p) { return LButtonDown(flags, p); }
+
+bool TStorageObjectEOL::EditProperties() { return true; }
+
+TMOEOL::TMOEOL(TStorageObjectEOL* element, kvadWindowView* view)
+    : TManipulationObject(view), fBreak(element)
+{
+    fOwner = element;
+}
+
+TMOEOL::~TMOEOL() = default;
+
+int TMOEOL::GetKind() { return mkEOL; }
+
+int TMOEOL::Measure()
+{
+    fDirty = 0;
+    if (fRect.bottom - fRect.top < 15)
+        fRect.bottom = fRect.top + 15;
+    fRect.right = fRect.left + 35;
+    return 1;
+}
+
+TSize TMOEOL::GetSize()
+{
+    if (fDirty)
+        Measure();
+    return TSize(fRect.right - fRect.left, fRect.bottom - fRect.top);
+}
+
+void TMOEOL::Paint(TDC& dc)
+{
+    if (dc.IsPrinter())
+        return;
+    const TSize size = GetSize();
+    BeginPaint(dc);
+    if (!fMemDC)
+        return;
+    TSOLayout* root = TStorageObject::RootOfView(fView);
+    const TPixelImage* picture = root && root->GetShowBackground() != 0
+                                     ? root->GetBackgroundBitmap()
+                                     : nullptr;
+    // Over the page colour the mark has no outline; over a background picture
+    // it is outlined in black.
+    fMemDC->SelectPen(picture && !picture->IsNull() ? TPen::Black() : TPen::Null());
+    fMemDC->SelectBrush(TBrush::Solid(root ? root->GetTextColor() : RGB(0, 0, 0)));
+    // A carriage-return mark: an arrow pointing left whose shaft rises at the
+    // right, in piece coordinates.
+    fMemDC->Polygon({{5, 7}, {9, 3}, {9, 7}, {20, 7}, {20, 2}, {22, 2}, {22, 9}, {9, 9}, {9, 12},
+                     {5, 8}});
+    // The target is the line's own surface, whose top is y 0.
+    const TPoint at = dc.GetCurrentPosition();
+    dc.BitBlt(at.x, 0, size.cx, size.cy, *fMemDC, 0, 0);
+    dc.MoveTo(at.x + size.cx, at.y);
+    fMemDC.reset();
+}

@@ -1,0 +1,191 @@
+#include "settings/TFontBuilder.h"
+
+#include "platform/TDC.h"
+#include "settings/TAppData.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxSlots = 256;
+
+constexpr std::uint32_t kBoldStyles = csBold | csStrong;
+constexpr std::uint32_t kItalicStyles = csItalic | csEm | csCite | csAddress;
+constexpr std::uint32_t kUnderlineStyles = csUnderline | csBlink;
+constexpr std::uint32_t kStrikeStyles = csStrike | csDel;
+constexpr std::uint32_t kFixedStyles = csTeletype | csCode | csSamp | csKbd | csVar | csDfn | csPre;
+
+constexpr int kNormalWeight = 400;
+constexpr int kBoldWeight = 700;
+constexpr int kBlinkWeight = 200;
+
+struct TCache {
+    std::string proportionalFace;
+    std::string fixedFace;
+    int baseSize = 0;
+    std::vector<TFontCacheItem> slots;
+    int current = -1;
+    int allSlotsUsed = 0;
+    std::uint64_t uses = 0;
+};
+
+TCache& Cache()
+{
+    static TCache cache;
+    return cache;
+}
+
+const TFontCacheItem* CurrentSlot()
+{
+    TCache& c = Cache();
+    return c.current >= 0 ? &c.slots[std::size_t(c.current)] : nullptr;
+}
+
+} // namespace
+
+// --- TFontCacheItem -------------------------------------------------------------------
+
+TFontSpec TFontCacheItem::SpecFor(const TCharData& format, const std::string& proportionalFace,
+                                  const std::string& fixedFace, int baseSize)
+{
+    const unsigned code = format.fSizeCode;
+    const int step = format.fSizeStep;
+    const std::uint32_t style = format.fStyle;
+
+    TFontSpec spec;
+    // Larger sizes are more negative heights; the tests go in this order.
+    if (code >= fsAbsolute)
+        spec.height = baseSize - 2 * int(code - fsAbsolute) - step;
+    else if (code & fsLarger)
+        spec.height = baseSize - 2 * int(code - fsLarger) - step;
+    else if (code & fsSmaller)
+        spec.height = baseSize + int(code - fsSmaller) - step;
+    else
+        spec.height = baseSize - step;
+
+    spec.weight = (step != 0 || (style & kBoldStyles)) ? kBoldWeight : kNormalWeight;
+    if (style & csBlink)
+        spec.weight = kBlinkWeight;
+    spec.italic = (style & kItalicStyles) != 0;
+    spec.underline = (style & kUnderlineStyles) != 0;
+    spec.strikeOut = (style & kStrikeStyles) != 0;
+    spec.faceName = (style & kFixedStyles) ? fixedFace : proportionalFace;
+    return spec;
+}
+
+void TFontCacheItem::Build(TDC& dc, const TCharData& format, const std::string& proportionalFace,
+                           const std::string& fixedFace, int baseSize, std::uint64_t use)
+{
+    if (fFont && IsSelectedIn(dc))
+        dc.SelectStockFont(TStockFont::System);
+    fFont = std::make_unique<TFont>(SpecFor(format, proportionalFace, fixedFace, baseSize));
+    SetKey(format);
+
+    dc.SelectFont(*fFont);
+    fWidths = dc.GetCharWidths();
+    fCharExtra = dc.GetTextCharacterExtra();
+    TTextMetrics metrics = dc.GetTextMetrics();
+    fHeight = metrics.tmHeight;
+    fDescent = metrics.tmDescent;
+    fInUse = 1;
+    fLastUse = use;
+}
+
+void TFontCacheItem::Reselect(TDC& dc, std::uint64_t use)
+{
+    if (fFont)
+        dc.SelectFont(*fFont);
+    fLastUse = use;
+}
+
+bool TFontCacheItem::Matches(const TCharData& format) const { return fKey.SameFormat(format); }
+
+bool TFontCacheItem::IsSelectedIn(const TDC& dc) const { return fFont && dc.IsFontSelected(*fFont); }
+
+void TFontCacheItem::SetKey(const TCharData& format)
+{
+    fKey = TCharData(nullptr, nullptr, format.fSizeCode, format.fSizeStep, format.fStyle);
+}
+
+// --- TFontBuilder ---------------------------------------------------------------------
+
+void TFontBuilder::Configure(const std::string& proportionalFace, const std::string& fixedFace,
+                             int baseSize)
+{
+    TCache& c = Cache();
+    int count = std::clamp(TAppData::Get(sidFontCacheSize), 1, kMaxSlots);
+    c.slots.clear();
+    c.slots.resize(std::size_t(count));
+    c.proportionalFace = proportionalFace;
+    c.fixedFace = fixedFace;
+    c.baseSize = baseSize;
+    c.current = -1;
+    c.allSlotsUsed = 0;
+}
+
+void TFontBuilder::Select(TDC& dc, const TCharData& format)
+{
+    TCache& c = Cache();
+    if (c.slots.empty())
+        return;
+    if (c.current >= 0) {
+        TFontCacheItem& current = c.slots[std::size_t(c.current)];
+        if (current.Matches(format) && current.IsSelectedIn(dc))
+            return;
+        // Only slots that hold a font can match: an unused slot's empty key
+        // would otherwise pass for the plain format and leave it fontless.
+        for (std::size_t i = 0; i < c.slots.size(); ++i) {
+            TFontCacheItem& slot = c.slots[i];
+            if (slot.fInUse && slot.Matches(format)) {
+                c.current = int(i);
+                slot.Reselect(dc, ++c.uses);
+                return;
+            }
+        }
+    }
+    int chosen = -1;
+    if (!c.allSlotsUsed) {
+        for (std::size_t i = 0; i < c.slots.size() && chosen < 0; ++i)
+            if (!c.slots[i].fInUse)
+                chosen = int(i);
+        if (chosen < 0)
+            c.allSlotsUsed = 1;
+    }
+    if (chosen < 0) {
+        chosen = 0;
+        for (std::size_t i = 1; i < c.slots.size(); ++i)
+            if (c.slots[i].fLastUse < c.slots[std::size_t(chosen)].fLastUse)
+                chosen = int(i);
+    }
+    c.current = chosen;
+    c.slots[std::size_t(chosen)].Build(dc, format, c.proportionalFace, c.fixedFace, c.baseSize, ++c.uses);
+}
+
+int TFontBuilder::GetCharWidth(unsigned char code)
+{
+    const TFontCacheItem* slot = CurrentSlot();
+    return slot ? slot->fWidths[code] : 0;
+}
+
+int TFontBuilder::GetCharExtra()
+{
+    const TFontCacheItem* slot = CurrentSlot();
+    return slot ? slot->fCharExtra : 0;
+}
+
+int TFontBuilder::GetHeight()
+{
+    const TFontCacheItem* slot = CurrentSlot();
+    return slot ? slot->fHeight : 0;
+}
+
+int TFontBuilder::GetDescent()
+{
+    const TFontCacheItem* slot = CurrentSlot();
+    return slot ? slot->fDescent : 0;
+}
+
+int TFontBuilder::GetSlotCount() { return int(Cache().slots.size()); }
+
+int TFontBuilder::GetCurrentSlot() { return Cache().current; }

@@ -1,0 +1,79 @@
+#pragma once
+// The process-wide font cache. Given a device context and a character format
+// it puts the format's font into the device context, building the font only
+// when no slot holds it yet, and answers the widths and metrics of the font it
+// selected last, so text is measured from the slot instead of the device.
+//
+// A format is known by its size code, size step and style alone: characters
+// that differ only in their link or inline element share a slot. The slots are
+// the last "Font Cache Size" (setting 51, clamped to 1..256) formats used;
+// a new format takes a slot never used, and once every slot was used, the one
+// used longest ago.
+//
+// All calls are static and work on the one cache of the process, which the
+// application configures once the settings are loaded; before Configure
+// Select does nothing and the accessors answer 0. User-interface thread only.
+
+#include "platform/TFont.h"
+#include "settings/TCharData.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TDC;
+
+// One slot of the cache; used by TFontBuilder alone.
+class TFontCacheItem {
+public:
+    // Makes the format's font and selects it into dc, reading its widths and
+    // metrics from dc; replaces the slot's former font.
+    void Build(TDC& dc, const TCharData& format, const std::string& proportionalFace,
+               const std::string& fixedFace, int baseSize, std::uint64_t use);
+    // Selects the slot's font into dc again.
+    void Reselect(TDC& dc, std::uint64_t use);
+    // Size code, size step and style equal to the key's.
+    bool Matches(const TCharData& format) const;
+    // The slot's font is the one selected in dc.
+    bool IsSelectedIn(const TDC& dc) const;
+    // The key: the format with object and link null.
+    void SetKey(const TCharData& format);
+
+    // The font description the format asks for (Build uses it).
+    static TFontSpec SpecFor(const TCharData& format, const std::string& proportionalFace,
+                             const std::string& fixedFace, int baseSize);
+
+    int fInUse = 0;
+    TCharData fKey;
+    // Order of last use. A counter, not a clock: formats used within one
+    // clock tick must still be told apart when the oldest is replaced.
+    std::uint64_t fLastUse = 0;
+    std::unique_ptr<TFont> fFont;
+    int fCharExtra = 0;
+    int fHeight = 0;    // tmHeight
+    int fDescent = 0;   // tmDescent
+    std::array<int, 256> fWidths{};
+};
+
+class TFontBuilder {
+public:
+    // Keeps the two faces (code page 1252) and the base size (a font height,
+    // negative for a character height; setting 1), reads setting 51 for the
+    // number of slots and starts with that many empty slots. Called again
+    // whenever the faces or the size change.
+    static void Configure(const std::string& proportionalFace, const std::string& fixedFace,
+                          int baseSize);
+    // Puts the font of format into dc.
+    static void Select(TDC& dc, const TCharData& format);
+
+    // Measures of the font selected last, valid after Select.
+    static int GetCharWidth(unsigned char code);
+    static int GetCharExtra();
+    static int GetHeight();
+    static int GetDescent();
+
+    // The number of slots and the index of the current one (-1 for none).
+    static int GetSlotCount();
+    static int GetCurrentSlot();
+};

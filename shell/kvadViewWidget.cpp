@@ -1,0 +1,327 @@
+#include "shell/kvadViewWidget.h"
+
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/TQtDC.h"
+#include "shell/kvadWindowView.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// A client device context: it shows what it drew when it goes.
+class TClientDC : public TQtDC {
+  public:
+    TClientDC(QImage& image, QWidget* viewport) : TQtDC(image), fViewport(viewport) {}
+    ~TClientDC() override
+    {
+        if (fViewport)
+            fViewport->update();
+    }
+
+  private:
+    QPointer<QWidget> fViewport;
+};
+
+// The old platform's cursor numbers as Qt cursor shapes. The program's own
+// cursors (small numbers) stand for an element being moved.
+Qt::CursorShape CursorShape(int cursorId)
+{
+    switch (cursorId) {
+    case 32513:
+        return Qt::IBeamCursor;
+    case 32514:
+        return Qt::WaitCursor;
+    case 32515:
+        return Qt::CrossCursor;
+    case 32512:
+        return Qt::ArrowCursor;
+    default:
+        return cursorId > 0 && cursorId < 32512 ? Qt::DragMoveCursor : Qt::ArrowCursor;
+    }
+}
+
+// How far p lies outside [0, extent): negative before, positive after, else 0.
+int Outside(int p, int extent)
+{
+    if (p < 0)
+        return p;
+    if (p >= extent)
+        return p - extent + 1;
+    return 0;
+}
+
+} // namespace
+
+kvadViewWidget::kvadViewWidget(std::unique_ptr<kvadWindowView> view, QWidget* parent)
+    : QAbstractScrollArea(parent), fView(std::move(view))
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
+    SetRange(1000, 1000);
+    UpdatePageSteps();
+    if (fView)
+        fView->SetWindow(this);
+}
+
+kvadViewWidget::~kvadViewWidget()
+{
+    if (fView)
+        fView->SetWindow(nullptr);
+    fView.reset();
+}
+
+TSize kvadViewWidget::GetClientSize() const
+{
+    const QSize s = viewport()->size();
+    return TSize(s.width(), s.height());
+}
+
+void kvadViewWidget::SetMainWindowCursor(int cursorId) { window()->setCursor(CursorShape(cursorId)); }
+
+void kvadViewWidget::SetCursor(int cursorId) { viewport()->setCursor(CursorShape(cursorId)); }
+
+void kvadViewWidget::Invalidate(bool erase)
+{
+    if (erase)
+        fEraseRegion = QRegion(fBackBuffer.rect());
+    viewport()->update();
+}
+
+void kvadViewWidget::InvalidateRect(const TRect& r, bool erase)
+{
+    if (erase)
+        fEraseRegion += ToQRect(r);
+    viewport()->update(ToQRect(r));
+}
+
+void kvadViewWidget::UpdateWindow() { viewport()->repaint(); }
+
+void kvadViewWidget::SetBackgroundColor(COLORREF color)
+{
+    // The top byte (palette-relative marker) says nothing on a true-colour screen.
+    fBackgroundColor = color & 0xFFFFFF;
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Window, ToQColor(fBackgroundColor));
+    viewport()->setPalette(p);
+    viewport()->update();
+}
+
+void kvadViewWidget::CreateCaret(int width, int height)
+{
+    DestroyCaret();
+    fCaretExists = true;
+    fCaretHideCount = 1;
+    fCaret = QRect(fCaret.topLeft(), QSize(std::max(width, 1), std::max(height, 0)));
+}
+
+void kvadViewWidget::DestroyCaret()
+{
+    if (IsCaretVisible())
+        viewport()->update(fCaret);
+    fCaretExists = false;
+    fCaretHideCount = 0;
+}
+
+void kvadViewWidget::ShowCaret()
+{
+    if (!fCaretExists || fCaretHideCount == 0)
+        return;
+    if (--fCaretHideCount == 0)
+        viewport()->update(fCaret);
+}
+
+void kvadViewWidget::HideCaret()
+{
+    if (!fCaretExists)
+        return;
+    if (fCaretHideCount++ == 0)
+        viewport()->update(fCaret);
+}
+
+void kvadViewWidget::SetCaretPos(const TPoint& p)
+{
+    if (IsCaretVisible())
+        viewport()->update(fCaret);
+    fCaret.moveTopLeft(ToQPoint(p));
+    if (IsCaretVisible())
+        viewport()->update(fCaret);
+}
+
+TPoint kvadViewWidget::GetCaretPos() const { return TPoint(fCaret.left(), fCaret.top()); }
+
+TPoint kvadViewWidget::ClientToScreen(const TPoint& p) const
+{
+    return ToTPoint(viewport()->mapToGlobal(ToQPoint(p)));
+}
+
+std::unique_ptr<TDC> kvadViewWidget::CreateClientDC()
+{
+    FitBackBuffer();
+    if (fBackBuffer.isNull())
+        return nullptr;
+    return std::make_unique<TClientDC>(fBackBuffer, viewport());
+}
+
+void kvadViewWidget::FitBackBuffer()
+{
+    const QSize size = viewport()->size();
+    if (fBackBuffer.size() == size)
+        return;
+    if (size.isEmpty()) {
+        fBackBuffer = QImage();
+        return;
+    }
+    QImage buffer(size, QImage::Format_RGB32);
+    buffer.fill(ToQColor(fBackgroundColor));
+    if (!fBackBuffer.isNull()) {
+        QPainter painter(&buffer);
+        painter.drawImage(0, 0, fBackBuffer);
+    }
+    fBackBuffer = buffer;
+}
+
+int kvadViewWidget::XPos() const { return horizontalScrollBar()->value(); }
+int kvadViewWidget::YPos() const { return verticalScrollBar()->value(); }
+int kvadViewWidget::XRange() const { return horizontalScrollBar()->maximum(); }
+int kvadViewWidget::YRange() const { return verticalScrollBar()->maximum(); }
+int kvadViewWidget::XPage() const { return viewport()->width(); }
+int kvadViewWidget::YPage() const { return viewport()->height(); }
+
+void kvadViewWidget::SetRange(int xRange, int yRange)
+{
+    horizontalScrollBar()->setRange(0, std::max(xRange, 0));
+    verticalScrollBar()->setRange(0, std::max(yRange, 0));
+}
+
+void kvadViewWidget::SetLineSize(int xLine, int yLine)
+{
+    fXLine = std::max(xLine, 1);
+    fYLine = std::max(yLine, 1);
+    horizontalScrollBar()->setSingleStep(fXLine);
+    verticalScrollBar()->setSingleStep(fYLine);
+}
+
+void kvadViewWidget::ScrollTo(int x, int y)
+{
+    // QScrollBar pulls the values into its range.
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(y);
+}
+
+void kvadViewWidget::ScrollBy(int dx, int dy)
+{
+    // Computed in long long: a huge step cannot wrap around.
+    auto clampAdd = [](int pos, int d) {
+        const long long v = (long long)pos + d;
+        return int(std::clamp<long long>(v, 0, 0x7FFFFFFF));
+    };
+    ScrollTo(clampAdd(XPos(), dx), clampAdd(YPos(), dy));
+}
+
+int kvadViewWidget::ScrollTarget(int code, int thumbPos, int pos, int line, int page,
+                                 int range) const
+{
+    switch (code) {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return thumbPos;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return range;
+    default:
+        return pos;
+    }
+}
+
+void kvadViewWidget::HScroll(int code, int thumbPos)
+{
+    ScrollTo(ScrollTarget(code, thumbPos, XPos(), fXLine, XPage(), XRange()), YPos());
+}
+
+void kvadViewWidget::VScroll(int code, int thumbPos)
+{
+    ScrollTo(XPos(), ScrollTarget(code, thumbPos, YPos(), fYLine, YPage(), YRange()));
+}
+
+void kvadViewWidget::EnableScrollBar(TScrollBarSide side, bool enable)
+{
+    (side == TScrollBarSide::Horizontal ? horizontalScrollBar() : verticalScrollBar())
+        ->setEnabled(enable);
+}
+
+bool kvadViewWidget::IsScrollBarEnabled(TScrollBarSide side) const
+{
+    return (side == TScrollBarSide::Horizontal ? horizontalScrollBar() : verticalScrollBar())
+        ->isEnabled();
+}
+
+void kvadViewWidget::UpdatePageSteps()
+{
+    horizontalScrollBar()->setPageStep(std::max(XPage(), 1));
+    verticalScrollBar()->setPageStep(std::max(YPage(), 1));
+}
+
+void kvadViewWidget::paintEvent(QPaintEvent* event)
+{
+    FitBackBuffer();
+    if (fBackBuffer.isNull())
+        return;
+    if (!fEraseRegion.isEmpty()) {
+        QPainter erase(&fBackBuffer);
+        for (const QRect& r : fEraseRegion)
+            erase.fillRect(r, ToQColor(fBackgroundColor));
+        fEraseRegion = QRegion();
+    }
+    QPainter painter(viewport());
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), fBackBuffer, r);
+    if (IsCaretVisible()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(fCaret, Qt::white);
+    }
+}
+
+void kvadViewWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    FitBackBuffer();
+    UpdatePageSteps();
+}
+
+// The page moved under the client area: everything is painted again.
+void kvadViewWidget::scrollContentsBy(int, int) { Invalidate(true); }
+
+bool kvadViewWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && fAutoMode) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->buttons() != Qt::NoButton) {
+            const QPoint p = me->position().toPoint();
+            const int dx = Outside(p.x(), viewport()->width());
+            const int dy = Outside(p.y(), viewport()->height());
+            if (dx || dy)
+                ScrollBy(dx, dy);
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
