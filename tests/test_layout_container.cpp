@@ -3,6 +3,9 @@
 // over the children.
 #include "support/TElementTestTree.h"
 
+#include "dialogs/SmallDialogRuns.h"
+#include "dialogs/TBAInsertDlg.h"
+#include "dialogs/TDialogControls.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"
@@ -74,9 +77,18 @@ class ContainerTest : public ::testing::Test {
             questions.push_back(caption + "|" + text + "|" + std::to_string(type));
             return answer;
         });
+        SetDialogHandler([this](TDialogControls& dialog) {
+            dialogs.push_back(dialog.DialogId());
+            EXPECT_EQ(dialog.GetControlText(TBAInsertDlg::IdBefore), "Before");
+            int button = insertAnswer == kDlgBefore  ? int(TBAInsertDlg::IdBefore)
+                         : insertAnswer == kDlgAfter ? int(TBAInsertDlg::IdAfter)
+                                                     : int(kDlgCancel);
+            return dialog.Press(button);
+        });
     }
     void TearDown() override
     {
+        SetDialogHandler(nullptr);
         SetMessageBoxHandler(nullptr);
         kvadApp::ClearMovedElement();
     }
@@ -97,6 +109,8 @@ class ContainerTest : public ::testing::Test {
 
     std::vector<std::string> questions;
     int answer = IDYES;
+    std::vector<int> dialogs;           // the ids of the dialogs run
+    int insertAnswer = kDlgCancel;      // the end code chosen in dialog 3
 };
 
 } // namespace
@@ -108,7 +122,10 @@ TEST_F(ContainerTest, InsertChildGoesAfterTheSelectedChild)
         std::string container;
         std::string selected; // "" selects nothing in the container
         std::string outline;
+        int button = kDlgCancel; // pressed when dialog 3 asks
     } cases[] = {
+        {"r1 r2", "root", "r1", "root(n,r1,r2)", kDlgBefore},
+        {"r1 r2", "root", "r1", "root(r1,n,r2)", kDlgAfter},
         {"C", "C", "", "root(C(n))"},                        // empty: appended, no question
         {"r1 r2 r3", "root", "", "root(r1,r2,r3,n)"},         // nothing selected: appended
         {"r1 r2 r3", "root", "r3", "root(r1,r2,r3,n)"},
@@ -120,10 +137,14 @@ TEST_F(ContainerTest, InsertChildGoesAfterTheSelectedChild)
         Build(page, c.tree);
         if (!c.selected.empty())
             page[c.selected]->Select();
+        insertAnswer = c.button;
+        dialogs.clear();
         auto* child = new TTestElement("n", ekHR, page.Layout(c.container), &page.view);
         EXPECT_TRUE(page.Layout(c.container)->InsertChild(child, 1, 1)) << c.outline;
         EXPECT_EQ(Outline(page.root.get()), c.outline);
         EXPECT_GE(page.view.layoutRequests, 1); // refresh asks for a layout
+        // Only a selected first child makes the dialog ask.
+        EXPECT_EQ(dialogs, c.button == kDlgCancel ? std::vector<int>{} : std::vector<int>{3});
     }
     EXPECT_TRUE(questions.empty());
 }
@@ -136,8 +157,8 @@ TEST_F(ContainerTest, CancelInTheInsertDialogDeletesANewElement)
     bool destroyed = false;
     auto* child = new TTestElement("n", ekHR, page.root.get(), &page.view);
     child->destroyed = &destroyed;
-    // Without an answer the dialog ends with Cancel.
     EXPECT_FALSE(page.root->InsertChild(child, 1, 1));
+    EXPECT_EQ(dialogs, std::vector<int>{3});
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(Outline(page.root.get()), "root(r1,r2)");
     EXPECT_EQ(page.root->GetSelectedChild(), page["r1"]);
@@ -486,4 +507,17 @@ TEST_F(ContainerTest, PlainTextStartsEveryChildAtColumnZero)
     page.root->WritePlainText(out, column);
     EXPECT_EQ(out.str(), "r1@0 r2@0 r3@0 ");
     EXPECT_EQ(column, 5);
+}
+
+TEST_F(ContainerTest, DropOntoTheFirstItemOfAListAsksBeforeOrAfter)
+{
+    TTestPage page;
+    Build(page, "L1(i1(t1)) L2(i2(t2) i3(t3))");
+    insertAnswer = kDlgBefore;
+    page["i1"]->BeginMove();
+    page["i2"]->LButtonUp(0, TPoint(500, 500));
+    EXPECT_EQ(dialogs, std::vector<int>{3});
+    EXPECT_EQ(Outline(page.root.get()), "root(L2(i1(t1),i2(t2),i3(t3)))");
+    EXPECT_FALSE(kvadApp::HasMovedElement());
+    EXPECT_EQ(page.Layout("L2")->GetSelectedChild(), page["i1"]);
 }
