@@ -2,7 +2,7 @@
 
 #include "platform/THelpEngine.h"
 #include "platform/TValidator.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
 #include "shell/kvadApp.h"
 
 #include <QButtonGroup>
@@ -86,7 +86,7 @@ class TTypingRule : public QValidator
     State validate(QString& input, int&) const override
     {
         bool complete = true;
-        std::string text = Utf8ToCodePage1252(input.toStdString(), &complete);
+        std::string text = ToCodePage1252(input, &complete);
         if (!complete)
             return Invalid;
         return fValidator.IsValidInput(text) ? Acceptable : Invalid;
@@ -111,7 +111,7 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
     setWindowFlags(flags);
-    setWindowTitle(QtFromCodePage(fTemplate.caption));
+    setWindowTitle(ToQString(fTemplate.caption));
 
     QFont font(QString::fromLatin1(fTemplate.fontFace));
     font.setPointSize(fTemplate.pointSize);
@@ -155,10 +155,10 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
                     buddy = fControls[j].second;
         }
         if (buddy != nullptr) {
-            label->setText(QtFromCodePage(c.text));
+            label->setText(ToQString(c.text));
             label->setBuddy(buddy);
         } else {
-            label->setText(QtFromCodePage(StripMnemonic(c.text)));
+            label->setText(ToQString(StripMnemonic(c.text)));
         }
     }
     // Group boxes stay behind the controls they frame.
@@ -186,7 +186,7 @@ TRect TDialog::MapDialogRect(const TRect& units) const
 
 QWidget* TDialog::CreateControl(const TDialogControl& c)
 {
-    const QString text = QtFromCodePage(c.text);
+    const QString text = ToQString(c.text);
     QWidget* widget = nullptr;
     switch (c.kind) {
     case TControlKind::PushButton:
@@ -249,7 +249,7 @@ QWidget* TDialog::CreateControl(const TDialogControl& c)
         break;
     }
     case TControlKind::GroupBox:
-        widget = new QGroupBox(QtFromCodePage(StripMnemonic(c.text)), this);
+        widget = new QGroupBox(ToQString(StripMnemonic(c.text)), this);
         break;
     case TControlKind::ComboBox: {
         auto* combo = new QComboBox(this);
@@ -287,7 +287,7 @@ QWidget* TDialog::CreateControl(const TDialogControl& c)
         // The template's height includes the drop-down list; the box itself is one line.
         place.bottom = place.top + widget->sizeHint().height();
     }
-    widget->setGeometry(place.left, place.top, place.Width(), place.Height());
+    widget->setGeometry(ToQRect(place));
     if (c.style & kCtlDisabled)
         widget->setEnabled(false);
     if (c.style & kCtlHidden)
@@ -329,6 +329,8 @@ void TDialog::SetupWindow()
 
 void TDialog::CentreOnScreen()
 {
+    if (!isWindow())
+        return; // a dialog placed inside another window (a page of a sheet) stays where it is
     QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr;
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
@@ -445,29 +447,43 @@ void TDialog::SetTextLimit(int id, int characters)
         combo->lineEdit()->setMaxLength(characters);
 }
 
+std::vector<std::string> TDialog::GetListItems(int id) const
+{
+    std::vector<std::string> items;
+    QWidget* w = Control(id);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i)
+            items.push_back(ToCodePage1252(combo->itemText(i)));
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        for (int i = 0; i < list->count(); ++i)
+            items.push_back(ToCodePage1252(list->item(i)->text()));
+    }
+    return items;
+}
+
 std::string TDialog::GetControlText(int id) const
 {
     QWidget* w = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return CodePageFromQt(edit->text());
+        return ToCodePage1252(edit->text());
     if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         // Line breaks read as CR LF, as the platform's edits gave them.
         QString text = multi->toPlainText();
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        return CodePageFromQt(text);
+        return ToCodePage1252(text);
     }
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        return CodePageFromQt(combo->currentText());
+        return ToCodePage1252(combo->currentText());
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        std::string text = CodePageFromQt(label->text());
+        std::string text = ToCodePage1252(label->text());
         return label->buddy() != nullptr ? StripMnemonic(text) : text;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return StripMnemonic(CodePageFromQt(button->text()));
+        return StripMnemonic(ToCodePage1252(button->text()));
     if (auto* group = qobject_cast<QGroupBox*>(w))
-        return CodePageFromQt(group->title());
+        return ToCodePage1252(group->title());
     if (auto* list = qobject_cast<QListWidget*>(w))
-        return list->currentItem() != nullptr ? CodePageFromQt(list->currentItem()->text())
+        return list->currentItem() != nullptr ? ToCodePage1252(list->currentItem()->text())
                                               : std::string();
     return std::string();
 }
@@ -475,7 +491,7 @@ std::string TDialog::GetControlText(int id) const
 void TDialog::SetControlText(int id, const std::string& text)
 {
     QWidget* w = Control(id);
-    QString qtext = QtFromCodePage(text);
+    QString qtext = ToQString(text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(qtext);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
@@ -595,4 +611,9 @@ void TDialog::paintEvent(QPaintEvent* event)
 void TDialog::reject()
 {
     Command(kIdCancel);
+}
+
+void TDialog::accept()
+{
+    Command(kIdOK);
 }

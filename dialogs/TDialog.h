@@ -10,6 +10,10 @@
 // writes back) sits in its own methods, so that tests drive it through the
 // real widgets: Open shows the dialog without waiting, and EndCode tells how it
 // ended. Execute is the modal run, or the scripted one (TDialogControls.h).
+//
+// A dialog can also stand inside another window (a page of a property sheet):
+// re-parented there as a plain widget, it does not centre itself, and Enter and
+// Escape inside it still reach its Command, which can pass them on.
 
 #include "dialogs/TDialogControls.h"
 #include "platform/Types.h"
@@ -78,6 +82,7 @@ class TDialog : public QDialog, public TDialogControls
     int DialogId() const override { return fTemplate.id; }
     std::string GetControlText(int id) const override;
     void SetControlText(int id, const std::string& text) override;
+    std::vector<std::string> GetListItems(int id) const override;
     bool IsChecked(int id) const override;
     bool IsEnabled(int id) const override;
     int Press(int id) override;
@@ -115,8 +120,9 @@ class TDialog : public QDialog, public TDialogControls
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   public:
-    // Closing and Escape reach the response table as Cancel.
+    // Closing and Escape reach the response table as Cancel, an accept as OK.
     void reject() override;
+    void accept() override;
 
   private:
     QWidget* CreateControl(const TDialogControl& control);

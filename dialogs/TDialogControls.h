@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TDialogControls
 {
@@ -27,6 +28,8 @@ class TDialogControls
     // Replaces an edit's or combo box's text as typing would (no check of the
     // typing rule); does nothing for other controls.
     virtual void SetControlText(int id, const std::string& text) = 0;
+    // The items of a combo or list box, in the order shown.
+    virtual std::vector<std::string> GetListItems(int id) const = 0;
     virtual bool IsChecked(int id) const = 0;
     virtual bool IsEnabled(int id) const = 0;
 

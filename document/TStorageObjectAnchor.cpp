@@ -8,7 +8,8 @@
 #include <ostream>
 #include <utility>
 
-namespace {
+namespace
+{
 
 TStorageObjectAnchor::TLinkDialogRunner& LinkDialogRunner()
 {
@@ -42,7 +43,10 @@ TStorageObjectAnchor::~TStorageObjectAnchor()
     }
 }
 
-TElementKind TStorageObjectAnchor::GetKind() { return ekAnchor; }
+TElementKind TStorageObjectAnchor::GetKind()
+{
+    return ekAnchor;
+}
 
 int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
@@ -71,11 +75,23 @@ int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFo
     return column;
 }
 
-int TStorageObjectAnchor::Layout(int, int) { return 0; }
+int TStorageObjectAnchor::Layout(int, int)
+{
+    return 0;
+}
 
-int TStorageObjectAnchor::LButtonDblClk(unsigned, const TPoint&) { return 1; }
-int TStorageObjectAnchor::LButtonDown(unsigned, const TPoint&) { return 1; }
-int TStorageObjectAnchor::RButtonDown(unsigned, const TPoint&) { return 1; }
+int TStorageObjectAnchor::LButtonDblClk(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObjectAnchor::LButtonDown(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObjectAnchor::RButtonDown(unsigned, const TPoint&)
+{
+    return 1;
+}
 
 bool TStorageObjectAnchor::EditProperties()
 {

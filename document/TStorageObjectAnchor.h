@@ -22,7 +22,8 @@ enum TLinkDialogId : int {
 };
 
 // The HREF is the TURL base; the NAME is the target name, empty for a plain link.
-class TStorageObjectAnchor : public TStorageObject, public TURL {
+class TStorageObjectAnchor : public TStorageObject, public TURL
+{
   public:
     // parent is the text element whose characters the anchor covers. Nothing
     // is registered with the view yet.

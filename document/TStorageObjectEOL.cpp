@@ -5,7 +5,8 @@
 
 #include <ostream>
 
-namespace {
+namespace
+{
 
 // Paragraph kind of preformatted text.
 constexpr int kPreformatted = 3;
@@ -42,7 +43,10 @@ TStorageObjectEOL::TStorageObjectEOL(const TStorageObjectEOL& source, kvadWindow
 
 TStorageObjectEOL::~TStorageObjectEOL() = default;
 
-TElementKind TStorageObjectEOL::GetKind() { return ekEOL; }
+TElementKind TStorageObjectEOL::GetKind()
+{
+    return ekEOL;
+}
 
 bool TStorageObjectEOL::InPreformattedText()
 {
@@ -76,7 +80,10 @@ int TStorageObjectEOL::WriteHtml(std::ostream& out, const std::string&, int& col
     return column;
 }
 
-int TStorageObjectEOL::Layout(int, int) { return 0; }
+int TStorageObjectEOL::Layout(int, int)
+{
+    return 0;
+}
 
 void TStorageObjectEOL::Paint(TDC& lineDC, const TRect& lineRect)
 {
@@ -103,9 +110,15 @@ int TStorageObjectEOL::LButtonDown(unsigned, const TPoint&)
     return 1;
 }
 
-int TStorageObjectEOL::RButtonDown(unsigned flags, const TPoint& p) { return LButtonDown(flags, p); }
+int TStorageObjectEOL::RButtonDown(unsigned flags, const TPoint& p)
+{
+    return LButtonDown(flags, p);
+}
 
-bool TStorageObjectEOL::EditProperties() { return true; }
+bool TStorageObjectEOL::EditProperties()
+{
+    return true;
+}
 
 TMOEOL::TMOEOL(TStorageObjectEOL* element, kvadWindowView* view)
     : TManipulationObject(view), fBreak(element)
@@ -115,7 +128,10 @@ TMOEOL::TMOEOL(TStorageObjectEOL* element, kvadWindowView* view)
 
 TMOEOL::~TMOEOL() = default;
 
-int TMOEOL::GetKind() { return mkEOL; }
+int TMOEOL::GetKind()
+{
+    return mkEOL;
+}
 
 int TMOEOL::Measure()
 {
@@ -142,17 +158,16 @@ void TMOEOL::Paint(TDC& dc)
     if (!fMemDC)
         return;
     TSOLayout* root = TStorageObject::RootOfView(fView);
-    const TPixelImage* picture = root && root->GetShowBackground() != 0
-                                     ? root->GetBackgroundBitmap()
-                                     : nullptr;
+    const TPixelImage* picture =
+        root && root->GetShowBackground() != 0 ? root->GetBackgroundBitmap() : nullptr;
     // Over the page colour the mark has no outline; over a background picture
     // it is outlined in black.
     fMemDC->SelectPen(picture && !picture->IsNull() ? TPen::Black() : TPen::Null());
     fMemDC->SelectBrush(TBrush::Solid(root ? root->GetTextColor() : RGB(0, 0, 0)));
     // A carriage-return mark: an arrow pointing left whose shaft rises at the
     // right, in piece coordinates.
-    fMemDC->Polygon({{5, 7}, {9, 3}, {9, 7}, {20, 7}, {20, 2}, {22, 2}, {22, 9}, {9, 9}, {9, 12},
-                     {5, 8}});
+    fMemDC->Polygon(
+        {{5, 7}, {9, 3}, {9, 7}, {20, 7}, {20, 2}, {22, 2}, {22, 9}, {9, 9}, {9, 12}, {5, 8}});
     // The target is the line's own surface, whose top is y 0.
     const TPoint at = dc.GetCurrentPosition();
     dc.BitBlt(at.x, 0, size.cx, size.cy, *fMemDC, 0, 0);

@@ -18,7 +18,8 @@ enum TClearCode : int {
     ccAll = 3,
 };
 
-class TStorageObjectEOL : public TStorageObject {
+class TStorageObjectEOL : public TStorageObject
+{
   public:
     // parent is the text element that holds the break and must be given; a
     // break made inside preformatted text is a newline (CLEAR 0), else none.
@@ -62,7 +63,8 @@ class TStorageObjectEOL : public TStorageObject {
 // The carriage-return mark of a line break. Its first measure makes the box
 // 35 pixels wide and at least 15 high; the text layout then sizes it to the
 // rest of the line, and nothing measures it again.
-class TMOEOL : public TManipulationObject {
+class TMOEOL : public TManipulationObject
+{
   public:
     TMOEOL(TStorageObjectEOL* element, kvadWindowView* view);
     ~TMOEOL() override;

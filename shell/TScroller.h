@@ -24,7 +24,8 @@ enum TScrollCode : int {
 
 enum class TScrollBarSide { Horizontal, Vertical };
 
-class TScroller {
+class TScroller
+{
   public:
     virtual ~TScroller() = default;
 

@@ -13,7 +13,8 @@
 
 class TScroller;
 
-class TViewWindow {
+class TViewWindow
+{
   public:
     virtual ~TViewWindow() = default;
 

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A client device context: it shows what it drew when it goes.
-class TClientDC : public TQtDC {
+class TClientDC : public TQtDC
+{
   public:
     TClientDC(QImage& image, QWidget* viewport) : TQtDC(image), fViewport(viewport) {}
     ~TClientDC() override
@@ -87,9 +89,15 @@ TSize kvadViewWidget::GetClientSize() const
     return TSize(s.width(), s.height());
 }
 
-void kvadViewWidget::SetMainWindowCursor(int cursorId) { window()->setCursor(CursorShape(cursorId)); }
+void kvadViewWidget::SetMainWindowCursor(int cursorId)
+{
+    window()->setCursor(CursorShape(cursorId));
+}
 
-void kvadViewWidget::SetCursor(int cursorId) { viewport()->setCursor(CursorShape(cursorId)); }
+void kvadViewWidget::SetCursor(int cursorId)
+{
+    viewport()->setCursor(CursorShape(cursorId));
+}
 
 void kvadViewWidget::Invalidate(bool erase)
 {
@@ -105,7 +113,10 @@ void kvadViewWidget::InvalidateRect(const TRect& r, bool erase)
     viewport()->update(ToQRect(r));
 }
 
-void kvadViewWidget::UpdateWindow() { viewport()->repaint(); }
+void kvadViewWidget::UpdateWindow()
+{
+    viewport()->repaint();
+}
 
 void kvadViewWidget::SetBackgroundColor(COLORREF color)
 {
@@ -158,7 +169,10 @@ void kvadViewWidget::SetCaretPos(const TPoint& p)
         viewport()->update(fCaret);
 }
 
-TPoint kvadViewWidget::GetCaretPos() const { return TPoint(fCaret.left(), fCaret.top()); }
+TPoint kvadViewWidget::GetCaretPos() const
+{
+    return TPoint(fCaret.left(), fCaret.top());
+}
 
 TPoint kvadViewWidget::ClientToScreen(const TPoint& p) const
 {
@@ -191,12 +205,30 @@ void kvadViewWidget::FitBackBuffer()
     fBackBuffer = buffer;
 }
 
-int kvadViewWidget::XPos() const { return horizontalScrollBar()->value(); }
-int kvadViewWidget::YPos() const { return verticalScrollBar()->value(); }
-int kvadViewWidget::XRange() const { return horizontalScrollBar()->maximum(); }
-int kvadViewWidget::YRange() const { return verticalScrollBar()->maximum(); }
-int kvadViewWidget::XPage() const { return viewport()->width(); }
-int kvadViewWidget::YPage() const { return viewport()->height(); }
+int kvadViewWidget::XPos() const
+{
+    return horizontalScrollBar()->value();
+}
+int kvadViewWidget::YPos() const
+{
+    return verticalScrollBar()->value();
+}
+int kvadViewWidget::XRange() const
+{
+    return horizontalScrollBar()->maximum();
+}
+int kvadViewWidget::YRange() const
+{
+    return verticalScrollBar()->maximum();
+}
+int kvadViewWidget::XPage() const
+{
+    return viewport()->width();
+}
+int kvadViewWidget::YPage() const
+{
+    return viewport()->height();
+}
 
 void kvadViewWidget::SetRange(int xRange, int yRange)
 {
@@ -309,7 +341,10 @@ void kvadViewWidget::resizeEvent(QResizeEvent* event)
 }
 
 // The page moved under the client area: everything is painted again.
-void kvadViewWidget::scrollContentsBy(int, int) { Invalidate(true); }
+void kvadViewWidget::scrollContentsBy(int, int)
+{
+    Invalidate(true);
+}
 
 bool kvadViewWidget::viewportEvent(QEvent* event)
 {

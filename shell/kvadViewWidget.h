@@ -21,7 +21,8 @@
 
 class kvadWindowView;
 
-class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TScroller {
+class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TScroller
+{
     Q_OBJECT
   public:
     // Takes view and shows it; the scroll ranges start at 1000 by 1000.
@@ -98,7 +99,7 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     bool fAutoMode = false;
     bool fCaretExists = false;
     int fCaretHideCount = 0;
-    QRect fCaret; // client coordinates
-    QImage fBackBuffer;  // client coordinates, Format_RGB32
+    QRect fCaret;         // client coordinates
+    QImage fBackBuffer;   // client coordinates, Format_RGB32
     QRegion fEraseRegion; // to be filled with the erase colour at the next paint
 };

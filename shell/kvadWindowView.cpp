@@ -3,20 +3,22 @@
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
+#include "resources/TStringTable.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
-#include "resources/TStringTable.h"
 #include "shell/kvadApp.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 
-namespace {
+namespace
+{
 
 // The old platform's system cursors.
 constexpr int kArrowCursor = 32512;
@@ -78,8 +80,8 @@ std::string Substitute(const std::string& format, std::initializer_list<std::str
 
 bool IsFileNameCharacter(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '$' || c == '_' || c == '-' || c == '.' || c == '+';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' ||
+           c == '_' || c == '-' || c == '.' || c == '+';
 }
 
 // Whether element is tree itself or lies in it; compares pointers only.
@@ -120,20 +122,25 @@ kvadWindowView::~kvadWindowView()
 
 void kvadWindowView::MakeRoot()
 {
-    // The page root: a TStorageObjectMain with no parent and this view. It is
-    // made here once its class is part of the program; until then the page
-    // has no root and every service that walks the tree finds nothing.
-    fRoot = nullptr;
+    // The page root: a TStorageObjectMain with no parent and this view.
+    fRoot = new TStorageObjectMain(nullptr, this);
 }
 
 void kvadWindowView::DeleteRoot()
 {
+    delete fRoot;
     fRoot = nullptr;
 }
 
-TStorageObjectMain* kvadWindowView::GetRoot() { return fRoot; }
+TStorageObjectMain* kvadWindowView::GetRoot()
+{
+    return fRoot;
+}
 
-bool kvadWindowView::IsModified() { return fModified != 0; }
+bool kvadWindowView::IsModified()
+{
+    return fModified != 0;
+}
 
 bool kvadWindowView::SetModified()
 {
@@ -141,7 +148,10 @@ bool kvadWindowView::SetModified()
     return true;
 }
 
-int kvadWindowView::GetDocHeight() { return fDocHeight; }
+int kvadWindowView::GetDocHeight()
+{
+    return fDocHeight;
+}
 
 bool kvadWindowView::SetDocHeight(int height)
 {
@@ -149,7 +159,10 @@ bool kvadWindowView::SetDocHeight(int height)
     return true;
 }
 
-int kvadWindowView::GetDocWidth() { return fDocWidth; }
+int kvadWindowView::GetDocWidth()
+{
+    return fDocWidth;
+}
 
 bool kvadWindowView::ExtendDocWidth(unsigned width)
 {
@@ -190,7 +203,10 @@ void kvadWindowView::LayoutPage()
     }
 }
 
-void kvadWindowView::RequestLayout() { fNeedLayout = 1; }
+void kvadWindowView::RequestLayout()
+{
+    fNeedLayout = 1;
+}
 
 TSOLayout* kvadWindowView::InsertPoint(bool select)
 {
@@ -213,11 +229,20 @@ TSOLayout* kvadWindowView::InsertPoint(bool select)
     return dynamic_cast<TSOLayout*>(container);
 }
 
-TSOLayout* kvadWindowView::GetInsertPoint() { return InsertPoint(true); }
+TSOLayout* kvadWindowView::GetInsertPoint()
+{
+    return InsertPoint(true);
+}
 
-TSOLayout* kvadWindowView::PeekInsertPoint() { return InsertPoint(false); }
+TSOLayout* kvadWindowView::PeekInsertPoint()
+{
+    return InsertPoint(false);
+}
 
-kvadApp* kvadWindowView::GetApp() { return kvadApp::Instance(); }
+kvadApp* kvadWindowView::GetApp()
+{
+    return kvadApp::Instance();
+}
 
 kvadMainFrame* kvadWindowView::GetMainWindow()
 {
@@ -271,7 +296,10 @@ void kvadWindowView::UpdateScrollBars()
     fInScrollUpdate = 0;
 }
 
-void kvadWindowView::AddCounter() { ++fCounterCount; }
+void kvadWindowView::AddCounter()
+{
+    ++fCounterCount;
+}
 
 void kvadWindowView::RemoveCounter()
 {
@@ -279,7 +307,10 @@ void kvadWindowView::RemoveCounter()
         --fCounterCount;
 }
 
-int kvadWindowView::GetCounterCount() { return fCounterCount; }
+int kvadWindowView::GetCounterCount()
+{
+    return fCounterCount;
+}
 
 bool kvadWindowView::CleanFileName(std::string& name)
 {
@@ -305,7 +336,10 @@ bool kvadWindowView::SetLastTarget(TStorageObjectAnchor* anchor)
     return true;
 }
 
-TStorageObjectAnchor* kvadWindowView::GetLastTarget() { return fLastTarget; }
+TStorageObjectAnchor* kvadWindowView::GetLastTarget()
+{
+    return fLastTarget;
+}
 
 bool kvadWindowView::RequestDelete()
 {
@@ -392,7 +426,10 @@ void kvadWindowView::SetWindow(TViewWindow* window)
         fWindow->SetBackgroundColor(fBackgroundColor);
 }
 
-TScroller* kvadWindowView::GetScroller() { return fWindow ? &fWindow->GetScroller() : nullptr; }
+TScroller* kvadWindowView::GetScroller()
+{
+    return fWindow ? &fWindow->GetScroller() : nullptr;
+}
 
 TRect kvadWindowView::GetClientRect()
 {

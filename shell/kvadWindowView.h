@@ -25,14 +25,16 @@ class kvadApp;
 class kvadMainFrame;
 
 // The receiver of EnumTargets: one call per registered target name.
-class TTargetNameSink {
+class TTargetNameSink
+{
   public:
     virtual ~TTargetNameSink() = default;
     // name is the target's name in code page 1252, valid during the call only.
     virtual void AddName(const char* name) = 0;
 };
 
-class kvadWindowView {
+class kvadWindowView
+{
   public:
     // A view with an empty page and no window yet.
     kvadWindowView();

@@ -208,6 +208,22 @@ TEST_P(BothDevices, MemorySurfacesCopyToTheScreen)
     EXPECT_EQ(kWhite, screen->GetPixel(28, 33));
 }
 
+TEST_P(BothDevices, AnEmptySurfaceTakesEveryCallAndShowsNothing)
+{
+    auto screen = Make();
+    std::unique_ptr<TDC> empty = screen->CreateCompatible(TSize(0, 0));
+    empty->SetTextAlign(TA_UPDATECP);
+    empty->Rectangle(TRect(0, 0, 5, 5));
+    empty->LineTo(4, 4);
+    empty->InvertRect(TRect(0, 0, 5, 5));
+    empty->TextOut(0, 0, "abc");
+    empty->DrawImage(0, 0, TPixelImage(2, 2));
+    EXPECT_EQ(CLR_INVALID, empty->GetPixel(0, 0));
+    EXPECT_EQ(TPoint(4 + empty->GetTextExtent("abc").cx, 4), empty->GetCurrentPosition());
+    screen->BitBlt(0, 0, 5, 5, *empty, 0, 0);
+    EXPECT_EQ(RGB(255, 255, 255), screen->GetPixel(0, 0));
+}
+
 TEST_P(BothDevices, TextAdvancesTheCurrentPositionByItsExtent)
 {
     auto dc = Make(200, 40);
@@ -230,6 +246,24 @@ TEST_P(BothDevices, TextAdvancesTheCurrentPositionByItsExtent)
     EXPECT_NE(kWhite, dc->GetPixel(7, top));
     EXPECT_EQ(kWhite, dc->GetPixel(7, top - 1));
     EXPECT_EQ(kWhite, dc->GetPixel(7 + extent.cx, top + 1));
+}
+
+TEST_P(BothDevices, OpaqueExtTextOutFillsItsRectangleAndClipsToIt)
+{
+    auto dc = Make(200, 40);
+    TFont font(Spec(-16, "Times New Roman"));
+    dc->SelectFont(font);
+    dc->SetBkMode(TBkMode::Transparent);
+    dc->SetBkColor(kBlack);
+    dc->SetTextColor(kRed);
+    const TRect box(20, 0, 40, 30);
+    dc->ExtTextOut(20, 5, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWW");
+    EXPECT_EQ(kBlack, dc->GetPixel(39, 29));
+    EXPECT_EQ(kBlack, dc->GetPixel(20, 0));
+    // Nothing of the text outside the rectangle.
+    EXPECT_EQ(20 * 40, Count(*dc, TRect(0, 0, 20, 40), kWhite));
+    EXPECT_EQ(160 * 40, Count(*dc, TRect(40, 0, 200, 40), kWhite));
+    EXPECT_EQ(20 * 10, Count(*dc, TRect(20, 30, 40, 40), kWhite));
 }
 
 // --- Test device only ---------------------------------------------------------------

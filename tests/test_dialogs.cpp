@@ -11,10 +11,12 @@
 #include "dialogs/TToPrintDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/THelpEngine.h"
+#include "platform/qt/QtConvert.h"
 #include "shell/kvadApp.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,10 +104,6 @@ void Key(TDialog& dialog, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifi
     QTest::keyClick(target, key, mods);
 }
 
-QRect Pixels(const TRect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
 
 } // namespace
 
@@ -131,7 +129,7 @@ TEST(DialogFramework, ControlsArePlacedInDialogUnitsOfTheDialogFont)
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.id);
         EXPECT_EQ(dialog.Control(b.id)->geometry(),
-                  Pixels(dialog.MapDialogRect(TRect(TPoint(b.x, 35), TSize(50, 14)))));
+                  ToQRect(dialog.MapDialogRect(TRect(TPoint(b.x, 35), TSize(50, 14)))));
     }
     // The question's icon keeps its own size.
     EXPECT_EQ(dialog.findChildren<QLabel*>().first()->size(), QSize(32, 32));
@@ -168,6 +166,7 @@ const TDialogControl kProbeControls[] = {
     {130, TControlKind::RadioButton, "Top", 7, 38, 40, 10, kCtlGroup},
     {131, TControlKind::RadioButton, "Bottom", 50, 38, 40, 10, 0},
     {140, TControlKind::Edit, "", 7, 52, 100, 30, kCtlMultiline},
+    {150, TControlKind::ComboBox, "", 110, 52, 50, 40, kCtlDropDownList},
     {1, TControlKind::DefPushButton, "OK", 7, 90, 50, 14, 0},
     {2, TControlKind::PushButton, "Cancel", 60, 90, 50, 14, 0},
     {9, TControlKind::PushButton, "&Help", 113, 90, 50, 14, 0},
@@ -194,12 +193,30 @@ TEST(DialogFramework, RadioGroupsMnemonicsAndEnterInAMultilineEdit)
     EXPECT_TRUE(dialog.IsChecked(121));
     EXPECT_TRUE(dialog.IsChecked(131));
 
+    auto* combo = dialog.ControlAs<QComboBox>(150);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    combo->addItems({QStringLiteral("ButtonGroup1"), QString::fromUtf8("Caf\u00e9")});
+    EXPECT_EQ(dialog.GetListItems(150), (std::vector<std::string>{"ButtonGroup1", "Caf\xE9"}));
+
     // Enter in a multiline edit that does not take it presses the default button.
     dialog.FocusControl(140);
     QTest::keyClicks(dialog.Control(140), "one");
     QTest::keyClick(dialog.Control(140), Qt::Key_Return);
     EXPECT_EQ(dialog.EndCode(), 1);
     EXPECT_EQ(dialog.GetControlText(140), "one");
+}
+
+TEST(DialogFramework, ADialogInsideAnotherWindowStaysWhereItIs)
+{
+    QWidget sheet;
+    sheet.resize(400, 300);
+    TDialog page(nullptr, kProbeDialog);
+    page.setParent(&sheet, Qt::Widget);
+    page.move(8, 30);
+    sheet.show();
+    page.Open();
+    EXPECT_EQ(page.pos(), QPoint(8, 30));
 }
 
 TEST(DialogFramework, EscapeAndClosingAnswerCancel)
@@ -338,7 +355,7 @@ TEST(PictureDialog, StretchesThePictureOnEveryRepaint)
         EXPECT_EQ(dialog.PictureRect(),
                   TRect(TPoint(3, 3), TSize(outer.width() - 6, outer.height() - 40)));
         const QImage shot = dialog.grab().toImage();
-        const QRect place = Pixels(dialog.PictureRect());
+        const QRect place = ToQRect(dialog.PictureRect());
         // The picture's corners land on the place's corners, whatever its size.
         const QImage picture = dialog.Picture().toImage();
         EXPECT_EQ(shot.pixel(place.topLeft()), picture.pixel(0, 0));

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A text element as the break sees it: a container answering its paragraph
 // kind as its description sub-kind.
-class TFakeText : public TSOLayout {
+class TFakeText : public TSOLayout
+{
   public:
     TFakeText(int paragraphKind, kvadWindowView* view)
         : TSOLayout(nullptr, view), fParagraphKind(paragraphKind)
@@ -142,8 +144,8 @@ TEST(LineBreak, PaintsItsMarkWhereTheLineEndsAndMovesPastIt)
 
     const std::vector<TTestDC::TCall> polygons = line.CallsNamed("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
-    EXPECT_EQ(polygons[0].args, (std::vector<int>{5, 7, 9, 3, 9, 7, 20, 7, 20, 2, 22, 2, 22, 9,
-                                                  9, 9, 9, 12, 5, 8}));
+    EXPECT_EQ(polygons[0].args,
+              (std::vector<int>{5, 7, 9, 3, 9, 7, 20, 7, 20, 2, 22, 2, 22, 9, 9, 9, 9, 12, 5, 8}));
     EXPECT_NE(polygons[0].surface, 0); // drawn off-screen first
     EXPECT_TRUE(polygons[0].pen.IsNull());
     const std::vector<TTestDC::TCall> copies = line.CallsNamed("BitBlt");
@@ -194,12 +196,11 @@ TEST(Anchor, WritesItsOpenTagAndCountsTheColumn)
         {"a port alone is no link", nullptr, "8080", "", "", "<A>", 3},
         {"target", nullptr, nullptr, "top", "", "<A NAME = \"top\">", 3 + 9 + 3},
         // The name is escaped: a quote cannot end the attribute.
-        {"target with markup", nullptr, nullptr, "a\"b<c", "",
-         "<A NAME = \"a&quot;b&lt;c\">", 9 + 13 + 3},
+        {"target with markup", nullptr, nullptr, "a\"b<c", "", "<A NAME = \"a&quot;b&lt;c\">",
+         9 + 13 + 3},
         {"remote link", "http://www.example.com/x.htm", nullptr, "", "",
          "<A HREF = \"http://www.example.com/x.htm\">", 3 + 28},
-        {"link, name and extras", "http://www.example.com/x.htm", nullptr, "n",
-         "TARGET = \"_top\"",
+        {"link, name and extras", "http://www.example.com/x.htm", nullptr, "n", "TARGET = \"_top\"",
          "<A HREF = \"http://www.example.com/x.htm\" NAME = \"n\" TARGET = \"_top\">",
          3 + 28 + 10 + 16},
         {"fragment", "#part", nullptr, "", "", "<A HREF = \"#part\">", 3 + 5},
@@ -256,7 +257,8 @@ TEST(Anchor, ChangeNameNeedsAViewAndANewName)
     EXPECT_EQ(view.GetTargetCount(), 1);
 }
 
-class RecordingSink : public TTargetNameSink {
+class RecordingSink : public TTargetNameSink
+{
   public:
     void AddName(const char* name) override { names.push_back(name); }
     std::vector<std::string> names;
@@ -272,8 +274,8 @@ TEST(Anchor, LeavesTheRegistryWhenItGoesWhateverItsNameBecame)
     view.SetLastTarget(second.get());
 
     // Renamed to nothing in the target dialog: still registered, by identity.
-    auto old = TStorageObjectAnchor::SetLinkDialogRunner(
-        [](int, kvadWindowView*, std::string& text) {
+    auto old =
+        TStorageObjectAnchor::SetLinkDialogRunner([](int, kvadWindowView*, std::string& text) {
             text.clear();
             return IDOK;
         });
@@ -349,8 +351,8 @@ TEST(Anchor, CancelledDialogChangesNothing)
     kvadWindowView view;
     TStorageObjectAnchor anchor(nullptr, &view);
     anchor.SetText("http://www.example.com/x.htm", "/site/");
-    auto old = TStorageObjectAnchor::SetLinkDialogRunner(
-        [](int, kvadWindowView*, std::string& text) {
+    auto old =
+        TStorageObjectAnchor::SetLinkDialogRunner([](int, kvadWindowView*, std::string& text) {
             text = "changed";
             return IDCANCEL;
         });

@@ -21,12 +21,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kBottomMargin = 20;
 constexpr int kRightMargin = 12;
 
-class ViewWidgetTest : public ::testing::Test {
+class ViewWidgetTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -154,6 +156,28 @@ TEST_F(ViewWidgetTest, ClientDeviceContextDrawsIntoWhatTheWindowShows)
     EXPECT_EQ(widget->BackBuffer().pixelColor(15, 15), QColor(0, 0, 255));
 }
 
+// A view being read, as the window life marks it.
+class TLoadingView : public kvadWindowView {
+  public:
+    void SetLoading(int loading) { fLoading = loading; }
+};
+
+TEST(ViewCursors, MainWindowWaitsAndTheArrowWaitsForTheEndOfLoading)
+{
+    auto owned = std::make_unique<TLoadingView>();
+    TLoadingView* view = owned.get();
+    kvadViewWidget widget(std::move(owned));
+    widget.show();
+    view->ShowWaitCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::WaitCursor);
+    view->SetLoading(1);
+    view->ShowArrowCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::WaitCursor);
+    view->SetLoading(0);
+    view->ShowArrowCursor();
+    EXPECT_EQ(widget.window()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(ViewServices, StartsEmptyAndKeepsItsMarksAndCounters)
 {
     kvadWindowView view;
@@ -185,23 +209,23 @@ TEST(ViewServices, CleanFileNameReplacesWhatServersRefuseAndSaysSo)
 {
     const FileNameCase cases[] = {
         {"Index.htm", "Index.htm", 0},
-        {"a$b_c-d.e+f9", "a$b_c-d.e+f9", 0},    // every allowed punctuation mark
-        {"my page.htm", "my_page.htm", 68},     // one blank
-        {"me & you.htm", "me___you.htm", 69},   // blank, ampersand, blank
-        {"caf\xE9.htm", "caf_.htm", 68},        // bytes above 127 are refused
-        {"50%s.htm", "50_s.htm", 68},           // a name is never read as a format
+        {"a$b_c-d.e+f9", "a$b_c-d.e+f9", 0},  // every allowed punctuation mark
+        {"my page.htm", "my_page.htm", 68},   // one blank
+        {"me & you.htm", "me___you.htm", 69}, // blank, ampersand, blank
+        {"caf\xE9.htm", "caf_.htm", 68},      // bytes above 127 are refused
+        {"50%s.htm", "50_s.htm", 68},         // a name is never read as a format
     };
     for (const FileNameCase& c : cases) {
         std::vector<std::string> texts;
         std::vector<std::string> captions;
         std::vector<unsigned> types;
-        auto old = SetMessageBoxHandler([&](const std::string& t, const std::string& cap,
-                                            unsigned type) {
-            texts.push_back(t);
-            captions.push_back(cap);
-            types.push_back(type);
-            return IDOK;
-        });
+        auto old =
+            SetMessageBoxHandler([&](const std::string& t, const std::string& cap, unsigned type) {
+                texts.push_back(t);
+                captions.push_back(cap);
+                types.push_back(type);
+                return IDOK;
+            });
         kvadWindowView view;
         std::string name = c.given;
         EXPECT_EQ(view.CleanFileName(name), c.message != 0) << c.given;
@@ -226,7 +250,8 @@ TEST(ViewServices, CleanFileNameReplacesWhatServersRefuseAndSaysSo)
 
 // The registry of target names.
 
-class RecordingSink : public TTargetNameSink {
+class RecordingSink : public TTargetNameSink
+{
   public:
     void AddName(const char* name) override { names.push_back(name); }
     std::vector<std::string> names;
@@ -240,14 +265,15 @@ constexpr int kProposalBox = 502;
 constexpr int kOkButton = 1;
 constexpr int kIgnoreButton = 1001;
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
         oldHandler = SetDialogHandler([this](TDialogControls& dialog) {
             EXPECT_EQ(dialog.DialogId(), kDuplicateDialog);
-            shown.push_back({dialog.GetControlText(kNameText),
-                             dialog.GetControlText(kProposalBox)});
+            shown.push_back(
+                {dialog.GetControlText(kNameText), dialog.GetControlText(kProposalBox)});
             return answer ? answer(dialog) : dialog.Press(kIgnoreButton);
         });
     }

@@ -57,22 +57,24 @@ std::string FontKey(const TFontSpec& s)
 }
 
 // Realised fonts stay for the whole run: a page uses a handful of formats
-// (the font cache's slots), and the user-interface thread alone draws.
-const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& spec)
+// (the font cache's slots), and the user-interface thread alone draws. The
+// table is never destroyed: its Qt fonts must not outlive the application's
+// font database, which goes before static destruction.
+const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
 {
-    static std::map<std::string, std::unique_ptr<TQtDC::TRealizedFont>> table;
-    std::unique_ptr<TQtDC::TRealizedFont>& slot = table[FontKey(spec)];
+    static auto* table = new std::map<std::string, std::unique_ptr<TQtDC::TRealizedFont>>;
+    std::unique_ptr<TQtDC::TRealizedFont>& slot = (*table)[FontKey(desc)];
     if (slot)
         return slot.get();
     slot = std::make_unique<TQtDC::TRealizedFont>();
-    QFont font(ToQString(spec.faceName));
+    QFont font(ToQString(desc.faceName));
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(QFont::Weight(std::clamp(desc.weight, 1, 1000)));
+    font.setItalic(desc.italic);
+    font.setUnderline(desc.underline);
+    font.setStrikeOut(desc.strikeOut);
     font.setKerning(false);
-    int em = spec.height < 0 ? -spec.height : PixelSizeForCell(font, spec.height > 0 ? spec.height : kDefaultCellHeight);
+    int em = desc.height < 0 ? -desc.height : PixelSizeForCell(font, desc.height > 0 ? desc.height : kDefaultCellHeight);
     font.setPixelSize(std::max(em, 1));
     slot->font = font;
     slot->raw = QRawFont::fromFont(font);
@@ -219,6 +221,8 @@ QBrush ToQBrush(const TBrush& brush)
 // Wider lines end flat at their end point.
 void TQtDC::DrawLines(const std::vector<TPoint>& points)
 {
+    if (fImage->isNull())
+        return;
     const TPen& pen = GetPen();
     if (pen.IsNull() || points.size() < 2)
         return;
@@ -263,6 +267,8 @@ void TQtDC::Polyline(const std::vector<TPoint>& points) { DrawLines(points); }
 
 void TQtDC::Rectangle(const TRect& r)
 {
+    if (fImage->isNull())
+        return;
     const TPen& pen = GetPen();
     const TBrush& brush = GetBrush();
     if (pen.IsNull()) {
@@ -304,6 +310,8 @@ void TQtDC::Rectangle(const TRect& r)
 
 void TQtDC::FillRect(const TRect& r, const TBrush& brush)
 {
+    if (fImage->isNull())
+        return;
     if (brush.IsNull() || r.IsEmpty())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::CopyPen);
@@ -312,6 +320,8 @@ void TQtDC::FillRect(const TRect& r, const TBrush& brush)
 
 void TQtDC::Ellipse(const TRect& r)
 {
+    if (fImage->isNull())
+        return;
     if (r.IsEmpty())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), GetROP2());
@@ -326,6 +336,8 @@ void TQtDC::Ellipse(const TRect& r)
 
 void TQtDC::Polygon(const std::vector<TPoint>& points)
 {
+    if (fImage->isNull())
+        return;
     if (points.size() < 2)
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), GetROP2());
@@ -340,6 +352,8 @@ void TQtDC::Polygon(const std::vector<TPoint>& points)
 
 void TQtDC::InvertRect(const TRect& r)
 {
+    if (fImage->isNull())
+        return;
     if (r.IsEmpty())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::Not);
@@ -355,6 +369,8 @@ void TQtDC::DrawText(int x, int y, unsigned options, const TRect* rect, const st
     for (char c : text)
         width += fFont->widths[static_cast<unsigned char>(c)] + extra;
     TPoint at = PlaceText(x, y, width, m);
+    if (fImage->isNull())
+        return;
 
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::CopyPen);
     QColor bk = ToQColor(GetBkColor());
@@ -439,6 +455,8 @@ TPixelImage TQtDC::ReadPixels(const TRect& block) const
 
 void TQtDC::DrawImage(int x, int y, const TPixelImage& image)
 {
+    if (fImage->isNull())
+        return;
     if (image.IsNull())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::CopyPen);
@@ -447,6 +465,8 @@ void TQtDC::DrawImage(int x, int y, const TPixelImage& image)
 
 void TQtDC::StretchImage(const TRect& dest, const TPixelImage& image)
 {
+    if (fImage->isNull())
+        return;
     if (image.IsNull() || dest.IsEmpty())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::CopyPen);
@@ -461,7 +481,7 @@ void TQtDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy
         TDC::BitBlt(x, y, w, h, source, sx, sy);
         return;
     }
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || fImage->isNull())
         return;
     TPoint from = qt->ToDevice(sx, sy);
     TRect sourceRect = TRect(from, TSize(w, h)).Intersection(TRect(0, 0, qt->fImage->width(), qt->fImage->height()));

@@ -67,7 +67,7 @@ public:
     // The colour at a device pixel (0 outside the surface), clip and origin not applied.
     COLORREF DevicePixel(int x, int y) const;
 
-    static TTextMetrics MetricsFor(const TFontSpec& spec);
+    static TTextMetrics MetricsFor(const TFontSpec& desc);
 
     // TDC
     std::unique_ptr<TDC> CreateCompatible(const TSize& size) const override;
@@ -117,7 +117,7 @@ private:
     };
     TTestDC(int width, int height, std::shared_ptr<TShared> shared);
 
-    void Record(const std::string& name, std::vector<int> args, const std::string& text = "");
+    void Record(const std::string& name, std::vector<int> args, const std::string& text = "") const;
     // Device coordinates; clip and raster operation applied.
     void Plot(int x, int y, COLORREF color);
     void PlotCopy(int x, int y, COLORREF color);

@@ -1,0 +1,422 @@
+#include "text/TStorageObjectText.h"
+
+#include "document/TManipulationObject.h"
+#include "document/TStorageObjectAnchor.h"
+#include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace
+{
+
+// Room made at construction: texts from the reader run to 15000 characters.
+constexpr std::size_t kInitialTextRoom = 1000;
+constexpr std::size_t kInitialRecordRoom = 1001;
+
+// The four frame pieces before the line pieces.
+constexpr int kFramePieces = 4;
+
+// Word characters of the word selection: ASCII letters and digits only.
+bool IsWordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+TStorageObjectText::TStorageObjectText(TStorageObject* parent, kvadWindowView* view,
+                                       int paragraphKind)
+    : TSOLayout(parent, view), fParagraphKind(paragraphKind),
+      fCombineStyles(TAppData::Get(sidCombineStyles))
+{
+    // std::string has no class-wide growth settings; the room is reserved per
+    // text instead, and both arrays grow geometrically.
+    fText.reserve(kInitialTextRoom);
+    fCharData.reserve(kInitialRecordRoom);
+    fText = " ";
+    fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
+                                  static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
+                                  ImpliedStyleOf(paragraphKind)));
+    fLineOffset = 0;
+    for (int i = 0; i < kFramePieces; ++i) {
+        auto* piece = new TManipulationObject(view);
+        piece->SetOwner(this);
+        fManipulationObjects.push_back(piece);
+    }
+}
+
+TStorageObjectText::~TStorageObjectText()
+{
+    // Each inline element and each anchor goes exactly once, however many
+    // records name it.
+    std::unordered_set<TStorageObject*> gone;
+    for (TCharData& data : fCharData) {
+        if (data.fObject != nullptr && gone.insert(data.fObject).second)
+            delete data.fObject;
+        TStorageObject* link = data.fLink;
+        if (link != nullptr && gone.insert(link).second)
+            delete link;
+        data.fObject = nullptr;
+        data.fLink = nullptr;
+    }
+}
+
+TElementKind TStorageObjectText::GetKind()
+{
+    return ekText;
+}
+
+int TStorageObjectText::GetSelStart()
+{
+    return fSelStart;
+}
+
+int TStorageObjectText::GetSelEnd()
+{
+    return fSelEnd;
+}
+
+int TStorageObjectText::SetView(kvadWindowView* view)
+{
+    TSOLayout::SetView(view);
+    for (TCharData& data : fCharData) {
+        if (data.fObject != nullptr)
+            data.fObject->SetView(view);
+        // The anchors go with their text: a target leaves the registry of the
+        // view it was in, which may close before the anchor is deleted, and
+        // joins the registry of its new page.
+        TStorageObjectAnchor* link = data.fLink;
+        if (link != nullptr && link->GetView() != view) {
+            if (kvadWindowView* old = link->GetView())
+                old->UnregisterTarget(link);
+            link->SetView(view);
+            if (view != nullptr)
+                view->RegisterTarget(link);
+        }
+    }
+    return 1;
+}
+
+void TStorageObjectText::Offset(int dx, int dy)
+{
+    TSOLayout::Offset(dx, dy);
+    for (TCharData& data : fCharData)
+        if (data.fObject != nullptr)
+            data.fObject->Offset(dx, dy);
+}
+
+void TStorageObjectText::Select()
+{
+    TSOLayout::Select();
+    MoveCaretTo(fCaret, 1);
+}
+
+int TStorageObjectText::SetForm(TSOLayout* form)
+{
+    fForm = form;
+    return 1;
+}
+
+bool TStorageObjectText::IsSelectionBold()
+{
+    return SelectionHasStyle(csBold);
+}
+
+bool TStorageObjectText::IsSelectionItalic()
+{
+    return SelectionHasStyle(csItalic);
+}
+
+bool TStorageObjectText::SelectionHasStyle(std::uint32_t bit)
+{
+    const int length = GetLength();
+    int i = std::clamp(fSelStart, 0, length - 1);
+    bool has = (fCharData[i].fStyle & bit) != 0;
+    // The ends are not put in order: a selection made backwards answers for
+    // the character at its anchor alone.
+    while (has && i + 1 < length && i + 1 < fSelEnd) {
+        ++i;
+        has = (fCharData[i].fStyle & bit) != 0;
+    }
+    return has;
+}
+
+void TStorageObjectText::ToggleCenter()
+{
+    TSOLayout::ToggleCenter();
+    MoveCaretTo(fCaret, 1);
+}
+
+bool TStorageObjectText::EditProperties()
+{
+    return true;
+}
+
+int TStorageObjectText::GetDescriptionSubKind()
+{
+    return fParagraphKind;
+}
+
+int TStorageObjectText::GetParagraphKind()
+{
+    return fParagraphKind;
+}
+
+int TStorageObjectText::SetParagraphKind(int kind)
+{
+    fParagraphKind = kind;
+    return 1;
+}
+
+std::string& TStorageObjectText::GetText()
+{
+    return fText;
+}
+
+TStorageObjectText::TCharDataArray& TStorageObjectText::GetCharData()
+{
+    return fCharData;
+}
+
+int TStorageObjectText::GetCaret()
+{
+    return fCaret;
+}
+
+TPoint TStorageObjectText::MoveCaretTo(int index, int)
+{
+    // The next search starts at the caret. The caret itself is shown by the
+    // line that holds the index; without laid-out lines there is none.
+    fSearchPos = index;
+    return TPoint(0, 0);
+}
+
+int TStorageObjectText::LineAt(int)
+{
+    // Until the layout has made line pieces every index lies on the first line.
+    return kFramePieces;
+}
+
+int TStorageObjectText::SelectWord()
+{
+    const int last = GetLength() - 1; // the sentinel
+    ClearSelectedBit(fSelStart, fSelEnd);
+    fSelStart = fSelEnd = std::clamp(fCaret, 0, last);
+    // A caret just after a word takes that word.
+    if (fSelStart > 0 && IsSeparator(fText[fSelStart]))
+        --fSelStart;
+    while (fSelStart > 0 && IsWordChar(fText[fSelStart]))
+        --fSelStart;
+    if (!IsWordChar(fText[fSelStart]))
+        ++fSelStart;
+    while (fSelEnd < last && IsWordChar(fText[fSelEnd]))
+        ++fSelEnd;
+    // One trailing blank belongs to the word.
+    if (fSelEnd < last && fText[fSelEnd] == ' ')
+        ++fSelEnd;
+    while (fSelEnd > fSelStart && LineAt(fSelStart) != LineAt(fSelEnd))
+        --fSelEnd;
+    return 1;
+}
+
+bool TStorageObjectText::IsSelectionUnlinked()
+{
+    OrderRange(fSelStart, fSelEnd);
+    const int end = std::min(fSelEnd, GetLength());
+    for (int i = std::max(fSelStart, 0); i < end; ++i)
+        if (fCharData[i].fLink != nullptr)
+            return false;
+    return true;
+}
+
+void TStorageObjectText::SetStyleBits(std::uint32_t bits)
+{
+    bits |= ImpliedStyleOf(fParagraphKind);
+    const bool combine = fCombineStyles == 1;
+    const int last = GetLength() - 1;
+    if (fSelStart == fSelEnd) {
+        fCaret = std::clamp(fCaret, 0, last);
+        // On a separator only the caret character changes, so that the style
+        // applies to what is typed there.
+        if (!IsSeparator(fText[fCaret])) {
+            SelectWord();
+            OrderRange(fSelStart, fSelEnd);
+        }
+        TCharData& at = fCharData[fCaret];
+        at.fStyle = combine ? bits | (at.fStyle & ~std::uint32_t(csSelected)) : bits;
+        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
+            fCharData[i].fStyle = combine ? bits | fCharData[i].fStyle : bits;
+        fSelStart = fSelEnd = fCaret;
+    } else {
+        OrderRange(fSelStart, fSelEnd);
+        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i) {
+            std::uint32_t& style = fCharData[i].fStyle;
+            // The selection stays, so its highlight stays with it even when
+            // the new bits replace the rest of the style word.
+            style = combine ? bits | style : bits | (style & csSelected);
+        }
+    }
+    RelayoutInParent();
+}
+
+void TStorageObjectText::ClearStyleBits(std::uint32_t bits)
+{
+    const int last = GetLength() - 1;
+    if (fSelStart == fSelEnd) {
+        fCaret = std::clamp(fCaret, 0, last);
+        if (!IsSeparator(fText[fCaret])) {
+            SelectWord();
+            OrderRange(fSelStart, fSelEnd);
+        }
+        fCharData[fCaret].fStyle &= ~bits;
+        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
+            fCharData[i].fStyle &= ~bits;
+        fSelStart = fSelEnd = fCaret;
+    } else {
+        OrderRange(fSelStart, fSelEnd);
+        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
+            fCharData[i].fStyle &= ~bits;
+    }
+    RelayoutInParent();
+}
+
+void TStorageObjectText::RelayoutInParent()
+{
+    if (TSOLayout* parent = ParentLayout())
+        parent->RelayoutChild(this);
+    MoveCaretTo(fCaret, 1);
+}
+
+void TStorageObjectText::DeleteSelection()
+{
+    if (fSelStart == fSelEnd)
+        return;
+    OrderRange(fSelStart, fSelEnd);
+    EraseChars(fSelStart, fSelEnd);
+    fSelStart = std::clamp(fSelStart, 0, GetLength() - 1);
+    fSelEnd = fCaret = fSelStart;
+    SetModified();
+}
+
+void TStorageObjectText::SetSizeStep(int step)
+{
+    for (TCharData& data : fCharData)
+        data.fSizeStep = static_cast<std::int8_t>(step);
+}
+
+void TStorageObjectText::SetImpliedStyle(std::uint32_t bit)
+{
+    const std::uint32_t old = ImpliedStyleOf(fParagraphKind);
+    for (TCharData& data : fCharData)
+        data.fStyle = (data.fStyle & ~old) | bit;
+}
+
+void TStorageObjectText::OrderRange(int& a, int& b)
+{
+    if (a >= b)
+        std::swap(a, b);
+}
+
+bool TStorageObjectText::IsSeparator(char c)
+{
+    return (c >= 9 && c <= 13) || c == ' ';
+}
+
+void TStorageObjectText::ClearSelectedBit(int from, int to)
+{
+    OrderRange(from, to);
+    to = std::min(to, GetLength() - 1);
+    for (int i = std::max(from, 0); i < to; ++i)
+        fCharData[i].fStyle &= ~std::uint32_t(csSelected);
+}
+
+void TStorageObjectText::SetSelectedBit(int from, int to)
+{
+    OrderRange(from, to);
+    to = std::min(to, GetLength() - 1);
+    for (int i = std::max(from, 0); i < to; ++i)
+        fCharData[i].fStyle |= csSelected;
+}
+
+void TStorageObjectText::InsertChar(int index, char c, const TCharData& format)
+{
+    index = std::clamp(index, 0, GetLength() - 1);
+    fText.insert(fText.begin() + index, c);
+    fCharData.insert(fCharData.begin() + index, format);
+    if (format.fObject != nullptr)
+        format.fObject->SetParent(this);
+}
+
+void TStorageObjectText::AppendChar(char c, const TCharData& format)
+{
+    InsertChar(GetLength() - 1, c, format);
+}
+
+void TStorageObjectText::EraseChars(int from, int to)
+{
+    OrderRange(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, GetLength() - 1);
+    if (from >= to)
+        return;
+    std::vector<TStorageObjectAnchor*> links;
+    for (int i = from; i < to; ++i) {
+        TCharData& data = fCharData[i];
+        if (data.fObject != nullptr)
+            DeleteInlineElement(data.fObject);
+        if (data.fLink != nullptr &&
+            std::find(links.begin(), links.end(), data.fLink) == links.end())
+            links.push_back(data.fLink);
+    }
+    fText.erase(fText.begin() + from, fText.begin() + to);
+    fCharData.erase(fCharData.begin() + from, fCharData.begin() + to);
+    for (TStorageObjectAnchor* link : links)
+        DeleteLinkIfUnused(link);
+}
+
+void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
+{
+    // Every road by which an inline element leaves the text with its
+    // character comes through here, so an element that must prepare for its
+    // deletion (an image and its picture file) is told here.
+    delete element;
+}
+
+bool TStorageObjectText::RefersToLink(const TStorageObjectAnchor* link) const
+{
+    return std::any_of(fCharData.begin(), fCharData.end(),
+                       [link](const TCharData& data) { return data.fLink == link; });
+}
+
+void TStorageObjectText::DeleteLinkIfUnused(TStorageObjectAnchor* link)
+{
+    if (link != nullptr && !RefersToLink(link))
+        delete link;
+}
+
+void TStorageObjectText::SetLink(int from, int to, TStorageObjectAnchor* link)
+{
+    OrderRange(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, GetLength());
+    std::vector<TStorageObjectAnchor*> replaced;
+    for (int i = from; i < to; ++i) {
+        TStorageObjectAnchor*& own = fCharData[i].fLink;
+        if (own != nullptr && own != link &&
+            std::find(replaced.begin(), replaced.end(), own) == replaced.end())
+            replaced.push_back(own);
+        own = link;
+    }
+    for (TStorageObjectAnchor* old : replaced)
+        DeleteLinkIfUnused(old);
+}
+
+TStorageObjectAnchor* TStorageObjectText::GetCaretLink()
+{
+    if (fCaret <= 0 || fCaret >= GetLength())
+        return nullptr;
+    TStorageObjectAnchor* link = fCharData[fCaret].fLink;
+    return link == fCharData[fCaret - 1].fLink ? link : nullptr;
+}

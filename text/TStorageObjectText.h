@@ -1,0 +1,202 @@
+#pragma once
+// A block of text: a plain run, a paragraph, a block quote, a preformatted
+// block, an address, a heading or a block of raw HTML. The characters are one
+// byte string in code page 1252 with, parallel to it, one format record per
+// character (TCharData).
+//
+// Invariants:
+// - The text is never empty: its last character is a blank, the sentinel,
+//   which no edit removes and which the writers leave out (only raw HTML is
+//   written whole). The caret may stand before it.
+// - GetCharData() has exactly one record per character of GetText().
+// - An ESC (27) character carries an inline image or form input in its
+//   record's fObject, a CR (13) its TStorageObjectEOL. That element is owned
+//   by the character: it goes when the character goes or the text is
+//   destroyed. Inline elements are not children of the container.
+// - A link or target is one TStorageObjectAnchor shared by the fLink of every
+//   character of its run, owned by the run as a whole: it is deleted when no
+//   character of the text refers to it any more.
+// - csSelected (bit 31) is the selection highlight; it is never written.
+// - Every character of a BLOCKQUOTE, PRE or ADDRESS block carries the style
+//   bit that the kind implies (ImpliedStyleOf).
+//
+// The selection is the half-open range between fSelStart (the anchor) and
+// fSelEnd (the end that moves with the caret); they may stand in either order
+// until an operation puts them in order.
+//
+// The class is split by responsibility: the model (characters, formats,
+// links, selection, style changes) is TStorageObjectText.cpp; the HTML and
+// plain-text writers are TTextWriter.cpp. Layout, line pieces, caret,
+// keyboard and commands add their files beside these.
+
+#include "document/TSOLayout.h"
+#include "settings/TCharData.h"
+#include "text/TParagraphKind.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class TStorageObjectAnchor;
+
+class TStorageObjectText : public TSOLayout
+{
+  public:
+    // One record per character; record i belongs to character i.
+    using TCharDataArray = std::vector<TCharData>;
+
+    // A text holding only the sentinel blank, whose format is that of the
+    // kind (implied style bit, heading step). Combine Styles comes from
+    // setting 26. Makes the four frame pieces: 0 the space above, 1 the space
+    // below, 2 and 3 the margins of a block quote.
+    TStorageObjectText(TStorageObject* parent, kvadWindowView* view, int paragraphKind);
+    // Deletes every inline element and every link once, then the base.
+    ~TStorageObjectText() override;
+
+    // Operations of the element base.
+    TElementKind GetKind() override;
+    // Writes the text runs: paragraph tag, entities, style tags, FONT SIZE
+    // runs, links and inline elements; answers the column. pageFolder goes
+    // only to the inline elements and anchors.
+    int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    // The text-only form; line breaks as newlines, images and inputs left out,
+    // blanks at or past setting 30 as newlines. Ends in a newline with the
+    // column at 0; answers 0.
+    int WritePlainText(std::ostream& out, int& column) override;
+    int GetSelStart() override;
+    int GetSelEnd() override;
+    // The base, then every inline element; every anchor moves from the
+    // target registry of its old view to that of the new one.
+    int SetView(kvadWindowView* view) override;
+    // The base, then every inline element by the same amount.
+    void Offset(int dx, int dy) override;
+    // The container's selection, then the caret is placed again.
+    void Select() override;
+    // No children to pass it to: only fForm. Answers 1.
+    int SetForm(TSOLayout* form) override;
+    // Whether the selection (or, when empty, the character at fSelStart) is
+    // bold / italic: every character from fSelStart up to fSelEnd is looked
+    // at until one lacks the bit. fSelStart past the end looks at the last.
+    bool IsSelectionBold() override;
+    bool IsSelectionItalic() override;
+    void ToggleCenter() override;
+    // A text has no dialog: answers true.
+    bool EditProperties() override;
+    // The paragraph kind.
+    int GetDescriptionSubKind() override;
+    TStorageObjectText* AsText(TStorageObject* e) override
+    {
+        return e == this ? this : TStorageObject::AsText(e);
+    }
+
+    // Own operations.
+    // part is 1 for the opening paragraph tag (with the extra attributes),
+    // 2 for the closing one; answers the column.
+    virtual int WriteParagraphTag(std::ostream& out, int& column, int part);
+    virtual int GetParagraphKind();
+    // Only the kind changes; the caller fixes the formats and lays out again.
+    virtual int SetParagraphKind(int kind);
+    // The reader and the import build a text by adding characters here with
+    // their records; keep both in step (or use InsertChar / AppendChar).
+    virtual std::string& GetText();
+    virtual TCharDataArray& GetCharData();
+    virtual int GetCaret();
+    // Makes index the find position and shows the caret before that
+    // character in the line that holds it; answers the caret's page position,
+    // (0, 0) when no line holds the index (before the first layout).
+    virtual TPoint MoveCaretTo(int index, int scroll);
+    // Selects the word around the caret (letters and digits, one trailing
+    // blank); the caller highlights. Never spans two lines. Answers 1.
+    virtual int SelectWord();
+    // Puts the selection fields in order; true when no selected character
+    // has a link or target (an empty selection answers true).
+    virtual bool IsSelectionUnlinked();
+    // Adds style bits (with the paragraph's implied bit) to the selection or,
+    // when it is empty, to the word at the caret, by the Combine Styles rule:
+    // on, the bits join the styles already there; off, they replace them.
+    virtual void SetStyleBits(std::uint32_t bits);
+    // Removes exactly the given bits, from the selection or the word at the caret.
+    virtual void ClearStyleBits(std::uint32_t bits);
+    // Deletes the selected characters with their inline elements and the
+    // links that no character refers to any more; the caret goes to the
+    // selection's start. The caller lays the element out again.
+    virtual void DeleteSelection();
+    // Every character's heading step.
+    virtual void SetSizeStep(int step);
+    // Every character loses the implied bit of the present kind and gains
+    // bit: call it before the kind changes.
+    virtual void SetImpliedStyle(std::uint32_t bit);
+    // Exchanges a and b when a >= b.
+    virtual void OrderRange(int& a, int& b);
+    // The bytes 9 to 13 and the blank.
+    virtual bool IsSeparator(char c);
+    // The piece index of the line holding index; the first line when none does.
+    // Until the line pieces exist every index answers the first line, and
+    // MoveCaretTo finds no line: both are to look at the lines once they do.
+    virtual int LineAt(int index);
+    // Clear / set csSelected from one bound up to the other (either order),
+    // never on the sentinel. Neither repaints.
+    virtual void ClearSelectedBit(int from, int to);
+    virtual void SetSelectedBit(int from, int to);
+
+    // The model's services for the editing code, the reader and the clipboard jar.
+    // Number of characters, the sentinel included.
+    int GetLength() const { return int(fText.size()); }
+    // Inserts c with its record before character index (0 to length - 1).
+    // The text takes ownership of format.fObject; format.fLink must be null
+    // or an anchor of this text.
+    void InsertChar(int index, char c, const TCharData& format);
+    // Inserts before the sentinel.
+    void AppendChar(char c, const TCharData& format);
+    // Removes the characters from up to, not including, to (bounds put in
+    // order and kept off the sentinel): their inline elements are deleted,
+    // and so is each of their links that no remaining character refers to.
+    void EraseChars(int from, int to);
+    // Whether any character of the text refers to link.
+    bool RefersToLink(const TStorageObjectAnchor* link) const;
+    // Gives the characters from up to, not including, to the link (null
+    // unlinks them); a link that no character refers to afterwards is deleted.
+    void SetLink(int from, int to, TStorageObjectAnchor* link);
+    // The link of the character at the caret when the character before it has
+    // the same link; null at 0 or when they differ. What is typed or inserted
+    // at the caret takes it, so typing at either end of a link never extends it.
+    TStorageObjectAnchor* GetCaretLink();
+
+    void SetCaret(int index) { fCaret = index; }
+    // start is the anchor, end the moving end; no highlight is changed.
+    void SetSelection(int start, int end)
+    {
+        fSelStart = start;
+        fSelEnd = end;
+    }
+    int GetCombineStyles() const { return fCombineStyles; }
+    void SetCombineStyles(int on) { fCombineStyles = on; }
+
+  protected:
+    // Deletes an inline element that leaves the text with its character.
+    void DeleteInlineElement(TStorageObject* element);
+    // Deletes link when no character refers to it any more.
+    void DeleteLinkIfUnused(TStorageObjectAnchor* link);
+    // The answer of IsSelectionBold and IsSelectionItalic for one bit.
+    bool SelectionHasStyle(std::uint32_t bit);
+    // Lays this element out again through its container, then places the caret.
+    void RelayoutInParent();
+
+    int fParagraphKind;
+    std::string fText;
+    TCharDataArray fCharData;
+    int fSelStart = 0;
+    int fSelEnd = 0;
+    int fCaret = 0;
+    int fCombineStyles;
+    int fDragging = 0;
+    // Scratch state of one layout pass.
+    int fLineHeight = 0;
+    int fLineDescent = 0;
+    int fPenY = 0;
+    int fPenX = 0;
+    int fRunWidth = 0;
+    int fLineWidth = 0;
+    std::uint32_t fRunBreak = 0;
+};
