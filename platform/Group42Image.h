@@ -54,8 +54,10 @@ class Group42Image {
     // Largest side and area of a picture the library accepts.
     static constexpr int kMaxSide = 16384;
     static constexpr std::int64_t kMaxPixels = std::int64_t(64) << 20;
-    // Largest file the library buffers while it waits for a picture's end.
-    static constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
+    // Largest file the library buffers while it waits for a picture's end:
+    // room for the largest picture stored without compression at 32 bits a
+    // pixel, or run-length encoded at its worst.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(384) << 20;
 
     Group42Image();
     virtual ~Group42Image();

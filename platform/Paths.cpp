@@ -174,7 +174,7 @@ std::string ProgramPath()
 
 std::string ConfigFolder()
 {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // The XDG base-directory rules ignore a relative XDG_CONFIG_HOME.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return JoinPath(xdg, "quillfen/");

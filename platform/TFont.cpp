@@ -7,15 +7,15 @@ std::atomic<std::uint64_t> gNextFontId{1};
 
 TFontSpec StockSpec(int height, int weight, const char* face)
 {
-    TFontSpec spec;
-    spec.height = height;
-    spec.weight = weight;
-    spec.faceName = face;
-    return spec;
+    TFontSpec desc;
+    desc.height = height;
+    desc.weight = weight;
+    desc.faceName = face;
+    return desc;
 }
 } // namespace
 
-TFont::TFont(const TFontSpec& spec) : fSpec(spec), fId(gNextFontId++) {}
+TFont::TFont(const TFontSpec& desc) : fSpec(desc), fId(gNextFontId++) {}
 
 // The Windows stock fonts have no Linux faces; the Liberation faces stand in
 // at the cell heights of the originals.

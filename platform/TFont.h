@@ -50,7 +50,7 @@ enum class TStockFont {
 
 class TFont {
 public:
-    explicit TFont(const TFontSpec& spec);
+    explicit TFont(const TFontSpec& desc);
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
 

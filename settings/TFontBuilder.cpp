@@ -53,25 +53,25 @@ TFontSpec TFontCacheItem::SpecFor(const TCharData& format, const std::string& pr
     const int step = format.fSizeStep;
     const std::uint32_t style = format.fStyle;
 
-    TFontSpec spec;
+    TFontSpec desc;
     // Larger sizes are more negative heights; the tests go in this order.
     if (code >= fsAbsolute)
-        spec.height = baseSize - 2 * int(code - fsAbsolute) - step;
+        desc.height = baseSize - 2 * int(code - fsAbsolute) - step;
     else if (code & fsLarger)
-        spec.height = baseSize - 2 * int(code - fsLarger) - step;
+        desc.height = baseSize - 2 * int(code - fsLarger) - step;
     else if (code & fsSmaller)
-        spec.height = baseSize + int(code - fsSmaller) - step;
+        desc.height = baseSize + int(code - fsSmaller) - step;
     else
-        spec.height = baseSize - step;
+        desc.height = baseSize - step;
 
-    spec.weight = (step != 0 || (style & kBoldStyles)) ? kBoldWeight : kNormalWeight;
+    desc.weight = (step != 0 || (style & kBoldStyles)) ? kBoldWeight : kNormalWeight;
     if (style & csBlink)
-        spec.weight = kBlinkWeight;
-    spec.italic = (style & kItalicStyles) != 0;
-    spec.underline = (style & kUnderlineStyles) != 0;
-    spec.strikeOut = (style & kStrikeStyles) != 0;
-    spec.faceName = (style & kFixedStyles) ? fixedFace : proportionalFace;
-    return spec;
+        desc.weight = kBlinkWeight;
+    desc.italic = (style & kItalicStyles) != 0;
+    desc.underline = (style & kUnderlineStyles) != 0;
+    desc.strikeOut = (style & kStrikeStyles) != 0;
+    desc.faceName = (style & kFixedStyles) ? fixedFace : proportionalFace;
+    return desc;
 }
 
 void TFontCacheItem::Build(TDC& dc, const TCharData& format, const std::string& proportionalFace,

@@ -3,6 +3,7 @@
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "resources/TStringTable.h"
@@ -121,14 +122,13 @@ kvadWindowView::~kvadWindowView()
 
 void kvadWindowView::MakeRoot()
 {
-    // The page root: a TStorageObjectMain with no parent and this view. It is
-    // made here once its class is part of the program; until then the page
-    // has no root and every service that walks the tree finds nothing.
-    fRoot = nullptr;
+    // The page root: a TStorageObjectMain with no parent and this view.
+    fRoot = new TStorageObjectMain(nullptr, this);
 }
 
 void kvadWindowView::DeleteRoot()
 {
+    delete fRoot;
     fRoot = nullptr;
 }
 

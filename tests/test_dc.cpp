@@ -248,6 +248,24 @@ TEST_P(BothDevices, TextAdvancesTheCurrentPositionByItsExtent)
     EXPECT_EQ(kWhite, dc->GetPixel(7 + extent.cx, top + 1));
 }
 
+TEST_P(BothDevices, OpaqueExtTextOutFillsItsRectangleAndClipsToIt)
+{
+    auto dc = Make(200, 40);
+    TFont font(Spec(-16, "Times New Roman"));
+    dc->SelectFont(font);
+    dc->SetBkMode(TBkMode::Transparent);
+    dc->SetBkColor(kBlack);
+    dc->SetTextColor(kRed);
+    const TRect box(20, 0, 40, 30);
+    dc->ExtTextOut(20, 5, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWW");
+    EXPECT_EQ(kBlack, dc->GetPixel(39, 29));
+    EXPECT_EQ(kBlack, dc->GetPixel(20, 0));
+    // Nothing of the text outside the rectangle.
+    EXPECT_EQ(20 * 40, Count(*dc, TRect(0, 0, 20, 40), kWhite));
+    EXPECT_EQ(160 * 40, Count(*dc, TRect(40, 0, 200, 40), kWhite));
+    EXPECT_EQ(20 * 10, Count(*dc, TRect(20, 30, 40, 40), kWhite));
+}
+
 // --- Test device only ---------------------------------------------------------------
 
 TEST(TestDC, MetricsAreFixedByTheFontHeight)

@@ -111,13 +111,13 @@ TEST_F(FontBuilder, HeightsWeightsStylesAndFaces)
     TTestDC dc;
     for (const Row& row : rows) {
         TFontBuilder::Select(dc, Format(row.sizeCode, row.step, row.style));
-        const TFontSpec& spec = dc.GetFontSpec();
-        EXPECT_EQ(row.height, spec.height) << row.what;
-        EXPECT_EQ(row.weight, spec.weight) << row.what;
-        EXPECT_EQ(row.italic, spec.italic) << row.what;
-        EXPECT_EQ(row.underline, spec.underline) << row.what;
-        EXPECT_EQ(row.strikeOut, spec.strikeOut) << row.what;
-        EXPECT_EQ(row.face, spec.faceName) << row.what;
+        const TFontSpec& desc = dc.GetFontSpec();
+        EXPECT_EQ(row.height, desc.height) << row.what;
+        EXPECT_EQ(row.weight, desc.weight) << row.what;
+        EXPECT_EQ(row.italic, desc.italic) << row.what;
+        EXPECT_EQ(row.underline, desc.underline) << row.what;
+        EXPECT_EQ(row.strikeOut, desc.strikeOut) << row.what;
+        EXPECT_EQ(row.face, desc.faceName) << row.what;
         // The measures come from the slot: the test device's fixed metrics.
         EXPECT_EQ(-row.height, TFontBuilder::GetHeight()) << row.what;
         EXPECT_EQ(-row.height / 4, TFontBuilder::GetDescent()) << row.what;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -117,11 +118,21 @@ Bytes ReadAll(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A folder of this run's files, removed when the program ends.
+struct TScratchFolder {
+    fs::path path = fs::temp_directory_path() / ("quillfen-image-" + std::to_string(::getpid()));
+    ~TScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 std::string TempPath(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("quillfen-image-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return (dir / name).string();
+    static TScratchFolder folder;
+    fs::create_directories(folder.path);
+    return (folder.path / name).string();
 }
 
 // --- GIF, made with giflib ------------------------------------------------------
@@ -213,7 +224,9 @@ TPixelImage JpegReference(bool grey)
     return p;
 }
 
-Bytes MakeJpeg(const TPixelImage& p, bool grey, bool progressive)
+// grey: one component; cmyk: four, stored inverted as Adobe writers store
+// them (libjpeg marks such a file with the Adobe segment).
+Bytes MakeJpeg(const TPixelImage& p, bool grey, bool progressive, bool cmyk = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -224,21 +237,28 @@ Bytes MakeJpeg(const TPixelImage& p, bool grey, bool progressive)
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(p.width);
     info.image_height = JDIMENSION(p.height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = grey ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1; // no chroma subsampling
     if (progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(p.width) * 3);
+    std::vector<JSAMPLE> row(std::size_t(p.width) * 4);
     while (info.next_scanline < info.image_height) {
         const int y = int(info.next_scanline);
         for (int x = 0; x < p.width; ++x) {
             const std::uint32_t c = p.Pixel(x, y);
             if (grey) {
                 row[std::size_t(x)] = JSAMPLE(c & 0xFF);
+            } else if (cmyk) {
+                // No black ink; the inverted inks of cyan, magenta and yellow
+                // are the red, green and blue themselves.
+                row[std::size_t(x) * 4] = JSAMPLE(c >> 16);
+                row[std::size_t(x) * 4 + 1] = JSAMPLE(c >> 8);
+                row[std::size_t(x) * 4 + 2] = JSAMPLE(c);
+                row[std::size_t(x) * 4 + 3] = 255;
             } else {
                 row[std::size_t(x) * 3] = JSAMPLE(c >> 16);
                 row[std::size_t(x) * 3 + 1] = JSAMPLE(c >> 8);
@@ -257,9 +277,10 @@ Bytes MakeJpeg(const TPixelImage& p, bool grey, bool progressive)
 
 // --- BMP, built by hand -----------------------------------------------------------
 
-// A BMP of Reference() with a 40-byte header at the given depth; rows bottom
-// up unless topDown.
-Bytes MakeBmp(int bits, bool topDown = false)
+// A BMP of Reference() at the given depth, with a 40-byte header or the
+// 12-byte one of OS/2 1.x (3-byte colour table entries); rows bottom up unless
+// topDown; 16 bits as 5-5-5, or 5-6-5 through channel masks after the header.
+Bytes MakeBmp(int bits, bool topDown = false, int header = 40, bool masks565 = false)
 {
     const TPixelImage p = Reference();
     const int w = p.width, h = p.height;
@@ -271,17 +292,29 @@ Bytes MakeBmp(int bits, bool topDown = false)
     PutLE32(b, 0);
     PutLE32(b, 0);
     PutLE32(b, 0); // pixel offset, set below
-    PutLE32(b, 40);
-    PutLE32(b, std::uint32_t(w));
-    PutLE32(b, std::uint32_t(topDown ? -h : h));
-    PutLE16(b, 1);
-    PutLE16(b, std::uint32_t(bits));
-    PutLE32(b, 0);
-    PutLE32(b, std::uint32_t(stride * h));
-    PutLE32(b, 2835);
-    PutLE32(b, 2835);
-    PutLE32(b, 0);
-    PutLE32(b, 0);
+    PutLE32(b, std::uint32_t(header));
+    if (header == 12) {
+        PutLE16(b, std::uint32_t(w));
+        PutLE16(b, std::uint32_t(h));
+        PutLE16(b, 1);
+        PutLE16(b, std::uint32_t(bits));
+    } else {
+        PutLE32(b, std::uint32_t(w));
+        PutLE32(b, std::uint32_t(topDown ? -h : h));
+        PutLE16(b, 1);
+        PutLE16(b, std::uint32_t(bits));
+        PutLE32(b, masks565 ? 3 : 0);
+        PutLE32(b, std::uint32_t(stride * h));
+        PutLE32(b, 2835);
+        PutLE32(b, 2835);
+        PutLE32(b, 0);
+        PutLE32(b, 0);
+        if (masks565) {
+            PutLE32(b, 0xF800);
+            PutLE32(b, 0x07E0);
+            PutLE32(b, 0x001F);
+        }
+    }
     for (int i = 0; i < paletteCount; ++i) {
         // The six colours first; with 1 bit only red and green fit, so the
         // 1-bit case uses indexes modulo 2.
@@ -289,7 +322,8 @@ Bytes MakeBmp(int bits, bool topDown = false)
         b.push_back(std::uint8_t(c));
         b.push_back(std::uint8_t(c >> 8));
         b.push_back(std::uint8_t(c >> 16));
-        b.push_back(0);
+        if (header != 12)
+            b.push_back(0);
     }
     SetLE32(b, 10, std::uint32_t(b.size()));
     for (int r = 0; r < h; ++r) {
@@ -298,20 +332,26 @@ Bytes MakeBmp(int bits, bool topDown = false)
         for (int x = 0; x < w; ++x) {
             const std::uint32_t c = p.Pixel(x, y);
             const int index = bits == 1 ? IndexOf(c) % 2 : IndexOf(c);
+            const std::uint32_t red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
             switch (bits) {
             case 1: row[std::size_t(x / 8)] |= std::uint8_t(index << (7 - x % 8)); break;
             case 4: row[std::size_t(x / 2)] |= std::uint8_t(index << (x % 2 ? 0 : 4)); break;
             case 8: row[std::size_t(x)] = std::uint8_t(index); break;
+            case 16: {
+                const std::uint32_t v = masks565 ? ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3)
+                                                 : ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+                row[std::size_t(x) * 2] = std::uint8_t(v);
+                row[std::size_t(x) * 2 + 1] = std::uint8_t(v >> 8);
+                break;
+            }
             case 24:
-                row[std::size_t(x) * 3] = std::uint8_t(c);
-                row[std::size_t(x) * 3 + 1] = std::uint8_t(c >> 8);
-                row[std::size_t(x) * 3 + 2] = std::uint8_t(c >> 16);
+            case 32: {
+                const std::size_t at = std::size_t(x) * std::size_t(bits / 8);
+                row[at] = std::uint8_t(blue);
+                row[at + 1] = std::uint8_t(green);
+                row[at + 2] = std::uint8_t(red);
                 break;
-            case 32:
-                row[std::size_t(x) * 4] = std::uint8_t(c);
-                row[std::size_t(x) * 4 + 1] = std::uint8_t(c >> 8);
-                row[std::size_t(x) * 4 + 2] = std::uint8_t(c >> 16);
-                break;
+            }
             }
         }
         b.insert(b.end(), row.begin(), row.end());
@@ -361,7 +401,7 @@ void PcxEncodeLine(Bytes& out, const Bytes& line)
 }
 
 // A PCX of Reference() in one of the common forms: (bits, planes) of (8, 1),
-// (8, 3), (1, 4) or (1, 1); the 1-bit form holds black and white only.
+// (8, 3), (4, 1), (1, 4) or (1, 1); the 1-bit form holds black and white only.
 Bytes MakePcx(int bits, int planes)
 {
     const TPixelImage p = Reference();
@@ -392,6 +432,8 @@ Bytes MakePcx(int bits, int planes)
                 line[std::size_t(2 * lineBytes + x)] = std::uint8_t(c);
             } else if (bits == 8) {
                 line[std::size_t(x)] = std::uint8_t(IndexOf(c));
+            } else if (bits == 4) {
+                line[std::size_t(x / 2)] |= std::uint8_t(IndexOf(c) << (x % 2 ? 0 : 4));
             } else if (planes == 1) {
                 if (c == kWhite)
                     line[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
@@ -426,19 +468,24 @@ TPixelImage PcxExpected(int bits, int planes)
 
 // --- TIFF, made with libtiff -------------------------------------------------------
 
-enum class TTiffForm { Rgb, RgbLzwStrips, Palette, RgbAlpha };
+enum class TTiffForm { Rgb, RgbLzwStrips, Palette, RgbAlpha, RgbBigEndian, RgbTiled };
 
 Bytes MakeTiff(TTiffForm form)
 {
     const TPixelImage p = Reference();
     const std::string path = TempPath("made.tif");
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF* tiff = TIFFOpen(path.c_str(), form == TTiffForm::RgbBigEndian ? "wb" : "wl");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(p.width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(p.height));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, form == TTiffForm::RgbLzwStrips ? COMPRESSION_LZW : COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, form == TTiffForm::RgbLzwStrips ? 1 : p.height);
+    if (form == TTiffForm::RgbTiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, form == TTiffForm::RgbLzwStrips ? 1 : p.height);
+    }
     int samples = 3;
     if (form == TTiffForm::Palette) {
         samples = 1;
@@ -459,6 +506,16 @@ Bytes MakeTiff(TTiffForm form)
         }
     }
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    if (form == TTiffForm::RgbTiled) { // one 16 x 16 tile holds the whole picture
+        Bytes tile(16 * 16 * 3, 0);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    tile[std::size_t((y * 16 + x) * 3 + c)] = std::uint8_t(p.Pixel(x, y) >> (16 - 8 * c));
+        TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
+        TIFFClose(tiff);
+        return ReadAll(path);
+    }
     for (int y = 0; y < p.height; ++y) {
         Bytes row;
         for (int x = 0; x < p.width; ++x) {
@@ -525,13 +582,18 @@ std::vector<TSample> Samples()
     s.push_back({"jpeg baseline", MakeJpeg(JpegReference(false), false, false), G42Jpeg, JpegReference(false), 12});
     s.push_back({"jpeg progressive", MakeJpeg(JpegReference(false), false, true), G42Jpeg, JpegReference(false), 12});
     s.push_back({"jpeg grey", MakeJpeg(JpegReference(true), true, false), G42Jpeg, JpegReference(true), 4});
+    s.push_back({"jpeg cmyk", MakeJpeg(JpegReference(false), false, false, true), G42Jpeg, JpegReference(false), 12});
     for (int bits : {1, 4, 8, 24, 32})
         s.push_back({"bmp " + std::to_string(bits), MakeBmp(bits), G42Bmp, BmpExpected(bits), 0});
+    s.push_back({"bmp 16 (5-5-5)", MakeBmp(16), G42Bmp, Reference(), 0});
+    s.push_back({"bmp 16 (5-6-5 masks)", MakeBmp(16, false, 40, true), G42Bmp, Reference(), 0});
     s.push_back({"bmp top-down", MakeBmp(24, true), G42Bmp, Reference(), 0});
-    for (auto [bits, planes] : {std::pair{8, 1}, {8, 3}, {1, 4}, {1, 1}})
+    s.push_back({"bmp os/2 8", MakeBmp(8, false, 12), G42Bmp, Reference(), 0});
+    for (auto [bits, planes] : {std::pair{8, 1}, {8, 3}, {4, 1}, {1, 4}, {1, 1}})
         s.push_back({"pcx " + std::to_string(bits) + "x" + std::to_string(planes), MakePcx(bits, planes), G42Pcx,
                      PcxExpected(bits, planes), 0});
-    for (TTiffForm form : {TTiffForm::Rgb, TTiffForm::RgbLzwStrips, TTiffForm::Palette, TTiffForm::RgbAlpha})
+    for (TTiffForm form : {TTiffForm::Rgb, TTiffForm::RgbLzwStrips, TTiffForm::Palette, TTiffForm::RgbAlpha,
+                           TTiffForm::RgbBigEndian, TTiffForm::RgbTiled})
         s.push_back({"tiff " + std::to_string(int(form)), MakeTiff(form), G42Tiff, TiffExpected(form), 0});
     s.push_back({"eps", MakeEps(MakeTiff(TTiffForm::Rgb)), G42EpsTiff, Reference(), 0});
     return s;
@@ -860,6 +922,23 @@ TEST(Image, FailedGifWriteIsReportedAndLeavesNothing)
     const Bytes written = ReadAll(path);
     ASSERT_GE(written.size(), 6u);
     EXPECT_EQ(std::string(written.begin(), written.begin() + 6), "GIF87a");
+}
+
+TEST(Image, GifWriteReplacesASymbolicLinkInsteadOfWritingThroughIt)
+{
+    Group42Image image;
+    Feed(image, MakeBmp(8), 4096);
+    ASSERT_TRUE(Loaded(image));
+    const fs::path folder = fs::path(TempPath("linked"));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path elsewhere = folder / "elsewhere.txt";
+    { std::ofstream(elsewhere) << "not a picture"; }
+    fs::create_symlink(elsewhere, folder / "picture.gif");
+    ASSERT_TRUE(image.WriteFile((folder / "picture.gif").string(), G42Gif, 0));
+    EXPECT_FALSE(fs::is_symlink(folder / "picture.gif"));
+    const Bytes kept = ReadAll(elsewhere.string());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "not a picture");
 }
 
 // --- Hostile input ---------------------------------------------------------------------

@@ -40,7 +40,8 @@
 
 class TStorageObjectAnchor;
 
-class TStorageObjectText : public TSOLayout {
+class TStorageObjectText : public TSOLayout
+{
   public:
     // One record per character; record i belongs to character i.
     using TCharDataArray = std::vector<TCharData>;
@@ -65,7 +66,8 @@ class TStorageObjectText : public TSOLayout {
     int WritePlainText(std::ostream& out, int& column) override;
     int GetSelStart() override;
     int GetSelEnd() override;
-    // The base, then every inline element.
+    // The base, then every inline element; every anchor moves from the
+    // target registry of its old view to that of the new one.
     int SetView(kvadWindowView* view) override;
     // The base, then every inline element by the same amount.
     void Offset(int dx, int dy) override;
@@ -89,8 +91,8 @@ class TStorageObjectText : public TSOLayout {
     }
 
     // Own operations.
-    // Part 1 the opening paragraph tag (with the extra attributes), part 2
-    // the closing one; answers the column.
+    // part is 1 for the opening paragraph tag (with the extra attributes),
+    // 2 for the closing one; answers the column.
     virtual int WriteParagraphTag(std::ostream& out, int& column, int part);
     virtual int GetParagraphKind();
     // Only the kind changes; the caller fixes the formats and lays out again.
@@ -130,13 +132,15 @@ class TStorageObjectText : public TSOLayout {
     // The bytes 9 to 13 and the blank.
     virtual bool IsSeparator(char c);
     // The piece index of the line holding index; the first line when none does.
+    // Until the line pieces exist every index answers the first line, and
+    // MoveCaretTo finds no line: both are to look at the lines once they do.
     virtual int LineAt(int index);
     // Clear / set csSelected from one bound up to the other (either order),
     // never on the sentinel. Neither repaints.
     virtual void ClearSelectedBit(int from, int to);
     virtual void SetSelectedBit(int from, int to);
 
-    // The model's services for the editing Parts, the reader and the jar.
+    // The model's services for the editing code, the reader and the clipboard jar.
     // Number of characters, the sentinel included.
     int GetLength() const { return int(fText.size()); }
     // Inserts c with its record before character index (0 to length - 1).

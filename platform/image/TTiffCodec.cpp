@@ -70,8 +70,17 @@ toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
 
 int CloseMemory(thandle_t) { return 0; }
 toff_t SizeOfMemory(thandle_t handle) { return static_cast<TMemoryFile*>(handle)->size; }
-int MapNothing(thandle_t, void**, toff_t*) { return 0; }
-void UnmapNothing(thandle_t, void*, toff_t) {}
+// libtiff reads a mapped file in place (it maps real files read-only, so it
+// never writes into the mapping); reading through the map also avoids the
+// read path's check that refuses uncompressed tiles.
+int MapMemory(thandle_t handle, void** base, toff_t* size)
+{
+    auto* file = static_cast<TMemoryFile*>(handle);
+    *base = const_cast<std::uint8_t*>(file->data);
+    *size = file->size;
+    return 1;
+}
+void UnmapMemory(thandle_t, void*, toff_t) {}
 
 int Silence(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
@@ -173,8 +182,8 @@ bool TTiffCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage&
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(Group42Image::kMaxFileBytes));
-    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &file, ReadMemory, WriteNothing, SeekMemory,
-                                   CloseMemory, SizeOfMemory, MapNothing, UnmapNothing, options);
+    TIFF* tiff = TIFFClientOpenExt("memory", "r", &file, ReadMemory, WriteNothing, SeekMemory,
+                                   CloseMemory, SizeOfMemory, MapMemory, UnmapMemory, options);
     TIFFOpenOptionsFree(options);
     if (!tiff)
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // TIFF files (classic, either byte order) through libtiff, reading the first
 // directory from memory. The file is complete once the first directory, the
-// values it points to and every strip or tile it names have arrived. BigTIFF
-// is not read. A sample of alpha below one half is transparent; colours are
+// values it points to and every strip or tile it names have arrived, so a
+// directory without strip (or tile) offsets and byte counts is not read, nor
+// is BigTIFF. A sample of alpha below one half is transparent; colours are
 // taken as libtiff renders them.
 
 #include "platform/image/TImageDecoder.h"

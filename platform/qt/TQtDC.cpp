@@ -60,21 +60,21 @@ std::string FontKey(const TFontSpec& s)
 // (the font cache's slots), and the user-interface thread alone draws. The
 // table is never destroyed: its Qt fonts must not outlive the application's
 // font database, which goes before static destruction.
-const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& spec)
+const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
 {
     static auto* table = new std::map<std::string, std::unique_ptr<TQtDC::TRealizedFont>>;
-    std::unique_ptr<TQtDC::TRealizedFont>& slot = (*table)[FontKey(spec)];
+    std::unique_ptr<TQtDC::TRealizedFont>& slot = (*table)[FontKey(desc)];
     if (slot)
         return slot.get();
     slot = std::make_unique<TQtDC::TRealizedFont>();
-    QFont font(ToQString(spec.faceName));
+    QFont font(ToQString(desc.faceName));
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(QFont::Weight(std::clamp(desc.weight, 1, 1000)));
+    font.setItalic(desc.italic);
+    font.setUnderline(desc.underline);
+    font.setStrikeOut(desc.strikeOut);
     font.setKerning(false);
-    int em = spec.height < 0 ? -spec.height : PixelSizeForCell(font, spec.height > 0 ? spec.height : kDefaultCellHeight);
+    int em = desc.height < 0 ? -desc.height : PixelSizeForCell(font, desc.height > 0 ? desc.height : kDefaultCellHeight);
     font.setPixelSize(std::max(em, 1));
     slot->font = font;
     slot->raw = QRawFont::fromFont(font);

@@ -1,7 +1,7 @@
 #include "platform/qt/TQtMessageBox.h"
 
-#include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtConvert.h"
 #include "shell/TAppServices.h"
 
 #include <QApplication>
@@ -11,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-QString FromCodePage(const std::string& text)
-{
-    return QString::fromUtf8(CodePage1252ToUtf8(text).c_str());
-}
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -42,11 +37,11 @@ int ShowQtMessageBox(const std::string& text, const std::string& caption, unsign
 {
     QMessageBox box(QApplication::activeWindow());
     // A lone "\r" breaks the line as it did in the old boxes.
-    QString body = FromCodePage(text);
+    QString body = ToQString(text);
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(body);
-    box.setWindowTitle(FromCodePage(caption.empty() ? std::string(ProgramTitle) : caption));
+    box.setWindowTitle(ToQString(caption.empty() ? std::string(ProgramTitle) : caption));
     switch (type & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

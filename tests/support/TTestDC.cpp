@@ -51,7 +51,7 @@ std::string TTestDC::TCall::ToString() const
     for (std::size_t i = 0; i < args.size(); ++i)
         out << (i == 0 ? " " : ", ") << args[i];
     if (!text.empty() || name == "TextOut" || name == "ExtTextOut")
-        out << (args.empty() ? " \"" : " \"") << text << '"';
+        out << " \"" << text << '"';
     return out.str();
 }
 
@@ -107,9 +107,9 @@ void TTestDC::Record(const std::string& name, std::vector<int> args, const std::
     fLog->push_back(std::move(call));
 }
 
-TTextMetrics TTestDC::MetricsFor(const TFontSpec& spec)
+TTextMetrics TTestDC::MetricsFor(const TFontSpec& desc)
 {
-    int h = spec.height < 0 ? -spec.height : (spec.height > 0 ? spec.height : kDefaultHeight);
+    int h = desc.height < 0 ? -desc.height : (desc.height > 0 ? desc.height : kDefaultHeight);
     TTextMetrics m;
     m.tmHeight = h;
     m.tmDescent = h / 4;

@@ -67,7 +67,7 @@ public:
     // The colour at a device pixel (0 outside the surface), clip and origin not applied.
     COLORREF DevicePixel(int x, int y) const;
 
-    static TTextMetrics MetricsFor(const TFontSpec& spec);
+    static TTextMetrics MetricsFor(const TFontSpec& desc);
 
     // TDC
     std::unique_ptr<TDC> CreateCompatible(const TSize& size) const override;

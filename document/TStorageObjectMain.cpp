@@ -1,0 +1,643 @@
+#include "document/TStorageObjectMain.h"
+
+#include "dialogs/ColorDialogCall.h"
+#include "document/TBackgroundPicture.h"
+#include "document/TManipulationObject.h"
+#include "document/TURL.h"
+#include "platform/Group42Image.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
+#include "platform/TDC.h"
+#include "platform/TProfile.h"
+#include "settings/TAppData.h"
+#include "shell/TScroller.h"
+#include "shell/kvadWindowView.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace
+{
+
+constexpr COLORREF kPaletteRelative = 0x02000000u;
+
+const char kGeneratorTag[] = "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane";
+const char kPasswordMarker[] = "<!-- __d_u_l_k__challenge \"";
+// The companion file's section and keys, and the size of the buffers its
+// values are read into (the terminating zero counted).
+const char kPasswordSection[] = "Security Data";
+const char kQuestionKey[] = "Question";
+const char kAnswerKey[] = "Answer";
+constexpr std::size_t kPasswordBufferSize = 260;
+
+const char kWarningCaption[] = "Warning!";
+
+// A picture of at least this many pixels is written interlaced.
+constexpr long long kInterlaceArea = 1000;
+
+enum TMarginStrip { msTop = 0, msLeft = 1, msRight = 2 };
+
+std::string Format(const char* format, const std::string& value)
+{
+    std::string text;
+    const std::string f(format);
+    const std::size_t at = f.find("%s");
+    if (at == std::string::npos)
+        return f;
+    text = f.substr(0, at) + value + f.substr(at + 2);
+    return text;
+}
+
+void WriteColor(std::ostream& out, const char* name, COLORREF color, COLORREF omitted)
+{
+    if ((color & 0x00FFFFFFu) == (omitted & 0x00FFFFFFu))
+        return;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(GetRValue(color)),
+                  unsigned(GetGValue(color)), unsigned(GetBValue(color)));
+    out << ' ' << name << " = \"" << text << '"';
+}
+
+// A question or answer that would end the comment early or change its quoted
+// entries: a double quote, a backslash or "--".
+bool UnfitForComment(const std::string& text)
+{
+    return text.find('"') != std::string::npos || text.find('\\') != std::string::npos ||
+           text.find("--") != std::string::npos;
+}
+
+// The link as the user would recognise it in a message.
+std::string LinkText(const TURL& link)
+{
+    std::string text;
+    link.GetRelativeText(text, std::string());
+    return text;
+}
+
+} // namespace
+
+TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* view)
+    : TSOLayout(parent, view), fBackgroundColor(kDefaultBackgroundColor),
+      fTextColor(kDefaultTextColor), fLinkColor(kDefaultLinkColor),
+      fVisitedLinkColor(kDefaultVisitedLinkColor), fActiveLinkColor(kDefaultActiveLinkColor),
+      fBlinkColor(kDefaultTextColor), fTargetColor(kDefaultTextColor),
+      fTitle(std::make_unique<std::string>("Untitled")), fHeadText(std::make_unique<std::string>()),
+      fBodyAttributes(std::make_unique<std::string>()), fBackgroundUrl(std::make_unique<TURL>()),
+      fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
+{
+    TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
+    TAppData::GetColor(sidTextColor, fTextColor);
+    TAppData::GetColor(sidLinkColor, fLinkColor);
+    TAppData::GetColor(sidVLinkColor, fVisitedLinkColor);
+    TAppData::GetColor(sidBlinkColor, fBlinkColor);
+    TAppData::GetColor(sidTargetColor, fTargetColor);
+    for (int strip = msTop; strip <= msRight; ++strip)
+        fManipulationObjects.push_back(new TManipulationObject(view));
+    fSelectedChild = this;
+    fActiveContainer = this;
+}
+
+TStorageObjectMain::~TStorageObjectMain()
+{
+    fDocumentPath.reset();
+    fTitle.reset();
+    fBodyAttributes.reset();
+    fHeadText.reset();
+    fBackgroundUrl.reset();
+    fBackgroundBitmap.reset();
+    fBackgroundImage.reset();
+    delete fTail;
+    fTail = nullptr;
+}
+
+TElementKind TStorageObjectMain::GetKind()
+{
+    return ekMain;
+}
+
+// --- The page writer ----------------------------------------------------------
+
+int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
+{
+    // The document type stands before <HTML>; the stored head text keeps it,
+    // so every save writes it there again.
+    std::string head = *fHeadText;
+    const std::size_t docType = FindNoCase(head, "<!DOCTYPE");
+    if (docType != std::string::npos) {
+        const std::size_t end = head.find('>', docType);
+        if (end != std::string::npos) {
+            out << head.substr(docType, end - docType + 1) << '\n';
+            head.erase(docType, end - docType + 1);
+        }
+    }
+
+    out << "<HTML>\n\n<HEAD>\n\n<TITLE>\n";
+    for (char c : *fTitle)
+        if (c != '\r' && c != '\n')
+            out << c;
+    out << "\n</TITLE>\n";
+    out << head;
+    if (FindNoCase(head, kGeneratorTag) == std::string::npos)
+        out << '\n' << kGeneratorTag << "\">";
+    out << "\n</HEAD>\n\n<BODY";
+
+    CopyBackgroundImage(pageFolder);
+    if (!fBackgroundUrl->GetPath()->empty()) {
+        out << " BACKGROUND = \"";
+        fBackgroundUrl->WriteValue(out, pageFolder, column);
+        out << '"';
+    }
+    WriteColor(out, "BGCOLOR", fBackgroundColor, kDefaultBackgroundColor);
+    WriteColor(out, "TEXT", fTextColor, kDefaultTextColor);
+    WriteColor(out, "LINK", fLinkColor, kDefaultLinkColor);
+    WriteColor(out, "VLink", fVisitedLinkColor, kDefaultVisitedLinkColor);
+    WriteColor(out, "ALINK", fActiveLinkColor, kDefaultActiveLinkColor);
+    if (!fBodyAttributes->empty())
+        out << ' ' << *fBodyAttributes;
+    out << ">\n\n";
+
+    if (fCentered)
+        out << "<CENTER>";
+    for (TStorageObject* child : fChildren)
+        child->WriteHtml(out, pageFolder, column);
+    if (fCentered)
+        out << "</CENTER>";
+    WritePasswordComment(out);
+    out << "\n</BODY>\n\n</HTML>\n";
+    return column;
+}
+
+std::string TStorageObjectMain::PagePath()
+{
+    if (fView != nullptr)
+        return fView->GetDocPath();
+    return *fDocumentPath;
+}
+
+std::string TStorageObjectMain::PasswordComment(const std::string& pagePath, bool& refused)
+{
+    refused = false;
+    if (pagePath.empty())
+        return std::string();
+    const std::string companion = ReplaceExtension(pagePath, "psw");
+    // Anything but a regular file (a pipe, a device) could block the save.
+    if (!IsRegularFile(companion))
+        return std::string();
+    TProfile profile(kPasswordSection, companion);
+    const std::string question = profile.GetString(kQuestionKey, "", kPasswordBufferSize);
+    const std::string answer = profile.GetString(kAnswerKey, "", kPasswordBufferSize);
+    if (question.empty() && answer.empty())
+        return std::string();
+    // The page-password dialog lets neither a double quote nor a backslash
+    // be typed; a file that holds one, or "--", was made some other way, and
+    // its text could end the comment early or put markup into the page.
+    if (UnfitForComment(question) || UnfitForComment(answer)) {
+        refused = true;
+        return std::string();
+    }
+
+    std::string comment = kPasswordMarker + question + "\", ";
+    if (!answer.empty()) {
+        // The answer is a list of accepted answers separated by commas; each
+        // becomes a quoted entry, the blanks after a comma dropped.
+        comment += '"';
+        for (std::size_t i = 0; i < answer.size(); ++i) {
+            if (answer[i] == ',') {
+                comment += "\", \"";
+                while (i + 1 < answer.size() && answer[i + 1] == ' ')
+                    ++i;
+            } else {
+                comment += answer[i];
+            }
+        }
+        comment += '"';
+    }
+    comment += " -->";
+    return comment;
+}
+
+void TStorageObjectMain::WritePasswordComment(std::ostream& out)
+{
+    bool refused = false;
+    const std::string path = PagePath();
+    out << PasswordComment(path, refused);
+    if (refused)
+        ShowMessageBox(Format("The page password file \"%s\" holds a double quote, a backslash "
+                              "or \"--\", which cannot stand in the page.\rThe page is saved "
+                              "without password protection.",
+                              ReplaceExtension(path, "psw")),
+                       kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// --- Layout and painting ------------------------------------------------------
+
+TManipulationObject* TStorageObjectMain::GetMarginStrip(int index)
+{
+    if (index < msTop || index > msRight || std::size_t(index) >= fManipulationObjects.size())
+        return nullptr;
+    return fManipulationObjects[std::size_t(index)];
+}
+
+int TStorageObjectMain::Layout(int left, int right)
+{
+    const int leftMargin = TAppData::Get(sidLeftMargin);
+    const int rightMargin = TAppData::Get(sidRightMargin);
+    const int topMargin = TAppData::Get(sidTopMargin);
+    const int bottomMargin = TAppData::Get(sidBottomMargin);
+    const TSize client = fView != nullptr ? fView->GetClientRect().Size() : TSize();
+
+    fRightExtent = right;
+    fLeftEdge = left;
+    fRightEdge = right;
+    fCurrentY = 0;
+    if (!fChildren.empty()) {
+        // Each child starts at fCurrentY and leaves it at its bottom.
+        fCurrentY = topMargin;
+        for (TStorageObject* child : fChildren) {
+            child->ResetLayout();
+            child->Layout(fLeftEdge, fRightEdge);
+        }
+    }
+
+    fTail->MoveTo(0, fCurrentY);
+    fTail->SetSize(client.cx, client.cy);
+    if (TManipulationObject* strip = GetMarginStrip(msTop)) {
+        strip->MoveTo(0, 0);
+        strip->SetSize(client.cx, topMargin);
+    }
+    if (TManipulationObject* strip = GetMarginStrip(msLeft)) {
+        strip->MoveTo(0, topMargin);
+        strip->SetSize(leftMargin, client.cy);
+    }
+    if (TManipulationObject* strip = GetMarginStrip(msRight)) {
+        strip->MoveTo(right, topMargin);
+        strip->SetSize(fRightExtent == right ? rightMargin : fRightExtent - right, client.cy);
+    }
+
+    int bottom = client.cy - bottomMargin < fCurrentY ? fCurrentY - 2 : client.cy - bottomMargin;
+    if (!fChildren.empty() && fChildren.back()->GetKind() == ekText)
+        bottom += 2;
+    SetRect(left - 1, topMargin - 1, fRightExtent + 1, bottom);
+    if (fView != nullptr)
+        fView->SetDocHeight(fCurrentY);
+    return fCurrentY;
+}
+
+int TStorageObjectMain::ShiftFollowing(TStorageObject* child, int dx, int dy)
+{
+    const int answer = TSOLayout::ShiftFollowing(child, dx, dy);
+    if (answer == -1)
+        return answer; // not a child: nothing moved
+    if (fView != nullptr) {
+        const int floor = fView->GetClientRect().Height() - TAppData::Get(sidBottomMargin);
+        if (fRect.bottom < floor)
+            fRect.Set(fRect.left, fRect.top, fRect.right, floor);
+        const long long width = static_cast<long long>(fView->GetDocWidth()) + dx;
+        if (width > 0)
+            fView->ExtendDocWidth(static_cast<unsigned>(width));
+        fView->SetDocHeight(fView->GetDocHeight() + dy);
+        fView->UpdateScrollBars();
+    }
+    fTail->Offset(dx, dy);
+    return answer;
+}
+
+void TStorageObjectMain::Paint(TDC& dc, const TRect& clip)
+{
+    // The side strips follow the scroll position so that they always cover
+    // the visible height.
+    const int top =
+        fView != nullptr && fView->GetScroller() != nullptr ? fView->GetScroller()->YPos() : 0;
+    if (TManipulationObject* strip = GetMarginStrip(msLeft))
+        strip->MoveTo(0, top);
+    if (TManipulationObject* strip = GetMarginStrip(msRight))
+        strip->MoveTo((fView != nullptr ? fView->GetDocWidth() : 0) - TAppData::Get(sidRightMargin),
+                      top);
+
+    for (TManipulationObject* piece : fManipulationObjects)
+        if (piece->GetRect().Touches(clip))
+            piece->Paint(dc);
+
+    // The children stand top to bottom: every one that meets the clip
+    // paints, and the walk ends at the first that starts below it. A child
+    // that misses the clip beside the painted area (a narrow element, an
+    // empty one) does not end it.
+    for (TStorageObject* child : fChildren) {
+        const TRect box = child->GetRect();
+        if (!box.IsNull() && box.top >= clip.bottom)
+            break;
+        if (child->IntersectsRect(clip))
+            child->Paint(dc, clip);
+    }
+
+    if (fTail->GetRect().Touches(clip))
+        fTail->Paint(dc);
+    if (fSelected == 1)
+        DrawSelection(dc, this);
+}
+
+// --- Properties ----------------------------------------------------------------
+
+std::string* TStorageObjectMain::GetExtraAttributes()
+{
+    return fBodyAttributes.get();
+}
+COLORREF TStorageObjectMain::GetBackgroundColor()
+{
+    return fBackgroundColor;
+}
+COLORREF TStorageObjectMain::GetTextColor()
+{
+    return fTextColor;
+}
+COLORREF TStorageObjectMain::GetLinkColor()
+{
+    return fLinkColor;
+}
+COLORREF TStorageObjectMain::GetVisitedLinkColor()
+{
+    return fVisitedLinkColor;
+}
+COLORREF TStorageObjectMain::GetActiveLinkColor()
+{
+    return fActiveLinkColor;
+}
+COLORREF TStorageObjectMain::GetBlinkColor()
+{
+    return fBlinkColor;
+}
+COLORREF TStorageObjectMain::GetTargetColor()
+{
+    return fTargetColor;
+}
+int TStorageObjectMain::GetShowBackground()
+{
+    return fShowBackground;
+}
+const TPixelImage* TStorageObjectMain::GetBackgroundBitmap()
+{
+    return fBackgroundBitmap.get();
+}
+
+void TStorageObjectMain::Select()
+{
+    TStorageObject::Select();
+    fSelectedChild = this;
+    fActiveContainer = this;
+}
+
+int TStorageObjectMain::SetBackgroundColor(COLORREF color)
+{
+    const bool changed = color != fBackgroundColor;
+    fBackgroundColor = color;
+    if (changed && fBackgroundImage != nullptr)
+        BuildBackground();
+    return 1;
+}
+
+int TStorageObjectMain::SetTextColor(COLORREF color)
+{
+    fTextColor = color;
+    return 1;
+}
+
+int TStorageObjectMain::SetLinkColor(COLORREF color)
+{
+    fLinkColor = color;
+    return 1;
+}
+
+int TStorageObjectMain::SetVisitedLinkColor(COLORREF color)
+{
+    fVisitedLinkColor = color;
+    return 1;
+}
+
+int TStorageObjectMain::SetActiveLinkColor(COLORREF color)
+{
+    fActiveLinkColor = color;
+    return 1;
+}
+
+int TStorageObjectMain::SetBlinkColor(COLORREF color)
+{
+    fBlinkColor = color;
+    return 1;
+}
+
+int TStorageObjectMain::SetTargetColor(COLORREF color)
+{
+    fTargetColor = color;
+    return 1;
+}
+
+std::string* TStorageObjectMain::GetTitle()
+{
+    return fTitle.get();
+}
+std::string* TStorageObjectMain::GetHeadText()
+{
+    return fHeadText.get();
+}
+TURL* TStorageObjectMain::GetBackgroundUrl()
+{
+    return fBackgroundUrl.get();
+}
+std::string* TStorageObjectMain::GetDocumentPath()
+{
+    return fDocumentPath.get();
+}
+
+int TStorageObjectMain::SetShowBackground(int show)
+{
+    fShowBackground = show;
+    return 1;
+}
+
+// --- Colour commands --------------------------------------------------------------
+
+bool TStorageObjectMain::ChooseColor(COLORREF custom[16], COLORREF* color, const char* caption)
+{
+    if (color == nullptr)
+        return false;
+    COLORREF scratch[kColorCustomCount] = {};
+    COLORREF* palette = custom != nullptr ? custom : scratch;
+    COLORREF chosen = *color;
+    if (!RunColorDialog(chosen, palette, caption != nullptr ? caption : ""))
+        return false;
+    *color = chosen;
+    SetModified();
+    return true;
+}
+
+bool TStorageObjectMain::RunColorCommand(int customArrayId, COLORREF* color, const char* caption)
+{
+    COLORREF* custom = nullptr;
+    TAppData::GetCustomColors(customArrayId, custom);
+    return ChooseColor(custom, color, caption);
+}
+
+void TStorageObjectMain::Repaint(bool erase)
+{
+    if (fView == nullptr)
+        return;
+    fView->Invalidate(erase);
+    fView->UpdateWindow();
+}
+
+void TStorageObjectMain::CmBackgroundColor()
+{
+    if (!RunColorCommand(sidBackgroundCustomArray, &fBackgroundColor, "Select background color"))
+        return;
+    if (fView != nullptr)
+        fView->SetBackgroundColor((fBackgroundColor & 0x00FFFFFFu) | kPaletteRelative);
+    if (fBackgroundImage != nullptr)
+        BuildBackground();
+    Repaint(true);
+}
+
+void TStorageObjectMain::CmTextColor()
+{
+    if (RunColorCommand(sidTextCustomArray, &fTextColor, "Select text color"))
+        Repaint(false);
+}
+
+void TStorageObjectMain::CmLinkColor()
+{
+    if (RunColorCommand(sidLinkCustomArray, &fLinkColor, "Select link color"))
+        Repaint(false);
+}
+
+void TStorageObjectMain::CmVisitedLinkColor()
+{
+    if (RunColorCommand(sidVLinkCustomArray, &fVisitedLinkColor, "Select visited link color"))
+        Repaint(false);
+}
+
+void TStorageObjectMain::CmActiveLinkColor()
+{
+    if (RunColorCommand(sidALinkCustomArray, &fActiveLinkColor, "Select active link color"))
+        Repaint(false);
+}
+
+void TStorageObjectMain::CmTargetColor()
+{
+    if (RunColorCommand(sidTargetCustomArray, &fTargetColor, "Select target color"))
+        Repaint(false);
+}
+
+void TStorageObjectMain::CmBlinkColor()
+{
+    if (!RunColorCommand(sidBlinkCustomArray, &fBlinkColor, "Select blink color"))
+        return;
+    // New pages take the blink colour chosen last.
+    TAppData::SetColor(sidBlinkColor, fBlinkColor);
+    Repaint(false);
+}
+
+// --- The background picture ---------------------------------------------------------
+
+bool TStorageObjectMain::LoadBackgroundImage(const char* path)
+{
+    if (fView != nullptr)
+        fView->ShowWaitCursor();
+    bool opened = false;
+    std::unique_ptr<Group42Image> picture =
+        TBackgroundPicture::Read(path != nullptr ? path : "", opened);
+    if (opened)
+        fBackgroundImage = std::move(picture);
+    const bool loaded = fBackgroundImage != nullptr && fBackgroundImage->IsValid() &&
+                        fBackgroundImage->IsInfoValid() && fBackgroundImage->GetWidth() != 0 &&
+                        fBackgroundImage->GetHeight() != 0;
+    if (!loaded)
+        fBackgroundImage.reset();
+    if (fView != nullptr)
+        fView->ShowArrowCursor();
+    return loaded;
+}
+
+void TStorageObjectMain::BuildBackground()
+{
+    fBackgroundBitmap.reset();
+    fBackgroundImage.reset();
+    const std::string& path = *fBackgroundUrl->GetPath();
+    if (path.empty()) {
+        fShowBackground = 0;
+        return;
+    }
+    // Only a local file can be shown; a remote link's path names no file here.
+    const bool local = TBackgroundPicture::IsLocalLink(*fBackgroundUrl);
+    if (!local || !LoadBackgroundImage(path.c_str())) {
+        if (fView != nullptr) {
+            const std::string shown = local ? path : LinkText(*fBackgroundUrl);
+            const char* text =
+                local && FileExists(path)
+                    ? "The file \"%s\" is not a recognized image format.\rThe background image "
+                      "will not be displayed."
+                    : "The file \"%s\" could not be opened.\rThe background image will not be "
+                      "displayed.";
+            ShowMessageBox(Format(text, shown), kWarningCaption, MB_OK);
+        }
+        fShowBackground = 0;
+        return;
+    }
+    if (!fBackgroundImage->IsValid() || !fBackgroundImage->IsInfoValid())
+        return;
+    // Every display of this platform has 8 bits or more per pixel, so the
+    // picture's own bitmap serves; the dithered copy is for fewer colours.
+    fBackgroundBitmap = std::make_unique<TPixelImage>(
+        TBackgroundPicture::Compose(*fBackgroundImage, fBackgroundColor));
+    if (fBackgroundBitmap->IsNull())
+        fBackgroundBitmap.reset();
+}
+
+void TStorageObjectMain::CopyBackgroundImage(const std::string& pageFolder)
+{
+    TURL& link = *fBackgroundUrl;
+    const std::string source = *link.GetPath();
+    if (source.empty())
+        return;
+    // Only a regular local file is put beside the page; a remote picture,
+    // a folder or a device stays where the link names it.
+    if (!TBackgroundPicture::IsCopyableSource(link))
+        return;
+    if (fBackgroundImage == nullptr && !LoadBackgroundImage(source.c_str()))
+        return;
+    std::string target = TBackgroundPicture::PathBeside(pageFolder, source);
+    if (target.empty())
+        return;
+
+    bool failed = false;
+    if (fBackgroundImage->GetType() != G42Gif && TAppData::Get(sidConvertImageFiles) != 0) {
+        target = ReplaceExtension(target, ".gif");
+        const G42ImageType type = fBackgroundImage->GetType();
+        const long long area =
+            static_cast<long long>(fBackgroundImage->GetWidth()) * fBackgroundImage->GetHeight();
+        fBackgroundImage->SetType(G42Gif);
+        // The file is written beside and renamed over the target, so a link
+        // of that name is replaced, never written through.
+        if (fBackgroundImage->WriteFile(target, G42Gif, area >= kInterlaceArea ? 1 : 0))
+            link.SetPath(target);
+        else {
+            fBackgroundImage->SetType(type);
+            failed = true;
+        }
+    } else {
+        switch (TBackgroundPicture::CopyIfAbsent(source, target)) {
+        case TBackgroundPicture::TCopyResult::Copied:
+            link.SetPath(target);
+            break;
+        case TBackgroundPicture::TCopyResult::Exists:
+            break;
+        case TBackgroundPicture::TCopyResult::Failed:
+            failed = true;
+            break;
+        }
+    }
+    if (failed)
+        ShowMessageBox(Format("The background image could not be written to \"%s\".\rThe page "
+                              "keeps its link to the original file.",
+                              target),
+                       kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
+}
