@@ -1,9 +1,6 @@
 #include "document/TSOLayout.h"
 
-#if __has_include("dialogs/SmallDialogRuns.h")
 #include "dialogs/SmallDialogRuns.h"
-#define QUILLFEN_HAS_INSERT_DIALOG 1
-#endif
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
@@ -19,16 +16,6 @@ namespace {
 
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
-
-// Dialog 3 "Insert element": 6 "Before", 7 "After", anything else "Cancel".
-int RunInsertDialog()
-{
-#ifdef QUILLFEN_HAS_INSERT_DIALOG
-    return RunBAInsertDialog();
-#else
-    return 2;
-#endif
-}
 
 TSOLayout::TViewCommandSender& CommandSender()
 {
@@ -325,10 +312,11 @@ int TSOLayout::ChooseInsertIndex()
         return int(fChildren.size());
     if (selected >= 1)
         return selected + 1;
-    int answer = RunInsertDialog();
-    if (answer == 6) // "Before"
+    // Dialog 3 "Insert element"; anything but Before and After is Cancel.
+    int answer = RunBAInsertDialog();
+    if (answer == kDlgBefore)
         return 0;
-    if (answer == 7) // "After"
+    if (answer == kDlgAfter)
         return 1;
     if (!fChildren.empty())
         fChildren.front()->Select();

@@ -1,6 +1,7 @@
 #include "TElementTestTree.h"
 
 #include <algorithm>
+#include <ostream>
 
 TElementsTestWindow::TElementsTestWindow(TSize client_) : client(client_), screen(640, 2000) {}
 
@@ -95,6 +96,20 @@ void TTestElement::Place(int left, int top, int right, int bottom)
 {
     SetRect(left, top, right, bottom);
     SetBoxRect(TRect(left, top, right, bottom));
+}
+
+TTestElement::~TTestElement()
+{
+    if (destroyed != nullptr)
+        *destroyed = true;
+}
+
+int TTestElement::WritePlainText(std::ostream& out, int& column)
+{
+    std::string text = name + "@" + std::to_string(column) + " ";
+    out << text;
+    column += int(text.size());
+    return column;
 }
 
 bool TTestElement::FindNext(const std::string& findText, unsigned flags)

@@ -98,6 +98,9 @@ class TTestElement : public TStorageObject {
     void Deselect() override { ++deselectCalls; }
     bool FindNext(const std::string& findText, unsigned flags) override;
     bool NextWord(std::string& buffer) override;
+    // Writes "name@column" where column is the one it was given.
+    int WritePlainText(std::ostream& out, int& column) override;
+    ~TTestElement() override;
 
     // Places the element and its box.
     void Place(int left, int top, int right, int bottom);
@@ -111,6 +114,8 @@ class TTestElement : public TStorageObject {
     std::vector<std::string>* findLog = nullptr;
     // NextWord hands out these words, one per call.
     std::vector<std::string> words;
+    // Set to true when the element is destroyed.
+    bool* destroyed = nullptr;
 };
 
 // A container of any kind.
