@@ -22,6 +22,8 @@
 #include "shell/kvadTipStatusBar.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
+#include "document/TStorageObjectMain.h"
+#include "text/TStorageObjectText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -610,4 +612,49 @@ TEST_F(Shell, TwoPagesCascadedAndTiled)
     Frame()->RouteCommand(CM_WINDOWARRANGEICONS);
     EXPECT_EQ(pages[0]->geometry().bottom(), pages[1]->geometry().bottom());
     EXPECT_LT(pages[0]->x(), pages[1]->x());
+}
+
+namespace {
+// An inline picture as the text element sees one: only its kind matters here.
+class TInlinePicture : public TStorageObject {
+  public:
+    TInlinePicture() : TStorageObject(nullptr, nullptr) {}
+    TElementKind GetKind() override { return ekImage; }
+};
+} // namespace
+
+TEST_F(Shell, TheFormatPopupOpensWhatTheSelectedTextElementTakes)
+{
+    TAppData::Set(sidMaximizeChild, 1);
+    Start();
+    kvadWindowView* view = Client()->CurrentPage()->View();
+    TStorageObjectMain* root = view->GetRoot();
+    ASSERT_NE(root, nullptr);
+    QMenu* format = Frame()->MenuBarPopups()[4];
+    ASSERT_EQ(format->title().toStdString(), "For&mat");
+    auto states = [&] {
+        Frame()->RefreshMenu();
+        const QList<QAction*> items = format->actions();
+        return std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[3]->isEnabled()};
+    };
+    // The page root itself is selected: no text, all three grey.
+    root->Select();
+    EXPECT_EQ(FormatPopupFor(view), -1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+
+    auto* text = new TStorageObjectText(root, view, 0);
+    root->GetChildren().push_back(text);
+    TInlinePicture picture;
+    text->AppendChar('a', TCharData());
+    text->AppendChar('*', TCharData(&picture));
+    root->SetActiveContainer(root);
+    root->SetSelectedChild(text);
+    text->SetSelection(0, 0);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+    text->SetSelection(0, 1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, false}));
+    text->SetSelection(1, 1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
+    // The picture goes before the text that refers to it.
+    text->GetCharData()[1].fObject = nullptr;
 }
