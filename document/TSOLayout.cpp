@@ -5,14 +5,15 @@
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
@@ -57,7 +58,10 @@ TSOLayout::~TSOLayout()
     fUndoElement = nullptr;
 }
 
-TSOLayout* TSOLayout::ParentLayout() { return dynamic_cast<TSOLayout*>(fParent); }
+TSOLayout* TSOLayout::ParentLayout()
+{
+    return dynamic_cast<TSOLayout*>(fParent);
+}
 
 int TSOLayout::GetChildIndex(TStorageObject* child) const
 {
@@ -140,8 +144,7 @@ bool TSOLayout::FindNext(const std::string& findText, unsigned flags)
     return false;
 }
 
-bool TSOLayout::Replace(const std::string& findText, const std::string& replacement,
-                        unsigned flags)
+bool TSOLayout::Replace(const std::string& findText, const std::string& replacement, unsigned flags)
 {
     if (findText.empty() || fChildren.empty())
         return false;
@@ -193,7 +196,8 @@ bool TSOLayout::NextWord(std::string& buffer)
     return fChildren.back()->NextWord(buffer);
 }
 
-namespace {
+namespace
+{
 // The first child that holds the point, or null.
 TStorageObject* ChildAt(const TStorageObject::TChildren& children, const TPoint& p)
 {
@@ -285,7 +289,10 @@ void TSOLayout::RelayoutChild(TStorageObject* child)
     }
 }
 
-int TSOLayout::GetChildLeft() { return fLeftEdge; }
+int TSOLayout::GetChildLeft()
+{
+    return fLeftEdge;
+}
 
 void TSOLayout::GetEdges(int& left, int& right)
 {
@@ -299,8 +306,14 @@ void TSOLayout::SetEdges(int left, int right)
     fRightEdge = right;
 }
 
-int TSOLayout::GetCurrentY() { return fCurrentY; }
-void TSOLayout::SetCurrentY(int y) { fCurrentY = y; }
+int TSOLayout::GetCurrentY()
+{
+    return fCurrentY;
+}
+void TSOLayout::SetCurrentY(int y)
+{
+    fCurrentY = y;
+}
 
 int TSOLayout::ChooseInsertIndex()
 {
@@ -392,7 +405,10 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
     return fUndoElement;
 }
 
-TStorageObject* TSOLayout::GetSelectedChild() { return fSelectedChild; }
+TStorageObject* TSOLayout::GetSelectedChild()
+{
+    return fSelectedChild;
+}
 
 int TSOLayout::SetSelectedChild(TStorageObject* child)
 {
@@ -413,7 +429,10 @@ int TSOLayout::NoteChildIndex(TStorageObject* child)
     return 1;
 }
 
-TStorageObject* TSOLayout::GetActiveContainer() { return fActiveContainer; }
+TStorageObject* TSOLayout::GetActiveContainer()
+{
+    return fActiveContainer;
+}
 
 int TSOLayout::SetActiveContainer(TStorageObject* container)
 {
@@ -481,7 +500,10 @@ bool TSOLayout::UndoDelete()
     return true;
 }
 
-TStorageObject* TSOLayout::GetUndoElement() { return fUndoElement; }
+TStorageObject* TSOLayout::GetUndoElement()
+{
+    return fUndoElement;
+}
 
 int TSOLayout::ShiftFollowing(TStorageObject* child, int dx, int dy)
 {

@@ -14,7 +14,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // Builds children of parent from "r1 L(i1(t1) i2) t2": the first letter of a
 // name gives its kind: r rule, t text, g image (leaves); L list, i list item,
@@ -65,18 +66,19 @@ void Build(TTestPage& page, const std::string& spec)
     Build(page, page.root.get(), spec, at);
 }
 
-class ContainerTest : public ::testing::Test {
+class ContainerTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
         TAppData::ResetForTesting();
         TAppData::Set(sidNotifyOnDelete, 1);
         kvadApp::ClearMovedElement();
-        SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                    unsigned type) {
-            questions.push_back(caption + "|" + text + "|" + std::to_string(type));
-            return answer;
-        });
+        SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                questions.push_back(caption + "|" + text + "|" + std::to_string(type));
+                return answer;
+            });
         SetDialogHandler([this](TDialogControls& dialog) {
             dialogs.push_back(dialog.DialogId());
             EXPECT_EQ(dialog.GetControlText(TBAInsertDlg::IdBefore), "Before");
@@ -109,8 +111,8 @@ class ContainerTest : public ::testing::Test {
 
     std::vector<std::string> questions;
     int answer = IDYES;
-    std::vector<int> dialogs;           // the ids of the dialogs run
-    int insertAnswer = kDlgCancel;      // the end code chosen in dialog 3
+    std::vector<int> dialogs;      // the ids of the dialogs run
+    int insertAnswer = kDlgCancel; // the end code chosen in dialog 3
 };
 
 } // namespace
@@ -126,8 +128,8 @@ TEST_F(ContainerTest, InsertChildGoesAfterTheSelectedChild)
     } cases[] = {
         {"r1 r2", "root", "r1", "root(n,r1,r2)", kDlgBefore},
         {"r1 r2", "root", "r1", "root(r1,n,r2)", kDlgAfter},
-        {"C", "C", "", "root(C(n))"},                        // empty: appended, no question
-        {"r1 r2 r3", "root", "", "root(r1,r2,r3,n)"},         // nothing selected: appended
+        {"C", "C", "", "root(C(n))"},                 // empty: appended, no question
+        {"r1 r2 r3", "root", "", "root(r1,r2,r3,n)"}, // nothing selected: appended
         {"r1 r2 r3", "root", "r3", "root(r1,r2,r3,n)"},
         {"r1 r2 r3", "root", "r2", "root(r1,r2,n,r3)"},
         {"L(i1 i2 i3 i4)", "L", "i3", "root(L(i1(),i2(),i3(),n,i4()))"},
@@ -341,7 +343,8 @@ TEST_F(ContainerTest, SelectionMovesBetweenChildren)
     EXPECT_FALSE(page.Layout("i1")->SelectFirstChild());
 }
 
-namespace {
+namespace
+{
 struct TDropCase {
     const char* tree;
     const char* moved;
