@@ -42,11 +42,14 @@ kvadMDIChild::~kvadMDIChild()
 
 void kvadMDIChild::Create()
 {
+    const int index = int(fClient.PageWindows().size());
     fClient.addSubWindow(this);
-    if (TAppData::Get(sidMaximizeChild) != 0)
+    if (TAppData::Get(sidMaximizeChild) != 0) {
         showMaximized();
-    else
+    } else {
+        setGeometry(fClient.DefaultPlacement(index));
         show();
+    }
     if (fViewWidget)
         fViewWidget->setFocus();
     fClient.NotifyPagesChanged();
@@ -66,9 +69,9 @@ TCommandTarget* kvadMDIChild::ViewCommands() const { return fViewCommands.get();
 
 bool kvadMDIChild::CanClose()
 {
-    // The view's close question (the changed-page question) is asked here
-    // once the view has it; until then a page always agrees.
-    return true;
+    // The view's close question: a changed page is asked about.
+    kvadWindowView* view = View();
+    return !view || view->CanClose();
 }
 
 void kvadMDIChild::CloseAgreed()
