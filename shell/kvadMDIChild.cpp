@@ -42,11 +42,14 @@ kvadMDIChild::~kvadMDIChild()
 
 void kvadMDIChild::Create()
 {
+    const int index = int(fClient.PageWindows().size());
     fClient.addSubWindow(this);
-    if (TAppData::Get(sidMaximizeChild) != 0)
+    if (TAppData::Get(sidMaximizeChild) != 0) {
         showMaximized();
-    else
+    } else {
+        setGeometry(fClient.DefaultPlacement(index));
         show();
+    }
     if (fViewWidget)
         fViewWidget->setFocus();
     fClient.NotifyPagesChanged();

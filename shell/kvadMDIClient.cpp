@@ -3,6 +3,10 @@
 #include "resources/CommandIds.h"
 #include "shell/kvadMDIChild.h"
 
+#include <QStyle>
+
+#include <algorithm>
+
 kvadMDIClient::kvadMDIClient(kvadApp& app, QWidget* parent) : QMdiArea(parent), fApp(app)
 {
     setActivationOrder(QMdiArea::CreationOrder);
@@ -41,11 +45,58 @@ void kvadMDIClient::ArrangeIcons()
     }
 }
 
+int kvadMDIClient::CascadeStep() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2;
+}
+
+QRect kvadMDIClient::DefaultPlacement(int index) const
+{
+    const QSize area = viewport()->size();
+    const int step = CascadeStep();
+    const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+    // Back to the corner once the next step would push the window out.
+    const int room = std::max(1, std::min((area.width() - size.width()) / step,
+                                          (area.height() - size.height()) / step) + 1);
+    const int k = index % room;
+    return QRect(QPoint(k * step, k * step), size);
+}
+
+void kvadMDIClient::Cascade()
+{
+    QList<kvadMDIChild*> pages;
+    for (kvadMDIChild* page : PageWindows()) {
+        if (!page->isMinimized())
+            pages.append(page);
+    }
+    if (pages.isEmpty())
+        return;
+    const QSize area = viewport()->size();
+    const int step = CascadeStep();
+    const int spread = step * int(pages.size() - 1);
+    const QSize size(std::min(area.width() * 3 / 4, area.width() - spread),
+                     std::min(area.height() * 3 / 4, area.height() - spread));
+    int k = 0;
+    // The current window ends on top: the others are stacked first.
+    kvadMDIChild* current = CurrentPage();
+    if (current && pages.removeOne(current))
+        pages.append(current);
+    for (kvadMDIChild* page : pages) {
+        if (page->isMaximized())
+            page->showNormal();
+        page->setGeometry(QRect(QPoint(k * step, k * step), size.expandedTo(QSize(1, 1))));
+        page->raise();
+        ++k;
+    }
+    if (current)
+        setActiveSubWindow(current);
+}
+
 bool kvadMDIClient::ProcessCommand(int id)
 {
     switch (id) {
     case CM_WINDOWCASCADE:
-        cascadeSubWindows();
+        Cascade();
         return true;
     case CM_WINDOWTILE:
         tileSubWindows();

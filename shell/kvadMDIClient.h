@@ -25,6 +25,16 @@ class kvadMDIClient : public QMdiArea, public TCommandTarget {
 
     // Lines the minimised page windows up along the bottom edge.
     void ArrangeIcons();
+    // Stacks the page windows that are not minimised from the top-left
+    // corner down, each one title bar lower and to the right, each at three
+    // quarters of the area (less when the stack would not fit).
+    void Cascade();
+    // The size and place a new page window takes when it does not open
+    // maximised: three quarters of the area, one step further down and right
+    // than the page window made before it.
+    QRect DefaultPlacement(int index) const;
+    // The step between stacked windows: the height of a title bar.
+    int CascadeStep() const;
 
     bool ProcessCommand(int id) override;
     void CommandEnable(TCommandEnabler& enabler) override;

@@ -15,6 +15,9 @@
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadTipStatusBar.h"
+#include "shell/kvadWindowView.h"
+#include "text/TStorageObjectText.h"
+#include "document/TStorageObjectMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -355,18 +358,38 @@ void kvadMainFrame::RefreshMenu()
     }
     file->insertSeparator(exitItem);
 
-    // The Format pop-up, in the layout with a maximised page window. Its
-    // sub-pop-ups open again for a selected text element once the view
-    // tells which element is selected; until then they stay grey.
+    // The Format pop-up, in the layout with a maximised page window only.
     kvadMDIChild* page = fMdiClient->CurrentPage();
     const QList<QMenu*> popups = MenuBarPopups();
-    if (page && page->isMaximized() && popups.size() > kFormatPopupPosition) {
-        const QList<QAction*> format = popups[kFormatPopupPosition]->actions();
-        for (int position : {kWholeTextPosition, kSelectedTextPosition, kImagePosition}) {
-            if (position < format.size())
-                format[position]->setEnabled(false);
-        }
+    if (!page || !page->isMaximized() || popups.size() <= kFormatPopupPosition)
+        return;
+    const QList<QAction*> format = popups[kFormatPopupPosition]->actions();
+    for (int position : {kWholeTextPosition, kSelectedTextPosition, kImagePosition}) {
+        if (position < format.size())
+            format[position]->setEnabled(false);
     }
+    const int open = FormatPopupFor(page->View());
+    if (open >= 0 && open < format.size())
+        format[open]->setEnabled(true);
+}
+
+int FormatPopupFor(kvadWindowView* view)
+{
+    TStorageObjectMain* root = view ? view->GetRoot() : nullptr;
+    TStorageObject* container = root ? root->GetActiveContainer() : nullptr;
+    auto* layout = dynamic_cast<TSOLayout*>(container);
+    TStorageObject* selected = layout ? layout->GetSelectedChild() : nullptr;
+    auto* text = selected && selected->GetKind() == ekText
+                     ? dynamic_cast<TStorageObjectText*>(selected)
+                     : nullptr;
+    if (!text)
+        return -1;
+    const int start = text->GetSelStart();
+    const TStorageObjectText::TCharDataArray& chars = text->GetCharData();
+    if (start >= 0 && start < int(chars.size()) && chars[start].fObject &&
+        chars[start].fObject->GetKind() == ekImage)
+        return kImagePosition;
+    return start != text->GetSelEnd() ? kSelectedTextPosition : kWholeTextPosition;
 }
 
 void kvadMainFrame::UpdateMenuStates(QMenu* menu)

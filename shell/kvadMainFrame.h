@@ -21,6 +21,7 @@ class kvadApp;
 class kvadMDIChild;
 class kvadMDIClient;
 class kvadTipStatusBar;
+class kvadWindowView;
 
 class kvadMainFrame : public QMainWindow, public TCommandTarget {
     Q_OBJECT
@@ -100,6 +101,11 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget {
 // modifiers as FSHIFT | FCONTROL | FALT.
 int VirtualKeyOf(int qtKey);
 unsigned AcceleratorModifiersOf(Qt::KeyboardModifiers modifiers);
+
+// Which of the Format pop-up's sub-pop-ups the selected element of view
+// opens (0 "Entire Text Element", 1 "Selected Text", 3 "Image"), or -1 when
+// the selected element is no text element (or there is no view).
+int FormatPopupFor(kvadWindowView* view);
 
 // A recent-file menu item's text: the digit, one blank and the path, every
 // "&" of the path doubled so that the menu shows it as written.
