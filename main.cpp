@@ -1,5 +1,7 @@
 // The platform's start-up: the toolkit's application object, the program's
-// message boxes, then the entry function.
+// message boxes, file dialogs and help engine, then the entry function.
+#include "platform/qt/TQtFileDialog.h"
+#include "platform/qt/TQtHelpEngine.h"
 #include "platform/qt/TQtMessageBox.h"
 #include "shell/EntryFunction.h"
 
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
 {
     QApplication platform(argc, argv);
     InstallQtMessageBoxes();
+    InstallQtFileDialogs();
+    InstallQtHelpEngine();
     // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A number 0 to 255 as typed, or -1.
 int ParseComponent(const std::string& text)
@@ -44,7 +45,8 @@ bool ParseHexColor(const std::string& text, COLORREF& colour)
 }
 
 // The real (hidden) colour dialog as a script drives it.
-class TColorDialogControls : public TDialogControls {
+class TColorDialogControls : public TDialogControls
+{
   public:
     explicit TColorDialogControls(QColorDialog& dialog) : fDialog(dialog) {}
 
@@ -54,12 +56,18 @@ class TColorDialogControls : public TDialogControls {
     {
         const QColor current = fDialog.currentColor();
         switch (id) {
-        case kColorRedEdit: return std::to_string(current.red());
-        case kColorGreenEdit: return std::to_string(current.green());
-        case kColorBlueEdit: return std::to_string(current.blue());
-        case kIdOKButton: return "OK";
-        case kIdCancelButton: return "Cancel";
-        default: break;
+        case kColorRedEdit:
+            return std::to_string(current.red());
+        case kColorGreenEdit:
+            return std::to_string(current.green());
+        case kColorBlueEdit:
+            return std::to_string(current.blue());
+        case kIdOKButton:
+            return "OK";
+        case kIdCancelButton:
+            return "Cancel";
+        default:
+            break;
         }
         if (id >= kColorCustomFirst && id < kColorCustomFirst + kColorCustomCount) {
             const QColor c = QColorDialog::customColor(id - kColorCustomFirst);
@@ -84,10 +92,17 @@ class TColorDialogControls : public TDialogControls {
             return;
         QColor current = fDialog.currentColor();
         switch (id) {
-        case kColorRedEdit: current.setRed(value); break;
-        case kColorGreenEdit: current.setGreen(value); break;
-        case kColorBlueEdit: current.setBlue(value); break;
-        default: return;
+        case kColorRedEdit:
+            current.setRed(value);
+            break;
+        case kColorGreenEdit:
+            current.setGreen(value);
+            break;
+        case kColorBlueEdit:
+            current.setBlue(value);
+            break;
+        default:
+            return;
         }
         fDialog.setCurrentColor(current);
     }

@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Opens a regular file for reading without waiting on it (a pipe or a device
 // put in the picture's place must not hang the program); -1 for anything else.
@@ -114,8 +115,7 @@ TPixelImage TBackgroundPicture::Compose(Group42Image& picture, COLORREF pageColo
 
 bool TBackgroundPicture::IsLocalLink(const TURL& link)
 {
-    return link.GetScheme()->empty() && link.GetHost()->empty() &&
-           IsAbsolutePath(*link.GetPath());
+    return link.GetScheme()->empty() && link.GetHost()->empty() && IsAbsolutePath(*link.GetPath());
 }
 
 bool TBackgroundPicture::IsCopyableSource(const TURL& link)

@@ -17,7 +17,8 @@ class Group42Image;
 class TURL;
 struct TPixelImage;
 
-class TBackgroundPicture {
+class TBackgroundPicture
+{
   public:
     // The size of the pieces a picture file is fed to the library in.
     static constexpr unsigned kPieceSize = 4096;
@@ -45,9 +46,9 @@ class TBackgroundPicture {
     static std::string PathBeside(const std::string& pageFolder, const std::string& sourcePath);
 
     enum class TCopyResult {
-        Copied,   // target now holds the source's bytes
-        Exists,   // something of that name was already there; nothing changed
-        Failed,   // the copy could not be made; nothing changed
+        Copied, // target now holds the source's bytes
+        Exists, // something of that name was already there; nothing changed
+        Failed, // the copy could not be made; nothing changed
     };
     // Copies the regular file source to target when nothing of that name
     // exists there. The bytes go to a temporary file in target's folder first;

@@ -3,12 +3,16 @@
 #include "document/TSOLayout.h"
 #include "platform/TDC.h"
 
-namespace {
+namespace
+{
 
 // The mark of a palette-relative colour in the top byte.
 constexpr COLORREF kPaletteRelative = 0x02000000u;
 
-COLORREF PaletteRelative(COLORREF color) { return (color & 0x00FFFFFFu) | kPaletteRelative; }
+COLORREF PaletteRelative(COLORREF color)
+{
+    return (color & 0x00FFFFFFu) | kPaletteRelative;
+}
 
 COLORREF Inverse(COLORREF color)
 {

@@ -10,13 +10,16 @@
 class TDC;
 class kvadWindowView;
 
-class TChRect : public TRect {
+class TChRect : public TRect
+{
   public:
     TChRect() = default;
     TChRect(int left, int top, int right, int bottom) : TRect(left, top, right, bottom) {}
     explicit TChRect(const TRect& r) : TRect(r) {}
     TChRect(const TPoint& topLeft, const TPoint& bottomRight)
-        : TRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y) {}
+        : TRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y)
+    {
+    }
     TChRect(const TPoint& origin, const TSize& extent) : TRect(origin, extent) {}
     // A copy takes the coordinates only: saved pixels belong to the frame drawn
     // for this very rectangle.

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;
 
@@ -27,7 +28,10 @@ constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
 
 // Mathematical remainder: the tiles line up from the page's origin even for
 // a box left or above it.
-int Mod(int a, int b) { return ((a % b) + b) % b; }
+int Mod(int a, int b)
+{
+    return ((a % b) + b) % b;
+}
 
 enum class TArrow { Up, Down, Left, Right };
 
@@ -92,9 +96,8 @@ void TManipulationObject::BeginPaint(TDC& dc)
     fMemDC->SetTextAlign(TA_BASELINE);
     fMemDC->SetBrushOrg(TPoint(fRect.left % 2 == 0 ? 0 : -1, fRect.top % 2 == 0 ? 0 : -1));
 
-    const TPixelImage* picture = root != nullptr && root->GetShowBackground() != 0
-                                     ? root->GetBackgroundBitmap()
-                                     : nullptr;
+    const TPixelImage* picture =
+        root != nullptr && root->GetShowBackground() != 0 ? root->GetBackgroundBitmap() : nullptr;
     if (picture != nullptr && !picture->IsNull()) {
         fMemDC->SetClipRect(TRect(0, 0, width, height));
         for (int y = -Mod(fRect.top, picture->height); y < height; y += picture->height)
@@ -132,11 +135,20 @@ void TManipulationObject::Paint(TDC& dc)
 
 void TManipulationObject::PaintToPrinter(TDC&) {}
 
-int TManipulationObject::GetKind() { return mkPlain; }
+int TManipulationObject::GetKind()
+{
+    return mkPlain;
+}
 
-int TManipulationObject::GetCursor() { return kvadApp::HasMovedElement() ? crMoving : crArrow; }
+int TManipulationObject::GetCursor()
+{
+    return kvadApp::HasMovedElement() ? crMoving : crArrow;
+}
 
-TStorageObject* TManipulationObject::GetOwner() { return fOwner; }
+TStorageObject* TManipulationObject::GetOwner()
+{
+    return fOwner;
+}
 
 TStorageObjectMain* TManipulationObject::GetRoot()
 {
@@ -155,7 +167,10 @@ int TManipulationObject::MoveTo(int x, int y)
     return 1;
 }
 
-int TManipulationObject::MoveTo(const TPoint& p) { return MoveTo(p.x, p.y); }
+int TManipulationObject::MoveTo(const TPoint& p)
+{
+    return MoveTo(p.x, p.y);
+}
 
 int TManipulationObject::SetRect(const TRect& r)
 {
@@ -170,13 +185,25 @@ int TManipulationObject::SetSize(int cx, int cy)
     return 1;
 }
 
-int TManipulationObject::SetSize(const TSize& size) { return SetSize(size.cx, size.cy); }
+int TManipulationObject::SetSize(const TSize& size)
+{
+    return SetSize(size.cx, size.cy);
+}
 
-TSize TManipulationObject::GetSize() { return fRect.Size(); }
+TSize TManipulationObject::GetSize()
+{
+    return fRect.Size();
+}
 
-TRect TManipulationObject::GetRect() { return fRect; }
+TRect TManipulationObject::GetRect()
+{
+    return fRect;
+}
 
-bool TManipulationObject::Contains(const TPoint& p) { return fRect.Contains(p); }
+bool TManipulationObject::Contains(const TPoint& p)
+{
+    return fRect.Contains(p);
+}
 
 bool TManipulationObject::ContainsRect(const TRect& r)
 {
@@ -184,7 +211,10 @@ bool TManipulationObject::ContainsRect(const TRect& r)
            r.bottom <= fRect.bottom;
 }
 
-int TManipulationObject::Offset(const TSize& by) { return Offset(by.cx, by.cy); }
+int TManipulationObject::Offset(const TSize& by)
+{
+    return Offset(by.cx, by.cy);
+}
 
 int TManipulationObject::Offset(int dx, int dy)
 {
@@ -192,7 +222,10 @@ int TManipulationObject::Offset(int dx, int dy)
     return 1;
 }
 
-int TManipulationObject::Grow(const TSize& by) { return Grow(by.cx, by.cy); }
+int TManipulationObject::Grow(const TSize& by)
+{
+    return Grow(by.cx, by.cy);
+}
 
 int TManipulationObject::Grow(int cx, int cy)
 {
@@ -213,7 +246,10 @@ int TManipulationObject::Measure()
     return 1;
 }
 
-int TManipulationObject::GetBaseline() { return fBaseline; }
+int TManipulationObject::GetBaseline()
+{
+    return fBaseline;
+}
 
 int TManipulationObject::SetBaseline(int baseline)
 {
@@ -221,8 +257,14 @@ int TManipulationObject::SetBaseline(int baseline)
     return 1;
 }
 
-int TManipulationObject::GetAscent() { return fAscent; }
-int TManipulationObject::GetXOffset() { return fXOffset; }
+int TManipulationObject::GetAscent()
+{
+    return fAscent;
+}
+int TManipulationObject::GetXOffset()
+{
+    return fXOffset;
+}
 
 int TManipulationObject::SetXOffset(int offset)
 {
@@ -230,7 +272,10 @@ int TManipulationObject::SetXOffset(int offset)
     return 1;
 }
 
-kvadWindowView* TManipulationObject::GetView() { return fView; }
+kvadWindowView* TManipulationObject::GetView()
+{
+    return fView;
+}
 
 int TManipulationObject::SetView(kvadWindowView* view)
 {
@@ -266,7 +311,8 @@ void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int 
             if (2 * SM_CYVSCROLL >= bar.Height())
                 buttonHeight = bar.Height() / 2;
         }
-        DrawArrowButton(dc, TRect(TPoint(bar.left + n, bar.top - o), TSize(buttonWidth, buttonHeight)),
+        DrawArrowButton(dc,
+                        TRect(TPoint(bar.left + n, bar.top - o), TSize(buttonWidth, buttonHeight)),
                         TArrow::Up, active);
         DrawArrowButton(dc,
                         TRect(TPoint(bar.left + n, bar.bottom - buttonHeight + n),
@@ -285,7 +331,8 @@ void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int 
             if (2 * SM_CXHSCROLL >= bar.Width())
                 buttonWidth = bar.Width() / 2;
         }
-        DrawArrowButton(dc, TRect(TPoint(bar.left - o, bar.top + n), TSize(buttonWidth, buttonHeight)),
+        DrawArrowButton(dc,
+                        TRect(TPoint(bar.left - o, bar.top + n), TSize(buttonWidth, buttonHeight)),
                         TArrow::Left, active);
         DrawArrowButton(dc,
                         TRect(TPoint(bar.right - buttonWidth + n, bar.top + n),
@@ -318,9 +365,15 @@ void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int 
 
 void TManipulationObject::NoOpHook() {}
 
-kvadApp* TManipulationObject::GetApp() { return fView != nullptr ? fView->GetApp() : nullptr; }
+kvadApp* TManipulationObject::GetApp()
+{
+    return fView != nullptr ? fView->GetApp() : nullptr;
+}
 
-TMOText* TManipulationObject::AsMOText() { return nullptr; }
+TMOText* TManipulationObject::AsMOText()
+{
+    return nullptr;
+}
 
 TMOTail::TMOTail(TStorageObject* root, kvadWindowView* view) : TManipulationObject(view)
 {
@@ -337,4 +390,7 @@ void TMOTail::Paint(TDC& dc)
     EndPaint(dc);
 }
 
-int TMOTail::GetKind() { return mkTail; }
+int TMOTail::GetKind()
+{
+    return mkTail;
+}

@@ -20,11 +20,11 @@ class kvadApp;
 // the others the system cursors of the same numbers as the old platform's.
 enum TCursorId : int {
     crNone = 0,
-    crMoving = 1,        // the program's cursor resource 1, while an element is being moved
-    crArrow = 32512,     // IDC_ARROW
-    crIBeam = 32513,     // IDC_IBEAM
-    crWait = 32514,      // IDC_WAIT
-    crCross = 32515,     // IDC_CROSS
+    crMoving = 1,    // the program's cursor resource 1, while an element is being moved
+    crArrow = 32512, // IDC_ARROW
+    crIBeam = 32513, // IDC_IBEAM
+    crWait = 32514,  // IDC_WAIT
+    crCross = 32515, // IDC_CROSS
 };
 
 // The answers of TManipulationObject::GetKind.
@@ -46,7 +46,8 @@ enum : int {
     msbActive = 4,
 };
 
-class TManipulationObject {
+class TManipulationObject
+{
   public:
     explicit TManipulationObject(kvadWindowView* view);
     virtual ~TManipulationObject();
@@ -120,7 +121,8 @@ class TManipulationObject {
 
 // The piece that shows the page background below the last element. Its box is
 // placed and sized by the page root's layout.
-class TMOTail : public TManipulationObject {
+class TMOTail : public TManipulationObject
+{
   public:
     // root is the page root, the owner of the tail.
     TMOTail(TStorageObject* root, kvadWindowView* view);

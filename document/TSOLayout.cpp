@@ -1,34 +1,22 @@
 #include "document/TSOLayout.h"
 
-#if __has_include("dialogs/SmallDialogRuns.h")
 #include "dialogs/SmallDialogRuns.h"
-#define QUILLFEN_HAS_INSERT_DIALOG 1
-#endif
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
-
-// Dialog 3 "Insert element": 6 "Before", 7 "After", anything else "Cancel".
-int RunInsertDialog()
-{
-#ifdef QUILLFEN_HAS_INSERT_DIALOG
-    return RunBAInsertDialog();
-#else
-    return 2;
-#endif
-}
 
 TSOLayout::TViewCommandSender& CommandSender()
 {
@@ -70,7 +58,10 @@ TSOLayout::~TSOLayout()
     fUndoElement = nullptr;
 }
 
-TSOLayout* TSOLayout::ParentLayout() { return dynamic_cast<TSOLayout*>(fParent); }
+TSOLayout* TSOLayout::ParentLayout()
+{
+    return dynamic_cast<TSOLayout*>(fParent);
+}
 
 int TSOLayout::GetChildIndex(TStorageObject* child) const
 {
@@ -153,8 +144,7 @@ bool TSOLayout::FindNext(const std::string& findText, unsigned flags)
     return false;
 }
 
-bool TSOLayout::Replace(const std::string& findText, const std::string& replacement,
-                        unsigned flags)
+bool TSOLayout::Replace(const std::string& findText, const std::string& replacement, unsigned flags)
 {
     if (findText.empty() || fChildren.empty())
         return false;
@@ -206,7 +196,8 @@ bool TSOLayout::NextWord(std::string& buffer)
     return fChildren.back()->NextWord(buffer);
 }
 
-namespace {
+namespace
+{
 // The first child that holds the point, or null.
 TStorageObject* ChildAt(const TStorageObject::TChildren& children, const TPoint& p)
 {
@@ -298,7 +289,10 @@ void TSOLayout::RelayoutChild(TStorageObject* child)
     }
 }
 
-int TSOLayout::GetChildLeft() { return fLeftEdge; }
+int TSOLayout::GetChildLeft()
+{
+    return fLeftEdge;
+}
 
 void TSOLayout::GetEdges(int& left, int& right)
 {
@@ -312,8 +306,14 @@ void TSOLayout::SetEdges(int left, int right)
     fRightEdge = right;
 }
 
-int TSOLayout::GetCurrentY() { return fCurrentY; }
-void TSOLayout::SetCurrentY(int y) { fCurrentY = y; }
+int TSOLayout::GetCurrentY()
+{
+    return fCurrentY;
+}
+void TSOLayout::SetCurrentY(int y)
+{
+    fCurrentY = y;
+}
 
 int TSOLayout::ChooseInsertIndex()
 {
@@ -325,10 +325,11 @@ int TSOLayout::ChooseInsertIndex()
         return int(fChildren.size());
     if (selected >= 1)
         return selected + 1;
-    int answer = RunInsertDialog();
-    if (answer == 6) // "Before"
+    // Dialog 3 "Insert element"; anything but Before and After is Cancel.
+    int answer = RunBAInsertDialog();
+    if (answer == kDlgBefore)
         return 0;
-    if (answer == 7) // "After"
+    if (answer == kDlgAfter)
         return 1;
     if (!fChildren.empty())
         fChildren.front()->Select();
@@ -404,7 +405,10 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
     return fUndoElement;
 }
 
-TStorageObject* TSOLayout::GetSelectedChild() { return fSelectedChild; }
+TStorageObject* TSOLayout::GetSelectedChild()
+{
+    return fSelectedChild;
+}
 
 int TSOLayout::SetSelectedChild(TStorageObject* child)
 {
@@ -425,7 +429,10 @@ int TSOLayout::NoteChildIndex(TStorageObject* child)
     return 1;
 }
 
-TStorageObject* TSOLayout::GetActiveContainer() { return fActiveContainer; }
+TStorageObject* TSOLayout::GetActiveContainer()
+{
+    return fActiveContainer;
+}
 
 int TSOLayout::SetActiveContainer(TStorageObject* container)
 {
@@ -493,7 +500,10 @@ bool TSOLayout::UndoDelete()
     return true;
 }
 
-TStorageObject* TSOLayout::GetUndoElement() { return fUndoElement; }
+TStorageObject* TSOLayout::GetUndoElement()
+{
+    return fUndoElement;
+}
 
 int TSOLayout::ShiftFollowing(TStorageObject* child, int dx, int dy)
 {

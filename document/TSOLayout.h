@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class TSOLayout : public TStorageObject {
+class TSOLayout : public TStorageObject
+{
   public:
     TSOLayout(TStorageObject* parent, kvadWindowView* view);
     // Deletes the kept undo element, then the children and pieces.

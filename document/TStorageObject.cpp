@@ -9,18 +9,20 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
-#include "shell/kvadApp.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 // Entities for the codes 192 to 255 (HTML 2.0's ISO Latin-1 set); 215 and 247
 // are not named there and are written as character references.
+// clang-format off
 const char* const kLatinNames[64] = {
     "&Agrave;", "&Aacute;", "&Acirc;",  "&Atilde;", "&Auml;",   "&Aring;",  "&AElig;",
     "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;",  "&Euml;",   "&Igrave;", "&Iacute;",
@@ -33,6 +35,7 @@ const char* const kLatinNames[64] = {
     "&oslash;", "&ugrave;", "&uacute;", "&ucirc;",  "&uuml;",   "&yacute;", "&thorn;",
     "&yuml;",
 };
+// clang-format on
 
 // Decimal references for 161 to 191, made once.
 struct TDecimalReferences {
@@ -137,11 +140,20 @@ TStorageObject::~TStorageObject()
     fRect.FreeSavedPixels();
 }
 
-TElementKind TStorageObject::GetKind() { return ekElement; }
+TElementKind TStorageObject::GetKind()
+{
+    return ekElement;
+}
 
-int TStorageObject::WriteHtml(std::ostream&, const std::string&, int&) { return 0; }
+int TStorageObject::WriteHtml(std::ostream&, const std::string&, int&)
+{
+    return 0;
+}
 
-int TStorageObject::WritePlainText(std::ostream&, int&) { return 0; }
+int TStorageObject::WritePlainText(std::ostream&, int&)
+{
+    return 0;
+}
 
 const char* TStorageObject::LatinEntity(unsigned char c)
 {
@@ -180,9 +192,13 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
     return column;
 }
 
-int TStorageObject::Layout(int, int) { return 0; }
+int TStorageObject::Layout(int, int)
+{
+    return 0;
+}
 
-namespace {
+namespace
+{
 bool Overlaps(const TRect& r, const TRect& box)
 {
     return r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom;
@@ -227,9 +243,18 @@ void TStorageObject::SetModified()
         fView->SetModified();
 }
 
-int TStorageObject::GetSelStart() { return 0; }
-int TStorageObject::GetSelEnd() { return 0; }
-kvadWindowView* TStorageObject::GetView() { return fView; }
+int TStorageObject::GetSelStart()
+{
+    return 0;
+}
+int TStorageObject::GetSelEnd()
+{
+    return 0;
+}
+kvadWindowView* TStorageObject::GetView()
+{
+    return fView;
+}
 
 int TStorageObject::SetView(kvadWindowView* view)
 {
@@ -241,11 +266,26 @@ int TStorageObject::SetView(kvadWindowView* view)
     return 1;
 }
 
-TStorageObject* TStorageObject::GetParent() { return fParent; }
-int TStorageObject::GetBottom() { return 0; }
-int TStorageObject::GetTop() { return 0; }
-int TStorageObject::GetContentBottom() { return 0; }
-int TStorageObject::GetContentTop() { return 0; }
+TStorageObject* TStorageObject::GetParent()
+{
+    return fParent;
+}
+int TStorageObject::GetBottom()
+{
+    return 0;
+}
+int TStorageObject::GetTop()
+{
+    return 0;
+}
+int TStorageObject::GetContentBottom()
+{
+    return 0;
+}
+int TStorageObject::GetContentTop()
+{
+    return 0;
+}
 
 int TStorageObject::SetParent(TStorageObject* parent)
 {
@@ -263,9 +303,18 @@ void TStorageObject::Paint(TDC& dc, const TRect& clip)
         DrawSelection(dc, this);
 }
 
-TStorageObject::TChildren& TStorageObject::GetChildren() { return fChildren; }
-TStorageObject::TPieces& TStorageObject::GetManipulationObjects() { return fManipulationObjects; }
-std::string* TStorageObject::GetExtraAttributes() { return fExtraAttributes.get(); }
+TStorageObject::TChildren& TStorageObject::GetChildren()
+{
+    return fChildren;
+}
+TStorageObject::TPieces& TStorageObject::GetManipulationObjects()
+{
+    return fManipulationObjects;
+}
+std::string* TStorageObject::GetExtraAttributes()
+{
+    return fExtraAttributes.get();
+}
 
 bool TStorageObject::ContainsPoint(const TPoint& p)
 {
@@ -297,18 +346,48 @@ void TStorageObject::ResetLayout()
         child->ResetLayout();
 }
 
-TStorageObjectMain* TStorageObject::GetRoot() { return fView != nullptr ? fView->GetRoot() : nullptr; }
+TStorageObjectMain* TStorageObject::GetRoot()
+{
+    return fView != nullptr ? fView->GetRoot() : nullptr;
+}
 
-COLORREF TStorageObject::GetBackgroundColor() { return 0; }
-COLORREF TStorageObject::GetTextColor() { return 0; }
-COLORREF TStorageObject::GetLinkColor() { return 0; }
-COLORREF TStorageObject::GetVisitedLinkColor() { return 0; }
-COLORREF TStorageObject::GetActiveLinkColor() { return 0; }
-COLORREF TStorageObject::GetBlinkColor() { return 0; }
-int TStorageObject::GetShowBackground() { return 0; }
-const TPixelImage* TStorageObject::GetBackgroundBitmap() { return nullptr; }
+COLORREF TStorageObject::GetBackgroundColor()
+{
+    return 0;
+}
+COLORREF TStorageObject::GetTextColor()
+{
+    return 0;
+}
+COLORREF TStorageObject::GetLinkColor()
+{
+    return 0;
+}
+COLORREF TStorageObject::GetVisitedLinkColor()
+{
+    return 0;
+}
+COLORREF TStorageObject::GetActiveLinkColor()
+{
+    return 0;
+}
+COLORREF TStorageObject::GetBlinkColor()
+{
+    return 0;
+}
+int TStorageObject::GetShowBackground()
+{
+    return 0;
+}
+const TPixelImage* TStorageObject::GetBackgroundBitmap()
+{
+    return nullptr;
+}
 
-TSize TStorageObject::GetExtent() { return TSize(0, 0); }
+TSize TStorageObject::GetExtent()
+{
+    return TSize(0, 0);
+}
 
 TSOLayout* TStorageObject::RootOfView(kvadWindowView* view)
 {
@@ -323,7 +402,10 @@ TSOLayout* TStorageObject::RootOfView(kvadWindowView* view)
     return nullptr;
 }
 
-TSOLayout* TStorageObject::FindPageRoot() { return RootOfView(fView); }
+TSOLayout* TStorageObject::FindPageRoot()
+{
+    return RootOfView(fView);
+}
 
 void TStorageObject::Select()
 {
@@ -349,8 +431,8 @@ void TStorageObject::Select()
         }
         std::unique_ptr<TDC> dc = window != nullptr ? window->CreateClientDC() : nullptr;
         if (dc) {
-            TPoint origin = scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos())
-                                                : TPoint();
+            TPoint origin =
+                scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
             TPoint oldOrigin = dc->SetWindowOrg(origin);
             root->DrawSelection(*dc, this);
             dc->SetWindowOrg(oldOrigin);
@@ -369,7 +451,10 @@ int TStorageObject::SetRect(int left, int top, int right, int bottom)
     return 1;
 }
 
-TRect TStorageObject::GetRect() { return TRect(fRect.left, fRect.top, fRect.right, fRect.bottom); }
+TRect TStorageObject::GetRect()
+{
+    return TRect(fRect.left, fRect.top, fRect.right, fRect.bottom);
+}
 
 void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
 {
@@ -398,7 +483,10 @@ void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
         window->ShowCaret();
 }
 
-TSOLayout* TStorageObject::GetForm() { return fForm; }
+TSOLayout* TStorageObject::GetForm()
+{
+    return fForm;
+}
 
 int TStorageObject::SetForm(TSOLayout* form)
 {
@@ -406,7 +494,10 @@ int TStorageObject::SetForm(TSOLayout* form)
     return 1;
 }
 
-int TStorageObject::IsCentered() { return fCentered; }
+int TStorageObject::IsCentered()
+{
+    return fCentered;
+}
 
 int TStorageObject::SetCentered(int centered)
 {
@@ -472,7 +563,10 @@ bool TStorageObject::IsEffectivelyCentered()
     return fParent != nullptr && fParent->IsEffectivelyCentered();
 }
 
-int TStorageObject::GetLineOffset() { return fLineOffset; }
+int TStorageObject::GetLineOffset()
+{
+    return fLineOffset;
+}
 
 int TStorageObject::SetLineOffset(int offset)
 {
@@ -480,7 +574,10 @@ int TStorageObject::SetLineOffset(int offset)
     return 1;
 }
 
-int TStorageObject::GetNoFrame() { return fNoFrame; }
+int TStorageObject::GetNoFrame()
+{
+    return fNoFrame;
+}
 
 int TStorageObject::SetNoFrame(int noFrame)
 {
@@ -488,7 +585,10 @@ int TStorageObject::SetNoFrame(int noFrame)
     return 1;
 }
 
-int TStorageObject::GetDescriptionSubKind() { return 0; }
+int TStorageObject::GetDescriptionSubKind()
+{
+    return 0;
+}
 
 std::string TStorageObject::DescriptionText(int kind, int subKind)
 {
@@ -505,12 +605,24 @@ int TStorageObject::Describe(std::string& buffer, const std::string& format)
 
 void TStorageObject::ShowContextMenu(const TPoint*) {}
 
-bool TStorageObject::NextWord(std::string&) { return false; }
+bool TStorageObject::NextWord(std::string&)
+{
+    return false;
+}
 
-void TStorageObject::SetSpellPos(int pos) { fSpellPos = pos; }
+void TStorageObject::SetSpellPos(int pos)
+{
+    fSpellPos = pos;
+}
 
-bool TStorageObject::IsSelectionBold() { return false; }
-bool TStorageObject::IsSelectionItalic() { return false; }
+bool TStorageObject::IsSelectionBold()
+{
+    return false;
+}
+bool TStorageObject::IsSelectionItalic()
+{
+    return false;
+}
 
 bool TStorageObject::IsWithin(TStorageObject* e)
 {
@@ -567,7 +679,10 @@ TMOText* TStorageObject::AsMOText(TManipulationObject* piece)
     return piece != nullptr ? piece->AsMOText() : nullptr;
 }
 
-kvadApp* TStorageObject::GetApp() { return fView != nullptr ? fView->GetApp() : nullptr; }
+kvadApp* TStorageObject::GetApp()
+{
+    return fView != nullptr ? fView->GetApp() : nullptr;
+}
 
 void TStorageObject::ToggleCenter()
 {
@@ -579,9 +694,18 @@ void TStorageObject::ToggleCenter()
     fView->UpdateWindow();
 }
 
-int TStorageObject::MouseMove(unsigned, const TPoint&) { return 1; }
-int TStorageObject::LButtonDblClk(unsigned, const TPoint&) { return 1; }
-int TStorageObject::LButtonDown(unsigned, const TPoint&) { return 1; }
+int TStorageObject::MouseMove(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObject::LButtonDblClk(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObject::LButtonDown(unsigned, const TPoint&)
+{
+    return 1;
+}
 
 int TStorageObject::LButtonUp(unsigned, const TPoint&)
 {
@@ -602,11 +726,23 @@ int TStorageObject::LButtonUp(unsigned, const TPoint&)
     return 1;
 }
 
-int TStorageObject::RButtonDblClk(unsigned, const TPoint&) { return 1; }
-int TStorageObject::RButtonDown(unsigned, const TPoint&) { return 1; }
-int TStorageObject::RButtonUp(unsigned, const TPoint&) { return 1; }
+int TStorageObject::RButtonDblClk(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObject::RButtonDown(unsigned, const TPoint&)
+{
+    return 1;
+}
+int TStorageObject::RButtonUp(unsigned, const TPoint&)
+{
+    return 1;
+}
 
-bool TStorageObject::EditProperties() { return false; }
+bool TStorageObject::EditProperties()
+{
+    return false;
+}
 
 void TStorageObject::KeyDown(unsigned key)
 {
@@ -655,16 +791,37 @@ void TStorageObject::KeyDown(unsigned key)
 
 void TStorageObject::Char(unsigned, unsigned, unsigned) {}
 
-int TStorageObject::BeginMove() { return kvadApp::SetMovedElement(this); }
+int TStorageObject::BeginMove()
+{
+    return kvadApp::SetMovedElement(this);
+}
 
 void TStorageObject::ShowLinkWarning(int stringId, const char* caption)
 {
     ShowMessageBox(LoadResString(stringId), caption, MB_OK | MB_ICONINFORMATION);
 }
 
-void TStorageObject::CmCreateTarget() { ShowLinkWarning(kTargetWarningString, "Warning"); }
-void TStorageObject::CmLinkWithinPage() { ShowLinkWarning(kTargetWarningString, "Warning"); }
-void TStorageObject::CmLinkToPage() { ShowLinkWarning(kTargetWarningString, "Warning"); }
-void TStorageObject::CmLinkToUrl() { ShowLinkWarning(kTargetWarningString, "Warning"); }
-void TStorageObject::CmLinkToEmail() { ShowLinkWarning(kTargetWarningString, "Warning"); }
-void TStorageObject::CmUnlink() { ShowLinkWarning(kUnlinkWarningString, "Unlink Warning"); }
+void TStorageObject::CmCreateTarget()
+{
+    ShowLinkWarning(kTargetWarningString, "Warning");
+}
+void TStorageObject::CmLinkWithinPage()
+{
+    ShowLinkWarning(kTargetWarningString, "Warning");
+}
+void TStorageObject::CmLinkToPage()
+{
+    ShowLinkWarning(kTargetWarningString, "Warning");
+}
+void TStorageObject::CmLinkToUrl()
+{
+    ShowLinkWarning(kTargetWarningString, "Warning");
+}
+void TStorageObject::CmLinkToEmail()
+{
+    ShowLinkWarning(kTargetWarningString, "Warning");
+}
+void TStorageObject::CmUnlink()
+{
+    ShowLinkWarning(kUnlinkWarningString, "Unlink Warning");
+}

@@ -53,7 +53,8 @@ enum TElementKind : int {
     ekMain = 18,
 };
 
-class TStorageObject {
+class TStorageObject
+{
   public:
     using TChildren = std::vector<TStorageObject*>;
     using TPieces = std::vector<TManipulationObject*>;

@@ -17,7 +17,8 @@
 #include <cstdio>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;
 
@@ -77,20 +78,13 @@ std::string LinkText(const TURL& link)
 } // namespace
 
 TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* view)
-    : TSOLayout(parent, view),
-      fBackgroundColor(kDefaultBackgroundColor),
-      fTextColor(kDefaultTextColor),
-      fLinkColor(kDefaultLinkColor),
-      fVisitedLinkColor(kDefaultVisitedLinkColor),
-      fActiveLinkColor(kDefaultActiveLinkColor),
-      fBlinkColor(kDefaultTextColor),
-      fTargetColor(kDefaultTextColor),
-      fTitle(std::make_unique<std::string>("Untitled")),
-      fHeadText(std::make_unique<std::string>()),
-      fBodyAttributes(std::make_unique<std::string>()),
-      fBackgroundUrl(std::make_unique<TURL>()),
-      fTail(new TMOTail(this, view)),
-      fDocumentPath(std::make_unique<std::string>())
+    : TSOLayout(parent, view), fBackgroundColor(kDefaultBackgroundColor),
+      fTextColor(kDefaultTextColor), fLinkColor(kDefaultLinkColor),
+      fVisitedLinkColor(kDefaultVisitedLinkColor), fActiveLinkColor(kDefaultActiveLinkColor),
+      fBlinkColor(kDefaultTextColor), fTargetColor(kDefaultTextColor),
+      fTitle(std::make_unique<std::string>("Untitled")), fHeadText(std::make_unique<std::string>()),
+      fBodyAttributes(std::make_unique<std::string>()), fBackgroundUrl(std::make_unique<TURL>()),
+      fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
 {
     TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
     TAppData::GetColor(sidTextColor, fTextColor);
@@ -117,7 +111,10 @@ TStorageObjectMain::~TStorageObjectMain()
     fTail = nullptr;
 }
 
-TElementKind TStorageObjectMain::GetKind() { return ekMain; }
+TElementKind TStorageObjectMain::GetKind()
+{
+    return ekMain;
+}
 
 // --- The page writer ----------------------------------------------------------
 
@@ -310,14 +307,12 @@ void TStorageObjectMain::Paint(TDC& dc, const TRect& clip)
 {
     // The side strips follow the scroll position so that they always cover
     // the visible height.
-    const int top = fView != nullptr && fView->GetScroller() != nullptr
-                        ? fView->GetScroller()->YPos()
-                        : 0;
+    const int top =
+        fView != nullptr && fView->GetScroller() != nullptr ? fView->GetScroller()->YPos() : 0;
     if (TManipulationObject* strip = GetMarginStrip(msLeft))
         strip->MoveTo(0, top);
     if (TManipulationObject* strip = GetMarginStrip(msRight))
-        strip->MoveTo((fView != nullptr ? fView->GetDocWidth() : 0) -
-                          TAppData::Get(sidRightMargin),
+        strip->MoveTo((fView != nullptr ? fView->GetDocWidth() : 0) - TAppData::Get(sidRightMargin),
                       top);
 
     for (TManipulationObject* piece : fManipulationObjects)
@@ -344,16 +339,46 @@ void TStorageObjectMain::Paint(TDC& dc, const TRect& clip)
 
 // --- Properties ----------------------------------------------------------------
 
-std::string* TStorageObjectMain::GetExtraAttributes() { return fBodyAttributes.get(); }
-COLORREF TStorageObjectMain::GetBackgroundColor() { return fBackgroundColor; }
-COLORREF TStorageObjectMain::GetTextColor() { return fTextColor; }
-COLORREF TStorageObjectMain::GetLinkColor() { return fLinkColor; }
-COLORREF TStorageObjectMain::GetVisitedLinkColor() { return fVisitedLinkColor; }
-COLORREF TStorageObjectMain::GetActiveLinkColor() { return fActiveLinkColor; }
-COLORREF TStorageObjectMain::GetBlinkColor() { return fBlinkColor; }
-COLORREF TStorageObjectMain::GetTargetColor() { return fTargetColor; }
-int TStorageObjectMain::GetShowBackground() { return fShowBackground; }
-const TPixelImage* TStorageObjectMain::GetBackgroundBitmap() { return fBackgroundBitmap.get(); }
+std::string* TStorageObjectMain::GetExtraAttributes()
+{
+    return fBodyAttributes.get();
+}
+COLORREF TStorageObjectMain::GetBackgroundColor()
+{
+    return fBackgroundColor;
+}
+COLORREF TStorageObjectMain::GetTextColor()
+{
+    return fTextColor;
+}
+COLORREF TStorageObjectMain::GetLinkColor()
+{
+    return fLinkColor;
+}
+COLORREF TStorageObjectMain::GetVisitedLinkColor()
+{
+    return fVisitedLinkColor;
+}
+COLORREF TStorageObjectMain::GetActiveLinkColor()
+{
+    return fActiveLinkColor;
+}
+COLORREF TStorageObjectMain::GetBlinkColor()
+{
+    return fBlinkColor;
+}
+COLORREF TStorageObjectMain::GetTargetColor()
+{
+    return fTargetColor;
+}
+int TStorageObjectMain::GetShowBackground()
+{
+    return fShowBackground;
+}
+const TPixelImage* TStorageObjectMain::GetBackgroundBitmap()
+{
+    return fBackgroundBitmap.get();
+}
 
 void TStorageObjectMain::Select()
 {
@@ -407,10 +432,22 @@ int TStorageObjectMain::SetTargetColor(COLORREF color)
     return 1;
 }
 
-std::string* TStorageObjectMain::GetTitle() { return fTitle.get(); }
-std::string* TStorageObjectMain::GetHeadText() { return fHeadText.get(); }
-TURL* TStorageObjectMain::GetBackgroundUrl() { return fBackgroundUrl.get(); }
-std::string* TStorageObjectMain::GetDocumentPath() { return fDocumentPath.get(); }
+std::string* TStorageObjectMain::GetTitle()
+{
+    return fTitle.get();
+}
+std::string* TStorageObjectMain::GetHeadText()
+{
+    return fHeadText.get();
+}
+TURL* TStorageObjectMain::GetBackgroundUrl()
+{
+    return fBackgroundUrl.get();
+}
+std::string* TStorageObjectMain::GetDocumentPath()
+{
+    return fDocumentPath.get();
+}
 
 int TStorageObjectMain::SetShowBackground(int show)
 {
@@ -575,8 +612,8 @@ void TStorageObjectMain::CopyBackgroundImage(const std::string& pageFolder)
     if (fBackgroundImage->GetType() != G42Gif && TAppData::Get(sidConvertImageFiles) != 0) {
         target = ReplaceExtension(target, ".gif");
         const G42ImageType type = fBackgroundImage->GetType();
-        const long long area = static_cast<long long>(fBackgroundImage->GetWidth()) *
-                               fBackgroundImage->GetHeight();
+        const long long area =
+            static_cast<long long>(fBackgroundImage->GetWidth()) * fBackgroundImage->GetHeight();
         fBackgroundImage->SetType(G42Gif);
         // The file is written beside and renamed over the target, so a link
         // of that name is replaced, never written through.
@@ -588,9 +625,14 @@ void TStorageObjectMain::CopyBackgroundImage(const std::string& pageFolder)
         }
     } else {
         switch (TBackgroundPicture::CopyIfAbsent(source, target)) {
-        case TBackgroundPicture::TCopyResult::Copied: link.SetPath(target); break;
-        case TBackgroundPicture::TCopyResult::Exists: break;
-        case TBackgroundPicture::TCopyResult::Failed: failed = true; break;
+        case TBackgroundPicture::TCopyResult::Copied:
+            link.SetPath(target);
+            break;
+        case TBackgroundPicture::TCopyResult::Exists:
+            break;
+        case TBackgroundPicture::TCopyResult::Failed:
+            failed = true;
+            break;
         }
     }
     if (failed)

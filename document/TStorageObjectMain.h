@@ -20,7 +20,8 @@ class Group42Image;
 class TMOTail;
 class TURL;
 
-class TStorageObjectMain : public TSOLayout {
+class TStorageObjectMain : public TSOLayout
+{
   public:
     // The colours the writer leaves out: they are what a browser assumes.
     static constexpr COLORREF kDefaultBackgroundColor = RGB(192, 192, 192);

@@ -15,6 +15,9 @@ class TTipStatusBar {
     virtual std::string GetText() const = 0;
     // The status bar's part of a hint "status text\ntip text".
     virtual void SetHintText(const std::string& hint) = 0;
+    // The Overtype mode indicator: on while typing overwrites (Insert toggles
+    // it). The text caret is then as wide as the character it stands before.
+    virtual bool IsOvertype() const { return false; }
 };
 
 class TButtonGadget {

@@ -60,7 +60,8 @@ TEST_F(AppRun, TheMainWindowOpensAndTheSettingsAreWrittenAtTheEnd)
         });
         EXPECT_EQ(app.Run(), 0);
     }
-    EXPECT_EQ(title, "Quillfen");
+    // A maximised page window adds its title in brackets, as MDI frames do.
+    EXPECT_EQ(title.substr(0, 8), "Quillfen");
     std::string file = ReadSettingsFile();
     for (const char* line : {"[Font Data]\r\n", "[Window Data]\r\n",
                              "Paragraph break=\\N\\N\r\n", "Border=4\r\n", "Open Maximized=",

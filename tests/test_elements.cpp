@@ -13,18 +13,25 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
-class TRecordingStatusBar : public TTipStatusBar {
+class TRecordingStatusBar : public TTipStatusBar
+{
   public:
-    void SetText(const std::string& t) override { text = t; ++calls; }
+    void SetText(const std::string& t) override
+    {
+        text = t;
+        ++calls;
+    }
     std::string GetText() const override { return text; }
     void SetHintText(const std::string&) override {}
     std::string text;
     int calls = 0;
 };
 
-class ElementTest : public ::testing::Test {
+class ElementTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -62,12 +69,12 @@ TEST_F(ElementTest, WriteEscapedBytesAndColumns)
     } cases[] = {
         {"a\"b", "a&quot;b", 8},
         {"<&>", "&lt;&amp;&gt;", 13},
-        {"\xE9", "&eacute;", 1},               // an entity counts one column
-        {"\xD7", "&#215;", 1},                 // not named in the HTML 2.0 set
+        {"\xE9", "&eacute;", 1}, // an entity counts one column
+        {"\xD7", "&#215;", 1},   // not named in the HTML 2.0 set
         {"\xF7", "&#247;", 1},
-        {"\xA1\xBF", "&#161;&#191;", 2},       // decimal references up to 191
+        {"\xA1\xBF", "&#161;&#191;", 2}, // decimal references up to 191
         {"\xC0\xD0\xDE\xDF\xF0\xFE\xFF", "&Agrave;&ETH;&THORN;&szlig;&eth;&thorn;&yuml;", 7},
-        {"\xA0", "\xA0", 1},                   // 160 is written as the byte itself
+        {"\xA0", "\xA0", 1}, // 160 is written as the byte itself
         {std::string("\x01\x80\t", 3), std::string("\x01\x80\t", 3), 3},
         {"", "", 0},
     };
@@ -102,9 +109,9 @@ TEST_F(ElementTest, DescribeByKindAndSubKind)
     } cases[] = {
         {ekHR, 0, "Current element: Horizontal Rule"},
         {ekText, 0, "Current element: Text, 12 point"},
-        {ekText, 7, "Current element: Text, 18 point"},      // H3
+        {ekText, 7, "Current element: Text, 18 point"}, // H3
         {ekText, 11, "Current element: Raw Text Block"},
-        {ekText, 12, ""},                                    // unknown paragraph kind
+        {ekText, 12, ""}, // unknown paragraph kind
         {ekList, 2, "Current element: List"},
         {ekList, 0, ""},
         {ekListItem, 3, "Current element: List Item"},
@@ -134,7 +141,7 @@ TEST_F(ElementTest, TreeWalksAskPiecesAndChildrenInOrder)
     TTestPage page;
     TTestContainer* list = page.AddContainer("L", ekList);
     TTestElement* item = page.AddLeaf("i", ekListItem, list); // 10,10,110,30
-    page.AddLeaf("r", ekHR);                                 // 10,30,110,50
+    page.AddLeaf("r", ekHR);                                  // 10,30,110,50
 
     EXPECT_TRUE(list->ContainsPoint(TPoint(10, 10)));
     EXPECT_FALSE(list->ContainsPoint(TPoint(110, 20)));
@@ -197,10 +204,10 @@ TEST_F(ElementTest, SelectScrollsOnlyElementsWhollyOutsideTheWindow)
         int scrollY;
         std::string expected; // the scroll call, or "" for none
     } cases[] = {
-        {10, 30, 100, "ScrollTo 0 8"},        // wholly above: its top less 2
-        {500, 530, 100, "ScrollBy 0 132"},    // wholly below: bottom + 2 at the window's bottom
-        {90, 120, 100, ""},                   // partly visible
-        {150, 200, 100, ""},                  // visible
+        {10, 30, 100, "ScrollTo 0 8"},     // wholly above: its top less 2
+        {500, 530, 100, "ScrollBy 0 132"}, // wholly below: bottom + 2 at the window's bottom
+        {90, 120, 100, ""},                // partly visible
+        {150, 200, 100, ""},               // visible
     };
     for (const auto& c : cases) {
         TTestPage page; // client height 300
@@ -307,10 +314,12 @@ TEST_F(ElementTest, LinkCommandsWarn)
     rule.CmUnlink();
     ASSERT_EQ(shown.size(), 3u);
     const std::string info = std::to_string(MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(shown[0], "Warning|Please select some text or an image to be\rused as a target.|" + info);
+    EXPECT_EQ(shown[0],
+              "Warning|Please select some text or an image to be\rused as a target.|" + info);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_EQ(shown[2],
-              "Unlink Warning|Please place cursor on an existing link or target to remove it.|" + info);
+              "Unlink Warning|Please place cursor on an existing link or target to remove it.|" +
+                  info);
 }
 
 TEST_F(ElementTest, ReleasingTheMovedElementOnItselfCancelsTheMove)

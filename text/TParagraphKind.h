@@ -41,11 +41,17 @@ constexpr std::uint32_t ImpliedStyleOf(int paragraphKind)
 constexpr int HeadingStepOf(int paragraphKind)
 {
     switch (paragraphKind) {
-    case pkH1: return 16;
-    case pkH2: return 12;
-    case pkH3: return 8;
-    case pkH4: return 4;
-    case pkH6: return -4;
-    default: return 0;
+    case pkH1:
+        return 16;
+    case pkH2:
+        return 12;
+    case pkH3:
+        return 8;
+    case pkH4:
+        return 4;
+    case pkH6:
+        return -4;
+    default:
+        return 0;
     }
 }

@@ -3,11 +3,13 @@
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-namespace {
+namespace
+{
 
 // Room made at construction: texts from the reader run to 15000 characters.
 constexpr std::size_t kInitialTextRoom = 1000;
@@ -61,18 +63,39 @@ TStorageObjectText::~TStorageObjectText()
     }
 }
 
-TElementKind TStorageObjectText::GetKind() { return ekText; }
+TElementKind TStorageObjectText::GetKind()
+{
+    return ekText;
+}
 
-int TStorageObjectText::GetSelStart() { return fSelStart; }
+int TStorageObjectText::GetSelStart()
+{
+    return fSelStart;
+}
 
-int TStorageObjectText::GetSelEnd() { return fSelEnd; }
+int TStorageObjectText::GetSelEnd()
+{
+    return fSelEnd;
+}
 
 int TStorageObjectText::SetView(kvadWindowView* view)
 {
     TSOLayout::SetView(view);
-    for (TCharData& data : fCharData)
+    for (TCharData& data : fCharData) {
         if (data.fObject != nullptr)
             data.fObject->SetView(view);
+        // The anchors go with their text: a target leaves the registry of the
+        // view it was in, which may close before the anchor is deleted, and
+        // joins the registry of its new page.
+        TStorageObjectAnchor* link = data.fLink;
+        if (link != nullptr && link->GetView() != view) {
+            if (kvadWindowView* old = link->GetView())
+                old->UnregisterTarget(link);
+            link->SetView(view);
+            if (view != nullptr)
+                view->RegisterTarget(link);
+        }
+    }
     return 1;
 }
 
@@ -96,9 +119,15 @@ int TStorageObjectText::SetForm(TSOLayout* form)
     return 1;
 }
 
-bool TStorageObjectText::IsSelectionBold() { return SelectionHasStyle(csBold); }
+bool TStorageObjectText::IsSelectionBold()
+{
+    return SelectionHasStyle(csBold);
+}
 
-bool TStorageObjectText::IsSelectionItalic() { return SelectionHasStyle(csItalic); }
+bool TStorageObjectText::IsSelectionItalic()
+{
+    return SelectionHasStyle(csItalic);
+}
 
 bool TStorageObjectText::SelectionHasStyle(std::uint32_t bit)
 {
@@ -120,11 +149,20 @@ void TStorageObjectText::ToggleCenter()
     MoveCaretTo(fCaret, 1);
 }
 
-bool TStorageObjectText::EditProperties() { return true; }
+bool TStorageObjectText::EditProperties()
+{
+    return true;
+}
 
-int TStorageObjectText::GetDescriptionSubKind() { return fParagraphKind; }
+int TStorageObjectText::GetDescriptionSubKind()
+{
+    return fParagraphKind;
+}
 
-int TStorageObjectText::GetParagraphKind() { return fParagraphKind; }
+int TStorageObjectText::GetParagraphKind()
+{
+    return fParagraphKind;
+}
 
 int TStorageObjectText::SetParagraphKind(int kind)
 {
@@ -132,11 +170,20 @@ int TStorageObjectText::SetParagraphKind(int kind)
     return 1;
 }
 
-std::string& TStorageObjectText::GetText() { return fText; }
+std::string& TStorageObjectText::GetText()
+{
+    return fText;
+}
 
-TStorageObjectText::TCharDataArray& TStorageObjectText::GetCharData() { return fCharData; }
+TStorageObjectText::TCharDataArray& TStorageObjectText::GetCharData()
+{
+    return fCharData;
+}
 
-int TStorageObjectText::GetCaret() { return fCaret; }
+int TStorageObjectText::GetCaret()
+{
+    return fCaret;
+}
 
 TPoint TStorageObjectText::MoveCaretTo(int index, int)
 {
@@ -272,7 +319,10 @@ void TStorageObjectText::OrderRange(int& a, int& b)
         std::swap(a, b);
 }
 
-bool TStorageObjectText::IsSeparator(char c) { return (c >= 9 && c <= 13) || c == ' '; }
+bool TStorageObjectText::IsSeparator(char c)
+{
+    return (c >= 9 && c <= 13) || c == ' ';
+}
 
 void TStorageObjectText::ClearSelectedBit(int from, int to)
 {

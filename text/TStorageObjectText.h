@@ -40,7 +40,8 @@
 
 class TStorageObjectAnchor;
 
-class TStorageObjectText : public TSOLayout {
+class TStorageObjectText : public TSOLayout
+{
   public:
     // One record per character; record i belongs to character i.
     using TCharDataArray = std::vector<TCharData>;
@@ -65,7 +66,8 @@ class TStorageObjectText : public TSOLayout {
     int WritePlainText(std::ostream& out, int& column) override;
     int GetSelStart() override;
     int GetSelEnd() override;
-    // The base, then every inline element.
+    // The base, then every inline element; every anchor moves from the
+    // target registry of its old view to that of the new one.
     int SetView(kvadWindowView* view) override;
     // The base, then every inline element by the same amount.
     void Offset(int dx, int dy) override;
@@ -89,8 +91,8 @@ class TStorageObjectText : public TSOLayout {
     }
 
     // Own operations.
-    // Part 1 the opening paragraph tag (with the extra attributes), part 2
-    // the closing one; answers the column.
+    // part is 1 for the opening paragraph tag (with the extra attributes),
+    // 2 for the closing one; answers the column.
     virtual int WriteParagraphTag(std::ostream& out, int& column, int part);
     virtual int GetParagraphKind();
     // Only the kind changes; the caller fixes the formats and lays out again.
@@ -130,13 +132,15 @@ class TStorageObjectText : public TSOLayout {
     // The bytes 9 to 13 and the blank.
     virtual bool IsSeparator(char c);
     // The piece index of the line holding index; the first line when none does.
+    // Until the line pieces exist every index answers the first line, and
+    // MoveCaretTo finds no line: both are to look at the lines once they do.
     virtual int LineAt(int index);
     // Clear / set csSelected from one bound up to the other (either order),
     // never on the sentinel. Neither repaints.
     virtual void ClearSelectedBit(int from, int to);
     virtual void SetSelectedBit(int from, int to);
 
-    // The model's services for the editing Parts, the reader and the jar.
+    // The model's services for the editing code, the reader and the clipboard jar.
     // Number of characters, the sentinel included.
     int GetLength() const { return int(fText.size()); }
     // Inserts c with its record before character index (0 to length - 1).
@@ -168,6 +172,63 @@ class TStorageObjectText : public TSOLayout {
     }
     int GetCombineStyles() const { return fCombineStyles; }
     void SetCombineStyles(int on) { fCombineStyles = on; }
+
+    // ---- Layout and painting (TStorageObjectTextLayout.cpp) ----------------
+    // The pieces: 0 the space above, 1 the space below, 2 and 3 the margins
+    // of a block quote, from 4 on one TMOText per line, top to bottom.
+
+    // How a measured run ended: the answer of MeasureRun and the line
+    // fillers. Codes below rbLineEnd are runs a line may hold.
+    enum TRunBreak : std::uint32_t {
+        rbWord = 0x1,          // a word; the index names its last character
+        rbBlank = 0x2,         // one blank
+        rbTab = 0x4,           // one tab, as wide as a blank
+        rbInput = 0x10,        // a form input
+        rbImage = 0x110,       // an image
+        rbLineEnd = 0x20000000, // a line break, or an object character without a usable element
+        rbTextEnd = 0x40000000, // the sentinel, or an index past the last character
+    };
+    static constexpr int kFirstLinePiece = 4;
+
+    // Lays the element out at its container's current y between left and
+    // right (-1 keeps an edge), makes its lines, places its inline elements
+    // and sets the container's current y below its space below.
+    int Layout(int left, int right) override;
+    // Paints the pieces that meet clip (page coordinates); the lines paint
+    // the inline elements.
+    void Paint(TDC& dc, const TRect& clip) override;
+    // An inline element that answers true answers for the text; else its pieces.
+    bool ContainsPoint(const TPoint& p) override;
+    bool IntersectsRect(const TRect& r) override;
+    // The widest piece and the summed heights, the block quote margins left out.
+    TSize GetExtent() override;
+    int GetTop() override;           // top of the space above
+    int GetContentTop() override;    // top of the first line
+    int GetContentBottom() override; // bottom of the last line
+    int GetBottom() override;        // bottom of the space below
+
+    // Summed widths of pieces first to last (last cut to the last piece).
+    virtual int MeasureLines(int first, int last);
+    // Fills one word-wrapped line from index within width pixels; on return
+    // index is the line's last character. Answers the break code of the run
+    // that ended the line.
+    virtual std::uint32_t FillLine(TDC& dc, int& index, int width);
+    // The same for preformatted text: only line breaks end a line; a line
+    // wider than width widens the element and the page.
+    virtual std::uint32_t FillPreLine(TDC& dc, int& index, int width);
+    // Fills one line and appends its TMOText.
+    virtual std::uint32_t MakeLine(TDC& dc, int& index, int width);
+    // Measures the run at index, adding its width to width; on return index
+    // names the run's last character.
+    virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
+    // After an edit at the caret that changed the number of characters by
+    // delta: refills the lines from the one above the caret's line until one
+    // starts where it did (shifted) with its height, shifts the ranges of the
+    // rest and repaints in place; when the element's size or a line's height
+    // changed, or the lines no longer cover the text, the container lays it
+    // out again.
+    virtual void Reflow(int delta);
+    // ---- end of layout and painting ----------------------------------------
 
   protected:
     // Deletes an inline element that leaves the text with its character.

@@ -15,7 +15,8 @@
 #include <ostream>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The style tags in the order they open; they close in the reverse order.
 // TT opens before U although its bit is higher.
@@ -25,20 +26,22 @@ struct TStyleTag {
 };
 
 const TStyleTag kStyleTags[] = {
-    {csBold, "B"},         {csItalic, "I"},      {csTeletype, "TT"},  {csUnderline, "U"},
-    {csStrike, "S"},       {csBig, "BIG"},       {csSmall, "SMALL"},  {csSub, "SUB"},
-    {csSup, "SUP"},        {csEm, "EM"},         {csCite, "CITE"},    {csStrong, "STRONG"},
-    {csCode, "CODE"},      {csSamp, "SAMP"},     {csKbd, "KBD"},      {csVar, "VAR"},
-    {csDfn, "DFN"},        {csQ, "Q"},           {csLang, "LANG"},    {csAu, "AU"},
-    {csPerson, "PERSON"},  {csAcronym, "ACRONYM"}, {csAbbrev, "ABBREV"}, {csIns, "INS"},
-    {csDel, "DEL"},        {csBlink, "BLINK"},
+    {csBold, "B"},          {csItalic, "I"},      {csTeletype, "TT"},
+    {csUnderline, "U"},     {csStrike, "S"},      {csBig, "BIG"},
+    {csSmall, "SMALL"},     {csSub, "SUB"},       {csSup, "SUP"},
+    {csEm, "EM"},           {csCite, "CITE"},     {csStrong, "STRONG"},
+    {csCode, "CODE"},       {csSamp, "SAMP"},     {csKbd, "KBD"},
+    {csVar, "VAR"},         {csDfn, "DFN"},       {csQ, "Q"},
+    {csLang, "LANG"},       {csAu, "AU"},         {csPerson, "PERSON"},
+    {csAcronym, "ACRONYM"}, {csAbbrev, "ABBREV"}, {csIns, "INS"},
+    {csDel, "DEL"},         {csBlink, "BLINK"},
 };
 
 // The tag name of a paragraph kind, null for kinds written without one.
 const char* ParagraphTagName(int kind)
 {
-    static const char* const names[] = {"P", "BLOCKQUOTE", "PRE", "ADDRESS", "H1",
-                                        "H2", "H3", "H4", "H5", "H6"};
+    static const char* const names[] = {"P",  "BLOCKQUOTE", "PRE", "ADDRESS", "H1",
+                                        "H2", "H3",         "H4",  "H5",      "H6"};
     return kind >= pkP && kind <= pkH6 ? names[kind - pkP] : nullptr;
 }
 

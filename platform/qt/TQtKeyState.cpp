@@ -7,7 +7,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 TKeyStateHandler& Handler()
 {
     static TKeyStateHandler handler;

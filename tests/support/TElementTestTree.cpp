@@ -1,6 +1,7 @@
 #include "TElementTestTree.h"
 
 #include <algorithm>
+#include <ostream>
 
 TElementsTestWindow::TElementsTestWindow(TSize client_) : client(client_), screen(640, 2000) {}
 
@@ -14,7 +15,10 @@ void TElementsTestWindow::InvalidateRect(const TRect&, bool erase)
     log.push_back(erase ? "InvalidateRect erase" : "InvalidateRect");
 }
 
-void TElementsTestWindow::UpdateWindow() { log.push_back("UpdateWindow"); }
+void TElementsTestWindow::UpdateWindow()
+{
+    log.push_back("UpdateWindow");
+}
 
 std::unique_ptr<TDC> TElementsTestWindow::CreateClientDC()
 {
@@ -42,9 +46,10 @@ void TElementsTestWindow::ScrollBy(int dx, int dy)
     log.push_back("ScrollBy " + std::to_string(dx) + " " + std::to_string(dy));
 }
 
-namespace {
-const char* const kScrollNames[] = {"line-", "line+", "page-", "page+", "thumb", "track", "start",
-                                    "end"};
+namespace
+{
+const char* const kScrollNames[] = {"line-", "line+", "page-", "page+",
+                                    "thumb", "track", "start", "end"};
 }
 
 void TElementsTestWindow::HScroll(int code, int)
@@ -97,6 +102,20 @@ void TTestElement::Place(int left, int top, int right, int bottom)
     SetBoxRect(TRect(left, top, right, bottom));
 }
 
+TTestElement::~TTestElement()
+{
+    if (destroyed != nullptr)
+        *destroyed = true;
+}
+
+int TTestElement::WritePlainText(std::ostream& out, int& column)
+{
+    std::string text = name + "@" + std::to_string(column) + " ";
+    out << text;
+    column += int(text.size());
+    return column;
+}
+
 bool TTestElement::FindNext(const std::string& findText, unsigned flags)
 {
     if (findLog != nullptr)
@@ -118,8 +137,8 @@ bool TTestElement::NextWord(std::string& buffer)
     return true;
 }
 
-TTestContainer::TTestContainer(const std::string& name_, TElementKind kind,
-                               TStorageObject* parent, kvadWindowView* view)
+TTestContainer::TTestContainer(const std::string& name_, TElementKind kind, TStorageObject* parent,
+                               kvadWindowView* view)
     : TSOLayout(parent, view), name(name_), fKind(kind)
 {
     if (kind == ekForm)
@@ -188,7 +207,8 @@ TTestPage::~TTestPage()
     view.SetWindow(nullptr);
 }
 
-namespace {
+namespace
+{
 // Grows every container above child (not the page root) to hold child's rectangle.
 void GrowAncestors(TStorageObject* child)
 {

@@ -4,12 +4,12 @@
 // carry names so that a tree can be written as an outline text:
 //   "root(a,b,L(i1(t1)))".
 
+#include "TTestDC.h"
 #include "document/TManipulationObject.h"
 #include "document/TSOLayout.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
-#include "TTestDC.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,8 @@
 // A window with a pixel scroller, a client area of a set size and a log of
 // the caret, invalidation and scroll calls. Client device contexts are memory
 // devices of screen, so what they draw lands in screen's log.
-class TElementsTestWindow : public TViewWindow, public TScroller {
+class TElementsTestWindow : public TViewWindow, public TScroller
+{
   public:
     explicit TElementsTestWindow(TSize client = TSize(400, 300));
 
@@ -68,7 +69,8 @@ class TElementsTestWindow : public TViewWindow, public TScroller {
 };
 
 // A view whose page root is a test root (set with SetTestRoot).
-class TElementsTestView : public kvadWindowView {
+class TElementsTestView : public kvadWindowView
+{
   public:
     TStorageObjectMain* GetRoot() override;
     bool SetModified() override;
@@ -86,7 +88,8 @@ class TElementsTestView : public kvadWindowView {
 };
 
 // A leaf element of any kind with a box piece of its own rectangle.
-class TTestElement : public TStorageObject {
+class TTestElement : public TStorageObject
+{
   public:
     TTestElement(const std::string& name, TElementKind kind, TStorageObject* parent,
                  kvadWindowView* view, int subKind = 0);
@@ -98,6 +101,9 @@ class TTestElement : public TStorageObject {
     void Deselect() override { ++deselectCalls; }
     bool FindNext(const std::string& findText, unsigned flags) override;
     bool NextWord(std::string& buffer) override;
+    // Writes "name@column" where column is the one it was given.
+    int WritePlainText(std::ostream& out, int& column) override;
+    ~TTestElement() override;
 
     // Places the element and its box.
     void Place(int left, int top, int right, int bottom);
@@ -111,10 +117,13 @@ class TTestElement : public TStorageObject {
     std::vector<std::string>* findLog = nullptr;
     // NextWord hands out these words, one per call.
     std::vector<std::string> words;
+    // Set to true when the element is destroyed.
+    bool* destroyed = nullptr;
 };
 
 // A container of any kind.
-class TTestContainer : public TSOLayout {
+class TTestContainer : public TSOLayout
+{
   public:
     TTestContainer(const std::string& name, TElementKind kind, TStorageObject* parent,
                    kvadWindowView* view);
@@ -128,14 +137,18 @@ class TTestContainer : public TSOLayout {
 };
 
 // The page root: kind 18; the selection starts on itself.
-class TTestRoot : public TSOLayout {
+class TTestRoot : public TSOLayout
+{
   public:
     explicit TTestRoot(kvadWindowView* view);
     TElementKind GetKind() override { return ekMain; }
     void Select() override;
     COLORREF GetBackgroundColor() override { return background; }
     int GetShowBackground() override { return showBackground; }
-    const TPixelImage* GetBackgroundBitmap() override { return picture.IsNull() ? nullptr : &picture; }
+    const TPixelImage* GetBackgroundBitmap() override
+    {
+        return picture.IsNull() ? nullptr : &picture;
+    }
 
     COLORREF background = RGB(192, 192, 192);
     int showBackground = 0;

@@ -1,0 +1,50 @@
+#pragma once
+// The main window's status bar: the message text (and the status part of the
+// hints of menu items and tool-bar buttons) on the left, the mode indicators
+// Caps Lock, Num Lock, Scroll Lock and Overtype on the right.
+//
+// The toolkit cannot ask the keyboard for its lock states, so the indicators
+// start off and follow the lock keys pressed while the program has the focus;
+// Overtype follows the Insert key.
+
+#include "shell/TAppServices.h"
+
+#include <QStatusBar>
+
+#include <vector>
+
+class QLabel;
+
+class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
+    Q_OBJECT
+  public:
+    // The indicator bits, numbered as the old platform's mode indicators.
+    enum TModeIndicator : unsigned {
+        CapsLock = 2,
+        NumLock = 4,
+        ScrollLock = 8,
+        Overtype = 16,
+    };
+
+    // modeIndicators: the indicators shown, combined with |.
+    explicit kvadTipStatusBar(unsigned modeIndicators, QWidget* parent = nullptr);
+
+    void SetText(const std::string& text) override;
+    std::string GetText() const override;
+    void SetHintText(const std::string& hint) override;
+
+    // Whether the indicator is shown as on.
+    bool IsModeOn(TModeIndicator indicator) const;
+    void SetModeOn(TModeIndicator indicator, bool on);
+    void ToggleMode(TModeIndicator indicator) { SetModeOn(indicator, !IsModeOn(indicator)); }
+    // The indicator's pane, or null when it is not shown.
+    QLabel* ModePane(TModeIndicator indicator) const;
+
+  private:
+    struct TPane {
+        TModeIndicator indicator;
+        QLabel* label;
+        bool on;
+    };
+    std::vector<TPane> fPanes;
+};

@@ -1,0 +1,645 @@
+// The program's shell as a user meets it, offscreen: the menus, tool bar and
+// keys with their commands and states, the recent files, dropped files, help
+// mode, the page windows in the MDI client, and the placement written at close.
+#include "platform/MessageBox.h"
+#include "platform/KeyState.h"
+#include "platform/Paths.h"
+#include "platform/TFileDialog.h"
+#include "platform/THelpEngine.h"
+#include "resources/CommandIds.h"
+#include "resources/VirtualKeys.h"
+#include "settings/TAppData.h"
+#include "shell/TAppServices.h"
+#include "shell/TCommandSeam.h"
+#include "shell/TDocTemplate.h"
+#include "shell/TFileDocument.h"
+#include "shell/TFileDrop.h"
+#include "shell/TTipControlBar.h"
+#include "shell/kvadApp.h"
+#include "shell/kvadMDIChild.h"
+#include "shell/kvadMDIClient.h"
+#include "shell/kvadMainFrame.h"
+#include "shell/kvadTipStatusBar.h"
+#include "shell/kvadViewWidget.h"
+#include "shell/kvadWindowView.h"
+#include "document/TStorageObjectMain.h"
+#include "text/TStorageObjectText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+struct THelpCall {
+    unsigned command;
+    unsigned long data;
+};
+
+class Shell : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillfen-shell-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        fFolder = pattern;
+        setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+        fStartDir = GetCurrentDir();
+        TAppData::ResetForTesting();
+        ResetCommandNotYet();
+        fOldHelp = SetHelpHandler(
+            [this](const std::string&, unsigned command, unsigned long data, const std::string&) {
+                fHelpCalls.push_back({command, data});
+                return true;
+            });
+        fOldDialog = SetFileDialogHandler([this](TFileDialogKind, TOpenSaveData& data) {
+            fDialogs.push_back(data);
+            if (fChoice.empty())
+                return false;
+            data.fileName = fChoice;
+            return true;
+        });
+        fOldBox = SetMessageBoxHandler([](const std::string&, const std::string&, unsigned type) {
+            return DefaultMessageBoxAnswer(type);
+        });
+        fApp = std::make_unique<kvadApp>(ProgramPath());
+        // A normal main window and normal page windows unless a test says otherwise.
+        TAppData::Set(sidOpenMaximized, 0);
+        TAppData::Set(sidMaximizeChild, 0);
+    }
+    void TearDown() override
+    {
+        fApp.reset();
+        Settle();
+        SetHelpHandler(fOldHelp);
+        SetFileDialogHandler(fOldDialog);
+        SetMessageBoxHandler(fOldBox);
+        SetKeyStateHandler({});
+        SetCurrentDir(fStartDir);
+        TAppData::ResetForTesting();
+        (void)std::system(("rm -rf '" + fFolder + "'").c_str());
+    }
+
+    void Start()
+    {
+        fApp->InitInstance();
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        FocusPage();
+    }
+    kvadMainFrame* Frame() { return fApp->GetMainWindow(); }
+    kvadMDIClient* Client() { return fApp->GetMDIClient(); }
+    int PageCount() { return int(Client()->PageWindows().size()); }
+    void FocusPage()
+    {
+        if (kvadMDIChild* page = Client()->CurrentPage())
+            page->ViewWidget()->setFocus();
+    }
+    // Windows closed with deletion pending go now.
+    static void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    std::string MakeFile(const std::string& name, const std::string& text = "<HTML></HTML>")
+    {
+        const std::string path = fFolder + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::vector<std::string> BarTitles()
+    {
+        std::vector<std::string> titles;
+        for (QMenu* menu : Frame()->MenuBarPopups())
+            titles.push_back(menu->title().toStdString());
+        return titles;
+    }
+    // Item texts of a pop-up, "-" for a separator.
+    static std::vector<std::string> Items(QMenu* menu)
+    {
+        std::vector<std::string> items;
+        for (QAction* action : menu->actions())
+            items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        return items;
+    }
+    static QAction* ItemOf(QMenu* menu, int id)
+    {
+        for (QAction* action : menu->actions()) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = ItemOf(sub, id))
+                    return found;
+            } else if (action->data().toInt() == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    QAction* MenuItem(int id)
+    {
+        for (QMenu* menu : Frame()->MenuBarPopups()) {
+            Frame()->UpdateMenuStates(menu);
+            if (QAction* action = ItemOf(menu, id))
+                return action;
+        }
+        return nullptr;
+    }
+    void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(widget, key, modifiers);
+    }
+    QWidget* Focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : Frame(); }
+    int HelpCallsOf(unsigned command)
+    {
+        int n = 0;
+        for (const THelpCall& call : fHelpCalls)
+            n += call.command == command;
+        return n;
+    }
+
+    std::string fFolder, fStartDir, fChoice;
+    std::vector<THelpCall> fHelpCalls;
+    std::vector<TOpenSaveData> fDialogs;
+    THelpHandler fOldHelp;
+    TFileDialogHandler fOldDialog;
+    TMessageBoxHandler fOldBox;
+    std::unique_ptr<kvadApp> fApp;
+};
+
+} // namespace
+
+TEST_F(Shell, TheStartOpensOneUntitledPageAndTheMergedMenuBar)
+{
+    Start();
+    ASSERT_EQ(PageCount(), 1);
+    EXPECT_EQ(Client()->CurrentPage()->View()->GetDocPath(), "");
+    EXPECT_EQ(Client()->CurrentPage()->windowTitle().toStdString(), "Untitled");
+    EXPECT_EQ(BarTitles(), (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert",
+                                                     "For&mat", "&Color", "&Link", "Web &Publish",
+                                                     "&Window", "&Help"}));
+    // The page menu goes with the last page window.
+    ASSERT_TRUE(Frame()->RouteCommand(CM_WINDOWCLOSEALL));
+    Settle();
+    EXPECT_EQ(PageCount(), 0);
+    EXPECT_EQ(BarTitles(), (std::vector<std::string>{"&File", "&Help"}));
+    ASSERT_TRUE(Frame()->RouteCommand(CM_FILENEW));
+    EXPECT_EQ(BarTitles().size(), 10u);
+}
+
+TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
+{
+    Start();
+    Frame()->RefreshMenu();
+    EXPECT_EQ(Items(Frame()->FilePopup()),
+              (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-",
+                                        "&Save\tCtrl+S", "Save &As...", "Save &text only...", "-",
+                                        "Import text file...", "-", "&Print...", "-",
+                                        "Web page title...", "Web page password...", "-", "-",
+                                        "E&xit\tAlt+F4"}));
+    EXPECT_EQ(Items(Frame()->MenuBarPopups().back()),
+              (std::vector<std::string>{"&Contents", "Search for Help on", "&How to Use Help", "-",
+                                        "&About Quillfen..."}));
+    // Save follows the modified mark; the new page has none.
+    kvadWindowView* view = Client()->CurrentPage()->View();
+    EXPECT_FALSE(MenuItem(CM_FILESAVE)->isEnabled());
+    view->SetModified();
+    EXPECT_TRUE(MenuItem(CM_FILESAVE)->isEnabled());
+    EXPECT_TRUE(MenuItem(CM_FILEOPEN)->isEnabled());
+    EXPECT_TRUE(MenuItem(CM_WINDOWTILE)->isEnabled());
+    // The Window pop-up's commands.
+    QMenu* window = Frame()->MenuBarPopups()[8];
+    ASSERT_EQ(window->title().toStdString(), "&Window");
+    std::vector<int> ids;
+    for (QAction* action : window->actions())
+        ids.push_back(action->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{CM_WINDOWCASCADE, CM_WINDOWTILE, CM_WINDOWARRANGEICONS,
+                                     CM_WINDOWCLOSEALL}));
+}
+
+TEST_F(Shell, TheToolBarHasEighteenButtonsThatFollowTheirEnablers)
+{
+    Start();
+    TTipControlBar* bar = Frame()->ToolBarWindow();
+    ASSERT_EQ(static_cast<void*>(ToolBar), static_cast<void*>(bar));
+    const std::vector<int> expected = {CM_FILENEW,      CM_FILEOPEN,       CM_FILESAVE,
+                                       CM_EDITCUT,      CM_EDITCOPY,       CM_EDITPASTE,
+                                       CM_VIEWBROWSER,  CM_INSERTTEXT,     CM_INSERTRULE,
+                                       CM_INSERTIMAGE,  CM_INSERTLIST,     CM_INSERTLISTITEM,
+                                       CM_TOOLBOLD,     CM_TOOLITALIC,     CM_FORMATCENTER,
+                                       CM_EDITSPELLING, CM_PUBLISHUPDATE,  CM_HELPCONTENTS};
+    std::vector<int> ids;
+    for (kvadButtonGadget* button : bar->Buttons()) {
+        ids.push_back(button->GetCommand());
+        EXPECT_FALSE(button->Action()->icon().isNull()) << button->GetCommand();
+        const bool toggle = button->GetCommand() == CM_TOOLBOLD ||
+                            button->GetCommand() == CM_TOOLITALIC ||
+                            button->GetCommand() == CM_FORMATCENTER;
+        EXPECT_EQ(button->IsToggle(), toggle) << button->GetCommand();
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(BoldButton, bar->FindButton(CM_TOOLBOLD));
+    EXPECT_EQ(ItalicButton, bar->FindButton(CM_TOOLITALIC));
+    EXPECT_EQ(CenterButton, bar->FindButton(CM_FORMATCENTER));
+    EXPECT_EQ(SpellingButton, bar->FindButton(CM_EDITSPELLING));
+    EXPECT_EQ(BackgroundButton, nullptr);
+    // Hints: the status part and the tip part of the string.
+    QAction* save = bar->FindButton(CM_FILESAVE)->Action();
+    EXPECT_EQ(save->statusTip().toStdString(), "Saves this document");
+    EXPECT_EQ(save->toolTip().toStdString(), "Save");
+
+    Frame()->UpdateToolBarStates();
+    EXPECT_TRUE(bar->FindButton(CM_FILENEW)->GetEnabled());
+    EXPECT_FALSE(bar->FindButton(CM_FILESAVE)->GetEnabled());
+    EXPECT_TRUE(bar->FindButton(CM_EDITCUT)->GetEnabled());
+    BoldButton->SetButtonState(TButtonGadget::Down);
+    EXPECT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
+    // Without a page, the page's buttons grey.
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    Frame()->UpdateToolBarStates();
+    EXPECT_FALSE(bar->FindButton(CM_EDITCUT)->GetEnabled());
+    EXPECT_FALSE(bar->FindButton(CM_TOOLBOLD)->GetEnabled());
+    EXPECT_TRUE(bar->FindButton(CM_FILEOPEN)->GetEnabled());
+    EXPECT_TRUE(bar->FindButton(CM_HELPCONTENTS)->GetEnabled());
+}
+
+TEST_F(Shell, WithoutToolTipsTheHintsShowOnlyWhileAButtonIsHeld)
+{
+    TAppData::Set(sidUseToolTips, 0);
+    Start();
+    TTipControlBar* bar = Frame()->ToolBarWindow();
+    EXPECT_EQ(bar->GetHintMode(), TTipControlBar::PressHints);
+    EXPECT_TRUE(bar->FindButton(CM_FILENEW)->Action()->toolTip().isEmpty() ||
+                bar->FindButton(CM_FILENEW)->Action()->toolTip() ==
+                    bar->FindButton(CM_FILENEW)->Action()->text());
+    Frame()->UpdateToolBarStates();
+    QToolButton* button = bar->ButtonWidget(CM_FILENEW);
+    ASSERT_NE(button, nullptr);
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(), "Creates a new document");
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(), "");
+}
+
+TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
+{
+    Start();
+    QWidget* view = Client()->CurrentPage()->ViewWidget();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
+                                shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int command;
+    } rows[] = {
+        {Qt::Key_R, ctrl, CM_INSERTRULE},        // the page's table before Reload in table 100
+        {Qt::Key_Delete, ctrl, CM_DELETEELEMENT}, // the same before the spare of table 100
+        {Qt::Key_F7, none, CM_EDITSPELLING},
+        {Qt::Key_L, ctrl | shift, CM_INSERTLIST},
+        {Qt::Key_L, ctrl, CM_INSERTLISTITEM},
+        {Qt::Key_I, alt | shift, CM_INSERTINPUT},
+        {Qt::Key_X, ctrl, CM_EDITCUT}, // table 100 from here on
+        {Qt::Key_Insert, shift, CM_EDITPASTE},
+        {Qt::Key_Backspace, alt, CM_EDITUNDELETE},
+        {Qt::Key_F3, none, CM_EDITFINDNEXT},
+        {Qt::Key_K, ctrl, CM_INSERTCHARACTERS}, // the application's
+    };
+    for (const Row& row : rows) {
+        ResetCommandNotYet();
+        Key(view, row.key, row.modifiers);
+        EXPECT_EQ(LastCommandNotYet(), row.command) << row.command;
+    }
+
+    // Outside the page window only table 100 is asked.
+    view->clearFocus();
+    ResetCommandNotYet();
+    Key(Frame(), Qt::Key_Delete, ctrl); // a spare: handled nowhere
+    Key(Frame(), Qt::Key_R, ctrl);      // Reload, grey for an untitled page
+    EXPECT_EQ(LastCommandNotYet(), 0);
+    EXPECT_EQ(PageCount(), 1);
+
+    const std::string path = MakeFile("page.htm");
+    fApp->OpenDroppedFiles({TFileDrop(path, 10, 10, true)});
+    ASSERT_EQ(PageCount(), 2);
+    QApplication::focusWidget()->clearFocus();
+    Key(Frame(), Qt::Key_R, ctrl);
+    EXPECT_EQ(LastCommandNotYet(), CM_FILERELOAD);
+    Key(Frame(), Qt::Key_N, ctrl);
+    EXPECT_EQ(PageCount(), 3);
+}
+
+TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
+{
+    Start();
+    ASSERT_TRUE(Frame()->RouteCommand(CM_HELPABOUT));
+    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
+              "\"About Quillfen\" is not available in this version yet.");
+    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTIMAGE));
+    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
+              "\"Image\" is not available in this version yet.");
+    // A spare reaches no handler at all and stays grey.
+    EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
+    EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());
+}
+
+TEST_F(Shell, OpenAndImportUseTheirDialogsAndTemplates)
+{
+    Start();
+    fChoice = MakeFile("notes.txt", "plain text\n");
+    ASSERT_TRUE(Frame()->RouteCommand(CM_FILEOPEN));
+    ASSERT_EQ(fDialogs.size(), 1u);
+    EXPECT_EQ(fDialogs[0].filter, "HTML files (*.html, *htm)|*.html;*.htm|Template files "
+                                  "(*.tpl)|*.tpl|Text files (*.txt)|*.txt");
+    EXPECT_EQ(fDialogs[0].defaultExt, "HTML");
+    EXPECT_EQ(fDialogs[0].title, "");
+    EXPECT_EQ(fDialogs[0].flags & (OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_LONGNAMES),
+              unsigned(OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_LONGNAMES));
+    // Open takes the first template whatever the extension.
+    TFileDocument* opened = fApp->GetDocManager().FindDocument(fChoice);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(&opened->GetTemplate(), &kvadApp::GetDocTemplate(0));
+
+    fChoice = MakeFile("more.txt", "more\n");
+    ASSERT_TRUE(Frame()->RouteCommand(CM_FILEIMPORTTEXT));
+    ASSERT_EQ(fDialogs.size(), 2u);
+    EXPECT_EQ(fDialogs[1].title, "Import Text File");
+    EXPECT_EQ(fDialogs[1].filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(fDialogs[1].defaultExt, "TXT");
+    TFileDocument* imported = fApp->GetDocManager().FindDocument(fChoice);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(&imported->GetTemplate(), &kvadApp::GetDocTemplate(2));
+
+    // A cancelled dialog changes nothing.
+    fChoice.clear();
+    const int pages = PageCount();
+    Frame()->RouteCommand(CM_FILEOPEN);
+    EXPECT_EQ(PageCount(), pages);
+}
+
+TEST(RecentFileItems, TheDigitABlankAndThePathWithItsAmpersandsDoubled)
+{
+    struct Row {
+        int index;
+        const char* path;
+        const char* text;
+    } rows[] = {
+        {0, "/pages/index.htm", "1 /pages/index.htm"},
+        {5, "/pages/R&D/a&&b.htm", "6 /pages/R&&D/a&&&&b.htm"},
+        {1, "index.htm", "2 index.htm"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(RecentFileItemText(row.index, row.path), row.text) << row.path;
+}
+
+TEST_F(Shell, RecentFilesComeAndGoWithTheirPages)
+{
+    Start();
+    const std::string a = MakeFile("a.htm");
+    const std::string b = MakeFile("R&D.htm");
+    TAppData::AddRecentFile(a);
+    TAppData::AddRecentFile(b);
+    Frame()->RefreshMenu();
+    Frame()->RefreshMenu(); // a second refresh changes nothing
+    std::vector<std::string> items = Items(Frame()->FilePopup());
+    ASSERT_GE(items.size(), 5u);
+    std::vector<std::string> tail(items.end() - 5, items.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"-", "1 " + fFolder + "/R&&D.htm", "2 " + a, "-",
+                                              "E&xit\tAlt+F4"}));
+    EXPECT_EQ(items[items.size() - 6], "Web page password...");
+
+    // Entry 1 opens and leaves the list until its window closes.
+    Frame()->MenuCommand(CM_FILERECENT1);
+    ASSERT_NE(fApp->GetDocManager().FindDocument(b), nullptr);
+    EXPECT_EQ(GetCurrentDir(), fFolder);
+    Frame()->RefreshMenu();
+    items = Items(Frame()->FilePopup());
+    tail.assign(items.end() - 4, items.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"-", "1 " + a, "-", "E&xit\tAlt+F4"}));
+
+    Client()->CurrentPage()->close();
+    Settle();
+    Frame()->RefreshMenu();
+    items = Items(Frame()->FilePopup());
+    tail.assign(items.end() - 5, items.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"-", "1 " + fFolder + "/R&&D.htm", "2 " + a, "-",
+                                              "E&xit\tAlt+F4"}));
+}
+
+TEST_F(Shell, DroppedFilesOpenByTheirTemplatesOnce)
+{
+    Start();
+    const std::string htm = MakeFile("index.htm");
+    const std::string html = MakeFile("index.html");
+    const std::string txt = MakeFile("notes.txt", "notes\n");
+    Frame()->showMaximized();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(htm)),
+                  QUrl::fromLocalFile(QString::fromStdString(html)),
+                  QUrl::fromLocalFile(QString::fromStdString(txt)),
+                  QUrl::fromLocalFile(QString::fromStdString(htm)), QUrl("http://example.com/x.htm")});
+    // The toolkit hands a drop only to the window that took the drag's entry.
+    QDragEnterEvent enter(QPoint(50, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Frame(), &drop);
+    EXPECT_FALSE(Frame()->isMaximized()) << "a drop restores the main window first";
+    EXPECT_EQ(PageCount(), 3); // the start page, index.htm, notes.txt
+    TFileDocument* page = fApp->GetDocManager().FindDocument(htm);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(&page->GetTemplate(), &kvadApp::GetDocTemplate(0));
+    EXPECT_EQ(fApp->GetDocManager().FindDocument(html), nullptr);
+    TFileDocument* text = fApp->GetDocManager().FindDocument(txt);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(&text->GetTemplate(), &kvadApp::GetDocTemplate(2));
+}
+
+TEST_F(Shell, HelpModeAnswersOneCommandWithItsTopic)
+{
+    Start();
+    Key(Focused(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(fApp->IsHelpMode());
+    Frame()->MenuCommand(CM_FILENEW);
+    ASSERT_EQ(fHelpCalls.size(), 1u);
+    EXPECT_EQ(fHelpCalls[0].command, unsigned(HELP_CONTEXT));
+    EXPECT_EQ(fHelpCalls[0].data, unsigned(CM_FILENEW));
+    EXPECT_EQ(PageCount(), 1) << "the command is not carried out";
+    EXPECT_FALSE(fApp->IsHelpMode());
+    Frame()->MenuCommand(CM_FILENEW);
+    EXPECT_EQ(PageCount(), 2) << "the next command runs";
+
+    // Escape leaves help mode; an accelerator key in help mode runs its command.
+    Key(Focused(), Qt::Key_F1, Qt::ShiftModifier);
+    Key(Focused(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(PageCount(), 3);
+    Key(Focused(), Qt::Key_Escape);
+    EXPECT_FALSE(fApp->IsHelpMode());
+
+    // F1 held while a tool-bar button is clicked.
+    SetKeyStateHandler([](int key) { return key == VK_F1; });
+    Frame()->UpdateToolBarStates();
+    QTest::mouseClick(Frame()->ToolBarWindow()->ButtonWidget(CM_FILEOPEN), Qt::LeftButton);
+    SetKeyStateHandler({});
+    EXPECT_EQ(fHelpCalls.back().command, unsigned(HELP_CONTEXT));
+    EXPECT_EQ(fHelpCalls.back().data, unsigned(CM_FILEOPEN));
+    EXPECT_TRUE(fDialogs.empty());
+
+    // F1 alone shows the contents and does not count as the Help menu's use.
+    Key(Focused(), Qt::Key_F1);
+    EXPECT_EQ(fHelpCalls.back().command, unsigned(HELP_CONTENTS));
+    EXPECT_EQ(kvadApp::HelpUsed, 0);
+    EXPECT_EQ(HelpCallsOf(HELP_QUIT), 0);
+}
+
+TEST_F(Shell, TheHelpMenuStartsTheEngineThatQuitsWithTheProgram)
+{
+    Start();
+    struct Row {
+        int command;
+        unsigned helpCommand;
+    } rows[] = {{CM_HELPCONTENTS, HELP_FINDER},
+                {CM_HELPHOWTOUSE, HELP_HELPONHELP},
+                {CM_HELPSEARCH, HELP_PARTIALKEY}};
+    for (const Row& row : rows) {
+        Frame()->MenuCommand(row.command);
+        EXPECT_EQ(fHelpCalls.back().command, row.helpCommand) << row.command;
+    }
+    EXPECT_EQ(kvadApp::HelpUsed, 1);
+    Frame()->close();
+    EXPECT_EQ(HelpCallsOf(HELP_QUIT), 1);
+}
+
+TEST_F(Shell, ThePlacementIsStoredAtClose)
+{
+    Start();
+    Frame()->setGeometry(120, 90, 500, 350);
+    QCoreApplication::processEvents();
+    const QRect outer = Frame()->frameGeometry();
+    Frame()->close();
+    EXPECT_EQ(TAppData::Get(sidWindowLocationX), outer.left());
+    EXPECT_EQ(TAppData::Get(sidWindowLocationY), outer.top());
+    EXPECT_EQ(TAppData::Get(sidWindowSizeX), outer.width());
+    EXPECT_EQ(TAppData::Get(sidWindowSizeY), outer.height());
+    EXPECT_EQ(TAppData::Get(sidOpenMaximized), 0);
+}
+
+TEST_F(Shell, AMaximisedMainWindowStoresOnlyThatItWasMaximised)
+{
+    TAppData::Set(sidWindowLocationX, 33);
+    TAppData::Set(sidWindowSizeX, 444);
+    Start();
+    Frame()->showMaximized();
+    QCoreApplication::processEvents();
+    Frame()->close();
+    EXPECT_EQ(TAppData::Get(sidOpenMaximized), 1);
+    EXPECT_EQ(TAppData::Get(sidWindowLocationX), 33);
+    EXPECT_EQ(TAppData::Get(sidWindowSizeX), 444);
+}
+
+TEST_F(Shell, PageWindowsOpenMaximisedBySetting20)
+{
+    Start();
+    EXPECT_FALSE(Client()->CurrentPage()->isMaximized());
+    TAppData::Set(sidMaximizeChild, 1);
+    Frame()->RouteCommand(CM_FILENEW);
+    EXPECT_TRUE(Client()->CurrentPage()->isMaximized());
+}
+
+TEST_F(Shell, APageWindowIsNeverNarrowerThanItsMargins)
+{
+    Start();
+    TAppData::Set(sidLeftMargin, 200);
+    TAppData::Set(sidRightMargin, 200);
+    kvadMDIChild* page = Client()->CurrentPage();
+    page->resize(450, 300);
+    page->resize(400, 250);
+    EXPECT_EQ(page->size(), QSize(400, 250)) << "a width equal to the sum is taken";
+    page->resize(399, 200);
+    EXPECT_EQ(page->size(), QSize(400, 250)) << "narrower keeps width and height";
+    page->move(20, 30);
+    EXPECT_EQ(page->pos(), QPoint(20, 30)) << "moving still works";
+    EXPECT_TRUE(kvadMDIChild::AcceptsWidth(400));
+    EXPECT_FALSE(kvadMDIChild::AcceptsWidth(399));
+}
+
+TEST_F(Shell, TwoPagesCascadedAndTiled)
+{
+    TAppData::Set(sidWindowSizeX, 900);
+    TAppData::Set(sidWindowSizeY, 640);
+    Start();
+    Frame()->RouteCommand(CM_FILENEW);
+    ASSERT_EQ(PageCount(), 2);
+    const QList<kvadMDIChild*> pages = Client()->PageWindows();
+
+    Frame()->RouteCommand(CM_WINDOWCASCADE);
+    QCoreApplication::processEvents();
+    EXPECT_LT(pages[0]->pos().x(), pages[1]->pos().x());
+    EXPECT_LT(pages[0]->pos().y(), pages[1]->pos().y());
+    Frame()->grab().save("/tmp/quillfen-cascade.png");
+
+    Frame()->RouteCommand(CM_WINDOWTILE);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pages[0]->geometry().intersects(pages[1]->geometry()));
+    Frame()->grab().save("/tmp/quillfen-tile.png");
+
+    // Arrange Icons lines the minimised pages up along the bottom.
+    pages[0]->showMinimized();
+    pages[1]->showMinimized();
+    Frame()->RouteCommand(CM_WINDOWARRANGEICONS);
+    EXPECT_EQ(pages[0]->geometry().bottom(), pages[1]->geometry().bottom());
+    EXPECT_LT(pages[0]->x(), pages[1]->x());
+}
+
+namespace {
+// An inline picture as the text element sees one: only its kind matters here.
+class TInlinePicture : public TStorageObject {
+  public:
+    TInlinePicture() : TStorageObject(nullptr, nullptr) {}
+    TElementKind GetKind() override { return ekImage; }
+};
+} // namespace
+
+TEST_F(Shell, TheFormatPopupOpensWhatTheSelectedTextElementTakes)
+{
+    TAppData::Set(sidMaximizeChild, 1);
+    Start();
+    kvadWindowView* view = Client()->CurrentPage()->View();
+    TStorageObjectMain* root = view->GetRoot();
+    ASSERT_NE(root, nullptr);
+    QMenu* format = Frame()->MenuBarPopups()[4];
+    ASSERT_EQ(format->title().toStdString(), "For&mat");
+    auto states = [&] {
+        Frame()->RefreshMenu();
+        const QList<QAction*> items = format->actions();
+        return std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[3]->isEnabled()};
+    };
+    // The page root itself is selected: no text, all three grey.
+    root->Select();
+    EXPECT_EQ(FormatPopupFor(view), -1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+
+    auto* text = new TStorageObjectText(root, view, 0);
+    root->GetChildren().push_back(text);
+    TInlinePicture picture;
+    text->AppendChar('a', TCharData());
+    text->AppendChar('*', TCharData(&picture));
+    root->SetActiveContainer(root);
+    root->SetSelectedChild(text);
+    text->SetSelection(0, 0);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+    text->SetSelection(0, 1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, false}));
+    text->SetSelection(1, 1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
+    // The picture goes before the text that refers to it.
+    text->GetCharData()[1].fObject = nullptr;
+}

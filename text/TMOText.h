@@ -1,0 +1,97 @@
+#pragma once
+// The on-screen piece of one laid-out line of a text element: a box in page
+// coordinates that shows the characters fFirst to fLast of its element. It
+// paints them run by run, each run in the font of its format, with link and
+// target colours, the selection white on black and the inline elements in the
+// flow; it turns an x position into a character index and a character index
+// into a caret position.
+//
+// The line shares its element's string and format array and owns neither.
+// fLast may stand one past the sentinel; every reader cuts it to the last
+// character. The element's layout sets the box, the baseline (y of the text
+// baseline inside the box) and the x offset (where the first character stands
+// inside the box when the element is centred).
+
+#include "document/TManipulationObject.h"
+#include "settings/TCharData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDC;
+class TStorageObjectText;
+
+class TMOText : public TManipulationObject {
+  public:
+    using TCharDataArray = std::vector<TCharData>;
+
+    TMOText(TStorageObjectText* element, kvadWindowView* view, int first, int last);
+    ~TMOText() override;
+
+    // Paints the line off-screen and copies its box to dc in one block.
+    void Paint(TDC& dc) override;
+    // Text leaves nothing on a printer.
+    void PaintToPrinter(TDC& dc) override;
+    int GetKind() override;
+    // The I-beam, always.
+    int GetCursor() override;
+    // The box as it is; a line is never measured on demand.
+    TSize GetSize() override;
+    // The box from the device's default font: as high as its cell, as wide
+    // as the line's characters.
+    int Measure() override;
+    TMOText* AsMOText() override { return this; }
+
+    virtual std::string* GetText();
+    // Assigns into the element's string.
+    virtual int SetText(const std::string& text);
+    virtual int GetFirst();
+    virtual int SetFirst(int first);
+    virtual int GetLast();
+    virtual int SetLast(int last);
+    virtual int SetRange(int first, int last);
+    // Both ends move by delta: the line's characters moved by an edit before it.
+    virtual int ShiftRange(int delta);
+    virtual TCharDataArray* GetCharData();
+    // Makes the element's format array a copy of formats.
+    virtual int SetCharData(const TCharDataArray& formats);
+    // Sets the box's height from the device's default font (its cell plus
+    // 1); answers the cell height.
+    virtual int MeasureLineHeight();
+    // The character under point's x (page coordinates); with nearest, a
+    // point right of a character's middle answers the next one, except on
+    // the line's last character. Past the end: the line's last character.
+    virtual int PointToIndex(const TPoint& point, bool nearest);
+    // Scrolls the line into view, puts the caret before character index
+    // (as wide as that character in overtype mode, else 2 pixels, as high
+    // as the line) and answers its page position.
+    virtual TPoint IndexToCaret(int index);
+    // fFirst <= i <= fLast.
+    virtual bool ContainsIndex(int i);
+    // Draws characters start to end - 1 at the surface's current position,
+    // which advances; selected draws them white on black.
+    virtual void DrawRun(int end, int start, bool selected);
+
+    // A device context of the view's client area for measuring and for
+    // drawing outside a paint, its origin at (0, 0). When the view cannot
+    // draw (no window, or a window not laid out yet) a device that keeps
+    // nothing and measures every font as empty stands in, so layout and hit
+    // tests still run; the next layout with a window measures again.
+    static std::unique_ptr<TDC> OpenViewDC(kvadWindowView* view);
+
+  private:
+    // The x inside the box where the first character stands.
+    int StartOffset();
+    // The width of character i as layout measures it, with the font cache
+    // switched to its format when it differs from *current.
+    int CharWidth(TDC& dc, int i, const TCharData*& current);
+    // fLast cut to the last character of the string.
+    int LastIndex();
+
+    TStorageObjectText* fTextElement; // not owned
+    std::string* fString;             // the element's text; not owned
+    int fFirst;
+    int fLast;
+    TCharDataArray* fCharData;        // the element's formats; not owned
+};

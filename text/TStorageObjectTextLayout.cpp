@@ -1,0 +1,501 @@
+// Layout, reflow, painting and hit tests of the text element.
+#include "text/TStorageObjectText.h"
+
+#include "document/TManipulationObject.h"
+#include "platform/TDC.h"
+#include "settings/TAppData.h"
+#include "settings/TFontBuilder.h"
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadWindowView.h"
+#include "text/TMOText.h"
+
+#include <algorithm>
+
+namespace {
+
+// The running maxima of the line being filled: the largest height and descent
+// of the fonts measured on it. Shared by every text element; they mean
+// something only within one line filling (user-interface thread).
+int sHeightMax = 0;
+int sDescentMax = 0;
+
+// The smallest box of a line break: it always shows its mark.
+constexpr int kMinBreakWidth = 22;
+
+bool IsHeading(int kind) { return kind >= pkH1 && kind <= pkH6; }
+
+void RaiseMaxima()
+{
+    sHeightMax = std::max(sHeightMax, TFontBuilder::GetHeight());
+    sDescentMax = std::max(sDescentMax, TFontBuilder::GetDescent());
+}
+
+// A line starts from the metrics of its first character's font, so that its
+// height depends on its own characters only and a reflow fills it exactly as
+// a layout does. first is null past the end of the text, where the font
+// selected last stays.
+void StartLineMetrics(TDC& dc, const TCharData* first)
+{
+    if (first != nullptr)
+        TFontBuilder::Select(dc, *first);
+    sHeightMax = TFontBuilder::GetHeight();
+    sDescentMax = TFontBuilder::GetDescent();
+}
+
+// Every inline element of the characters first to last takes the height of
+// its line; a line break also reaches to the right edge.
+void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, int last,
+                        int rightEdge, int lineHeight)
+{
+    for (int i = std::max(first, 0); i <= last && i < int(formats.size()); ++i) {
+        TStorageObject* object = formats[std::size_t(i)].fObject;
+        if (object == nullptr)
+            continue;
+        if (object->GetKind() == ekEOL) {
+            const auto& pieces = object->GetManipulationObjects();
+            const int left = pieces.empty() ? rightEdge : pieces.front()->GetRect().left;
+            object->SetBoxSize(std::max(kMinBreakWidth, rightEdge - left), lineHeight);
+        } else {
+            object->SetBoxSize(object->GetExtent().cx, lineHeight);
+        }
+    }
+}
+
+} // namespace
+
+std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
+{
+    const int length = GetLength();
+    if (index > length - 1)
+        return rbTextEnd;
+    index = std::max(index, 0);
+    const TCharData* current = &fCharData[std::size_t(index)];
+    TFontBuilder::Select(dc, *current);
+    // The run's first character counts for the line's height as much as the
+    // others: a word in a larger font makes its line taller.
+    RaiseMaxima();
+    for (;;) {
+        if (index == length)
+            return rbTextEnd;
+        const char c = fText[std::size_t(index)];
+        if (IsSeparator(c) || c == 27) {
+            if (width != 0) {
+                --index;
+                return rbWord;
+            }
+            if (c == '\t') {
+                width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
+                return rbTab;
+            }
+            if (c == ' ') {
+                if (index == length - 1)
+                    return rbTextEnd;
+                width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
+                return rbBlank;
+            }
+            if (c == 13 || c == 27) {
+                TStorageObject* object = fCharData[std::size_t(index)].fObject;
+                if (object == nullptr)
+                    return rbLineEnd;
+                TSize extent;
+                std::uint32_t code;
+                switch (object->GetKind()) {
+                case ekInput:
+                    object->ResetLayout();
+                    extent = object->GetExtent();
+                    code = rbInput;
+                    break;
+                case ekImage:
+                    object->ResetLayout();
+                    extent = object->GetExtent();
+                    code = rbImage;
+                    break;
+                case ekEOL:
+                    code = rbLineEnd;
+                    break;
+                default:
+                    // No other element sits on a character; one that did
+                    // would be no usable inline element and end the line.
+                    return rbLineEnd;
+                }
+                object->MoveBoxTo(fPenX, fPenY);
+                sHeightMax = std::max(sHeightMax, extent.cy);
+                width = extent.cx;
+                return code;
+            }
+            // 10, 11 and 12 are measured as characters.
+        }
+        const TCharData& data = fCharData[std::size_t(index)];
+        if (!data.SameFormat(*current)) {
+            current = &data;
+            TFontBuilder::Select(dc, data);
+            RaiseMaxima();
+        }
+        width += TFontBuilder::GetCharWidth(static_cast<unsigned char>(c));
+        ++index;
+    }
+}
+
+std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
+{
+    const int length = GetLength();
+    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    fLineHeight = sHeightMax;
+    fLineDescent = sDescentMax;
+    fLineWidth = 0;
+    fRunWidth = 0;
+    int next = index;
+    int accepted = -1;
+    for (;;) {
+        ++accepted;
+        fLineWidth += fRunWidth;
+        fPenX += fRunWidth;
+        fRunWidth = 0;
+        fLineHeight = sHeightMax;
+        fLineDescent = sDescentMax;
+        index = next;
+        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        ++next;
+        if (fRunBreak >= 0x10000000u)
+            break;
+        if (TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth > width)
+            break;
+    }
+    // With runs on the line, the run that ended it begins the next line
+    // (index stays at its first character); a line end stays on this line.
+    if (accepted == 0) {
+        // The very first run is too wide, or ends the line: it stands alone.
+        // A word takes the separator after it; a blank or tab is the line.
+        if (fRunBreak == rbWord) {
+            index = next;
+            // A word that reaches the end of the text closes the last line.
+            if (index == length - 1)
+                fRunBreak = rbTextEnd;
+        } else if (fRunBreak != rbLineEnd && fRunBreak != rbBlank && fRunBreak != rbTab) {
+            index = next;
+        }
+        fLineWidth += fRunWidth;
+        fPenX += fRunWidth;
+        if (fPenX > fRightEdge) {
+            if (TSOLayout* parent = ParentLayout())
+                parent->ExtendRight(fPenX);
+            fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
+            fRightEdge = fPenX;
+        }
+        fLineHeight = sHeightMax;
+        fLineDescent = sDescentMax;
+        if (fRunBreak == rbWord)
+            ++index;
+    }
+    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    if (fRunBreak & (rbWord | rbInput))
+        --index;
+    return fRunBreak;
+}
+
+std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
+{
+    const int length = GetLength();
+    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    fLineHeight = sHeightMax;
+    fLineDescent = sDescentMax;
+    fLineWidth = 0;
+    fRunWidth = 0;
+    int next = index;
+    do {
+        fLineWidth += fRunWidth;
+        fPenX += fRunWidth;
+        fRunWidth = 0;
+        fLineHeight = sHeightMax;
+        fLineDescent = sDescentMax;
+        index = next;
+        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        ++next;
+    } while (fRunBreak < 0x10000000u);
+    if (fRunBreak != rbLineEnd)
+        index = next;
+    fLineWidth += fRunWidth;
+    fPenX += fRunWidth;
+    // Preformatted lines are never wrapped: they widen the element and the page.
+    if (fPenX > fRightEdge) {
+        if (TSOLayout* parent = ParentLayout())
+            parent->ExtendRight(fPenX);
+        fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
+        fRightEdge = fPenX;
+    }
+    fLineHeight = sHeightMax;
+    fLineDescent = sDescentMax;
+    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    return fRunBreak;
+}
+
+std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
+{
+    const int first = index;
+    fRunBreak = fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
+    // The last line's filler may stop one past the sentinel; the line ends on it.
+    index = std::min(index, GetLength() - 1);
+    auto* line = new TMOText(this, fView, first, index);
+    line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
+    line->SetBaseline(fLineHeight - fLineDescent);
+    line->SetXOffset(fLineOffset);
+    fManipulationObjects.push_back(line);
+    return fRunBreak;
+}
+
+int TStorageObjectText::Layout(int left, int right)
+{
+    TSOLayout::Layout(left, right);
+    const int top = fCurrentY;
+    TPieces& pieces = fManipulationObjects;
+    for (int i = 0; i < kFirstLinePiece; ++i)
+        pieces[std::size_t(i)]->SetSize(0, 0);
+
+    const int margin = TAppData::Get(sidListMargin);
+    if (fParagraphKind == pkBlockquote) {
+        const int outerLeft = fLeftEdge;
+        // The edges stay narrowed: the lines, the rectangle and the spaces lie
+        // between them until the container lays the element out again.
+        fLeftEdge += margin;
+        fRightEdge -= margin;
+        pieces[2]->MoveTo(outerLeft, top);
+        pieces[3]->MoveTo(fRightEdge, top);
+    }
+
+    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
+    TFontBuilder::Select(*dc, fCharData[0]);
+    fLineDescent = TFontBuilder::GetDescent();
+    int y = top;
+    pieces[0]->MoveTo(fLeftEdge, y);
+
+    TSOLayout* parent = ParentLayout();
+    const bool firstChild =
+        parent == nullptr || parent->GetChildren().empty() || parent->GetChildren().front() == this;
+    int above = 0;
+    if (!firstChild) {
+        if (fParagraphKind == pkP || fParagraphKind == pkBlockquote)
+            above = TFontBuilder::GetHeight();
+        else if (IsHeading(fParagraphKind))
+            above = TFontBuilder::GetHeight() / 2;
+    }
+    pieces[0]->SetSize(fRightEdge - fLeftEdge, above);
+    y += above;
+
+    fPenY = y;
+    fPenX = fLeftEdge;
+    for (std::size_t i = kFirstLinePiece; i < pieces.size(); ++i)
+        delete pieces[i];
+    pieces.resize(kFirstLinePiece);
+
+    const int length = GetLength();
+    if (length == 1) {
+        fLineHeight = TFontBuilder::GetHeight();
+        auto* line = new TMOText(this, fView, 0, 0);
+        line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
+        line->SetBaseline(fLineHeight - fLineDescent);
+        line->MoveTo(fLeftEdge, y);
+        line->SetXOffset((fRightEdge - fLeftEdge) / 2);
+        pieces.push_back(line);
+        y += fLineHeight;
+    } else {
+        int j = 0;
+        std::uint32_t code;
+        do {
+            fPenX = fLeftEdge;
+            const int first = j;
+            code = MakeLine(*dc, j, fRightEdge - fLeftEdge);
+            pieces.back()->MoveTo(fLeftEdge, y);
+            y += fLineHeight;
+            fPenY = y;
+            SizeInlineElements(fCharData, first, j, fRightEdge, fLineHeight);
+            j = std::min(j + 1, length - 1);
+        } while (code != rbTextEnd);
+    }
+
+    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
+
+    TFontBuilder::Select(*dc, fCharData[0]);
+    int below = 1;
+    if (IsHeading(fParagraphKind)) {
+        below = TFontBuilder::GetHeight() / 2;
+    } else if (fParagraphKind == pkBlockquote) {
+        below = TFontBuilder::GetHeight();
+        pieces[2]->SetSize(margin, y + below - top);
+        pieces[3]->SetSize(margin, y + below - top);
+    }
+    pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
+    pieces[1]->MoveTo(fLeftEdge, y);
+    fCurrentY = y + below;
+    if (parent != nullptr)
+        parent->SetCurrentY(fCurrentY);
+    return fCurrentY;
+}
+
+void TStorageObjectText::Reflow(int delta)
+{
+    TPieces& pieces = fManipulationObjects;
+    const int count = int(pieces.size());
+    int caretLine = -1;
+    for (int p = kFirstLinePiece; p < count && caretLine < 0; ++p) {
+        TMOText* line = pieces[std::size_t(p)]->AsMOText();
+        if (line != nullptr && line->GetFirst() <= fCaret && fCaret <= line->GetLast())
+            caretLine = p;
+    }
+    if (caretLine < 0)
+        return;
+    // A shorter word may now fit on the line above.
+    const int s = caretLine > kFirstLinePiece ? caretLine - 1 : caretLine;
+    const int length = GetLength();
+    int start = std::min(pieces[std::size_t(s)]->AsMOText()->GetFirst(), length - 1);
+
+    auto relayout = [this]() {
+        if (TSOLayout* parent = ParentLayout())
+            parent->RelayoutChild(this);
+        else if (fView != nullptr)
+            fView->RequestLayout();
+    };
+
+    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
+    TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr;
+    const TPoint origin = scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
+    const TPoint oldOrigin = dc->SetWindowOrg(origin);
+    TFontBuilder::Select(*dc, fCharData[std::size_t(start)]);
+    fLineDescent = TFontBuilder::GetDescent();
+
+    int stop = -1;             // the piece at which the lines are as before
+    bool heightChanged = false;
+    for (int j = s; j < count; ++j) {
+        TMOText* line = pieces[std::size_t(j)]->AsMOText();
+        fPenX = fLeftEdge;
+        fPenY = line->GetRect().top;
+        const int oldFirst = line->GetFirst();
+        const int oldHeight = line->GetRect().Height();
+
+        const int first = start;
+        const std::uint32_t code = fParagraphKind == pkPre
+                                       ? FillPreLine(*dc, start, fRightEdge - fLeftEdge)
+                                       : FillLine(*dc, start, fRightEdge - fLeftEdge);
+        start = std::min(start, length - 1);
+        line->SetRange(first, start);
+        const int last = start;
+        if (start < length - 1)
+            ++start;
+        line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
+        line->SetBaseline(fLineHeight - fLineDescent);
+        line->SetXOffset(fLineOffset);
+        SizeInlineElements(fCharData, first, last, fRightEdge, fLineHeight);
+        if (fLineHeight != oldHeight)
+            heightChanged = true;
+
+        if (code == rbTextEnd && j < count - 1) {
+            // The text ends on this line and more lines follow: they would
+            // show nothing but the sentinel again. A layout drops them.
+            dc->SetWindowOrg(oldOrigin);
+            dc.reset();
+            relayout();
+            return;
+        }
+        if (j != s && first - delta == oldFirst && fLineHeight == oldHeight) {
+            stop = j;
+            break;
+        }
+    }
+
+    for (int p = 0; p < count; ++p)
+        if (p != 2 && p != 3)
+            pieces[std::size_t(p)]->SetSize(fRightEdge - fLeftEdge,
+                                            pieces[std::size_t(p)]->GetSize().cy);
+    if (stop >= 0)
+        for (int p = stop + 1; p < count; ++p)
+            pieces[std::size_t(p)]->AsMOText()->ShiftRange(delta);
+
+    const TSize before = GetRect().Size();
+    fRect.Set(fRect.left, fRect.top, fRect.right, pieces.back()->GetRect().bottom + 1);
+
+    // Lines that no longer end on the text's last character: the text
+    // outgrew them or they outlast it, whatever the sign of delta.
+    const int lastCovered = pieces.back()->AsMOText()->GetLast();
+    // A line whose height changed moves every line below it, which only a
+    // layout does.
+    if (lastCovered != length - 1 || heightChanged || GetRect().Size() != before) {
+        dc->SetWindowOrg(oldOrigin);
+        dc.reset();
+        relayout();
+        return;
+    }
+
+    TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
+    if (window != nullptr)
+        window->HideCaret();
+    const int paintedLast = stop >= 0 ? stop : count - 1;
+    for (int p = s; p <= paintedLast; ++p)
+        pieces[std::size_t(p)]->Paint(*dc);
+    for (int p = 0; p < kFirstLinePiece; ++p)
+        pieces[std::size_t(p)]->Paint(*dc);
+    DrawSelection(*dc, this);
+    if (window != nullptr)
+        window->ShowCaret();
+    dc->SetWindowOrg(oldOrigin);
+}
+
+int TStorageObjectText::MeasureLines(int first, int last)
+{
+    const int count = int(fManipulationObjects.size());
+    last = std::min(last, count - 1);
+    int width = 0;
+    for (int p = std::max(first, 0); p <= last; ++p)
+        width += fManipulationObjects[std::size_t(p)]->GetSize().cx;
+    return width;
+}
+
+void TStorageObjectText::Paint(TDC& dc, const TRect& clip)
+{
+    TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
+    if (window != nullptr)
+        window->HideCaret();
+    for (TManipulationObject* piece : fManipulationObjects)
+        if (piece->GetRect().Touches(clip))
+            piece->Paint(dc);
+    if (window != nullptr)
+        window->ShowCaret();
+    if (fSelected)
+        DrawSelection(dc, this);
+}
+
+bool TStorageObjectText::ContainsPoint(const TPoint& p)
+{
+    for (const TCharData& data : fCharData)
+        if (data.fObject != nullptr && data.fObject->ContainsPoint(p))
+            return true;
+    return TStorageObject::ContainsPoint(p);
+}
+
+bool TStorageObjectText::IntersectsRect(const TRect& r)
+{
+    for (const TCharData& data : fCharData)
+        if (data.fObject != nullptr && data.fObject->IntersectsRect(r))
+            return true;
+    return TStorageObject::IntersectsRect(r);
+}
+
+TSize TStorageObjectText::GetExtent()
+{
+    TSize extent;
+    for (std::size_t p = 0; p < fManipulationObjects.size(); ++p) {
+        if (p == 2 || p == 3)
+            continue;
+        const TSize size = fManipulationObjects[p]->GetSize();
+        extent.cx = std::max(extent.cx, size.cx);
+        extent.cy += size.cy;
+    }
+    return extent;
+}
+
+int TStorageObjectText::GetTop() { return fManipulationObjects[0]->GetRect().top; }
+
+int TStorageObjectText::GetContentTop() { return fManipulationObjects[0]->GetRect().bottom; }
+
+int TStorageObjectText::GetContentBottom() { return fManipulationObjects[1]->GetRect().top; }
+
+int TStorageObjectText::GetBottom() { return fManipulationObjects[1]->GetRect().bottom; }
