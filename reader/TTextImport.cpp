@@ -33,6 +33,13 @@ bool IsWhiteSpace(int c)
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
+// An ESC stands for an inline element in the text model and a NUL ends C
+// strings: neither can be a character of text, so both come in as blanks.
+bool CannotBeText(int c)
+{
+    return c == 27 || c == 0;
+}
+
 } // namespace
 
 TTextImport::TTextImport(std::istream& source, TSOLayout* target, kvadWindowView* view)
@@ -55,7 +62,7 @@ void TTextImport::Insert(int c, bool lineBreaks)
         fCurrent->AppendChar('\r', TCharData(lineBreak));
         return;
     }
-    fCurrent->AppendChar(IsWhiteSpace(c) ? ' ' : char(c), TCharData());
+    fCurrent->AppendChar(IsWhiteSpace(c) || CannotBeText(c) ? ' ' : char(c), TCharData());
 }
 
 void TTextImport::ImportText()

@@ -58,4 +58,11 @@ class TViewWindow
     // coordinates, and the window shows what was drawn. Null while the window
     // cannot draw.
     virtual std::unique_ptr<TDC> CreateClientDC() { return nullptr; }
+    // A device context for measuring text with the window's fonts; what is
+    // drawn on it is never shown. Null while the window cannot measure.
+    virtual std::unique_ptr<TDC> CreateInfoDC() { return CreateClientDC(); }
+
+    // Asks the window that holds the view to close; the view's CanClose is
+    // consulted on the way and may keep it open.
+    virtual void CloseWindow() {}
 };

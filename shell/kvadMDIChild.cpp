@@ -69,9 +69,9 @@ TCommandTarget* kvadMDIChild::ViewCommands() const { return fViewCommands.get();
 
 bool kvadMDIChild::CanClose()
 {
-    // The view's close question (the changed-page question) is asked here
-    // once the view has it; until then a page always agrees.
-    return true;
+    // The view's close question: a changed page is asked about.
+    kvadWindowView* view = View();
+    return !view || view->CanClose();
 }
 
 void kvadMDIChild::CloseAgreed()

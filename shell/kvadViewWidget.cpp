@@ -4,8 +4,11 @@
 #include "platform/qt/TQtDC.h"
 #include "shell/kvadWindowView.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QCursor>
+#include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,10 +73,13 @@ kvadViewWidget::kvadViewWidget(std::unique_ptr<kvadWindowView> view, QWidget* pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     SetRange(1000, 1000);
     UpdatePageSteps();
-    if (fView)
+    if (fView) {
         fView->SetWindow(this);
+        fView->SetupWindow();
+    }
 }
 
 kvadViewWidget::~kvadViewWidget()
@@ -101,8 +107,10 @@ void kvadViewWidget::SetCursor(int cursorId)
 
 void kvadViewWidget::Invalidate(bool erase)
 {
+    const QRegion all(QRect(QPoint(0, 0), viewport()->size()));
     if (erase)
-        fEraseRegion = QRegion(fBackBuffer.rect());
+        fEraseRegion = all;
+    fInvalidRegion = all;
     viewport()->update();
 }
 
@@ -110,6 +118,7 @@ void kvadViewWidget::InvalidateRect(const TRect& r, bool erase)
 {
     if (erase)
         fEraseRegion += ToQRect(r);
+    fInvalidRegion += ToQRect(r);
     viewport()->update(ToQRect(r));
 }
 
@@ -187,6 +196,22 @@ std::unique_ptr<TDC> kvadViewWidget::CreateClientDC()
     return std::make_unique<TClientDC>(fBackBuffer, viewport());
 }
 
+std::unique_ptr<TDC> kvadViewWidget::CreateInfoDC()
+{
+    return std::make_unique<TQtDC>(TSize(1, 1));
+}
+
+void kvadViewWidget::CloseWindow()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QMdiSubWindow*>(w)) {
+            page->close();
+            return;
+        }
+    }
+    close();
+}
+
 void kvadViewWidget::FitBackBuffer()
 {
     const QSize size = viewport()->size();
@@ -198,11 +223,17 @@ void kvadViewWidget::FitBackBuffer()
     }
     QImage buffer(size, QImage::Format_RGB32);
     buffer.fill(ToQColor(fBackgroundColor));
+    // What the old buffer did not cover is new to the page.
+    QRegion uncovered(buffer.rect());
     if (!fBackBuffer.isNull()) {
         QPainter painter(&buffer);
         painter.drawImage(0, 0, fBackBuffer);
+        uncovered -= QRegion(fBackBuffer.rect());
     }
     fBackBuffer = buffer;
+    fInvalidRegion += uncovered;
+    fInvalidRegion &= QRegion(fBackBuffer.rect());
+    fEraseRegion &= QRegion(fBackBuffer.rect());
 }
 
 int kvadViewWidget::XPos() const
@@ -324,6 +355,16 @@ void kvadViewWidget::paintEvent(QPaintEvent* event)
             erase.fillRect(r, ToQColor(fBackgroundColor));
         fEraseRegion = QRegion();
     }
+    if (fView && !fInvalidRegion.isEmpty()) {
+        // Taken before painting: what the painting invalidates again is
+        // painted at the next paint.
+        const QRect dirty = fInvalidRegion.boundingRect() & fBackBuffer.rect();
+        fInvalidRegion = QRegion();
+        if (!dirty.isEmpty()) {
+            TQtDC dc(fBackBuffer);
+            fView->PaintClient(dc, ToTRect(dirty));
+        }
+    }
     QPainter painter(viewport());
     for (const QRect& r : event->region())
         painter.drawImage(r.topLeft(), fBackBuffer, r);
@@ -338,6 +379,35 @@ void kvadViewWidget::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     FitBackBuffer();
     UpdatePageSteps();
+    // The scroll area hears of its own size and of the viewport's; the view
+    // hears once of each new client size.
+    if (fView && viewport()->size() != fLaidOutSize) {
+        fLaidOutSize = viewport()->size();
+        fView->EvSize();
+    }
+}
+
+void kvadViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (fView)
+        fView->EvSetFocus();
+}
+
+void kvadViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (fView)
+        fView->EvKillFocus();
+}
+
+void kvadViewWidget::closeEvent(QCloseEvent* event)
+{
+    if (isWindow() && fView && !fView->CanClose()) {
+        event->ignore();
+        return;
+    }
+    QAbstractScrollArea::closeEvent(event);
 }
 
 // The page moved under the client area: everything is painted again.

@@ -6,7 +6,8 @@
 //
 // What the client area shows is its back buffer, an image of the client
 // area's size that stands for the screen: client device contexts draw into
-// it, and a paint copies it to the screen (the caret over it).
+// it, and a paint copies it to the screen (the caret over it). The view is
+// set up (its page read) as soon as the window takes it.
 
 #include "platform/Types.h"
 #include "shell/TScroller.h"
@@ -52,6 +53,11 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     TPoint ClientToScreen(const TPoint& clientPoint) const override;
     // Draws into the back buffer; the window shows it when the device context goes.
     std::unique_ptr<TDC> CreateClientDC() override;
+    // A small surface of its own: measuring works before the window is shown.
+    std::unique_ptr<TDC> CreateInfoDC() override;
+    // Closes the page window that holds this one (or this window when it
+    // stands alone), which asks the view's CanClose.
+    void CloseWindow() override;
 
     // TScroller
     int XPos() const override;
@@ -79,8 +85,15 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     const QImage& BackBuffer() const { return fBackBuffer; }
 
   protected:
+    // The page is painted into the back buffer where it was invalidated; the
+    // back buffer then goes to the screen. What a client device context drew
+    // outside a paint is shown as it is, not painted over.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Standing alone, the window asks the view before it closes.
+    void closeEvent(QCloseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -102,4 +115,6 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     QRect fCaret;         // client coordinates
     QImage fBackBuffer;   // client coordinates, Format_RGB32
     QRegion fEraseRegion; // to be filled with the erase colour at the next paint
+    QRegion fInvalidRegion; // to be painted by the view at the next paint
+    QSize fLaidOutSize;     // the client size the view last heard of
 };

@@ -5,17 +5,29 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "platform/TDC.h"
+#include "platform/TFileDialog.h"
+#include "platform/TTextStream.h"
+#include "reader/TTextImport.h"
+#include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
+#include "settings/TCharData.h"
+#include "settings/TFontBuilder.h"
 #include "shell/TAppServices.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
+#include "text/TParagraphKind.h"
+#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -98,6 +110,42 @@ bool HoldsElement(TStorageObject* tree, const TStorageObject* element)
 // String ids of the file-name warnings: one character changed, several.
 constexpr int kOneBadCharacterString = 68;
 constexpr int kBadCharactersString = 69;
+// The program's title, the close question's text after the page's title, and
+// the names the file dialog offers.
+constexpr int kProgramTitleString = 1;
+constexpr int kCloseQuestionString = 38;
+constexpr int kIndexHtmString = 41;
+constexpr int kIndexHtmlString = 42;
+
+const char kSaveErrorCaption[] = "Save error";
+const char kNotSavedFormat[] = "The file \"%s\" was not successfully saved.";
+const char kCannotSaveAsFormat[] = "Cannot save as file \"%s\"";
+// Asked before a reload throws changes away, after the page's title.
+const char kReloadQuestion[] = " has changed. Reload it and lose the changes?";
+// Asked when the name finally saved is not the one picked in the dialog.
+const char kReplaceQuestionFormat[] = "The file \"%s\" already exists.\rDo you want to replace it?";
+
+// The top byte that makes a colour palette-relative.
+constexpr COLORREF kPaletteRelative = 0x02000000;
+
+// The extension of the last component of path with its dot, as the C
+// library's path splitting gives it: from the last dot on, "" without one.
+std::string ExtensionWithDot(const std::string& path)
+{
+    const std::string name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+// Whether a file can be written at path: a temporary file beside it can be
+// made. Nothing is left behind and an existing file is not touched.
+bool CanWriteAt(const std::string& path)
+{
+    TTextOutStream test(path);
+    const bool open = test.IsOpen();
+    test.Abandon();
+    return open;
+}
 
 } // namespace
 
@@ -112,12 +160,17 @@ kvadWindowView::kvadWindowView()
 kvadWindowView::~kvadWindowView()
 {
     PutToolBarButtonsUp();
+    CancelMoveOfThisPage();
+    DeleteRoot();
+}
+
+void kvadWindowView::CancelMoveOfThisPage()
+{
     // The moved element is looked for, never asked: it may be gone already.
     TStorageObject* moved = kvadApp::GetMovedElement();
     TStorageObject* root = TStorageObject::RootOfView(this);
     if (moved && root && HoldsElement(root, moved))
         kvadApp::CancelMove();
-    DeleteRoot();
 }
 
 void kvadWindowView::MakeRoot()
@@ -190,8 +243,7 @@ void kvadWindowView::LayoutPage()
     fNeedLayout = 0;
     fDocHeight = TAppData::Get(sidTopMargin);
     fDocWidth = client.cx;
-    // The scroller's line step (the height of a blank in the default
-    // character format) is set here with the window life of the view.
+    SetLineStep();
     // The elements grow the page through SetDocHeight and ExtendDocWidth.
     if (TSOLayout* root = TStorageObject::RootOfView(this))
         root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
@@ -455,4 +507,364 @@ void kvadWindowView::SetBackgroundColor(COLORREF color)
     fBackgroundColor = color;
     if (fWindow)
         fWindow->SetBackgroundColor(color);
+}
+
+// --- The window's life --------------------------------------------------------
+
+std::string kvadWindowView::GetDocTitle() const
+{
+    return fDocPath.empty() ? std::string("Untitled") : FileNameOf(fDocPath);
+}
+
+TStorageObject* kvadWindowView::GetSelectedElement()
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    auto* container = root ? dynamic_cast<TSOLayout*>(root->GetActiveContainer()) : nullptr;
+    return container ? container->GetSelectedChild() : nullptr;
+}
+
+void kvadWindowView::ReadPage(std::istream& in, bool importText)
+{
+    if (!fRoot)
+        return;
+    if (importText) {
+        TTextImport(in, fRoot, this).ImportText();
+        return;
+    }
+}
+
+void kvadWindowView::ShowPageBackground()
+{
+    if (!fRoot)
+        return;
+    const int shown = fRoot->GetBackgroundBitmap() != nullptr ? 1 : 0;
+    fRoot->SetShowBackground(shown);
+    fBackgroundShown = shown;
+    SetBackgroundColor((fRoot->GetBackgroundColor() & 0xFFFFFF) | kPaletteRelative);
+}
+
+void kvadWindowView::SetLineStep()
+{
+    if (!fWindow)
+        return;
+    std::unique_ptr<TDC> dc = fWindow->CreateInfoDC();
+    if (!dc)
+        return;
+    // The default format: no object, no link, size code 0, step 0, style 0.
+    TFontBuilder::Select(*dc, TCharData());
+    const int step = dc->GetTextExtent(" ").cy;
+    if (step > 0)
+        fWindow->GetScroller().SetLineSize(step, step);
+}
+
+void kvadWindowView::SetupWindow()
+{
+    std::unique_ptr<TTextInStream> in;
+    if (!fDocPath.empty()) {
+        in = std::make_unique<TTextInStream>(fDocPath);
+        if (!in->IsOpen())
+            in.reset();
+    }
+    if (in) {
+        fLoading = 1;
+        ShowWaitCursor();
+        const std::string extension = ExtensionWithDot(fDocPath);
+        const bool isText = EqualsNoCase(extension, ".txt");
+        ReadPage(*in, isText);
+        if (isText || EqualsNoCase(extension, ".tpl"))
+            SetModified();
+        if (!EqualsNoCase(extension, ".htm") && !EqualsNoCase(extension, ".html"))
+            SetDocPath("");
+    }
+    ShowPageBackground();
+    fNeedLayout = 1;
+    fFirstLayout = 1;
+    SetLineStep();
+    in.reset();
+
+    if (fRoot) {
+        std::string& head = *fRoot->GetHeadText();
+        if (FindNoCase(head, "!DOCTYPE") == std::string::npos) {
+            std::string docType;
+            TAppData::GetString(sidDefaultDocType, docType);
+            if (!head.empty() && !docType.empty())
+                head += "\r\n";
+            head += docType;
+        }
+    }
+}
+
+void kvadWindowView::Paint(TDC& dc, const TRect& clip)
+{
+    if (fNeedLayout)
+        LayoutPage();
+    if (fRoot)
+        fRoot->Paint(dc, clip);
+}
+
+void kvadWindowView::PaintClient(TDC& dc, const TRect& clientRect)
+{
+    // A layout may scroll the page back, so the origin is read after it.
+    if (fNeedLayout)
+        LayoutPage();
+    TPoint origin;
+    if (TScroller* scroller = GetScroller())
+        origin = TPoint(scroller->XPos(), scroller->YPos());
+    dc.SetClipRect(clientRect);
+    dc.SetWindowOrg(origin);
+    Paint(dc, clientRect.OffsetBy(origin.x, origin.y));
+}
+
+void kvadWindowView::EvSize()
+{
+    if (fInScrollUpdate)
+        return;
+    LayoutPage();
+    Invalidate(true);
+    if (TStorageObject* selected = GetSelectedElement())
+        selected->Select();
+    else if (fRoot)
+        fRoot->Select();
+}
+
+void kvadWindowView::EvSetFocus()
+{
+    if (TStorageObject* selected = GetSelectedElement())
+        selected->Select();
+    else if (fRoot)
+        fRoot->Select();
+    if (!fRoot || !fRoot->GetChildren().empty())
+        return;
+    // An empty page always gets one text element. That is no change of the
+    // page: the modified mark stays as it was found, set or not.
+    const int modified = fModified;
+    if (TSOLayout* point = GetInsertPoint()) {
+        auto* text = new TStorageObjectText(point, this, pkP);
+        if (point->InsertChild(text, 1, 1))
+            text->Select();
+    }
+    fModified = modified;
+}
+
+void kvadWindowView::EvKillFocus()
+{
+    if (!fWindow)
+        return;
+    fWindow->HideCaret();
+    fWindow->DestroyCaret();
+}
+
+bool kvadWindowView::ChooseSavePath(std::string& path)
+{
+    const bool htmlExtension = TAppData::Get(sidUseHTMLExtension) != 0;
+    TOpenSaveData data;
+    data.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER;
+    data.filter = htmlExtension ? "HTML files (*.html)|*.html;*.htm|" : "HTML files (*.htm)|*.html;*.htm|";
+    data.fileName = LoadResString(htmlExtension ? kIndexHtmlString : kIndexHtmString);
+    if (!RunFileDialog(TFileDialogKind::Save, data) || data.fileName.empty())
+        return false;
+    const std::string chosen = data.fileName;
+    std::string name = FileNameOf(chosen);
+    if (name.empty())
+        return false;
+    if (ExtensionWithDot(name).empty())
+        name += htmlExtension ? ".html" : ".htm";
+    CleanFileName(name);
+    path = FolderOf(chosen) + name;
+    // The dialog asked about overwriting the name picked; a name changed
+    // since then is asked about here.
+    if (path != chosen && FileExists(path)) {
+        const int answer = ShowMessageBox(Substitute(kReplaceQuestionFormat, {path}),
+                                          LoadResString(kProgramTitleString),
+                                          MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES)
+            return false;
+    }
+    return true;
+}
+
+TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
+{
+    if (!fRoot)
+        return TSaveResult::Failed;
+    const std::string path = fDocPath;
+    // The page reaches the file through a temporary file beside it, renamed
+    // over it only when every byte was written: a failure leaves the old
+    // file, and the mark says the page still has unsaved changes.
+    TTextOutStream out(path);
+    bool written = out.IsOpen();
+    const int wasModified = fModified;
+    if (written) {
+        fModified = 0;
+        out.seekp(0);
+        int column = 0;
+        fRoot->WriteHtml(out, FolderOf(path), column);
+        written = out.Commit();
+    }
+    if (written)
+        return TSaveResult::Saved;
+    if (wasModified)
+        fModified = 1;
+    ShowMessageBox(Substitute(kNotSavedFormat, {path}), kSaveErrorCaption, MB_OK);
+    SetDocPath(pathBefore);
+    return TSaveResult::Failed;
+}
+
+TSaveResult kvadWindowView::SaveRoad()
+{
+    const std::string pathBefore = fDocPath;
+    if (fDocPath.empty()) {
+        std::string path;
+        if (!ChooseSavePath(path))
+            return TSaveResult::Cancelled;
+        SetDocPath(path);
+        if (!CanWriteAt(path)) {
+            ShowMessageBox(Substitute(kNotSavedFormat, {path}), kSaveErrorCaption, MB_OK);
+            SetDocPath(pathBefore);
+            return TSaveResult::Failed;
+        }
+    }
+    return WritePage(pathBefore);
+}
+
+void kvadWindowView::MakeBackup()
+{
+    if (TAppData::Get(sidAutoSave) == 0 || fDocPath.empty() || !IsRegularFile(fDocPath))
+        return;
+    const std::string backup = ReplaceExtension(fDocPath, ".bck");
+    // A page that is itself called ".bck" is never deleted for its own copy.
+    if (backup == fDocPath)
+        return;
+    // The old copy goes first, so that a link standing in its place is
+    // removed, not written through. A copy that cannot be made does not stop
+    // the save.
+    std::error_code error;
+    std::filesystem::remove(backup, error);
+    std::filesystem::copy_file(fDocPath, backup, error);
+}
+
+TSaveResult kvadWindowView::CmFileSave()
+{
+    MakeBackup();
+    return SaveRoad();
+}
+
+void kvadWindowView::CmFileSaveAs()
+{
+    std::string path;
+    if (!ChooseSavePath(path))
+        return;
+    const std::string pathBefore = fDocPath;
+    SetDocPath(path);
+    if (!CanWriteAt(path)) {
+        ShowMessageBox(Substitute(kCannotSaveAsFormat, {path}), kSaveErrorCaption, MB_OK);
+        SetDocPath(pathBefore);
+        return;
+    }
+    WritePage(pathBefore);
+}
+
+void kvadWindowView::CmFileClose()
+{
+    if (fWindow)
+        fWindow->CloseWindow();
+}
+
+bool kvadWindowView::CanClose()
+{
+    // The page's path goes into the recent-file list when the window really
+    // closes (the document manager does it then), not when it is asked.
+    if (!fModified)
+        return true;
+    const int answer = ShowMessageBox(GetDocTitle() + LoadResString(kCloseQuestionString),
+                                      LoadResString(kProgramTitleString),
+                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    // A save that failed has been reported; the window stays so that the
+    // changes are not lost with it.
+    if (answer == IDYES)
+        return SaveRoad() == TSaveResult::Saved;
+    return true;
+}
+
+void kvadWindowView::CmReload()
+{
+    if (fModified) {
+        const int answer = ShowMessageBox(GetDocTitle() + kReloadQuestion,
+                                          LoadResString(kProgramTitleString),
+                                          MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES)
+            return;
+    }
+    CancelMoveOfThisPage();
+    if (TScroller* scroller = GetScroller())
+        scroller->ScrollTo(0, 0);
+    if (fWindow)
+        fWindow->HideCaret();
+    DeleteRoot();
+    MakeRoot();
+    PutButtonUp(BackgroundButton);
+    fModified = 0;
+    fBackgroundShown = 0;
+    fNeedLayout = 1;
+    fFirstLayout = 1;
+    fInScrollUpdate = 0;
+    // Nothing of the old page may be acted on later.
+    fLastTarget = nullptr;
+    fDeletePending = 0;
+
+    if (!fDocPath.empty()) {
+        TTextInStream in(fDocPath);
+        if (in.IsOpen()) {
+            fLoading = 1;
+            ShowWaitCursor();
+            ReadPage(in, false);
+        }
+    }
+    ShowPageBackground();
+    if (fWindow && fRoot) {
+        if (std::unique_ptr<TDC> dc = fWindow->CreateClientDC())
+            fRoot->DrawSelection(*dc, fRoot);
+    }
+    Invalidate(true);
+    UpdateWindow();
+}
+
+bool kvadWindowView::ProcessCommand(int id)
+{
+    switch (id) {
+    case CM_FILESAVE:
+        CmFileSave();
+        return true;
+    case CM_FILESAVEAS:
+        CmFileSaveAs();
+        return true;
+    case CM_FILECLOSE:
+        CmFileClose();
+        return true;
+    case CM_FILERELOAD:
+        CmReload();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
+{
+    switch (enabler.GetId()) {
+    case CM_FILESAVE:
+        enabler.Enable(CeFileSave());
+        break;
+    case CM_FILERELOAD:
+        enabler.Enable(CeReload());
+        break;
+    case CM_FILESAVEAS:
+    case CM_FILECLOSE:
+        enabler.Enable(true);
+        break;
+    default:
+        break;
+    }
 }

@@ -12,12 +12,16 @@
 // empty client area and leaves the window calls undone.
 
 #include "platform/Types.h"
+#include "shell/TCommandTarget.h"
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+class TDC;
 class TSOLayout;
 class TScroller;
+class TStorageObject;
 class TStorageObjectAnchor;
 class TStorageObjectMain;
 class TViewWindow;
@@ -33,7 +37,10 @@ class TTargetNameSink
     virtual void AddName(const char* name) = 0;
 };
 
-class kvadWindowView
+// The answer of the save road.
+enum class TSaveResult { Saved, Cancelled, Failed };
+
+class kvadWindowView : public TCommandTarget
 {
   public:
     // A view with an empty page and no window yet.
@@ -43,6 +50,64 @@ class kvadWindowView
     virtual ~kvadWindowView();
     kvadWindowView(const kvadWindowView&) = delete;
     kvadWindowView& operator=(const kvadWindowView&) = delete;
+
+    // The window's life. The window that shows the view calls these.
+    // Reads the page from the document's file once the window exists: a
+    // ".txt" file is imported as text and marked modified, a ".tpl" file is
+    // read as HTML and marked modified, and every file that is not ".htm" or
+    // ".html" loses its path, so that the first Save asks for a name and
+    // never overwrites a template or a text file. Then the background, the
+    // erase colour, the scroller's line step and the default document type.
+    virtual void SetupWindow();
+    // Whether the window may close. A changed page is asked about (Yes, No,
+    // Cancel); Yes saves, and only a page that was saved or needed no saving
+    // lets the window close.
+    virtual bool CanClose();
+    // Lays the page out when it waits for a layout, then paints what meets
+    // clip. clip is in page coordinates and dc's origin is the scroll
+    // position, so the page paints in page coordinates.
+    virtual void Paint(TDC& dc, const TRect& clip);
+
+    // What the window hands on. clientRect is in client coordinates; dc
+    // draws on the client area with its origin at (0, 0) and is given the
+    // scroll position as origin here.
+    void PaintClient(TDC& dc, const TRect& clientRect);
+    // The client area changed its size.
+    void EvSize();
+    // The view took the focus: the selected element is selected again, and
+    // an empty page gets one text element (which is no change of the page).
+    void EvSetFocus();
+    // The caret goes with the focus.
+    void EvKillFocus();
+
+    // The view's File commands.
+    // Save: the ".bck" copy of the file (setting 32), then the save road.
+    TSaveResult CmFileSave();
+    // Save As: always asks for a name; writes no ".bck" copy.
+    void CmFileSaveAs();
+    // Close: asks the window to close, which consults CanClose.
+    void CmFileClose();
+    // Reload: reads the page's file again as HTML, after asking when the
+    // page has changed. A page without a file reloads as an empty page.
+    void CmReload();
+    bool CeFileSave() { return fModified != 0; }
+    bool CeReload() { return !fDocPath.empty(); }
+    // The commands above as a command target: Save, Save As, Close and
+    // Reload; every other command is left to the targets after the view.
+    bool ProcessCommand(int id) override;
+    void CommandEnable(TCommandEnabler& enabler) override;
+    // Asks for a name when the page has none, then writes the page. A failed
+    // write has been reported and leaves the file and the modified mark as
+    // they were.
+    TSaveResult SaveRoad();
+
+    // The name shown for the page: its file name, or "Untitled".
+    std::string GetDocTitle() const;
+    bool IsLoading() const { return fLoading != 0; }
+    // The element the view's keys and commands address: the active
+    // container's selected child, or null.
+    TStorageObject* GetSelectedElement();
+    bool IsDeletePending() const { return fDeletePending != 0; }
 
     // The services.
     virtual TStorageObjectMain* GetRoot();
@@ -145,6 +210,27 @@ class kvadWindowView
     int fCounterCount = 0;
 
   private:
+    // Reads the page from in into the page root: imported as plain text, or
+    // read as HTML.
+    void ReadPage(std::istream& in, bool importText);
+    // The show-background flags from the page root's bitmap, and the erase
+    // colour from its page colour.
+    void ShowPageBackground();
+    // The scroller's line step: the height of a blank in the default format.
+    void SetLineStep();
+    // The file dialog of Save and Save As and what follows it: the added
+    // extension, the cleaned name, and the question when the name finally
+    // chosen is not the one picked and names a file that exists. False when
+    // the user cancelled.
+    bool ChooseSavePath(std::string& path);
+    // Writes the page to its path through a temporary file. pathBefore comes
+    // back as the page's path when the write fails.
+    TSaveResult WritePage(const std::string& pathBefore);
+    // The ".bck" copy of the page's file, when setting 32 asks for one.
+    void MakeBackup();
+    // Cancels a move of an element of this page.
+    void CancelMoveOfThisPage();
+
     // The duplicate-name warning: proposal is offered for name, which the
     // user's text replaces on OK. Answers 1 OK, 5 Ignore, 2 otherwise.
     int AskDuplicateName(const std::string& proposal, std::string& name);

@@ -525,3 +525,22 @@ TEST_F(ElementTest, MockScrollBarsDrawOnlyWhilePainting)
     EXPECT_EQ(box(faces[0]), (std::vector<int>{81, 0, 97, 10}));
     EXPECT_EQ(box(faces[1]), (std::vector<int>{81, 11, 97, 21}));
 }
+
+TEST_F(ElementTest, SelectionIsDrawnInPageCoordinates)
+{
+    TAppData::Set(sidShowRect, 2);
+    TTestPage page;
+    TTestElement* rule = page.AddLeaf("r", ekHR);
+    rule->Place(10, 60, 110, 80);
+    page.window.xPos = 3;
+    page.window.yPos = 40;
+    rule->Select();
+    auto origins = page.window.screen.CallsNamed("SetWindowOrg");
+    ASSERT_EQ(origins.size(), 2u);
+    EXPECT_EQ(origins[0].args, (std::vector<int>{3, 40}));
+    EXPECT_EQ(origins[1].args, (std::vector<int>{0, 0})); // put back
+    auto frames = page.window.screen.CallsNamed("Rectangle");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].args, (std::vector<int>{10, 60, 110, 80}));
+    EXPECT_EQ(frames[0].windowOrg, TPoint(3, 40));
+}

@@ -524,3 +524,26 @@ TEST_F(ContainerTest, DropOntoTheFirstItemOfAListAsksBeforeOrAfter)
     EXPECT_FALSE(kvadApp::HasMovedElement());
     EXPECT_EQ(page.Layout("L2")->GetSelectedChild(), page["i1"]);
 }
+
+TEST_F(ContainerTest, RelayoutOfAChildShiftsWhatFollowsByItsNewHeight)
+{
+    TTestPage page;
+    Build(page, "C(r1 r2) r3"); // r1 10..30, r2 30..50, r3 50..70
+    TSOLayout* container = page.Layout("C");
+    container->SetEdges(10, 110);
+    auto* r1 = static_cast<TTestElement*>(page["r1"]);
+    r1->layoutHeight = 45;
+    container->RelayoutChild(r1);
+    EXPECT_EQ(r1->GetRect(), TRect(10, 10, 110, 55));
+    EXPECT_EQ(page["r2"]->GetRect(), TRect(10, 55, 110, 75));
+    EXPECT_EQ(page["r3"]->GetRect(), TRect(10, 75, 110, 95));
+    EXPECT_EQ(container->GetRect(), TRect(10, 10, 110, 75));
+    EXPECT_EQ(page.view.modifiedCalls, 1);
+    EXPECT_EQ(page.window.log.back(), "UpdateWindow");
+
+    // A stranger is neither laid out nor shifted.
+    TTestElement stranger("s", ekHR, nullptr, nullptr);
+    EXPECT_EQ(container->ShiftFollowing(&stranger, 0, 10), -1);
+    container->RelayoutChild(&stranger);
+    EXPECT_EQ(page["r2"]->GetRect(), TRect(10, 55, 110, 75));
+}

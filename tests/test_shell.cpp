@@ -286,7 +286,9 @@ TEST_F(Shell, WithoutToolTipsTheHintsShowOnlyWhileAButtonIsHeld)
     QTest::mousePress(button, Qt::LeftButton);
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(), "Creates a new document");
     QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(), "");
+    // The hint goes with the release; the new page that the click made then
+    // shows its selected element there.
+    EXPECT_NE(Frame()->StatusBarWindow()->GetText(), "Creates a new document");
 }
 
 TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
@@ -331,8 +333,13 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     fApp->OpenDroppedFiles({TFileDrop(path, 10, 10, true)});
     ASSERT_EQ(PageCount(), 2);
     QApplication::focusWidget()->clearFocus();
+    // Reload forgets a pending delete of the page it reads again.
+    kvadWindowView* page = Client()->CurrentPage()->View();
+    ASSERT_NE(page, nullptr);
+    page->RequestDelete();
     Key(Frame(), Qt::Key_R, ctrl);
-    EXPECT_EQ(LastCommandNotYet(), CM_FILERELOAD);
+    EXPECT_FALSE(page->IsDeletePending()) << "Ctrl+R reloads the page";
+    EXPECT_EQ(LastCommandNotYet(), 0);
     Key(Frame(), Qt::Key_N, ctrl);
     EXPECT_EQ(PageCount(), 3);
 }
@@ -363,9 +370,11 @@ TEST_F(Shell, OpenAndImportUseTheirDialogsAndTemplates)
     EXPECT_EQ(fDialogs[0].title, "");
     EXPECT_EQ(fDialogs[0].flags & (OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_LONGNAMES),
               unsigned(OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_LONGNAMES));
-    // Open takes the first template whatever the extension.
-    TFileDocument* opened = fApp->GetDocManager().FindDocument(fChoice);
-    ASSERT_NE(opened, nullptr);
+    // Open takes the first template whatever the extension. A text file
+    // leaves its page without a path: the page is the newest document.
+    ASSERT_FALSE(fApp->GetDocManager().GetDocuments().empty());
+    TFileDocument* opened = fApp->GetDocManager().GetDocuments().back().get();
+    EXPECT_EQ(opened->GetDocPath(), "");
     EXPECT_EQ(&opened->GetTemplate(), &kvadApp::GetDocTemplate(0));
 
     fChoice = MakeFile("more.txt", "more\n");
@@ -374,8 +383,8 @@ TEST_F(Shell, OpenAndImportUseTheirDialogsAndTemplates)
     EXPECT_EQ(fDialogs[1].title, "Import Text File");
     EXPECT_EQ(fDialogs[1].filter, "Text files (*.txt)|*.txt");
     EXPECT_EQ(fDialogs[1].defaultExt, "TXT");
-    TFileDocument* imported = fApp->GetDocManager().FindDocument(fChoice);
-    ASSERT_NE(imported, nullptr);
+    TFileDocument* imported = fApp->GetDocManager().GetDocuments().back().get();
+    ASSERT_NE(imported, opened);
     EXPECT_EQ(&imported->GetTemplate(), &kvadApp::GetDocTemplate(2));
 
     // A cancelled dialog changes nothing.
@@ -458,9 +467,15 @@ TEST_F(Shell, DroppedFilesOpenByTheirTemplatesOnce)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(&page->GetTemplate(), &kvadApp::GetDocTemplate(0));
     EXPECT_EQ(fApp->GetDocManager().FindDocument(html), nullptr);
-    TFileDocument* text = fApp->GetDocManager().FindDocument(txt);
+    // An imported text file leaves its page without a path, so that the
+    // first Save asks for a name: the page is found by its template.
+    EXPECT_EQ(fApp->GetDocManager().FindDocument(txt), nullptr);
+    const TFileDocument* text = nullptr;
+    for (const auto& document : fApp->GetDocManager().GetDocuments())
+        if (&document->GetTemplate() == &kvadApp::GetDocTemplate(2))
+            text = document.get();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(&text->GetTemplate(), &kvadApp::GetDocTemplate(2));
+    EXPECT_EQ(text->GetTitle(), "Untitled");
 }
 
 TEST_F(Shell, HelpModeAnswersOneCommandWithItsTopic)

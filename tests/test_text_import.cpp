@@ -96,6 +96,7 @@ TEST_F(TextImport, CutsAtTheBreakAndKeepsEveryCharacter)
         // The last N - 1 characters are never a break: their line feeds are blanks.
         {"a break of three", "\n\n\n", "a\n\n\nb\n\nc", {"a", "b| c"}},
         {"the end inside a longer break", "abc", "xab", {"xab"}},
+        {"ESC and NUL cannot be text", nullptr, std::string("a\x1b" "b\0c", 5), {"a b c"}},
         {"byte 255 is a character", nullptr, std::string("a\xff") + "b", {"a\xff" "b"}},
     };
     for (const ImportCase& c : cases) {

@@ -3,6 +3,7 @@
 // of target names with the duplicate-name warning scripted.
 #include "dialogs/TDialogControls.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
@@ -57,7 +58,8 @@ class ViewWidgetTest : public ::testing::Test
 TEST_F(ViewWidgetTest, PageThatFitsDisablesBothBarsAtTheOrigin)
 {
     view->SetDocHeight(client.cy); // as high as the window still fits
-    ASSERT_TRUE(view->ExtendDocWidth(unsigned(client.cx)));
+    // Shown, the page was laid out as wide as the window.
+    ASSERT_EQ(view->GetDocWidth(), client.cx);
     view->UpdateScrollBars();
 
     EXPECT_FALSE(widget->IsScrollBarEnabled(TScrollBarSide::Vertical));
@@ -105,9 +107,10 @@ TEST_F(ViewWidgetTest, ExtendDocWidthNeverNarrowsAndLeavesAFittingPageAlone)
 {
     view->SetDocHeight(10);
     view->UpdateScrollBars();
-    EXPECT_FALSE(view->ExtendDocWidth(1)); // the page is 1 pixel wide at first
-    EXPECT_TRUE(view->ExtendDocWidth(unsigned(client.cx - 10)));
-    EXPECT_EQ(view->GetDocWidth(), client.cx - 10);
+    // Shown, the page was laid out as wide as the window.
+    EXPECT_FALSE(view->ExtendDocWidth(1));
+    EXPECT_FALSE(view->ExtendDocWidth(unsigned(client.cx - 10)));
+    EXPECT_EQ(view->GetDocWidth(), client.cx);
     EXPECT_FALSE(widget->IsScrollBarEnabled(TScrollBarSide::Horizontal));
     EXPECT_FALSE(widget->GetAutoMode());
 
@@ -137,6 +140,8 @@ TEST_F(ViewWidgetTest, ScrollerWorksInPixelsWithinItsRange)
 
 TEST_F(ViewWidgetTest, ClientDeviceContextDrawsIntoWhatTheWindowShows)
 {
+    // The page paints its margins and the space below it in its own colour.
+    view->GetRoot()->SetBackgroundColor(RGB(0, 0, 255));
     view->SetBackgroundColor(RGB(0, 0, 255));
     widget->Invalidate(true);
     widget->UpdateWindow();

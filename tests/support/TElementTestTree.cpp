@@ -108,6 +108,13 @@ TTestElement::~TTestElement()
         *destroyed = true;
 }
 
+int TTestElement::Layout(int left, int right)
+{
+    if (layoutHeight >= 0)
+        Place(left, GetRect().top, right, GetRect().top + layoutHeight);
+    return 0;
+}
+
 int TTestElement::WritePlainText(std::ostream& out, int& column)
 {
     std::string text = name + "@" + std::to_string(column) + " ";

@@ -101,6 +101,9 @@ class TTestElement : public TStorageObject
     void Deselect() override { ++deselectCalls; }
     bool FindNext(const std::string& findText, unsigned flags) override;
     bool NextWord(std::string& buffer) override;
+    // With layoutHeight at 0 or more, Layout makes the element that high
+    // from its top, between left and right.
+    int Layout(int left, int right) override;
     // Writes "name@column" where column is the one it was given.
     int WritePlainText(std::ostream& out, int& column) override;
     ~TTestElement() override;
@@ -117,6 +120,7 @@ class TTestElement : public TStorageObject
     std::vector<std::string>* findLog = nullptr;
     // NextWord hands out these words, one per call.
     std::vector<std::string> words;
+    int layoutHeight = -1;
     // Set to true when the element is destroyed.
     bool* destroyed = nullptr;
 };
