@@ -24,8 +24,11 @@ TSOLayout::TViewCommandSender& CommandSender()
     return sender;
 }
 
-// Set when a deletion asks the view for the next one; read by the delete road
-// that a container runs itself when no command sender is installed.
+// The delete road that a container runs itself when no command sender is
+// installed: while it runs, a deletion that asks for the next one sets
+// sDeleteRequested instead of the view's request, which the view would
+// otherwise find later and take for a request to delete what is selected then.
+bool sRunningOwnRoad = false;
 bool sDeleteRequested = false;
 
 void RunDeleteRoad(kvadWindowView* view)
@@ -34,11 +37,13 @@ void RunDeleteRoad(kvadWindowView* view)
     if (root == nullptr)
         return;
     int notify = TAppData::Get(sidNotifyOnDelete);
+    sRunningOwnRoad = true;
     do {
         sDeleteRequested = false;
         if (TSOLayout* active = dynamic_cast<TSOLayout*>(root->GetActiveContainer()))
             active->DeleteCurrentChild();
     } while (sDeleteRequested);
+    sRunningOwnRoad = false;
     TAppData::Set(sidNotifyOnDelete, notify);
 }
 
@@ -395,8 +400,9 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
         TElementKind kind = GetKind();
         if (kind == ekList || kind == ekListItem)
             TAppData::Set(sidNotifyOnDelete, 0);
-        sDeleteRequested = true;
-        if (fView != nullptr)
+        if (sRunningOwnRoad)
+            sDeleteRequested = true;
+        else if (fView != nullptr)
             fView->RequestDelete();
     }
     fSelectedChild = nullptr;

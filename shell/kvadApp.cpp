@@ -323,13 +323,13 @@ void kvadApp::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(true);
 }
 
-void kvadApp::AttachView(TFileDocument& document, std::unique_ptr<kvadWindowView>& view)
+void kvadApp::AttachView(TFileDocument&, std::unique_ptr<kvadWindowView>& view)
 {
     if (!fMDIClient)
         return;
     auto* widget = new kvadViewWidget(std::move(view));
     auto* child = new kvadMDIChild(*fMDIClient, nullptr, widget, false);
-    child->setWindowTitle(QFile::decodeName(QByteArray::fromStdString(document.GetTitle())));
     child->setWindowIcon(QIcon(":/icons/1002.png"));
     child->Create();
+    child->UpdateTitle();
 }

@@ -4,6 +4,7 @@
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "shell/TDocManager.h"
+#include "shell/TFileDocument.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadViewCommands.h"
@@ -11,6 +12,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QResizeEvent>
 
 kvadMDIChild::kvadMDIChild(kvadMDIClient& parent, const char* title, QWidget* clientWindow,
@@ -66,6 +68,18 @@ TCommandTarget* kvadMDIChild::ViewTarget() const
 }
 
 TCommandTarget* kvadMDIChild::ViewCommands() const { return fViewCommands.get(); }
+
+void kvadMDIChild::UpdateTitle()
+{
+    kvadWindowView* view = View();
+    kvadApp* app = kvadApp::Instance();
+    TFileDocument* document = view && app ? app->GetDocManager().DocumentOf(view) : nullptr;
+    if (!document)
+        return;
+    const QString title = QFile::decodeName(QByteArray::fromStdString(document->GetTitle()));
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
 
 bool kvadMDIChild::CanClose()
 {

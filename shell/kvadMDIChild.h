@@ -42,6 +42,10 @@ class kvadMDIChild : public QMdiSubWindow {
     TCommandTarget* ViewTarget() const;
     TCommandTarget* ViewCommands() const;
 
+    // The caption follows the document's title (the file name, or
+    // "Untitled"), which Save As may change.
+    void UpdateTitle();
+
     // The page's close question. True when the page may close.
     bool CanClose();
     // Closes without asking again (the question was answered already).

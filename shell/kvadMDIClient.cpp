@@ -105,9 +105,13 @@ bool kvadMDIClient::ProcessCommand(int id)
         ArrangeIcons();
         return true;
     case CM_WINDOWCLOSEALL:
-        // Each page window asks its own close question; one that refuses stays.
+        // Every page is asked first; one refusal keeps them all open.
+        for (kvadMDIChild* page : PageWindows()) {
+            if (!page->CanClose())
+                return true;
+        }
         for (kvadMDIChild* page : PageWindows())
-            page->close();
+            page->CloseAgreed();
         return true;
     default:
         return false;

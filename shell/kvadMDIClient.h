@@ -1,7 +1,8 @@
 #pragma once
 // The MDI client of the main window: the area the page windows live in. It
 // handles the Window commands: cascade, tile, arrange the minimised page
-// windows, and close them all (each page is asked first).
+// windows, and close them all (every page is asked first, and one that
+// refuses keeps them all open).
 
 #include "shell/TCommandTarget.h"
 

@@ -169,7 +169,11 @@ kvadMainFrame::kvadMainFrame(kvadApp& app) : fApp(app), fMdiClient(new kvadMDICl
     qApp->installEventFilter(this);
     // The buttons follow their enablers whenever the program is idle.
     auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { UpdateToolBarStates(); });
+    connect(idle, &QTimer::timeout, this, [this] {
+        UpdateToolBarStates();
+        for (kvadMDIChild* page : fMdiClient->PageWindows())
+            page->UpdateTitle();
+    });
     idle->start(200);
 }
 

@@ -392,6 +392,8 @@ TEST_F(ContainerTest, DropRules)
         EXPECT_EQ(kvadApp::HasMovedElement() != 0, c.pending) << c.tree << " / " << c.moved;
         EXPECT_TRUE(questions.empty()) << c.tree;
         EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 1) << c.tree;
+        // An emptied old parent went at once: no request is left for the view.
+        EXPECT_EQ(page.view.deleteRequests, 0) << c.tree;
         kvadApp::ClearMovedElement();
     }
 }
@@ -546,4 +548,26 @@ TEST_F(ContainerTest, RelayoutOfAChildShiftsWhatFollowsByItsNewHeight)
     EXPECT_EQ(container->ShiftFollowing(&stranger, 0, 10), -1);
     container->RelayoutChild(&stranger);
     EXPECT_EQ(page["r2"]->GetRect(), TRect(10, 55, 110, 75));
+}
+
+TEST_F(ContainerTest, AnEmptiedOldParentGoesThroughTheViewsDeleteCommand)
+{
+    TTestPage page;
+    Build(page, "L(i1(t1)) r2");
+    std::vector<int> sent;
+    auto previous = TSOLayout::SetViewCommandSender([&](kvadWindowView* view, int id) {
+        EXPECT_EQ(view, &page.view);
+        sent.push_back(id);
+        // The list item is selected for the view's deletion, asked nothing.
+        EXPECT_EQ(page.root->GetActiveContainer(), page["L"]);
+        EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 0);
+        DeleteRoad(page);
+    });
+    page["t1"]->BeginMove();
+    page.root->LButtonUp(0, TPoint(500, 500));
+    TSOLayout::SetViewCommandSender(previous);
+    EXPECT_EQ(sent, std::vector<int>{10020});
+    EXPECT_EQ(Outline(page.root.get()), "root(r2,t1)");
+    EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 1);
+    EXPECT_TRUE(questions.empty());
 }
