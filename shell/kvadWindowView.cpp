@@ -696,10 +696,15 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
     const int wasModified = fModified;
     if (written) {
         fModified = 0;
-        out.seekp(0);
         int column = 0;
         fRoot->WriteHtml(out, FolderOf(path), column);
-        written = out.Commit();
+        // A stream that went bad dropped what followed: it is no page.
+        if (out.good()) {
+            written = out.Commit();
+        } else {
+            out.Abandon();
+            written = false;
+        }
     }
     if (written)
         return TSaveResult::Saved;

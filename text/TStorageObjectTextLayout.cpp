@@ -54,6 +54,10 @@ void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, 
             continue;
         if (object->GetKind() == ekEOL) {
             const auto& pieces = object->GetManipulationObjects();
+            // The break's mark takes its own first measure before the line
+            // sizes it, so that no later measure undoes the line's size.
+            if (!pieces.empty())
+                pieces.front()->GetSize();
             const int left = pieces.empty() ? rightEdge : pieces.front()->GetRect().left;
             object->SetBoxSize(std::max(kMinBreakWidth, rightEdge - left), lineHeight);
         } else {

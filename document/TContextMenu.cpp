@@ -1,0 +1,37 @@
+#include "document/TContextMenu.h"
+
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadWindowView.h"
+
+#include <utility>
+
+namespace
+{
+
+TContextMenu::TTracker& Tracker()
+{
+    static TContextMenu::TTracker tracker;
+    return tracker;
+}
+
+} // namespace
+
+TContextMenu::TTracker TContextMenu::SetTracker(TTracker tracker)
+{
+    std::swap(Tracker(), tracker);
+    return tracker;
+}
+
+void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoint)
+{
+    TViewWindow* window = view != nullptr ? view->GetWindow() : nullptr;
+    if (window == nullptr)
+        return;
+    TPoint client = pagePoint;
+    if (TScroller* scroller = view->GetScroller())
+        client = TPoint(pagePoint.x - scroller->XPos(), pagePoint.y - scroller->YPos());
+    const TPoint screen = window->ClientToScreen(client);
+    if (Tracker())
+        Tracker()(view, menuId, screen);
+}
