@@ -294,6 +294,24 @@ TEST(Reader, RawEscAndNulBytesReadAsBlanks)
         EXPECT_EQ(data.fObject, nullptr);
 }
 
+TEST(Reader, Byte255IsACharacterAndNotTheEnd)
+{
+    TReadPage page("a\xFF"
+                   "b<P>c</P>");
+    ASSERT_EQ(page.Count(), 2u);
+    EXPECT_EQ(Chars(page.Text(0)), "a\xFF"
+                                   "b");
+    EXPECT_EQ(Chars(page.Text(1)), "c");
+}
+
+TEST(Reader, StyleEndTagsBetweenBlocksEndTheStyle)
+{
+    TReadPage page("<B>x<H1>y</H1></B>z");
+    ASSERT_EQ(page.Count(), 3u);
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csBold));
+    EXPECT_EQ(page.Text(2)->GetCharData()[0].fStyle, 0u);
+}
+
 TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
 {
     TReadPage page("<TABLE><TR><TD>a</TD></TR></TABLE>");
@@ -458,6 +476,28 @@ TEST(Reader, ElementsWithoutAReaderKeepTheirTagsVerbatim)
     EXPECT_EQ(page.Body(), "<UL><LI> \nx</LI></UL><IMG SRC=a.gif> \n");
 }
 
+TEST(Reader, IntegerAttributesTakeTheLeadingNumberOnceAndKeepRepeats)
+{
+    TReadPage page("");
+    std::istringstream in("=\"-7px\" WIDTH=9 = 99999999999 =x");
+    Parse reader(in, page.root.get(), nullptr, 0);
+    TStorageObject* element = page.root.get();
+    int width = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, width, "WIDTH"));
+    EXPECT_EQ(width, -7);
+    reader.SkipSpace();
+    std::string name(1, char(reader.GetChar()));
+    reader.ReadAttributeName(name);
+    EXPECT_FALSE(reader.ReadIntAttribute(element, width, "WIDTH"));
+    EXPECT_EQ(*element->GetExtraAttributes(), "WIDTH = \"9\"");
+    int big = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, big, "HEIGHT"));
+    EXPECT_EQ(big, 2147483647);
+    int none = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, none, "BORDER"));
+    EXPECT_EQ(none, 0);
+}
+
 TEST(Reader, AttributeCodes)
 {
     EXPECT_EQ(Parse::AttributeCode("src"), acSRC);
@@ -483,6 +523,36 @@ TEST(Reader, PushBackComesBackInOrderAndHoldsTheEndMark)
     reader.PutBackFront(Parse::kEndMark);
     EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
     EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
+}
+
+// A page file read through the text-mode input stream, written through the
+// text-mode output stream: the bytes of the file come back unchanged.
+TEST(Reader, FileToTreeToFile)
+{
+    const std::string bytes = FileBytes(CaseFolder() + "page-whole.expected");
+    char folder[] = "/tmp/quillfen-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/page.htm";
+    const std::string target = std::string(folder) + "/saved.htm";
+    std::ofstream(source, std::ios::binary) << bytes;
+
+    kvadWindowView view;
+    view.SetDocPath(source);
+    {
+        TTextInStream in(source);
+        ASSERT_TRUE(in.IsOpen());
+        Parse reader(in, view.GetRoot(), &view, 0);
+        reader.ParseContent();
+    }
+    {
+        TTextOutStream out(target);
+        ASSERT_TRUE(out.IsOpen());
+        int column = 0;
+        view.GetRoot()->WriteHtml(out, std::string(folder) + "/", column);
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(FileBytes(target), bytes);
+    std::filesystem::remove_all(folder);
 }
 
 // ---------------------------------------------------------------------------

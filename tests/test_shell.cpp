@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -712,4 +713,32 @@ TEST_F(Shell, ACancelledCloseQuestionKeepsEveryPageAndTheProgram)
     EXPECT_EQ(questions, 2);
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_EQ(PageCount(), 2);
+}
+
+TEST_F(Shell, TheStatusBarShowsTheModeIndicators)
+{
+    Start();
+    kvadTipStatusBar* bar = Frame()->StatusBarWindow();
+    ASSERT_EQ(static_cast<TTipStatusBar*>(bar), StatusBar);
+    struct Row {
+        Qt::Key key;
+        kvadTipStatusBar::TModeIndicator indicator;
+        const char* text;
+    } rows[] = {
+        {Qt::Key_CapsLock, kvadTipStatusBar::CapsLock, "CAPS"},
+        {Qt::Key_NumLock, kvadTipStatusBar::NumLock, "NUM"},
+        {Qt::Key_ScrollLock, kvadTipStatusBar::ScrollLock, "SCRL"},
+        {Qt::Key_Insert, kvadTipStatusBar::Overtype, "OVR"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(bar->ModePane(row.indicator), nullptr) << row.text;
+        EXPECT_EQ(bar->ModePane(row.indicator)->text().toStdString(), row.text);
+        EXPECT_FALSE(bar->IsModeOn(row.indicator)) << row.text;
+        Key(Focused(), row.key);
+        EXPECT_TRUE(bar->IsModeOn(row.indicator)) << row.text;
+        Key(Focused(), row.key);
+        EXPECT_FALSE(bar->IsModeOn(row.indicator)) << row.text;
+    }
+    bar->SetHintText("Status part\nTip part");
+    EXPECT_EQ(bar->GetText(), "Status part");
 }
