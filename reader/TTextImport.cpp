@@ -11,7 +11,8 @@
 #include <deque>
 #include <istream>
 
-namespace {
+namespace
+{
 
 constexpr int kEndOfInput = -1;
 
