@@ -113,6 +113,9 @@ class Parse
     // Reads until the end of the input or the reader's end tag, appending
     // every element made to the target's children.
     void ParseContent();
+    // Reads the whole input as plain text instead (TTextImport): paragraphs
+    // appended to the target's children, nothing read as HTML.
+    void ImportText();
 
     // The folder against which relative links are made full, with a trailing
     // '/': by default the folder of the view's document, else that of the

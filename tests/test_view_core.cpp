@@ -199,8 +199,9 @@ TEST_F(ViewCore, OpeningGoesByTheExtension)
     };
     for (const Row& row : rows) {
         const std::string path = Path(row.name);
-        PutBytes(path, "<HTML><BODY>x</BODY></HTML>\n");
+        PutBytes(path, "<HTML><HEAD><TITLE>Read</TITLE></HEAD><BODY>x</BODY></HTML>\n");
         Open(path);
+        EXPECT_EQ(*view->GetRoot()->GetTitle(), "Read") << row.name << " is read as HTML";
         EXPECT_EQ(view->GetDocPath(), row.keepsPath ? path : "") << row.name;
         EXPECT_EQ(view->IsModified(), row.modified) << row.name;
         EXPECT_EQ(view->GetDocTitle(), row.keepsPath ? row.name : "Untitled") << row.name;
@@ -686,6 +687,57 @@ TEST_F(ViewCore, ReloadReadsTheFileAgainAfterAsking)
     messages.clear();
     view->CmReload();
     EXPECT_TRUE(messages.empty());
+}
+
+// A 2 by 2 picture in the BMP format, 24 bits a pixel.
+std::string SmallBitmap()
+{
+    std::string bmp = "BM";
+    auto put32 = [&bmp](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += char((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&bmp](std::uint16_t v) {
+        bmp += char(v & 0xFF);
+        bmp += char(v >> 8);
+    };
+    put32(70);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(2);
+    put32(2);
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(16);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int row = 0; row < 2; ++row)
+        bmp += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8); // red, green, padding
+    return bmp;
+}
+
+TEST_F(ViewCore, OpeningAndReloadShowThePagesBackground)
+{
+    PutBytes(Path("bg.bmp"), SmallBitmap());
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<BODY BACKGROUND=\"bg.bmp\" BGCOLOR=\"#102030\">text</BODY>\n");
+    Open(path);
+    ASSERT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_EQ(view->GetRoot()->GetShowBackground(), 1);
+    EXPECT_EQ(widget->GetBackgroundColor(), RGB(0x10, 0x20, 0x30));
+
+    // The background commands may hide it; a reload shows the page as it is.
+    view->GetRoot()->SetShowBackground(0);
+    widget->SetBackgroundColor(RGB(1, 2, 3));
+    answers = {IDYES};
+    view->CmReload();
+    EXPECT_EQ(view->GetRoot()->GetShowBackground(), 1);
+    EXPECT_EQ(widget->GetBackgroundColor(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(view->GetRoot()->GetChildren().size(), 1u);
 }
 
 TEST_F(ViewCore, ReloadWithoutAFileGivesAnEmptyPage)
