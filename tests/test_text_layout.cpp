@@ -21,11 +21,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kTop = 10; // where the container's flow stands when a test lays out
 
-class TextLayout : public ::testing::Test {
+class TextLayout : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -63,7 +65,8 @@ class TextLayout : public ::testing::Test {
     void LayOut(TStorageObjectText* text, int left, int right)
     {
         root->SetEdges(left, right); // what the container lays a child out again with
-        root->SetCurrentY(text->GetParent()->GetChildren().front() == text ? kTop : root->GetCurrentY());
+        root->SetCurrentY(text->GetParent()->GetChildren().front() == text ? kTop
+                                                                           : root->GetCurrentY());
         text->Layout(left, right);
     }
 
@@ -125,9 +128,9 @@ struct TWrapCase {
     const char* what;
     int kind;
     const char* chars;
-    int width;            // between the edges
-    const char* ranges;   // of the lines
-    const char* offsets;  // x offsets of the lines (the centring offset)
+    int width;           // between the edges
+    const char* ranges;  // of the lines
+    const char* offsets; // x offsets of the lines (the centring offset)
 };
 
 const TWrapCase kWrapCases[] = {
@@ -205,7 +208,7 @@ TEST_F(TextLayout, SentinelOnlyText)
 struct TSpaceCase {
     const char* what;
     int kind;
-    bool first;      // the container's first child
+    bool first; // the container's first child
     int above;
     int lineHeight;
     int baseline;
@@ -240,7 +243,8 @@ TEST_F(TextLayout, SpaceAboveAndBelowPerKind)
         const int inset = c.kind == pkBlockquote ? 15 : 0;
         EXPECT_EQ(pieces[0]->GetRect(), TRect(inset, top, 300 - inset, top + c.above));
         TMOText* line = Lines(text).at(0);
-        EXPECT_EQ(line->GetRect(), TRect(inset, top + c.above, 300 - inset, top + c.above + c.lineHeight));
+        EXPECT_EQ(line->GetRect(),
+                  TRect(inset, top + c.above, 300 - inset, top + c.above + c.lineHeight));
         EXPECT_EQ(line->GetBaseline(), c.baseline);
         const int y = top + c.above + c.lineHeight;
         EXPECT_EQ(pieces[1]->GetRect(), TRect(inset, y, 300 - inset, y + c.below));
@@ -285,6 +289,17 @@ TEST_F(TextLayout, LargerWordMakesItsLineTaller)
     EXPECT_EQ(line->GetBaseline(), 22 - 5);
 }
 
+TEST_F(TextLayout, LineIsAsHighAsItsOwnCharacters)
+{
+    // A line break in a larger font ends its line before it counts, and the
+    // line after it starts from its own first character: neither is taller.
+    TStorageObjectText* text = AddText(pkP, "aa\rbb");
+    text->GetCharData()[2].fSizeCode = fsAbsolute + 3;
+    LayOut(text, 0, 400);
+    EXPECT_EQ(Lines(text).at(0)->GetRect().Height(), 16);
+    EXPECT_EQ(Lines(text).at(1)->GetRect().Height(), 16);
+}
+
 TEST_F(TextLayout, LineBreakReachesTheRightEdge)
 {
     TStorageObjectText* text = AddText(pkP, "ab\rcd");
@@ -301,8 +316,8 @@ struct TEditCase {
     const char* chars;
     int width;
     int at;
-    char insert;       // 0: delete the character at `at`
-    bool inPlace;      // repainted in place, without the container
+    char insert;  // 0: delete the character at `at`
+    bool inPlace; // repainted in place, without the container
 };
 
 const char kParagraph[] = "aaa bb cccc d eee ffff gg hhh"; // 29 characters, 80 pixels per line
@@ -323,6 +338,8 @@ const TEditCase kEditCases[] = {
     {"delete the only character of the last line", "aaaa b", 40, 5, 0, false},
     // The break's box moves with the line's pen, which starts at the left edge.
     {"insert before a line break", "aa bb\rcc", 80, 1, 'x', true},
+    {"type into an empty text", "", 80, 0, 'x', true},
+    {"delete the only character", "x", 80, 0, 0, true},
     {"delete in a full line", "aaaa bbbb cc", 80, 5, 0, true},
     {"delete so the last word fits above", "aaaa bbb ccc", 88, 9, 0, false},
 };
@@ -339,7 +356,9 @@ TEST_F(TextLayout, ReflowEqualsFreshLayout)
 
         text->SetCaret(c.at);
         if (c.insert != 0) {
-            text->InsertChar(c.at, c.insert, text->GetCharData()[std::size_t(c.at)]);
+            TCharData format = text->GetCharData()[std::size_t(c.at)];
+            format.fObject = nullptr;
+            text->InsertChar(c.at, c.insert, format);
             text->Reflow(+1);
         } else {
             text->EraseChars(c.at, c.at + 1);
@@ -433,4 +452,53 @@ TEST_F(TextLayout, HitTestsAskTheInlineElementsFirst)
     EXPECT_TRUE(text->ContainsPoint(TPoint(5, kTop + 5)));
     EXPECT_FALSE(text->ContainsPoint(TPoint(300, 300)));
     EXPECT_EQ(text->MeasureLines(4, 99), 200);
+}
+
+// Every insertion and every deletion, in texts with a word in a larger font
+// that wraps to the start of a line, with a line break, and plain: the
+// reflow always leaves what a fresh layout makes.
+TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
+{
+    struct {
+        const char* chars;
+        int bigFrom, bigTo; // characters in FONT SIZE 3 (11 pixels wide, 22 high)
+    } const texts[] = {
+        {"aa bb cc dd ee ff", 6, 8},
+        // A line break in the larger font: the line after it is as high as
+        // its own characters.
+        {"aa\rbb cc dd\ree", 2, 3},
+        {"aaa bb\rc ddd eeee f", -1, -1},
+        {"aaa bb cccc d eee ffff gg hhh", -1, -1},
+    };
+    for (const auto& t : texts) {
+        const int length = int(std::string(t.chars).size());
+        for (int at = 0; at <= length; ++at) {
+            for (bool insert : {true, false}) {
+                if (!insert && at == length)
+                    continue;
+                SCOPED_TRACE(std::string(t.chars) + (insert ? " insert at " : " delete at ") +
+                             std::to_string(at));
+                TStorageObjectText* text = AddText(pkP, t.chars);
+                for (int i = t.bigFrom; i >= 0 && i < t.bigTo; ++i)
+                    text->GetCharData()[std::size_t(i)].fSizeCode = fsAbsolute + 3;
+                LayOut(text, 0, 48);
+                text->SetCaret(at);
+                if (insert) {
+                    TCharData format = text->GetCharData()[std::size_t(at)];
+                    format.fObject = nullptr; // typed text takes the format, never the element
+                    text->InsertChar(at, 'x', format);
+                    text->Reflow(+1);
+                } else {
+                    text->EraseChars(at, at + 1);
+                    text->Reflow(-1);
+                }
+                const std::string reflowed = Pieces(text);
+                root->SetCurrentY(text->GetTop());
+                text->Layout(0, 48);
+                EXPECT_EQ(reflowed, Pieces(text));
+                root->GetChildren().clear();
+                delete text;
+            }
+        }
+    }
 }

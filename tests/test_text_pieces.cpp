@@ -20,14 +20,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr COLORREF kPageText = RGB(0, 0, 128);
 constexpr COLORREF kLink = RGB(0, 0, 255);
 constexpr COLORREF kTarget = RGB(0, 128, 0);
 
 // A window that remembers the caret it was given.
-class TCaretWindow : public TElementsTestWindow {
+class TCaretWindow : public TElementsTestWindow
+{
   public:
     TCaretWindow() : TElementsTestWindow(TSize(400, 300)) {}
     void CreateCaret(int width, int height) override { caretSize = TSize(width, height); }
@@ -38,7 +40,8 @@ class TCaretWindow : public TElementsTestWindow {
 
 // An inline picture 10 by 12 that draws an ellipse where the line's pen
 // stands and moves the pen past itself, as inline elements do.
-class TInlineBox : public TStorageObject {
+class TInlineBox : public TStorageObject
+{
   public:
     TInlineBox(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view)
     {
@@ -54,7 +57,8 @@ class TInlineBox : public TStorageObject {
     }
 };
 
-class TOvertypeBar : public TTipStatusBar {
+class TOvertypeBar : public TTipStatusBar
+{
   public:
     void SetText(const std::string&) override {}
     std::string GetText() const override { return ""; }
@@ -62,7 +66,8 @@ class TOvertypeBar : public TTipStatusBar {
     bool IsOvertype() const override { return true; }
 };
 
-class TextPieces : public ::testing::Test {
+class TextPieces : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -105,7 +110,9 @@ class TextPieces : public ::testing::Test {
 
     static TMOText* Line(TStorageObjectText* text, int n = 0)
     {
-        return text->GetManipulationObjects().at(TStorageObjectText::kFirstLinePiece + n)->AsMOText();
+        return text->GetManipulationObjects()
+            .at(TStorageObjectText::kFirstLinePiece + n)
+            ->AsMOText();
     }
 
     // What the line drew on its own surface: text with its pen x and
@@ -235,13 +242,10 @@ TEST_F(TextPieces, PointToIndex)
         bool nearest;
         int index;
     } const cases[] = {
-        {48, true, 5},   // three quarters across character 4 (42 to 50)
-        {44, true, 4},   // a quarter across
-        {48, false, 4},
-        {10, false, 0},
-        {76, true, 8},   // the picture spans 74 to 84
-        {80, true, 9},
-        {1000, true, 11}, // past the end: the line's last character, the sentinel
+        {48, true, 5}, // three quarters across character 4 (42 to 50)
+        {44, true, 4}, // a quarter across
+        {48, false, 4}, {10, false, 0},   {76, true, 8}, // the picture spans 74 to 84
+        {80, true, 9},  {1000, true, 11}, // past the end: the line's last character, the sentinel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
