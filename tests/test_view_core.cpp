@@ -384,6 +384,25 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
     }
 }
 
+TEST_F(ViewCore, TheFocusBringsTheTextAndTakesTheCaret)
+{
+    Open("");
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    widget->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->hasFocus());
+    EXPECT_EQ(ChildKinds(), std::vector<int>{ekText});
+    EXPECT_FALSE(view->IsModified());
+
+    widget->CreateCaret(2, 12);
+    widget->ShowCaret();
+    ASSERT_TRUE(widget->IsCaretVisible());
+    widget->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(widget->IsCaretVisible()) << "the caret goes with the focus";
+}
+
 // --- Saving -------------------------------------------------------------------
 
 TEST_F(ViewCore, SaveKeepsTheOldFileAsBackupWhenTheSettingAsks)
