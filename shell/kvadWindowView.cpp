@@ -853,7 +853,7 @@ bool kvadWindowView::ProcessCommand(int id)
         CmReload();
         return true;
     default:
-        return false;
+        return ProcessTableCommand(id);
     }
 }
 
@@ -871,6 +871,7 @@ void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(true);
         break;
     default:
+        TableCommandEnable(enabler);
         break;
     }
 }
