@@ -8,12 +8,11 @@
 // (TFixedMetricDC): the figures are those of the model, not of a font
 // engine or a screen.
 
+#include "BenchSettings.h"
 #include "PageGenerator.h"
 #include "TBenchWindow.h"
 
 #include "document/TStorageObjectMain.h"
-#include "settings/TAppData.h"
-#include "settings/TFontBuilder.h"
 #include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
@@ -35,19 +34,11 @@ constexpr unsigned kTypedParagraphSeed = 1000;
 // Characters typed before the paragraph is put back as it was.
 constexpr int kTypedRun = 8;
 
-void ConfigureFonts()
-{
-    std::string proportional, fixed;
-    TAppData::GetString(sidPropFontName, proportional);
-    TAppData::GetString(sidFixedFontName, fixed);
-    TFontBuilder::Configure(proportional, fixed, TAppData::Get(sidFontSize));
-}
-
 // A view with a window and a page of count P paragraphs, laid out.
 struct TParagraphPage {
     explicit TParagraphPage(int count)
     {
-        ConfigureFonts();
+        UseDefaultSettings();
         view.SetWindow(&window);
         TStorageObjectMain* root = view.GetRoot();
         for (int i = 0; i < count; ++i) {

@@ -244,14 +244,13 @@ TElementKind TStorageObjectImage::GetKind()
 int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     fPiece->CopyImageFile(pageFolder);
+    // The column counts neither "<IMG" nor the SRC's quotes and name, only
+    // its value: the text writer's wrapping has always measured this tag so.
     out << "<IMG";
-    column += 4;
     if (!GetScheme()->empty() || !GetHost()->empty() || !GetPath()->empty()) {
         out << " SRC = \"";
-        column += 8;
         WriteValue(out, pageFolder, column);
         out << '"';
-        column += 1;
     }
     if (!fAlt.empty()) {
         // A double quote would end the attribute early and lose the rest of
@@ -269,8 +268,9 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         }
         out << '"';
     }
-    static const char* const kAlignWords[] = {"TOP",   "MIDDLE",  "BOTTOM",   "LEFT",     "RIGHT",
-                                              "TEXTTOP", "ABSMIDDLE", "BASELINE", "ABSBOTTOM"};
+    static const char* const kAlignWords[] = {"TOP",       "MIDDLE",   "BOTTOM",
+                                              "LEFT",      "RIGHT",    "TEXTTOP",
+                                              "ABSMIDDLE", "BASELINE", "ABSBOTTOM"};
     if (fAlign >= acTop && fAlign <= acAbsBottom) {
         const std::string word = kAlignWords[fAlign - 1];
         out << " ALIGN = \"" << word << '"';
@@ -279,8 +279,11 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
     const struct {
         const char* name;
         int value;
-    } numbers[] = {{"BORDER", fBorder}, {"WIDTH", fWidth}, {"HEIGHT", fHeight},
-                   {"VSPACE", fVSpace}, {"HSPACE", fHSpace}};
+    } numbers[] = {{"BORDER", fBorder},
+                   {"WIDTH", fWidth},
+                   {"HEIGHT", fHeight},
+                   {"VSPACE", fVSpace},
+                   {"HSPACE", fHSpace}};
     for (const auto& n : numbers) {
         if (n.value < 0)
             continue;
@@ -376,16 +379,46 @@ void TStorageObjectImage::SetAlignAndRelayout(int align)
     RelayoutParent();
 }
 
-void TStorageObjectImage::CmImageAlignTop() { SetAlignAndRelayout(acTop); }
-void TStorageObjectImage::CmImageAlignMiddle() { SetAlignAndRelayout(acMiddle); }
-void TStorageObjectImage::CmImageAlignBottom() { SetAlignAndRelayout(acBottom); }
-void TStorageObjectImage::CmImageAlignLeft() { SetAlignAndRelayout(acLeft); }
-void TStorageObjectImage::CmImageAlignRight() { SetAlignAndRelayout(acRight); }
-void TStorageObjectImage::CmImageAlignTextTop() { SetAlignAndRelayout(acTextTop); }
-void TStorageObjectImage::CmImageAlignAbsMiddle() { SetAlignAndRelayout(acAbsMiddle); }
-void TStorageObjectImage::CmImageAlignBaseline() { SetAlignAndRelayout(acBaseline); }
-void TStorageObjectImage::CmImageAlignAbsBottom() { SetAlignAndRelayout(acAbsBottom); }
-void TStorageObjectImage::CmImageAlignDefault() { SetAlignAndRelayout(acNone); }
+void TStorageObjectImage::CmImageAlignTop()
+{
+    SetAlignAndRelayout(acTop);
+}
+void TStorageObjectImage::CmImageAlignMiddle()
+{
+    SetAlignAndRelayout(acMiddle);
+}
+void TStorageObjectImage::CmImageAlignBottom()
+{
+    SetAlignAndRelayout(acBottom);
+}
+void TStorageObjectImage::CmImageAlignLeft()
+{
+    SetAlignAndRelayout(acLeft);
+}
+void TStorageObjectImage::CmImageAlignRight()
+{
+    SetAlignAndRelayout(acRight);
+}
+void TStorageObjectImage::CmImageAlignTextTop()
+{
+    SetAlignAndRelayout(acTextTop);
+}
+void TStorageObjectImage::CmImageAlignAbsMiddle()
+{
+    SetAlignAndRelayout(acAbsMiddle);
+}
+void TStorageObjectImage::CmImageAlignBaseline()
+{
+    SetAlignAndRelayout(acBaseline);
+}
+void TStorageObjectImage::CmImageAlignAbsBottom()
+{
+    SetAlignAndRelayout(acAbsBottom);
+}
+void TStorageObjectImage::CmImageAlignDefault()
+{
+    SetAlignAndRelayout(acNone);
+}
 
 void TStorageObjectImage::CmImageModeOne()
 {
@@ -421,8 +454,14 @@ void TStorageObjectImage::CmImageToolA()
     fToolPoint = -1;
 }
 
-void TStorageObjectImage::CmImageToolB() { CmImageToolA(); }
-void TStorageObjectImage::CmImageToolC() { CmImageToolA(); }
+void TStorageObjectImage::CmImageToolB()
+{
+    CmImageToolA();
+}
+void TStorageObjectImage::CmImageToolC()
+{
+    CmImageToolA();
+}
 
 void TStorageObjectImage::CmImageToolEnd()
 {
@@ -497,43 +536,131 @@ TStorageObjectImage::TMenuRunner TStorageObjectImage::SetMenuRunner(TMenuRunner 
     return std::exchange(MenuRunner(), std::move(runner));
 }
 
-TURL* TStorageObjectImage::GetUrl() { return this; }
-int TStorageObjectImage::IsLinked() { return fLinked; }
+TURL* TStorageObjectImage::GetUrl()
+{
+    return this;
+}
+int TStorageObjectImage::IsLinked()
+{
+    return fLinked;
+}
 int TStorageObjectImage::SetLinked(int linked)
 {
     fLinked = static_cast<unsigned char>(linked & 0xFF);
     return 1;
 }
-int TStorageObjectImage::GetImageMode() { return fImageMode; }
-int TStorageObjectImage::GetAlign() { return fAlign; }
-int TStorageObjectImage::GetBorder() { return fBorder; }
-int TStorageObjectImage::GetWidth() { return fWidth; }
-int TStorageObjectImage::GetHeight() { return fHeight; }
-int TStorageObjectImage::GetVSpace() { return fVSpace; }
-int TStorageObjectImage::GetHSpace() { return fHSpace; }
-int TStorageObjectImage::GetNaturalHeight() { return fNaturalHeight; }
-int TStorageObjectImage::GetNaturalWidth() { return fNaturalWidth; }
-TSize TStorageObjectImage::GetNaturalSize() { return TSize(fNaturalWidth, fNaturalHeight); }
-std::string* TStorageObjectImage::GetAlt() { return &fAlt; }
-int TStorageObjectImage::SetImageMode(int mode) { fImageMode = mode; return 1; }
-int TStorageObjectImage::SetAlign(int align) { fAlign = align; return 1; }
-int TStorageObjectImage::SetBorder(int border) { fBorder = border; return 1; }
-int TStorageObjectImage::SetWidth(int width) { fWidth = width; return 1; }
-int TStorageObjectImage::SetHeight(int height) { fHeight = height; return 1; }
-int TStorageObjectImage::SetVSpace(int space) { fVSpace = space; return 1; }
-int TStorageObjectImage::SetHSpace(int space) { fHSpace = space; return 1; }
-int TStorageObjectImage::SetNaturalHeight(int height) { fNaturalHeight = height; return 1; }
-int TStorageObjectImage::SetNaturalWidth(int width) { fNaturalWidth = width; return 1; }
+int TStorageObjectImage::GetImageMode()
+{
+    return fImageMode;
+}
+int TStorageObjectImage::GetAlign()
+{
+    return fAlign;
+}
+int TStorageObjectImage::GetBorder()
+{
+    return fBorder;
+}
+int TStorageObjectImage::GetWidth()
+{
+    return fWidth;
+}
+int TStorageObjectImage::GetHeight()
+{
+    return fHeight;
+}
+int TStorageObjectImage::GetVSpace()
+{
+    return fVSpace;
+}
+int TStorageObjectImage::GetHSpace()
+{
+    return fHSpace;
+}
+int TStorageObjectImage::GetNaturalHeight()
+{
+    return fNaturalHeight;
+}
+int TStorageObjectImage::GetNaturalWidth()
+{
+    return fNaturalWidth;
+}
+TSize TStorageObjectImage::GetNaturalSize()
+{
+    return TSize(fNaturalWidth, fNaturalHeight);
+}
+std::string* TStorageObjectImage::GetAlt()
+{
+    return &fAlt;
+}
+int TStorageObjectImage::SetImageMode(int mode)
+{
+    fImageMode = mode;
+    return 1;
+}
+int TStorageObjectImage::SetAlign(int align)
+{
+    fAlign = align;
+    return 1;
+}
+int TStorageObjectImage::SetBorder(int border)
+{
+    fBorder = border;
+    return 1;
+}
+int TStorageObjectImage::SetWidth(int width)
+{
+    fWidth = width;
+    return 1;
+}
+int TStorageObjectImage::SetHeight(int height)
+{
+    fHeight = height;
+    return 1;
+}
+int TStorageObjectImage::SetVSpace(int space)
+{
+    fVSpace = space;
+    return 1;
+}
+int TStorageObjectImage::SetHSpace(int space)
+{
+    fHSpace = space;
+    return 1;
+}
+int TStorageObjectImage::SetNaturalHeight(int height)
+{
+    fNaturalHeight = height;
+    return 1;
+}
+int TStorageObjectImage::SetNaturalWidth(int width)
+{
+    fNaturalWidth = width;
+    return 1;
+}
 int TStorageObjectImage::SetNaturalSize(const TSize& size)
 {
     fNaturalWidth = size.cx;
     fNaturalHeight = size.cy;
     return 1;
 }
-int TStorageObjectImage::GetIsMap() { return fIsMap; }
-int TStorageObjectImage::SetIsMap(int isMap) { fIsMap = isMap; return 1; }
-int TStorageObjectImage::GetToolState() { return fToolState; }
-int TStorageObjectImage::PrepareDelete() { return fPiece->PrepareDelete(); }
+int TStorageObjectImage::GetIsMap()
+{
+    return fIsMap;
+}
+int TStorageObjectImage::SetIsMap(int isMap)
+{
+    fIsMap = isMap;
+    return 1;
+}
+int TStorageObjectImage::GetToolState()
+{
+    return fToolState;
+}
+int TStorageObjectImage::PrepareDelete()
+{
+    return fPiece->PrepareDelete();
+}
 
 // --- The piece -----------------------------------------------------------------------------
 
@@ -576,7 +703,8 @@ bool TMOImage::ReadImageFile(const char* path)
         fView->ShowWaitCursor();
     // Only a regular local file is opened, never a pipe or a device.
     bool opened = false;
-    std::unique_ptr<Group42Image> picture = TBackgroundPicture::Read(path != nullptr ? path : "", opened);
+    std::unique_ptr<Group42Image> picture =
+        TBackgroundPicture::Read(path != nullptr ? path : "", opened);
     bool read = false;
     if (opened) {
         fPicture = std::move(picture);
@@ -604,9 +732,10 @@ int TMOImage::LoadImage()
         // generation without "Use DDB" asks for the dithered copy.
         if (WindowsGeneration() < 2 && TAppData::Get(sidUseDDB) == 0) {
             fPicture->SetDither(G42DitherPalette);
-            fOwnedBitmap =
-                std::make_unique<TPixelImage>(fPicture->GetWidth(), fPicture->GetHeight(), 0xFFFFFFFFu);
-            fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(), fPicture->GetHeight());
+            fOwnedBitmap = std::make_unique<TPixelImage>(fPicture->GetWidth(),
+                                                         fPicture->GetHeight(), 0xFFFFFFFFu);
+            fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(),
+                                     fPicture->GetHeight());
             fDisplayBitmap = fOwnedBitmap.get();
         } else {
             fDisplayBitmap = fPicture->GetBitmap();
@@ -629,7 +758,8 @@ int TMOImage::LoadImage()
                           "represented by a stand in."
                         : "The file \"%s\" could not be opened.\rThis image will be represented by "
                           "a stand in.";
-                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption, MB_OK);
+                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption,
+                               MB_OK);
             }
         }
     }
@@ -669,8 +799,8 @@ int TMOImage::DrawTransparent(TDC&, TDC& target, const TRect& r)
     // The three raster steps of the old platform come to this: the target
     // where the mask is white, the picture where it is black.
     TPixelImage picture(*fDisplayBitmap);
-    const bool masked = fMask != nullptr && fMask->width == picture.width &&
-                        fMask->height == picture.height;
+    const bool masked =
+        fMask != nullptr && fMask->width == picture.width && fMask->height == picture.height;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
         picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
@@ -911,7 +1041,8 @@ TSize ResizeImage::Track(const TRect& start)
     bool accepted = false;
     TTrackMessage message;
     while (source->Take(message)) {
-        if (message.kind == TTrackMessage::tkLButtonUp || message.kind == TTrackMessage::tkRButtonUp) {
+        if (message.kind == TTrackMessage::tkLButtonUp ||
+            message.kind == TTrackMessage::tkRButtonUp) {
             accepted = true;
             break;
         }

@@ -264,9 +264,9 @@ class TMOImage : public TManipulationObject
     const TPixelImage* GetMask() const { return fMask; }
 
     // The built-in pictures used in place of a file.
-    static const TPixelImage& SmilingBall();   // an image without SRC, 32 x 32
-    static const TPixelImage& QuestionBall();  // a file that cannot be shown, 32 x 32
-    static const TPixelImage& BallMask();      // the mask of both balls: white is transparent
+    static const TPixelImage& SmilingBall();    // an image without SRC, 32 x 32
+    static const TPixelImage& QuestionBall();   // a file that cannot be shown, 32 x 32
+    static const TPixelImage& BallMask();       // the mask of both balls: white is transparent
     static const TPixelImage& CounterDisplay(); // the page counter, 102 x 32, "000000"
 
   private:

@@ -188,9 +188,28 @@ class TTextOutStream::TBuffer : public std::streambuf {
 
     int sync() override { return fFd >= 0 && Drain() ? 0 : -1; }
 
+    // Positioning only stays where the stream is (the start of a fresh
+    // stream among them) and tells the position: the file is written
+    // front to back, never rewound.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        if (dir == std::ios_base::cur && off == 0 && (which & std::ios_base::out))
+            return pos_type(fCount);
+        if (dir == std::ios_base::beg)
+            return seekpos(pos_type(off), which);
+        return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        if ((which & std::ios_base::out) && pos == pos_type(fCount))
+            return pos;
+        return pos_type(off_type(-1));
+    }
+
   private:
     void Put(char c)
     {
+        ++fCount;
         if (c == '\n' && !fLastWasCR)
             fPending += '\r';
         fPending += c;
@@ -213,6 +232,7 @@ class TTextOutStream::TBuffer : public std::streambuf {
     std::string fPending;
     bool fLastWasCR = false;
     bool fFailed = false;
+    std::streamoff fCount = 0; // characters given, before line ends are expanded
 };
 
 TTextOutStream::TTextOutStream(const std::string& path)
@@ -233,7 +253,8 @@ bool TTextOutStream::IsOpen() const { return fBuffer->IsOpen(); }
 
 bool TTextOutStream::Commit()
 {
-    const bool ok = !bad() && fBuffer->Commit();
+    // A failed stream has dropped what was written after the failure.
+    const bool ok = !fail() && fBuffer->Commit();
     if (!ok)
         setstate(std::ios::badbit);
     return ok;

@@ -1,6 +1,7 @@
 #include "reader/TTextImport.h"
 
 #include "document/TSOLayout.h"
+#include "reader/Parse.h"
 #include "document/TStorageObjectEOL.h"
 #include "platform/Strings.h"
 #include "settings/TAppData.h"
@@ -11,7 +12,8 @@
 #include <deque>
 #include <istream>
 
-namespace {
+namespace
+{
 
 constexpr int kEndOfInput = -1;
 
@@ -121,4 +123,10 @@ void TTextImport::ImportText()
             break;
         Insert(c, false);
     }
+}
+
+void Parse::ImportText()
+{
+    // Straight from the stream: nothing has been put back before an import.
+    TTextImport(fSource, fTarget, fView).ImportText();
 }

@@ -7,8 +7,9 @@
 // other white-space byte a blank. Nothing is read as HTML: "<" and "&" are
 // characters like any other.
 //
-// The reader runs it instead of reading HTML when the view opens a ".txt"
-// file; it uses only the reader's source, target and view.
+// Parse::ImportText runs it instead of reading HTML when the view opens a
+// ".txt" file; it uses only the reader's source, target and view. An ESC or
+// NUL byte comes in as a blank: neither can be a character of text.
 
 #include <iosfwd>
 #include <string>

@@ -10,7 +10,7 @@
 #include "platform/TDC.h"
 #include "platform/TFileDialog.h"
 #include "platform/TTextStream.h"
-#include "reader/TTextImport.h"
+#include "reader/Parse.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
@@ -527,10 +527,11 @@ void kvadWindowView::ReadPage(std::istream& in, bool importText)
 {
     if (!fRoot)
         return;
-    if (importText) {
-        TTextImport(in, fRoot, this).ImportText();
-        return;
-    }
+    Parse reader(in, fRoot, this, 0);
+    if (importText)
+        reader.ImportText();
+    else
+        reader.ParseContent();
 }
 
 void kvadWindowView::ShowPageBackground()
@@ -696,10 +697,15 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
     const int wasModified = fModified;
     if (written) {
         fModified = 0;
-        out.seekp(0);
         int column = 0;
         fRoot->WriteHtml(out, FolderOf(path), column);
-        written = out.Commit();
+        // A stream that went bad dropped what followed: it is no page.
+        if (out.good()) {
+            written = out.Commit();
+        } else {
+            out.Abandon();
+            written = false;
+        }
     }
     if (written)
         return TSaveResult::Saved;

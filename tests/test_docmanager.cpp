@@ -207,8 +207,20 @@ TEST_F(DocManager, StreamsReadAndWriteTheFileInTextMode)
     {
         std::unique_ptr<TTextOutStream> out = document->OutStream();
         ASSERT_NE(out, nullptr);
+        // The view positions a fresh stream at its start before writing.
+        out->seekp(0);
+        ASSERT_TRUE(out->good());
         *out << "<HTML>\n</HTML>\n";
         ASSERT_TRUE(out->Commit());
+    }
+    {
+        // A stream that failed on the way drops what follows and must not
+        // report success (the old file stays as it was).
+        std::unique_ptr<TTextOutStream> out = document->OutStream();
+        *out << "lost";
+        out->seekp(2);
+        *out << "more";
+        EXPECT_FALSE(out->Commit());
     }
     std::ifstream raw(path, std::ios::binary);
     std::stringstream bytes;

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -591,7 +592,16 @@ TEST_F(Shell, TwoPagesCascadedAndTiled)
     TAppData::Set(sidWindowSizeX, 900);
     TAppData::Set(sidWindowSizeY, 640);
     Start();
-    Frame()->RouteCommand(CM_FILENEW);
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    const std::string first = MakeFile(
+        "first.htm", "<HTML><HEAD><TITLE>First</TITLE></HEAD><BODY><H1>A first page</H1>\n"
+                     "<P>Some text of the first page, long enough to wrap at the window's edge "
+                     "when the window is narrow.</P><HR><UL><LI>one<LI>two</UL></BODY></HTML>\n");
+    const std::string second = MakeFile(
+        "second.htm", "<HTML><BODY BGCOLOR=\"#FFFFE0\"><H2>The second page</H2>\n"
+                      "<P>Its own text.</P></BODY></HTML>\n");
+    fApp->OpenDroppedFiles({TFileDrop(first, 0, 0, true), TFileDrop(second, 0, 0, true)});
     ASSERT_EQ(PageCount(), 2);
     const QList<kvadMDIChild*> pages = Client()->PageWindows();
 
@@ -657,4 +667,78 @@ TEST_F(Shell, TheFormatPopupOpensWhatTheSelectedTextElementTakes)
     EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
     // The picture goes before the text that refers to it.
     text->GetCharData()[1].fObject = nullptr;
+}
+
+TEST_F(Shell, APageOpensFromTheMenuShowsItsTextAndIsSaved)
+{
+    Start();
+    fChoice = MakeFile("hello.htm", "<HTML><BODY><P>Hello there</P></BODY></HTML>\n");
+    Frame()->MenuCommand(CM_FILEOPEN);
+    ASSERT_EQ(PageCount(), 2);
+    kvadMDIChild* page = Client()->CurrentPage();
+    EXPECT_EQ(page->windowTitle().toStdString(), "hello.htm");
+    kvadWindowView* view = page->View();
+    ASSERT_NE(view->GetRoot(), nullptr);
+    EXPECT_FALSE(view->GetRoot()->GetChildren().empty());
+    EXPECT_FALSE(MenuItem(CM_FILESAVE)->isEnabled());
+    view->SetModified();
+    ASSERT_TRUE(MenuItem(CM_FILESAVE)->isEnabled());
+    MenuItem(CM_FILESAVE)->trigger();
+    EXPECT_FALSE(view->IsModified());
+    EXPECT_EQ(view->GetDocPath(), fChoice);
+    std::ifstream in(fChoice, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("<HTML>\r\n", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("<BODY"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("</HTML>\r\n"), std::string::npos) << bytes;
+}
+
+TEST_F(Shell, ACancelledCloseQuestionKeepsEveryPageAndTheProgram)
+{
+    Start();
+    Frame()->RouteCommand(CM_FILENEW);
+    ASSERT_EQ(PageCount(), 2);
+    Client()->PageWindows()[1]->View()->SetModified();
+    int questions = 0;
+    SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned type) {
+        ++questions;
+        return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDCANCEL : DefaultMessageBoxAnswer(type);
+    });
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(PageCount(), 2) << "one refusal keeps them all";
+    Frame()->close();
+    Settle();
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(PageCount(), 2);
+}
+
+TEST_F(Shell, TheStatusBarShowsTheModeIndicators)
+{
+    Start();
+    kvadTipStatusBar* bar = Frame()->StatusBarWindow();
+    ASSERT_EQ(static_cast<TTipStatusBar*>(bar), StatusBar);
+    struct Row {
+        Qt::Key key;
+        kvadTipStatusBar::TModeIndicator indicator;
+        const char* text;
+    } rows[] = {
+        {Qt::Key_CapsLock, kvadTipStatusBar::CapsLock, "CAPS"},
+        {Qt::Key_NumLock, kvadTipStatusBar::NumLock, "NUM"},
+        {Qt::Key_ScrollLock, kvadTipStatusBar::ScrollLock, "SCRL"},
+        {Qt::Key_Insert, kvadTipStatusBar::Overtype, "OVR"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(bar->ModePane(row.indicator), nullptr) << row.text;
+        EXPECT_EQ(bar->ModePane(row.indicator)->text().toStdString(), row.text);
+        EXPECT_FALSE(bar->IsModeOn(row.indicator)) << row.text;
+        Key(Focused(), row.key);
+        EXPECT_TRUE(bar->IsModeOn(row.indicator)) << row.text;
+        Key(Focused(), row.key);
+        EXPECT_FALSE(bar->IsModeOn(row.indicator)) << row.text;
+    }
+    bar->SetHintText("Status part\nTip part");
+    EXPECT_EQ(bar->GetText(), "Status part");
 }

@@ -13,14 +13,16 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The caret of insert mode: two border widths of the old platform.
 constexpr int kInsertCaretWidth = 2;
 
 // Stands in for the view's device when the view cannot draw: it keeps the
 // state like any device, draws nothing and measures every font as empty.
-class TMeasurelessDC : public TDC {
+class TMeasurelessDC : public TDC
+{
   public:
     std::unique_ptr<TDC> CreateCompatible(const TSize&) const override
     {
@@ -46,11 +48,17 @@ class TMeasurelessDC : public TDC {
     void BitBlt(int, int, int, int, const TDC&, int, int) override {}
 };
 
-bool IsObjectChar(char c) { return c == 13 || c == 27; }
+bool IsObjectChar(char c)
+{
+    return c == 13 || c == 27;
+}
 
 // What a line draws for a character: a tab is measured as one blank, so it is
 // drawn as one (a device would draw the tab code with an advance of its own).
-char DrawnChar(char c) { return c == '\t' ? ' ' : c; }
+char DrawnChar(char c)
+{
+    return c == '\t' ? ' ' : c;
+}
 
 } // namespace
 
@@ -64,23 +72,35 @@ std::unique_ptr<TDC> TMOText::OpenViewDC(kvadWindowView* view)
 }
 
 TMOText::TMOText(TStorageObjectText* element, kvadWindowView* view, int first, int last)
-    : TManipulationObject(view), fTextElement(element), fString(&element->GetText()),
-      fFirst(first), fLast(last), fCharData(&element->GetCharData())
+    : TManipulationObject(view), fTextElement(element), fString(&element->GetText()), fFirst(first),
+      fLast(last), fCharData(&element->GetCharData())
 {
     fOwner = element;
 }
 
 TMOText::~TMOText() = default;
 
-int TMOText::GetKind() { return mkText; }
+int TMOText::GetKind()
+{
+    return mkText;
+}
 
-int TMOText::GetCursor() { return crIBeam; }
+int TMOText::GetCursor()
+{
+    return crIBeam;
+}
 
-TSize TMOText::GetSize() { return fRect.Size(); }
+TSize TMOText::GetSize()
+{
+    return fRect.Size();
+}
 
 void TMOText::PaintToPrinter(TDC&) {}
 
-std::string* TMOText::GetText() { return fString; }
+std::string* TMOText::GetText()
+{
+    return fString;
+}
 
 int TMOText::SetText(const std::string& text)
 {
@@ -88,7 +108,10 @@ int TMOText::SetText(const std::string& text)
     return 1;
 }
 
-int TMOText::GetFirst() { return fFirst; }
+int TMOText::GetFirst()
+{
+    return fFirst;
+}
 
 int TMOText::SetFirst(int first)
 {
@@ -96,7 +119,10 @@ int TMOText::SetFirst(int first)
     return 1;
 }
 
-int TMOText::GetLast() { return fLast; }
+int TMOText::GetLast()
+{
+    return fLast;
+}
 
 int TMOText::SetLast(int last)
 {
@@ -118,7 +144,10 @@ int TMOText::ShiftRange(int delta)
     return 1;
 }
 
-TMOText::TCharDataArray* TMOText::GetCharData() { return fCharData; }
+TMOText::TCharDataArray* TMOText::GetCharData()
+{
+    return fCharData;
+}
 
 int TMOText::SetCharData(const TCharDataArray& formats)
 {
@@ -126,9 +155,15 @@ int TMOText::SetCharData(const TCharDataArray& formats)
     return 1;
 }
 
-bool TMOText::ContainsIndex(int i) { return fFirst <= i && i <= fLast; }
+bool TMOText::ContainsIndex(int i)
+{
+    return fFirst <= i && i <= fLast;
+}
 
-int TMOText::LastIndex() { return std::min(fLast, int(fString->size()) - 1); }
+int TMOText::LastIndex()
+{
+    return std::min(fLast, int(fString->size()) - 1);
+}
 
 int TMOText::StartOffset()
 {
@@ -146,7 +181,8 @@ int TMOText::CharWidth(TDC& dc, int i, const TCharData*& current)
         TFontBuilder::Select(dc, data);
         current = &data;
     }
-    return TFontBuilder::GetCharWidth(static_cast<unsigned char>(DrawnChar((*fString)[std::size_t(i)])));
+    return TFontBuilder::GetCharWidth(
+        static_cast<unsigned char>(DrawnChar((*fString)[std::size_t(i)])));
 }
 
 int TMOText::Measure()
@@ -366,8 +402,7 @@ TPoint TMOText::IndexToCaret(int index)
 
     // Page coordinates on both sides: the caret scrolls into view only when
     // it lies outside the part of the page the window shows.
-    if (scroller != nullptr &&
-        (scroller->XPos() + client.right < x || x < scroller->XPos()))
+    if (scroller != nullptr && (scroller->XPos() + client.right < x || x < scroller->XPos()))
         scroller->ScrollTo(x, scroller->YPos());
 
     if (window != nullptr) {

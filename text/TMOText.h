@@ -22,7 +22,8 @@
 class TDC;
 class TStorageObjectText;
 
-class TMOText : public TManipulationObject {
+class TMOText : public TManipulationObject
+{
   public:
     using TCharDataArray = std::vector<TCharData>;
 
@@ -93,5 +94,5 @@ class TMOText : public TManipulationObject {
     std::string* fString;             // the element's text; not owned
     int fFirst;
     int fLast;
-    TCharDataArray* fCharData;        // the element's formats; not owned
+    TCharDataArray* fCharData; // the element's formats; not owned
 };

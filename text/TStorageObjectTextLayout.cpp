@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The running maxima of the line being filled: the largest height and descent
 // of the fonts measured on it. Shared by every text element; they mean
@@ -23,7 +24,10 @@ int sDescentMax = 0;
 // The smallest box of a line break: it always shows its mark.
 constexpr int kMinBreakWidth = 22;
 
-bool IsHeading(int kind) { return kind >= pkH1 && kind <= pkH6; }
+bool IsHeading(int kind)
+{
+    return kind >= pkH1 && kind <= pkH6;
+}
 
 void RaiseMaxima()
 {
@@ -54,6 +58,10 @@ void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, 
             continue;
         if (object->GetKind() == ekEOL) {
             const auto& pieces = object->GetManipulationObjects();
+            // The break's mark takes its own first measure before the line
+            // sizes it, so that no later measure undoes the line's size.
+            if (!pieces.empty())
+                pieces.front()->GetSize();
             const int left = pieces.empty() ? rightEdge : pieces.front()->GetRect().left;
             object->SetBoxSize(std::max(kMinBreakWidth, rightEdge - left), lineHeight);
         } else {
@@ -233,7 +241,8 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
 std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
 {
     const int first = index;
-    fRunBreak = fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
+    fRunBreak =
+        fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
     auto* line = new TMOText(this, fView, first, index);
@@ -358,12 +367,13 @@ void TStorageObjectText::Reflow(int delta)
 
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
     TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr;
-    const TPoint origin = scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
+    const TPoint origin =
+        scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
     const TPoint oldOrigin = dc->SetWindowOrg(origin);
     TFontBuilder::Select(*dc, fCharData[std::size_t(start)]);
     fLineDescent = TFontBuilder::GetDescent();
 
-    int stop = -1;             // the piece at which the lines are as before
+    int stop = -1; // the piece at which the lines are as before
     bool heightChanged = false;
     for (int j = s; j < count; ++j) {
         TMOText* line = pieces[std::size_t(j)]->AsMOText();
@@ -492,10 +502,22 @@ TSize TStorageObjectText::GetExtent()
     return extent;
 }
 
-int TStorageObjectText::GetTop() { return fManipulationObjects[0]->GetRect().top; }
+int TStorageObjectText::GetTop()
+{
+    return fManipulationObjects[0]->GetRect().top;
+}
 
-int TStorageObjectText::GetContentTop() { return fManipulationObjects[0]->GetRect().bottom; }
+int TStorageObjectText::GetContentTop()
+{
+    return fManipulationObjects[0]->GetRect().bottom;
+}
 
-int TStorageObjectText::GetContentBottom() { return fManipulationObjects[1]->GetRect().top; }
+int TStorageObjectText::GetContentBottom()
+{
+    return fManipulationObjects[1]->GetRect().top;
+}
 
-int TStorageObjectText::GetBottom() { return fManipulationObjects[1]->GetRect().bottom; }
+int TStorageObjectText::GetBottom()
+{
+    return fManipulationObjects[1]->GetRect().bottom;
+}

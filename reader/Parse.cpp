@@ -1,0 +1,556 @@
+// The reader's character source, its attribute readers and its main loop.
+
+#include "reader/Parse.h"
+
+#include "document/TSOLayout.h"
+#include "document/TStorageObjectMain.h"
+#include "document/TURL.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
+#include "reader/TagIds.h"
+#include "shell/kvadWindowView.h"
+
+#include <climits>
+
+namespace
+{
+
+// The attribute names by code; index 0 is no name.
+const char* const kAttributeNames[] = {
+    "",        "SRC",    "ALIGN",       "NAME",        "HREF",       "ALT",     "BGCOLOR",
+    "TEXT",    "LINK",   "VLINK",       "ALINK",       "BACKGROUND", "SIZE",    "WIDTH",
+    "NOSHADE", "BORDER", "HEIGHT",      "VSPACE",      "HSPACE",     "COLSPAN", "ROWSPAN",
+    "VALIGN",  "NOWRAP", "CELLSPACING", "CELLPADDING", "ACTION",     "CHECKED", "COLS",
+    "ENCTYPE", "ISMAP",  "MAXLENGTH",   "MULTIPLE",    "METHOD",     "ROWS",    "SELECTED",
+    "TYPE",    "VALUE",  "START",       "CLEAR",       "DULK_BLINK",
+};
+
+bool LinkIsEmpty(const TURL& link)
+{
+    return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
+}
+
+} // namespace
+
+Parse::Parse(std::istream& source, TSOLayout* target, kvadWindowView* view, int endCode)
+    : fSource(source), fBuffer(source.rdbuf()), fTarget(target), fView(view), fEndCode(endCode),
+      fOwnState(std::make_unique<TSharedState>()), fState(fOwnState.get())
+{
+    if (view != nullptr)
+        fState->root = view->GetRoot();
+    else if (target != nullptr)
+        fState->root = target->AsMain(target);
+    if (view != nullptr)
+        fState->pageFolder = FolderOf(view->GetDocPath());
+    else if (fState->root != nullptr)
+        fState->pageFolder = FolderOf(*fState->root->GetDocumentPath());
+}
+
+Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
+    : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
+      fEndCode(endCode), fState(outer.fState)
+{
+}
+
+Parse::~Parse() = default;
+
+void Parse::SetPageFolder(const std::string& folder)
+{
+    fState->pageFolder = folder;
+}
+
+const std::string& Parse::GetPageFolder() const
+{
+    return fState->pageFolder;
+}
+
+// ---------------------------------------------------------------------------
+// The character source.
+
+int Parse::GetChar()
+{
+    if (!fState->pushBack.empty()) {
+        const int c = fState->pushBack.front();
+        fState->pushBack.pop_front();
+        return c;
+    }
+    if (fBuffer == nullptr)
+        return kEndMark;
+    for (;;) {
+        const int c = fBuffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return kEndMark;
+        if (c == '\r')
+            continue;
+        if (c == 0 || c == 27)
+            return ' ';
+        return c;
+    }
+}
+
+bool Parse::IsSpace(int c)
+{
+    return (c >= 9 && c <= 13) || c == ' ';
+}
+
+void Parse::SkipSpace()
+{
+    int c = GetChar();
+    while (IsSpace(c))
+        c = GetChar();
+    PutBackFront(c);
+}
+
+void Parse::PutBackFront(int c)
+{
+    fState->pushBack.push_front(c);
+}
+
+void Parse::PutBackEnd(int c)
+{
+    fState->pushBack.push_back(c);
+}
+
+void Parse::ReadTagName(std::string& name)
+{
+    int c = GetChar();
+    for (int count = 0; count < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c);
+         ++count) {
+        name += char(c);
+        c = GetChar();
+    }
+    PutBackEnd(c);
+}
+
+void Parse::SkipTag(std::string* collect)
+{
+    SkipSpace();
+    for (int count = 0; count < kMaxItemLength; ++count) {
+        const int c = GetChar();
+        if (c == kEndMark || c == '>')
+            return;
+        if (collect != nullptr)
+            *collect += char(c);
+    }
+}
+
+void Parse::PushBackTag(const std::string& name)
+{
+    for (auto c = name.rbegin(); c != name.rend(); ++c)
+        PutBackFront(static_cast<unsigned char>(*c));
+    PutBackFront('<');
+}
+
+void Parse::ReadRestOfTag(std::string& text)
+{
+    for (int count = 0; count < kMaxItemLength; ++count) {
+        const int c = GetChar();
+        if (c == kEndMark || c == '>')
+            break;
+        text += char(c);
+    }
+    text += '>';
+}
+
+// ---------------------------------------------------------------------------
+// Attributes.
+
+void Parse::ReadAttributeName(std::string& name)
+{
+    int c = GetChar();
+    for (int count = 0;
+         count < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c); ++count) {
+        name += char(c);
+        c = GetChar();
+    }
+    PutBackEnd(c);
+}
+
+int Parse::AttributeCode(const std::string& name)
+{
+    if (name.empty())
+        return acNONE;
+    for (int code = acSRC; code <= acDULK_BLINK; ++code)
+        if (EqualsNoCase(name, kAttributeNames[code]))
+            return code;
+    return acNONE;
+}
+
+void Parse::ReadAttributeValue(std::string& value)
+{
+    ReadValue(value, true);
+}
+
+void Parse::ReadUrlValue(std::string& value)
+{
+    ReadValue(value, false);
+}
+
+void Parse::ReadValue(std::string& value, bool decode)
+{
+    int c = GetChar();
+    while (IsSpace(c))
+        c = GetChar();
+    if (c != '=') {
+        PutBackEnd(c);
+        return;
+    }
+    SkipSpace();
+    c = GetChar();
+    int quote = 0;
+    if (c == '"' || c == '\'') {
+        quote = c;
+        c = GetChar();
+    }
+    for (int count = 0;; ++count) {
+        if (c == '>') {
+            PutBackEnd(c);
+            return;
+        }
+        if (c == kEndMark)
+            return;
+        if (quote == 0 && IsSpace(c))
+            return;
+        if (c == quote)
+            return;
+        if (count >= kMaxItemLength)
+            return;
+        if (c == '&' && decode) {
+            std::string reference;
+            const bool closed = ReadEntity(reference, quote);
+            value += ReferenceText(reference, closed);
+        } else {
+            value += char(c);
+        }
+        c = GetChar();
+    }
+}
+
+bool Parse::ReadEntity(std::string& text)
+{
+    return ReadEntity(text, -1);
+}
+
+bool Parse::ReadEntity(std::string& text, int quote)
+{
+    // quote -1: a reference in page text; 0 or a quote: one in a value.
+    text = "&";
+    const bool inValue = quote >= 0;
+    for (int count = 0;; ++count) {
+        const int c = GetChar();
+        if (c == ';')
+            return true;
+        if (c == '<' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
+            (inValue && (c == '>' || (quote > 0 && c == quote)))) {
+            PutBackEnd(c);
+            return false;
+        }
+        text += char(c);
+    }
+}
+
+void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
+{
+    std::string* extra = element->GetExtraAttributes();
+    std::string value;
+    // Kept as written: a decoded value would no longer read back the same
+    // ("&quot;" inside the value would end it).
+    ReadUrlValue(value);
+    if (extra == nullptr)
+        return;
+    if (!extra->empty())
+        *extra += ' ';
+    *extra += name;
+    if (!value.empty()) {
+        // A value that was single-quoted may hold a double quote.
+        const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+        *extra += " = ";
+        *extra += quote;
+        *extra += value;
+        *extra += quote;
+    }
+}
+
+bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+{
+    if (field != -1) {
+        KeepAttribute(element, name);
+        return false;
+    }
+    std::string value;
+    ReadAttributeValue(value);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+        negative = value[i++] == '-';
+    long long number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        if (number <= INT_MAX)
+            number = number * 10 + (value[i] - '0');
+    if (number > INT_MAX)
+        number = INT_MAX;
+    field = int(negative ? -number : number);
+    return true;
+}
+
+void Parse::ReadStringAttribute(TStorageObject* element, std::string& field, const char* name)
+{
+    if (!field.empty()) {
+        KeepAttribute(element, name);
+        return;
+    }
+    ReadAttributeValue(field);
+}
+
+void Parse::ReadUrlAttribute(TStorageObject* element, TURL& field, const char* name)
+{
+    if (!LinkIsEmpty(field)) {
+        KeepAttribute(element, name);
+        return;
+    }
+    std::string value;
+    ReadUrlValue(value);
+    field.SetText(value, fState->pageFolder);
+}
+
+bool Parse::IsItemReader() const
+{
+    return fEndCode == tagLI || fEndCode == tagDT || fEndCode == tagDD;
+}
+
+bool Parse::IsListReader() const
+{
+    return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
+}
+
+// ---------------------------------------------------------------------------
+// Nesting.
+
+bool Parse::CanNest() const
+{
+    return fState->depth < kMaxNesting;
+}
+
+bool Parse::ReadNested(TSOLayout* element, int endCode)
+{
+    if (!CanNest())
+        return false;
+    ++fState->depth;
+    Parse nested(*this, element, endCode);
+    nested.ParseContent();
+    --fState->depth;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The main loop.
+
+bool Parse::IsBodyTag(int id)
+{
+    switch (id) {
+    case tagNONE:
+    case tagHTML:
+    case EndTagId(tagHTML):
+    case tagHEAD:
+    case EndTagId(tagHEAD):
+    case tagTITLE:
+    case EndTagId(tagTITLE):
+    case tagCOMMENT:
+    case EndTagId(tagCOMMENT):
+        return false;
+    default:
+        return true;
+    }
+}
+
+void Parse::ParseContent()
+{
+    bool inHead = false;
+    for (;;) {
+        SkipSpace();
+        const int c = GetChar();
+        if (c == kEndMark) {
+            FlushPending();
+            if (fOwnState != nullptr)
+                PutDocumentTypesInFront();
+            return;
+        }
+        if (c != '<') {
+            FlushPending();
+            PutBackFront(c);
+            ReadBlock(tagNONE);
+            continue;
+        }
+        fTagName.clear();
+        ReadTagName(fTagName);
+        const int id = TagIdFromName(fTagName);
+        if (inHead) {
+            // A page that never closes its head must not lose its body into
+            // the head text: BODY, or a tag that only stands in a body, ends it.
+            if (IsBodyTag(id))
+                inHead = false;
+            else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
+                KeepUnknownTag(fTagName, true);
+                continue;
+            }
+        }
+        if (!HasElementReader(id)) {
+            KeepUnknownTag(fTagName, false);
+            continue;
+        }
+        switch (id) {
+        case tagNONE:
+        case tagTABLE:
+        case tagTH:
+        case tagTR:
+        case tagTD:
+        case tagCAPTION:
+        case tagSELECT:
+        case tagOPTION:
+        case EndTagId(tagTABLE):
+        case EndTagId(tagTH):
+        case EndTagId(tagTR):
+        case EndTagId(tagTD):
+        case EndTagId(tagCAPTION):
+        case EndTagId(tagSELECT):
+            KeepUnknownTag(fTagName, false);
+            break;
+        case tagA:
+        case tagFONT:
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            break;
+        case tagIMG:
+        case tagBR:
+        case tagINPUT:
+        case tagTEXTAREA:
+            PushBackTag(id == tagIMG     ? fTagName
+                        : id == tagBR    ? "BR"
+                        : id == tagINPUT ? "INPUT"
+                                         : "TEXTAREA");
+            ReadTextRun(tagNONE, 0);
+            break;
+        case tagADDRESS:
+        case tagBLOCKQUOTE:
+        case tagH1:
+        case tagH2:
+        case tagH3:
+        case tagH4:
+        case tagH5:
+        case tagH6:
+        case tagLISTING:
+        case tagP:
+        case tagPRE:
+            ReadBlock(id);
+            break;
+        case tagBODY:
+            ReadBody();
+            break;
+        case tagDL:
+        case tagOL:
+        case tagUL:
+            if (CanNest())
+                ReadList(id);
+            else
+                KeepUnknownTag(fTagName, false);
+            break;
+        case tagDT:
+        case tagDD:
+        case tagLI:
+            if (IsItemReader()) {
+                PushBackTag(fTagName);
+                FlushPending();
+                return;
+            }
+            if (CanNest())
+                ReadListItem(id);
+            else
+                KeepUnknownTag(fTagName, false);
+            break;
+        case tagHR:
+            ReadRule();
+            break;
+        case tagHEAD:
+            SkipTag();
+            inHead = true;
+            break;
+        case tagTITLE:
+            ReadTitle();
+            break;
+        case tagCOMMENT:
+            ReadComment();
+            break;
+        case tagCENTER:
+            FlushPending();
+            fCenter = 1;
+            SkipTag();
+            break;
+        case tagFORM:
+            if (CanNest())
+                ReadForm();
+            else
+                KeepUnknownTag(fTagName, false);
+            break;
+        case EndTagId(tagBODY):
+            FlushPending();
+            SkipTag();
+            break;
+        case EndTagId(tagDL):
+        case EndTagId(tagOL):
+        case EndTagId(tagUL):
+            if (IsItemReader()) {
+                PushBackTag(fTagName);
+                FlushPending();
+                return;
+            }
+            SkipTag();
+            if (IsListReader()) {
+                FlushPending();
+                return;
+            }
+            break;
+        case EndTagId(tagDT):
+        case EndTagId(tagDD):
+        case EndTagId(tagLI):
+            SkipTag();
+            if (IsItemReader()) {
+                FlushPending();
+                return;
+            }
+            break;
+        case EndTagId(tagHEAD):
+            SkipTag();
+            inHead = false;
+            break;
+        case EndTagId(tagCENTER):
+            // The raw HTML element that took "<CENTER>" gets its end tag too,
+            // so that the page written back stays balanced.
+            if (fCentersOpenInRaw > 0) {
+                fPending += "</CENTER>";
+                --fCentersOpenInRaw;
+            }
+            FlushPending();
+            fCenter = 0;
+            SkipTag();
+            break;
+        case EndTagId(tagFORM):
+            SkipTag();
+            if (fEndCode == tagFORM) {
+                FlushPending();
+                return;
+            }
+            break;
+        case EndTagId(tagFONT):
+            // FONT does not nest: its end tag ends the size also between blocks.
+            fState->sizeCode = 0;
+            SkipTag();
+            break;
+        default:
+            if (StyleBitOf(id) != 0)
+                SetFormatFlag(id);
+            else
+                SkipTag();
+            break;
+        }
+    }
+}

@@ -1,0 +1,302 @@
+#pragma once
+// The HTML reader: turns a page read from a stream into the element tree. It
+// is a single-pass reader without a token stream: one character source with
+// push-back, small readers for tag names, attribute names, values and
+// character references, and a main loop (ParseContent) that dispatches on tag
+// ids to the text, block and verbatim readers and to the element readers.
+// Lists, list items and forms are read by nested readers that share the
+// character source and the current character format and end at their own end
+// tag. What the model does not hold is kept verbatim (as raw HTML text, the
+// page's head text or an element's extra attribute text).
+//
+// The reader never reports an error: every input yields a tree. Input is
+// treated as hostile: every name, value and tag is cut at kMaxItemLength
+// characters, nesting is bounded by kMaxNesting, and every loop ends at the
+// end of the input.
+//
+// The members are split by responsibility: the character source, attributes
+// and main loop are Parse.cpp; text runs, blocks, raw HTML, the head and
+// comments are ParseText.cpp; the readers of the elements that tags make are
+// ParseElements.cpp.
+
+#include <cstdint>
+#include <deque>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSOLayout;
+class TStorageObject;
+class TStorageObjectAnchor;
+class TStorageObjectEOL;
+class TStorageObjectMain;
+class TStorageObjectText;
+class TURL;
+class kvadWindowView;
+
+// Attribute codes (Parse::AttributeCode). Codes 19 to 24, 31, 34 and 39 are
+// recognised but modelled by no element: such attributes are kept as extra
+// attribute text like unknown ones.
+enum TAttributeCode : int {
+    acNONE = 0,
+    acSRC = 1,
+    acALIGN = 2,
+    acNAME = 3,
+    acHREF = 4,
+    acALT = 5,
+    acBGCOLOR = 6,
+    acTEXT = 7,
+    acLINK = 8,
+    acVLINK = 9,
+    acALINK = 10,
+    acBACKGROUND = 11,
+    acSIZE = 12,
+    acWIDTH = 13,
+    acNOSHADE = 14,
+    acBORDER = 15,
+    acHEIGHT = 16,
+    acVSPACE = 17,
+    acHSPACE = 18,
+    acCOLSPAN = 19,
+    acROWSPAN = 20,
+    acVALIGN = 21,
+    acNOWRAP = 22,
+    acCELLSPACING = 23,
+    acCELLPADDING = 24,
+    acACTION = 25,
+    acCHECKED = 26,
+    acCOLS = 27,
+    acENCTYPE = 28,
+    acISMAP = 29,
+    acMAXLENGTH = 30,
+    acMULTIPLE = 31,
+    acMETHOD = 32,
+    acROWS = 33,
+    acSELECTED = 34,
+    acTYPE = 35,
+    acVALUE = 36,
+    acSTART = 37,
+    acCLEAR = 38,
+    acDULK_BLINK = 39,
+};
+
+class Parse
+{
+  public:
+    // GetChar's answer at the end of the input: distinct from every byte, and
+    // put back like any character.
+    static constexpr int kEndMark = -1;
+    // No name, value, reference or tag is read beyond this many characters;
+    // the rest reads as if the item had ended there.
+    static constexpr int kMaxItemLength = 65535;
+    // A text element made by the reader holds at most this many characters
+    // (a following blank may add one); the text goes on in a new element.
+    static constexpr int kMaxRunLength = 15000;
+    // Readers nested deeper than this are not made: the tag of a list, list
+    // item or form is then kept verbatim.
+    static constexpr int kMaxNesting = 200;
+
+    // A top-level reader: the shared state (push-back, character format,
+    // current form, nesting depth) starts afresh. target receives the
+    // elements; view may be null (a page read without being shown). The page
+    // root is the view's, else target when it is a page root, else none.
+    // endCode is 0 for a page; a reader made for one element's content gets
+    // that element's start-tag id and ends at its end tag.
+    Parse(std::istream& source, TSOLayout* target, kvadWindowView* view, int endCode);
+    // Deletes the pending raw text; a top-level reader also drops what was
+    // put back.
+    ~Parse();
+    Parse(const Parse&) = delete;
+    Parse& operator=(const Parse&) = delete;
+
+    // Reads until the end of the input or the reader's end tag, appending
+    // every element made to the target's children.
+    void ParseContent();
+    // Reads the whole input as plain text instead (TTextImport): paragraphs
+    // appended to the target's children, nothing read as HTML.
+    void ImportText();
+
+    // The folder against which relative links are made full, with a trailing
+    // '/': by default the folder of the view's document, else that of the
+    // page root's document path, else empty (links stay as written).
+    void SetPageFolder(const std::string& folder);
+    const std::string& GetPageFolder() const;
+
+    // The character source. Every CR byte is dropped (a page is read in text
+    // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
+    // element in the text model and cannot be text.
+    int GetChar();
+    // The bytes 9 to 13 and the blank.
+    static bool IsSpace(int c);
+    // Reads up to the first character that is not white space (or the end
+    // mark) and puts that one back at the front.
+    void SkipSpace();
+    void PutBackFront(int c);
+    void PutBackEnd(int c);
+
+    // After "<": appends the characters up to white space, ">" or the end
+    // mark, case kept, "/" included; the stopping character is put back at
+    // the end.
+    void ReadTagName(std::string& name);
+    // SkipSpace, then reads up to and including ">"; what stood before ">"
+    // is appended to collect when one is given.
+    void SkipTag(std::string* collect = nullptr);
+    // Puts "<" and name back at the front, so that the tag is read again.
+    void PushBackTag(const std::string& name);
+    // Appends every character up to the next ">" (or the end mark), then ">".
+    void ReadRestOfTag(std::string& text);
+
+    // name holds its first character; appends up to white space, "=", ">" or
+    // the end mark, which is put back.
+    void ReadAttributeName(std::string& name);
+    // The code of an attribute name, ignoring case; 0 for every other name.
+    static int AttributeCode(const std::string& name);
+    // An optional "= value", quoted or bare, appended to value. A ">" always
+    // ends it and is left for the tag. The first decodes character
+    // references; the second (for links) keeps "&" as it stands.
+    void ReadAttributeValue(std::string& value);
+    void ReadUrlValue(std::string& value);
+    // After "&": text becomes "&" and what follows up to ";" (consumed), "<",
+    // white space or the end mark (put back). Inside an attribute value
+    // (quote is its quote character, or 0 for a bare value) the reference
+    // also ends at ">" and at the value's closing quote, left in place.
+    // Answers whether ";" closed the reference.
+    bool ReadEntity(std::string& text);
+    bool ReadEntity(std::string& text, int quote);
+
+    // Keeps an attribute the element does not model, or a repeat of one it
+    // does, in the element's extra attribute text: NAME, or NAME = "value"
+    // with the value as written, entries separated by one blank.
+    void KeepAttribute(TStorageObject* element, const std::string& name);
+    // When field is -1 (absent): reads the value and stores its leading
+    // decimal number (sign allowed, 0 when none, bounded to int) and answers
+    // true; otherwise keeps the attribute under name and answers false.
+    bool ReadIntAttribute(TStorageObject* element, int& field, const char* name);
+    // When field is empty, appends the value; otherwise keeps the attribute.
+    void ReadStringAttribute(TStorageObject* element, std::string& field, const char* name);
+    // When the link is empty, reads the value undecoded and sets the link
+    // against the page folder; otherwise keeps the attribute.
+    void ReadUrlAttribute(TStorageObject* element, TURL& field, const char* name);
+
+    // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
+    bool IsItemReader() const;
+    bool IsListReader() const;
+
+    // Text, block and verbatim readers.
+    // A block tag's text (id 0: text met at the top of a reader), then the
+    // plain text that follows the block up to the next tag that ends a run.
+    void ReadBlock(int id);
+    // One text element of the kind, within the block of id (or 0).
+    void ReadTextRun(int id, int kind);
+    // Sets the style bit of a style start tag or clears that of its end tag;
+    // the rest of the tag is skipped.
+    void SetFormatFlag(int id);
+    // Makes the pending raw text into a raw HTML text element.
+    void FlushPending();
+    // Keeps a tag whose name has been read: a document type at the front of
+    // the head text, any tag in the head at its end, anything else in the
+    // pending raw text.
+    void KeepUnknownTag(const std::string& name, bool inHead);
+    // After "<!--": the comment as a raw HTML element of its own, or nothing
+    // for the page-password comment.
+    void ReadComment();
+    // Raw content up to the end tag of id: not decoded, a line feed appended
+    // as "\r\n", other tags kept as text. At most kMaxItemLength characters
+    // are kept; reading goes on to the end tag or the end of the input.
+    void ReadRawUntil(std::string& text, int id);
+    // Removes every white-space character other than the blank.
+    static void CleanTitle(std::string& title);
+
+    // Element readers: each reads its tag's attributes (the name has been
+    // read) and makes its element.
+    // BODY: the page's colours, background and other BODY attributes.
+    void ReadBody();
+    // A: a link or target of the text's characters that follow.
+    TStorageObjectAnchor* ReadAnchor(TStorageObjectText* text);
+    // BR: a line break for a CR of the text.
+    TStorageObjectEOL* ReadBreak(TStorageObjectText* text);
+    // IMG, INPUT, TEXTAREA: the element anchored on an ESC of the text (the
+    // run's current link is fRunLink).
+    TStorageObject* ReadImage(TStorageObjectText* text);
+    TStorageObject* ReadInput(TStorageObjectText* text);
+    TStorageObject* ReadTextArea(TStorageObjectText* text);
+    // HR; DL, OL, UL, DIR, MENU; LI, DT, DD; FORM.
+    void ReadRule();
+    void ReadList(int id);
+    void ReadListItem(int id);
+    void ReadForm();
+    // Whether the element of the tag of id (a start or an end tag) is read by
+    // its element reader. A tag whose element has no reader in the program
+    // is kept verbatim, its end tag too, so that nothing of the page is lost.
+    static bool HasElementReader(int id);
+
+  protected:
+    // The state that every reader of one page shares.
+    struct TSharedState {
+        std::deque<int> pushBack;  // read from its front before the stream
+        std::uint32_t style = 0;   // TCharStyle bits
+        std::int8_t sizeStep = 0;  // heading size step
+        std::uint8_t sizeCode = 0; // TFontSizeCode
+        TSOLayout* form = nullptr; // the form being read, not owned
+        TStorageObjectMain* root = nullptr;
+        std::string pageFolder;
+        int depth = 0; // nested readers now running
+        // Document types met so far, first met first; they go to the front
+        // of the head text, the last met foremost.
+        std::vector<std::string> documentTypes;
+    };
+
+    // A nested reader on element's content, sharing outer's source, view
+    // and state; endCode is element's start-tag id.
+    Parse(Parse& outer, TSOLayout* target, int endCode);
+    // Reads element's content with a nested reader and answers true; false
+    // (nothing read) when the nesting bound is reached.
+    bool ReadNested(TSOLayout* element, int endCode);
+    bool CanNest() const;
+
+    // How a text run ended.
+    enum class TRunEnd { OwnEndTag, OtherTag, EndOfInput, Full };
+    // The text run: continuation goes on with a block cut at kMaxRunLength
+    // (no tag rest to read, no white space skipped).
+    TRunEnd ReadRun(int id, int kind, bool continuation);
+    // Inserts c by the white-space rules into text; count is the number of
+    // characters inserted so far.
+    void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
+    // The format record of a new character with the current format.
+    void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
+                         TStorageObjectAnchor* link);
+    // Reads the FONT tag's first attribute, SIZE alone counting.
+    void ReadFontTag();
+    // Appends the text to the target's children.
+    void AppendToTarget(TStorageObject* element);
+    // The value reader behind ReadAttributeValue and ReadUrlValue.
+    void ReadValue(std::string& value, bool decode);
+    // The attribute loop of an element reader: handler gets each attribute's
+    // name and code and reads its value (or not).
+    template <typename THandler> void ReadAttributes(THandler handler);
+    // A tag of the ids that only stand in a body (it ends a head left open).
+    static bool IsBodyTag(int id);
+    // The style bit of a character-style start or end tag, 0 for other ids.
+    static std::uint32_t StyleBitOf(int id);
+    // TITLE: the page's title from the content up to its end tag.
+    void ReadTitle();
+    // Puts the document types met into the front of the head text.
+    void PutDocumentTypesInFront();
+
+    std::istream& fSource;
+    std::streambuf* fBuffer; // the source's buffer, read byte by byte
+    TSOLayout* fTarget;
+    kvadWindowView* fView;
+    int fEndCode;
+    std::string fPending; // raw HTML not yet made into an element
+    int fCenter = 0;      // CENTER seen and not yet ended
+    // Raw HTML elements of this reader that were given "<CENTER>" and want
+    // the matching "</CENTER>" at /CENTER.
+    int fCentersOpenInRaw = 0;
+    std::string fTagName;                     // the name of the tag being dispatched, as read
+    TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
+    bool fRunLinkUsed = false;                // a character of the run carries fRunLink
+    std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
+    TSharedState* fState;
+};

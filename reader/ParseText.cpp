@@ -1,0 +1,520 @@
+// The text, block and verbatim readers: text runs with their white-space
+// rules and character formats, the block tags that give a text its paragraph
+// kind, raw HTML kept verbatim, the head text, the title and comments.
+
+#include "reader/Parse.h"
+
+#include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectEOL.h"
+#include "document/TStorageObjectMain.h"
+#include "platform/Strings.h"
+#include "reader/TagIds.h"
+#include "text/TStorageObjectText.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// What a block tag makes current while its own text is read.
+struct TBlockFormat {
+    int kind;          // TParagraphKind
+    std::uint32_t bit; // the implied style bit
+    std::int8_t step;  // the heading size step
+};
+
+TBlockFormat BlockFormatOf(int id)
+{
+    switch (id) {
+    case tagP:
+        return {pkP, 0, 0};
+    case tagBLOCKQUOTE:
+        return {pkBlockquote, csBlockquote, 0};
+    case tagPRE:
+        return {pkPre, csPre, 0};
+    case tagLISTING:
+        return {pkPre, csPre, 0};
+    case tagADDRESS:
+        return {pkAddress, csAddress, 0};
+    case tagH1:
+        return {pkH1, 0, 16};
+    case tagH2:
+        return {pkH2, 0, 12};
+    case tagH3:
+        return {pkH3, 0, 8};
+    case tagH4:
+        return {pkH4, 0, 4};
+    case tagH5:
+        return {pkH5, 0, 0};
+    case tagH6:
+        return {pkH6, 0, -4};
+    default:
+        return {pkPlain, 0, 0};
+    }
+}
+
+// The FONT SIZE code of a SIZE value: "n", "+n" or "-n", where n is the low
+// byte of the number and must be 1 to 7 (else 1).
+std::uint8_t SizeCodeOf(const std::string& value)
+{
+    std::size_t i = 0;
+    std::uint8_t flag = fsAbsolute;
+    if (value[0] == '+') {
+        flag = fsLarger;
+        i = 1;
+    } else if (value[0] == '-') {
+        flag = fsSmaller;
+        i = 1;
+    }
+    unsigned n = 0; // kept to its low byte, so any number of digits fits
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        n = (n * 10 + unsigned(value[i] - '0')) & 0xFF;
+    if (n < 1 || n > 7)
+        n = 1;
+    return std::uint8_t(flag + n);
+}
+
+// The index after the last character of text that is not trailing white
+// space; with keepBreaks the trailing run stops at a line break.
+int TrailingSpaceStart(TStorageObjectText& text, bool keepBreaks)
+{
+    const std::string& chars = text.GetText();
+    int end = text.GetLength() - 1; // the sentinel stays
+    while (end > 0 && Parse::IsSpace(static_cast<unsigned char>(chars[end - 1])) &&
+           !(keepBreaks && chars[end - 1] == '\r'))
+        --end;
+    return end;
+}
+
+void TrimTrailingSpace(TStorageObjectText& text, bool keepBreaks)
+{
+    text.EraseChars(TrailingSpaceStart(text, keepBreaks), text.GetLength() - 1);
+}
+
+bool IsEmptyText(TStorageObjectText& text)
+{
+    return text.GetLength() < 2;
+}
+
+// A text starts with room for a long run; a page of many short texts (table
+// cells, kept tags) would otherwise hold far more memory than characters.
+void FitToLength(TStorageObjectText& text)
+{
+    text.GetText().shrink_to_fit();
+    text.GetCharData().shrink_to_fit();
+}
+
+} // namespace
+
+std::uint32_t Parse::StyleBitOf(int id)
+{
+    if (id >= EndTagId(tagA))
+        id -= kEndTagOffset;
+    switch (id) {
+    case tagB:
+        return csBold;
+    case tagI:
+        return csItalic;
+    case tagU:
+        return csUnderline;
+    case tagTT:
+        return csTeletype;
+    case tagS:
+        return csStrike;
+    case tagBIG:
+        return csBig;
+    case tagSMALL:
+        return csSmall;
+    case tagSUB:
+        return csSub;
+    case tagSUP:
+        return csSup;
+    case tagEM:
+        return csEm;
+    case tagCITE:
+        return csCite;
+    case tagSTRONG:
+        return csStrong;
+    case tagCODE:
+        return csCode;
+    case tagSAMP:
+        return csSamp;
+    case tagKBD:
+        return csKbd;
+    case tagVAR:
+        return csVar;
+    case tagDFN:
+        return csDfn;
+    case tagQ:
+        return csQ;
+    case tagLANG:
+        return csLang;
+    case tagAU:
+        return csAu;
+    case tagPERSON:
+        return csPerson;
+    case tagACRONYM:
+        return csAcronym;
+    case tagABBREV:
+        return csAbbrev;
+    case tagINS:
+        return csIns;
+    case tagDEL:
+        return csDel;
+    case tagBLINK:
+        return csBlink;
+    default:
+        return 0;
+    }
+}
+
+void Parse::ReadBlock(int id)
+{
+    FlushPending();
+    if (id == tagNONE) {
+        fState->sizeStep = 0;
+        ReadRun(tagNONE, pkPlain, false);
+        ReadRun(tagNONE, pkPlain, false);
+        return;
+    }
+    const TBlockFormat format = BlockFormatOf(id);
+    fState->style |= format.bit;
+    fState->sizeStep = format.step;
+    TRunEnd end = ReadRun(id, format.kind, false);
+    // A preformatted block cut at the length bound goes on preformatted, so
+    // that its line breaks and blanks survive.
+    while (end == TRunEnd::Full && id == tagPRE)
+        end = ReadRun(id, format.kind, true);
+    fState->style &= ~format.bit;
+    fState->sizeStep = 0;
+    ReadRun(id, pkPlain, false);
+}
+
+void Parse::ReadTextRun(int id, int kind)
+{
+    ReadRun(id, kind, false);
+}
+
+Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
+{
+    FlushPending();
+    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    text->SetForm(fState->form);
+    text->SetCentered(fCenter);
+    if (!continuation) {
+        if (kind != pkPlain)
+            SkipTag(text->GetExtraAttributes());
+        SkipSpace();
+    }
+    // Only PRE's own text keeps its white space; what follows the block does not.
+    const bool preformatted = id == tagPRE && kind == pkPre;
+    fRunLink = nullptr;
+    fRunLinkUsed = false;
+    int count = 0;
+    TRunEnd end = TRunEnd::EndOfInput;
+    for (;;) {
+        int c = GetChar();
+        if (c == kEndMark) {
+            PutBackFront(c);
+            end = TRunEnd::EndOfInput;
+            break;
+        }
+        // A blank may still follow the last character, so that the word
+        // after the cut does not join the one before it.
+        if (count >= kMaxRunLength && (preformatted || !IsSpace(c))) {
+            PutBackFront(c);
+            end = TRunEnd::Full;
+            break;
+        }
+        if (c == '<') {
+            std::string name;
+            ReadTagName(name);
+            const int tag = TagIdFromName(name);
+            if (id != tagNONE && tag == EndTagId(id)) {
+                SkipTag();
+                end = TRunEnd::OwnEndTag;
+                break;
+            }
+            if (tag == tagA) {
+                TStorageObjectAnchor* previous = fRunLink;
+                const bool previousUsed = fRunLinkUsed;
+                fRunLink = ReadAnchor(text.get());
+                fRunLinkUsed = false;
+                if (previous != nullptr && !previousUsed)
+                    delete previous;
+            } else if (tag == EndTagId(tagA)) {
+                SkipTag();
+                if (fRunLink != nullptr && !fRunLinkUsed)
+                    delete fRunLink;
+                fRunLink = nullptr;
+            } else if (StyleBitOf(tag) != 0) {
+                SetFormatFlag(tag);
+            } else if (tag == tagBR && HasElementReader(tag)) {
+                AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
+                ++count;
+            } else if ((tag == tagIMG || tag == tagINPUT || tag == tagTEXTAREA) &&
+                       HasElementReader(tag)) {
+                TStorageObject* element = tag == tagIMG     ? ReadImage(text.get())
+                                          : tag == tagINPUT ? ReadInput(text.get())
+                                                            : ReadTextArea(text.get());
+                if (element != nullptr) {
+                    AppendFormatted(text.get(), 27, element, fRunLink);
+                    ++count;
+                }
+            } else if (tag == tagFONT) {
+                ReadFontTag();
+            } else if (tag == EndTagId(tagFONT)) {
+                fState->sizeCode = 0;
+                SkipTag();
+            } else {
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                break;
+            }
+            continue;
+        }
+        if (c == '&') {
+            std::string reference;
+            const bool closed = ReadEntity(reference);
+            for (char r : ReferenceText(reference, closed))
+                InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+            continue;
+        }
+        InsertRunChar(text.get(), c, preformatted, count);
+    }
+
+    // A link or target that ended up holding no character goes (and with it
+    // its name from the view's registry). The trimming below deletes the
+    // links whose characters it takes.
+    if (fRunLink != nullptr && !fRunLinkUsed)
+        delete fRunLink;
+    fRunLink = nullptr;
+
+    const bool keepsSpace = kind == pkPre;
+    switch (end) {
+    case TRunEnd::OwnEndTag:
+        if (!keepsSpace)
+            TrimTrailingSpace(*text, false);
+        if (IsEmptyText(*text) && kind == pkPlain)
+            return end;
+        break;
+    case TRunEnd::OtherTag:
+        if (IsEmptyText(*text) && kind == pkPlain)
+            return end;
+        if (!keepsSpace)
+            TrimTrailingSpace(*text, true);
+        break;
+    case TRunEnd::EndOfInput:
+        if (IsEmptyText(*text))
+            return end;
+        if (!keepsSpace)
+            TrimTrailingSpace(*text, false);
+        break;
+    case TRunEnd::Full:
+        // The trailing blank is kept: the text goes on in the next element.
+        break;
+    }
+    FitToLength(*text);
+    AppendToTarget(text.release());
+    return end;
+}
+
+void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count)
+{
+    if (preformatted) {
+        if (c == '\n' || c == '\r')
+            AppendFormatted(text, '\r', new TStorageObjectEOL(text, fView), fRunLink);
+        else
+            AppendFormatted(text, char(c), nullptr, fRunLink);
+        ++count;
+        return;
+    }
+    if (IsSpace(c)) {
+        const int last = text->GetLength() - 2; // the character before the sentinel
+        if (last < 0)
+            return;
+        const char previous = text->GetText()[last];
+        const bool afterElement = text->GetCharData()[last].fObject != nullptr;
+        if (!afterElement && (count == 0 || previous == ' ' || previous == '\r'))
+            return;
+        c = ' ';
+    }
+    AppendFormatted(text, char(c), nullptr, fRunLink);
+    ++count;
+}
+
+void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
+                            TStorageObjectAnchor* link)
+{
+    if (link != nullptr && link == fRunLink)
+        fRunLinkUsed = true;
+    text->AppendChar(c, TCharData(object, link, fState->sizeCode, fState->sizeStep, fState->style));
+}
+
+void Parse::ReadFontTag()
+{
+    SkipSpace();
+    const int c = GetChar();
+    if (c == '>' || c == kEndMark) {
+        PutBackFront(c);
+    } else {
+        std::string name(1, char(c));
+        ReadAttributeName(name);
+        if (EqualsNoCase(name, "SIZE")) {
+            std::string value;
+            ReadAttributeValue(value);
+            if (!value.empty())
+                fState->sizeCode = SizeCodeOf(value);
+        }
+    }
+    SkipTag();
+}
+
+void Parse::SetFormatFlag(int id)
+{
+    const std::uint32_t bit = StyleBitOf(id);
+    if (id >= EndTagId(tagA))
+        fState->style &= ~bit;
+    else
+        fState->style |= bit;
+    SkipTag();
+}
+
+void Parse::AppendToTarget(TStorageObject* element)
+{
+    if (fTarget == nullptr) {
+        delete element;
+        return;
+    }
+    fTarget->GetChildren().push_back(element);
+}
+
+void Parse::FlushPending()
+{
+    if (fPending.empty())
+        return;
+    if (fCenter) {
+        fPending.insert(0, "<CENTER>");
+        fCenter = 0;
+        ++fCentersOpenInRaw;
+    }
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    std::string& chars = raw->GetText();
+    chars.insert(chars.size() - 1, fPending);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.insert(formats.end() - 1, fPending.size(), TCharData());
+    fPending.clear();
+    FitToLength(*raw);
+    AppendToTarget(raw);
+}
+
+void Parse::KeepUnknownTag(const std::string& name, bool inHead)
+{
+    std::string tag = "<" + name;
+    ReadRestOfTag(tag);
+    TStorageObjectMain* root = fState->root;
+    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE")) {
+        // Each goes to the front of the head text once the page is read:
+        // putting it there now would copy the head text for every one.
+        fState->documentTypes.push_back(std::move(tag));
+        return;
+    }
+    if (root != nullptr && inHead) {
+        std::string& head = *root->GetHeadText();
+        if (!head.empty() || !fState->documentTypes.empty())
+            head += "\r\n";
+        head += tag;
+        return;
+    }
+    // Without a page to hold them, head tags are kept in the page text.
+    fPending += tag;
+}
+
+void Parse::PutDocumentTypesInFront()
+{
+    std::vector<std::string>& types = fState->documentTypes;
+    if (types.empty() || fState->root == nullptr)
+        return;
+    std::string front;
+    for (auto type = types.rbegin(); type != types.rend(); ++type)
+        front += *type;
+    types.clear();
+    fState->root->GetHeadText()->insert(0, front);
+}
+
+void Parse::ReadComment()
+{
+    FlushPending();
+    fPending = "<";
+    char window[3] = {'!', '-', '-'};
+    while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
+        fPending += window[0];
+        const int c = GetChar();
+        if (c == kEndMark) {
+            // An unclosed comment ends at the end of the page and is closed here.
+            fPending.append(window + 1, 2);
+            break;
+        }
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = char(c);
+    }
+    if (FindNoCase(fPending, "__D_U_L_K__CHALLENGE") != std::string::npos) {
+        // The page root writes the page-password comment anew at every save.
+        fPending.clear();
+        return;
+    }
+    fPending += "-->";
+    FlushPending();
+}
+
+void Parse::ReadRawUntil(std::string& text, int id)
+{
+    auto append = [&text](const char* piece, std::size_t length) {
+        if (text.size() + length <= std::size_t(kMaxItemLength))
+            text.append(piece, length);
+    };
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEndMark)
+            return;
+        if (c == '<') {
+            std::string name;
+            ReadTagName(name);
+            if (TagIdFromName(name) == EndTagId(id)) {
+                SkipTag();
+                return;
+            }
+            name.insert(0, 1, '<');
+            append(name.data(), name.size());
+        } else if (c == '\n') {
+            append("\r\n", 2);
+        } else {
+            const char ch = char(c);
+            append(&ch, 1);
+        }
+    }
+}
+
+void Parse::CleanTitle(std::string& title)
+{
+    std::string clean;
+    clean.reserve(title.size());
+    for (char c : title)
+        if (c == ' ' || !IsSpace(static_cast<unsigned char>(c)))
+            clean += c;
+    title.swap(clean);
+}
+
+void Parse::ReadTitle()
+{
+    SkipTag();
+    std::string title;
+    ReadRawUntil(title, tagTITLE);
+    CleanTitle(title);
+    // Without a page root there is no page to give the title to.
+    if (fState->root != nullptr)
+        *fState->root->GetTitle() = title;
+}

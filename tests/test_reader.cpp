@@ -1,0 +1,678 @@
+// The HTML reader: the trees it builds from small pages and the bytes those
+// trees write back, the head, title and verbatim roads, the attribute
+// readers, and damaged input read without a crash or a hang.
+#include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectEOL.h"
+#include "document/TStorageObjectMain.h"
+#include "platform/TTextStream.h"
+#include "reader/Parse.h"
+#include "reader/TagIds.h"
+#include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
+#include "text/TStorageObjectText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kFolder = "/site/";
+
+// The writers follow the settings: every test reads and writes with the
+// defaults of a missing settings file.
+class TDefaultSettings : public ::testing::Environment
+{
+  public:
+    void SetUp() override { TAppData::LoadFile("/nonexistent/quillfen-reader-test.ini"); }
+    void TearDown() override { TAppData::ResetForTesting(); }
+};
+const ::testing::Environment* const kDefaultSettings =
+    ::testing::AddGlobalTestEnvironment(new TDefaultSettings);
+
+// A page read without a view into a page root of its own.
+struct TReadPage {
+    explicit TReadPage(const std::string& html) : root(new TStorageObjectMain(nullptr, nullptr))
+    {
+        std::istringstream in(html);
+        Parse reader(in, root.get(), nullptr, 0);
+        reader.SetPageFolder(kFolder);
+        reader.ParseContent();
+    }
+
+    std::size_t Count() { return root->GetChildren().size(); }
+    TStorageObjectText* Text(std::size_t i)
+    {
+        TStorageObject* child = root->GetChildren().at(i);
+        return child->AsText(child);
+    }
+    // The children's HTML, as the page writes them between BODY and /BODY.
+    std::string Body()
+    {
+        std::ostringstream out;
+        int column = 0;
+        for (TStorageObject* child : root->GetChildren())
+            child->WriteHtml(out, kFolder, column);
+        return out.str();
+    }
+    std::string Page()
+    {
+        std::ostringstream out;
+        int column = 0;
+        root->WriteHtml(out, kFolder, column);
+        return out.str();
+    }
+
+    std::unique_ptr<TStorageObjectMain> root;
+};
+
+// The characters of a text without its sentinel blank.
+std::string Chars(TStorageObjectText* text)
+{
+    const std::string& chars = text->GetText();
+    return chars.substr(0, chars.size() - 1);
+}
+
+// ---------------------------------------------------------------------------
+// The case folder: each <case>.htm beside the exact file bytes it writes
+// back in <case>.expected. Cases whose name starts with "page" are written as
+// a whole page, the others as the page's children only. What the expected
+// bytes read back as must write the same bytes again.
+
+std::string CaseFolder()
+{
+    return std::string(QUILLFEN_TEST_DATA) + "/reader/";
+}
+
+std::vector<std::string> CaseNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(CaseFolder()))
+        if (entry.path().extension() == ".htm")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The file bytes that reading html and writing it back gives.
+std::string WriteBack(const std::string& html, bool wholePage)
+{
+    TReadPage page(html);
+    return TTextOutStream::ToFileBytes(wholePage ? page.Page() : page.Body());
+}
+
+class ReaderCase : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ReaderCase, WritesBackTheExpectedBytes)
+{
+    const std::string base = CaseFolder() + GetParam();
+    std::string html;
+    ASSERT_TRUE(TTextInStream::ReadFile(base + ".htm", html));
+    const std::string expected = FileBytes(base + ".expected");
+    const bool wholePage = GetParam().rfind("page", 0) == 0;
+
+    const std::string actual = WriteBack(html, wholePage);
+    if (actual != expected)
+        std::ofstream(base + ".actual", std::ios::binary) << actual;
+    else
+        std::filesystem::remove(base + ".actual");
+    ASSERT_EQ(actual, expected) << "actual bytes in " << base << ".actual";
+
+    // What was written reads back as the same tree: a second save changes nothing.
+    std::string again;
+    for (char c : expected)
+        if (c != '\r')
+            again += c;
+    EXPECT_EQ(WriteBack(again, wholePage), expected) << "not stable when read again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderCase, ::testing::ValuesIn(CaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
+// Trees.
+
+TEST(Reader, ParagraphTrimsAndCollapsesWhiteSpace)
+{
+    TReadPage page("<P>  Hello   world  </P>");
+    ASSERT_EQ(page.Count(), 1u);
+    EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkP);
+    EXPECT_EQ(Chars(page.Text(0)), "Hello world");
+}
+
+TEST(Reader, PreKeepsItsWhiteSpaceAndTurnsLineEndsIntoBreaks)
+{
+    TReadPage page("<PRE>\n  x\n</PRE>");
+    ASSERT_EQ(page.Count(), 1u);
+    TStorageObjectText* text = page.Text(0);
+    EXPECT_EQ(text->GetParagraphKind(), pkPre);
+    ASSERT_EQ(Chars(text), "x\r");
+    TStorageObject* lineBreak = text->GetCharData()[1].fObject;
+    ASSERT_NE(lineBreak, nullptr);
+    EXPECT_NE(lineBreak->AsEOL(lineBreak), nullptr);
+    EXPECT_EQ(lineBreak->GetParent(), text);
+    for (const TCharData& data : text->GetCharData())
+        EXPECT_EQ(data.fStyle, std::uint32_t(csPre));
+}
+
+TEST(Reader, TextAfterPreFollowsThePlainWhiteSpaceRules)
+{
+    TReadPage page("<PRE>a  b</PRE>  c   d\ne");
+    ASSERT_EQ(page.Count(), 2u);
+    EXPECT_EQ(Chars(page.Text(0)), "a  b");
+    EXPECT_EQ(page.Text(1)->GetParagraphKind(), pkPlain);
+    EXPECT_EQ(Chars(page.Text(1)), "c d e");
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, 0u);
+}
+
+TEST(Reader, ListingIsPreformattedButCollapsesWhiteSpace)
+{
+    TReadPage page("<LISTING>a   b</LISTING>");
+    ASSERT_EQ(page.Count(), 1u);
+    EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkPre);
+    EXPECT_EQ(Chars(page.Text(0)), "a b");
+}
+
+TEST(Reader, HeadingStepEndsWithTheHeading)
+{
+    TReadPage page("<H2>Title</H2>more");
+    ASSERT_EQ(page.Count(), 2u);
+    EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkH2);
+    for (const TCharData& data : page.Text(0)->GetCharData())
+        EXPECT_EQ(data.fSizeStep, 12);
+    EXPECT_EQ(page.Text(1)->GetParagraphKind(), pkPlain);
+    EXPECT_EQ(Chars(page.Text(1)), "more");
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fSizeStep, 0);
+}
+
+TEST(Reader, StyleTagsSetAndClearWithoutCounting)
+{
+    TReadPage page("<B>x</B>y <B><B>z</B>w");
+    ASSERT_EQ(page.Count(), 1u);
+    TStorageObjectText* text = page.Text(0);
+    ASSERT_EQ(Chars(text), "xy zw");
+    const std::uint32_t expected[] = {csBold, 0, 0, csBold, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(text->GetCharData()[i].fStyle, expected[i]) << i;
+}
+
+TEST(Reader, FontSizeCodes)
+{
+    struct Case {
+        const char* html;
+        unsigned code;
+    } cases[] = {
+        {"<FONT SIZE=4>x</FONT>", 0x84},
+        {"<FONT COLOR=red SIZE=4>x</FONT>", 0}, // SIZE counts only first
+        {"<FONT SIZE=+2>x</FONT>", 0x42},
+        {"<FONT SIZE=9>x</FONT>", 0x81}, // out of 1..7
+        {"<FONT SIZE=-1>x</FONT>", 0x21},
+        {"<FONT size=\"259\">x</FONT>", 0x83}, // the number's low byte
+        {"<FONT SIZE=>x</FONT>", 0},           // an empty value changes nothing
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_EQ(page.Count(), 1u) << c.html;
+        EXPECT_EQ(page.Text(0)->GetCharData()[0].fSizeCode, c.code) << c.html;
+    }
+}
+
+TEST(Reader, FontEndTagBetweenBlocksEndsTheSize)
+{
+    TReadPage page("<FONT SIZE=5>a<P>b</P></FONT>c");
+    ASSERT_EQ(page.Count(), 3u);
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fSizeCode, 0x85);
+    EXPECT_EQ(page.Text(2)->GetCharData()[0].fSizeCode, 0);
+}
+
+TEST(Reader, LongTextIsCutIntoElementsOfAtMost15000Characters)
+{
+    TReadPage page(std::string(20000, 'x'));
+    ASSERT_EQ(page.Count(), 2u);
+    EXPECT_EQ(page.Text(0)->GetLength() - 1, 15000);
+    EXPECT_EQ(page.Text(1)->GetLength() - 1, 5000);
+
+    // A blank at the cut stays with the first part, so no two words join.
+    TReadPage words(std::string(15000, 'x') + " y");
+    ASSERT_EQ(words.Count(), 2u);
+    EXPECT_TRUE(Chars(words.Text(0)) == std::string(15000, 'x') + " ");
+    EXPECT_EQ(Chars(words.Text(1)), "y");
+}
+
+TEST(Reader, References)
+{
+    struct Case {
+        const char* html;
+        const char* chars;
+    } cases[] = {
+        {"a & b", "a & b"},
+        {"AT&T rocks", "AT&T rocks"}, // an unknown name stays as written
+        {"caf&eacute;", "caf\xE9"},
+        {"&nbsp;x&nbsp", "\xA0x\xA0"},
+        {"&#8364;5", "\x80"
+                     "5"},
+        {"&#1;x", "x"}, // no control characters
+        {"a&lt;b&gt;", "a<b>"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_EQ(page.Count(), 1u) << c.html;
+        EXPECT_EQ(Chars(page.Text(0)), c.chars) << c.html;
+    }
+}
+
+TEST(Reader, RawEscAndNulBytesReadAsBlanks)
+{
+    TReadPage page(std::string("a\x1B"
+                               "b\0c",
+                               5));
+    ASSERT_EQ(page.Count(), 1u);
+    EXPECT_EQ(Chars(page.Text(0)), "a b c");
+    for (const TCharData& data : page.Text(0)->GetCharData())
+        EXPECT_EQ(data.fObject, nullptr);
+}
+
+TEST(Reader, Byte255IsACharacterAndNotTheEnd)
+{
+    TReadPage page("a\xFF"
+                   "b<P>c</P>");
+    ASSERT_EQ(page.Count(), 2u);
+    EXPECT_EQ(Chars(page.Text(0)), "a\xFF"
+                                   "b");
+    EXPECT_EQ(Chars(page.Text(1)), "c");
+}
+
+TEST(Reader, StyleEndTagsBetweenBlocksEndTheStyle)
+{
+    TReadPage page("<B>x<H1>y</H1></B>z");
+    ASSERT_EQ(page.Count(), 3u);
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csBold));
+    EXPECT_EQ(page.Text(2)->GetCharData()[0].fStyle, 0u);
+}
+
+TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
+{
+    TReadPage page("<TABLE><TR><TD>a</TD></TR></TABLE>");
+    ASSERT_EQ(page.Count(), 3u);
+    EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkRawHtml);
+    EXPECT_EQ(Chars(page.Text(0)), "<TABLE><TR><TD>");
+    EXPECT_EQ(page.Text(1)->GetParagraphKind(), pkPlain);
+    EXPECT_EQ(Chars(page.Text(1)), "a");
+    EXPECT_EQ(Chars(page.Text(2)), "</TD></TR></TABLE>");
+    for (const TCharData& data : page.Text(0)->GetCharData())
+        EXPECT_TRUE(data == TCharData());
+}
+
+TEST(Reader, CommentsBecomeTheirOwnRawElementsAndThePasswordCommentGoes)
+{
+    TReadPage page("<HR><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
+    ASSERT_EQ(page.Count(), 3u);
+    EXPECT_EQ(Chars(page.Text(0)), "<HR>");
+    EXPECT_EQ(Chars(page.Text(1)), "<!-- a > b -->");
+    EXPECT_EQ(Chars(page.Text(2)), "x");
+}
+
+TEST(Reader, HeadTextTitleAndDocumentType)
+{
+    TReadPage page("<HTML><HEAD><META NAME=a><TITLE>My\n Page &amp; more</TITLE>"
+                   "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//x//\">text");
+    EXPECT_EQ(*page.root->GetTitle(), "My Page &amp; more");
+    EXPECT_EQ(*page.root->GetHeadText(),
+              "<!DOCTYPE HTML PUBLIC \"-//x//\"><META NAME=a>\r\n<LINK REL=x>");
+    ASSERT_EQ(page.Count(), 1u);
+    EXPECT_EQ(Chars(page.Text(0)), "text");
+}
+
+TEST(Reader, AHeadLeftOpenEndsAtTheBody)
+{
+    // BODY ends the head ...
+    TReadPage body("<HEAD><TITLE>t</TITLE><META NAME=a>\n<BODY BGCOLOR=#FFFFFF><P>x</P>");
+    EXPECT_EQ(*body.root->GetHeadText(), "<META NAME=a>");
+    EXPECT_EQ(body.root->GetBackgroundColor(), RGB(255, 255, 255));
+    ASSERT_EQ(body.Count(), 1u);
+    EXPECT_EQ(Chars(body.Text(0)), "x");
+
+    // ... and so does the first tag that only stands in a body.
+    TReadPage table("<HEAD><SCRIPT SRC=s.js></SCRIPT><TABLE><TR><TD>x");
+    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js>\r\n</SCRIPT>");
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(Chars(table.Text(0)), "<TABLE><TR><TD>");
+}
+
+TEST(Reader, BodyAttributes)
+{
+    TReadPage page("<BODY bgcolor=ffffff TEXT=\"#102030\" onLoad=\"go('x', 1)\" "
+                   "BACKGROUND=\"pics/b.gif\" onUnload='say(\"bye\")' NOWRAP>");
+    EXPECT_EQ(page.root->GetBackgroundColor(), RGB(255, 255, 255));
+    EXPECT_EQ(page.root->GetTextColor(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(*page.root->GetBackgroundUrl()->GetPath(), "/site/pics/b.gif");
+    EXPECT_EQ(*page.root->GetExtraAttributes(),
+              "onLoad = \"go('x', 1)\" onUnload = 'say(\"bye\")' NOWRAP");
+}
+
+TEST(Reader, ParagraphTagAttributesAreKeptUnparsed)
+{
+    TReadPage page("<P ALIGN=center>x</P>");
+    ASSERT_EQ(page.Count(), 1u);
+    EXPECT_EQ(*page.Text(0)->GetExtraAttributes(), "ALIGN=center");
+}
+
+TEST(Reader, AttributeValues)
+{
+    struct Case {
+        const char* tag;   // an A tag with one attribute after HREF
+        const char* extra; // what the anchor keeps of it
+        const char* after; // the page text after the tag
+    } cases[] = {
+        {"<A HREF=x TITLE=\"a b\">t</A>", "TITLE = \"a b\"", "t"},
+        {"<A HREF=x TITLE = 'a b' >t</A>", "TITLE = \"a b\"", "t"},
+        {"<A HREF=x TITLE=ab>t</A>", "TITLE = \"ab\"", "t"},
+        {"<A HREF=x TITLE>t</A>", "TITLE", "t"},
+        {"<A HREF=x TITLE=\"\">t</A>", "TITLE", "t"},
+        // kept as written: the value reads back the same
+        {"<A HREF=x TITLE=\"&quot;q&quot;\">t</A>", "TITLE = \"&quot;q&quot;\"", "t"},
+        // ">" ends the value and the tag, also inside quotes
+        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
+        // an unclosed reference ends at the closing quote
+        {"<A HREF=x TITLE=\"AT&T\" ID=y>t</A>", "TITLE = \"AT&T\" ID = \"y\"", "t"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.tag);
+        ASSERT_EQ(page.Count(), 1u) << c.tag;
+        TStorageObjectText* text = page.Text(0);
+        TStorageObjectAnchor* link = text->GetCharData()[0].fLink;
+        ASSERT_NE(link, nullptr) << c.tag;
+        EXPECT_EQ(*link->GetExtraAttributes(), c.extra) << c.tag;
+        EXPECT_EQ(Chars(text), c.after) << c.tag;
+    }
+}
+
+TEST(Reader, DecodedValuesEndTheirReferencesAtTheQuote)
+{
+    TReadPage page("<A NAME=\"AT&T\" HREF=\"a.htm?x=1&amp;y=2\">t</A>");
+    ASSERT_EQ(page.Count(), 1u);
+    TStorageObjectAnchor* link = page.Text(0)->GetCharData()[0].fLink;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetName(), "AT&T");
+    // Links are not decoded.
+    EXPECT_EQ(*link->GetPath(), "/site/a.htm?x=1&amp;y=2");
+    EXPECT_EQ(*link->GetExtraAttributes(), "");
+}
+
+TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
+{
+    kvadWindowView view;
+    std::istringstream in("<A NAME=top></A><H1>T</H1><P>a <A HREF=b.htm>b c</A> d "
+                          "<A NAME=end>e</A></P>");
+    Parse reader(in, view.GetRoot(), &view, 0);
+    reader.ParseContent();
+    TStorageObjectMain* root = view.GetRoot();
+    ASSERT_EQ(root->GetChildren().size(), 2u);
+    TStorageObject* p = root->GetChildren()[1];
+    TStorageObjectText* text = p->AsText(p);
+    ASSERT_EQ(Chars(text), "a b c d e");
+    const TStorageObjectText::TCharDataArray& data = text->GetCharData();
+    TStorageObjectAnchor* link = data[2].fLink;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(data[3].fLink, link);
+    EXPECT_EQ(data[4].fLink, link);
+    EXPECT_EQ(data[1].fLink, nullptr);
+    EXPECT_EQ(data[5].fLink, nullptr);
+    EXPECT_NE(data[8].fLink, nullptr);
+    // The target that holds no character is gone, and with it its name.
+    EXPECT_EQ(view.GetTargetCount(), 1);
+}
+
+TEST(Reader, CenterMarksTextsAndBalancesTheRawHtmlThatTookIt)
+{
+    TReadPage page("<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>c");
+    ASSERT_EQ(page.Count(), 5u);
+    EXPECT_EQ(page.Text(0)->IsCentered(), 1);
+    EXPECT_EQ(Chars(page.Text(1)), "<CENTER><TABLE><TR><TD>");
+    EXPECT_EQ(page.Text(2)->IsCentered(), 0);
+    EXPECT_EQ(Chars(page.Text(3)), "</TD></TR></TABLE></CENTER>");
+    EXPECT_EQ(page.Text(4)->IsCentered(), 0);
+}
+
+TEST(Reader, LineBreaks)
+{
+    TReadPage page("a<BR>b<BR CLEAR=left CLEAR=all ID=x>c<BR>");
+    ASSERT_EQ(page.Count(), 1u);
+    TStorageObjectText* text = page.Text(0);
+    ASSERT_EQ(Chars(text), "a\rb\rc"); // the break at the end is trimmed
+    TStorageObject* second = text->GetCharData()[3].fObject;
+    ASSERT_NE(second, nullptr);
+    TStorageObjectEOL* lineBreak = second->AsEOL(second);
+    ASSERT_NE(lineBreak, nullptr);
+    EXPECT_EQ(lineBreak->GetClear(), ccLeft);
+    EXPECT_EQ(*lineBreak->GetExtraAttributes(), "CLEAR = \"all\" ID = \"x\"");
+}
+
+TEST(Reader, ElementsWithoutAReaderKeepTheirTagsVerbatim)
+{
+    TReadPage page("<UL><LI>x</LI></UL><IMG SRC=a.gif>");
+    EXPECT_EQ(page.Body(), "<UL><LI> \nx</LI></UL><IMG SRC=a.gif> \n");
+}
+
+TEST(Reader, IntegerAttributesTakeTheLeadingNumberOnceAndKeepRepeats)
+{
+    TReadPage page("");
+    std::istringstream in("=\"-7px\" WIDTH=9 = 99999999999 =x");
+    Parse reader(in, page.root.get(), nullptr, 0);
+    TStorageObject* element = page.root.get();
+    int width = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, width, "WIDTH"));
+    EXPECT_EQ(width, -7);
+    reader.SkipSpace();
+    std::string name(1, char(reader.GetChar()));
+    reader.ReadAttributeName(name);
+    EXPECT_FALSE(reader.ReadIntAttribute(element, width, "WIDTH"));
+    EXPECT_EQ(*element->GetExtraAttributes(), "WIDTH = \"9\"");
+    int big = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, big, "HEIGHT"));
+    EXPECT_EQ(big, 2147483647);
+    int none = -1;
+    EXPECT_TRUE(reader.ReadIntAttribute(element, none, "BORDER"));
+    EXPECT_EQ(none, 0);
+}
+
+TEST(Reader, AttributeCodes)
+{
+    EXPECT_EQ(Parse::AttributeCode("src"), acSRC);
+    EXPECT_EQ(Parse::AttributeCode("BgColor"), acBGCOLOR);
+    EXPECT_EQ(Parse::AttributeCode("dulk_blink"), acDULK_BLINK);
+    EXPECT_EQ(Parse::AttributeCode("SRCX"), acNONE);
+    EXPECT_EQ(Parse::AttributeCode(""), acNONE);
+}
+
+TEST(Reader, PushBackComesBackInOrderAndHoldsTheEndMark)
+{
+    TReadPage page("");
+    std::istringstream in("bc");
+    Parse reader(in, page.root.get(), nullptr, 0);
+    EXPECT_EQ(reader.GetChar(), 'b');
+    reader.PushBackTag("A");
+    reader.PutBackEnd('x');
+    EXPECT_EQ(reader.GetChar(), '<');
+    EXPECT_EQ(reader.GetChar(), 'A');
+    EXPECT_EQ(reader.GetChar(), 'x');
+    EXPECT_EQ(reader.GetChar(), 'c');
+    EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
+    reader.PutBackFront(Parse::kEndMark);
+    EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
+    EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
+}
+
+// A page file read through the text-mode input stream, written through the
+// text-mode output stream: the bytes of the file come back unchanged.
+TEST(Reader, FileToTreeToFile)
+{
+    const std::string bytes = FileBytes(CaseFolder() + "page-whole.expected");
+    char folder[] = "/tmp/quillfen-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/page.htm";
+    const std::string target = std::string(folder) + "/saved.htm";
+    std::ofstream(source, std::ios::binary) << bytes;
+
+    kvadWindowView view;
+    view.SetDocPath(source);
+    {
+        TTextInStream in(source);
+        ASSERT_TRUE(in.IsOpen());
+        Parse reader(in, view.GetRoot(), &view, 0);
+        reader.ParseContent();
+    }
+    {
+        TTextOutStream out(target);
+        ASSERT_TRUE(out.IsOpen());
+        int column = 0;
+        view.GetRoot()->WriteHtml(out, std::string(folder) + "/", column);
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(FileBytes(target), bytes);
+    std::filesystem::remove_all(folder);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged input: read without a crash or a hang, and what is read writes.
+
+TEST(ReaderDamage, CutAndUnclosedInput)
+{
+    const std::string cases[] = {
+        "<P",
+        "<P ALIGN=\"center",
+        "<A HREF=\"x.htm",
+        "<A NAME='a",
+        "<!-- never closed",
+        "<!--",
+        "<TITLE>never closed",
+        "<HEAD><META",
+        "<FONT SIZE=",
+        "<B",
+        "&",
+        "&#",
+        "<",
+        "<>",
+        "< a",
+        "<PRE>",
+        "</P></P></UL></LI></FORM></HEAD>",
+        "<BR CLEAR",
+        "<BODY BGCOLOR=",
+    };
+    for (const std::string& html : cases) {
+        TReadPage page(html);
+        page.Page();
+    }
+    TReadPage comment("<!-- a -- b");
+    ASSERT_EQ(comment.Count(), 1u);
+    EXPECT_EQ(Chars(comment.Text(0)), "<!-- a -- b-->");
+}
+
+TEST(ReaderDamage, DeepNestingAndLongItems)
+{
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += i % 2 ? "<UL><LI>" : "<B><FONT SIZE=3><A HREF=x>";
+    TReadPage page(deep + "x");
+    page.Page();
+
+    TReadPage longName("<" + std::string(200000, 'N') + ">x");
+    TReadPage longValue("<A TITLE=\"" + std::string(200000, 'v') + "\">x</A>");
+    TReadPage longTitle("<TITLE>" + std::string(200000, 't') + "</TITLE>x");
+    EXPECT_EQ(longTitle.root->GetTitle()->size(), std::size_t(Parse::kMaxItemLength));
+    ASSERT_EQ(longTitle.Count(), 1u);
+    EXPECT_EQ(Chars(longTitle.Text(0)), "x");
+}
+
+// Pages made of one construct repeated: the reading time grows with the page,
+// not with its square (these took minutes when it did).
+TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string types, links;
+    for (int i = 0; i < 100000; ++i) {
+        types += "<!DOCTYPE x>";
+        links += "<A HREF=x>y</A><A NAME=z></A>";
+    }
+    TReadPage typePage(types);
+    EXPECT_EQ(typePage.root->GetHeadText()->size(), types.size());
+    TReadPage linkPage(links);
+    EXPECT_EQ(linkPage.Count(), 7u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(ReaderDamage, EveryByteValue)
+{
+    std::string bytes;
+    for (int round = 0; round < 4; ++round)
+        for (int c = 0; c < 256; ++c)
+            bytes += char(c);
+    TReadPage page(bytes);
+    for (std::size_t i = 0; i < page.Count(); ++i) {
+        TStorageObjectText* text = page.Text(i);
+        const std::string& chars = text->GetText();
+        for (std::size_t k = 0; k < chars.size(); ++k) {
+            // Only the reader's own line breaks and inline elements use CR and ESC.
+            if (chars[k] == 27 || chars[k] == '\r' || chars[k] == 0) {
+                EXPECT_NE(text->GetCharData()[k].fObject, nullptr);
+            }
+        }
+    }
+    page.Page();
+}
+
+TEST(ReaderDamage, RandomMutationsOfAPage)
+{
+    std::string seed;
+    ASSERT_TRUE(TTextInStream::ReadFile(CaseFolder() + "page-whole.htm", seed));
+    const char pieces[] = "<>&;\"'=/ \n!-#";
+    std::mt19937 random(1234);
+    for (int round = 0; round < 1500; ++round) {
+        std::string html = seed;
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !html.empty(); ++e) {
+            const std::size_t at = random() % html.size();
+            switch (random() % 4) {
+            case 0:
+                html.erase(at, 1 + random() % 20);
+                break;
+            case 1:
+                html.insert(at, 1, pieces[random() % (sizeof pieces - 1)]);
+                break;
+            case 2:
+                html[at] = char(random() % 256);
+                break;
+            case 3:
+                html = html.substr(0, at);
+                break;
+            }
+        }
+        TReadPage page(html);
+        page.Page();
+    }
+}
+
+} // namespace
