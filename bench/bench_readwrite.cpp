@@ -25,7 +25,8 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The folder a save would write the page into; nothing is put there, since
 // the pages link only to other hosts and have no background picture.

@@ -361,7 +361,14 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
 {
     for (const bool modified : {false, true}) {
         Open("");
-        view->GetRoot()->GetChildren().clear(); // whatever the window's first focus put there
+        // Whatever the window's first focus put there goes.
+        TStorageObjectMain* root = view->GetRoot();
+        while (!root->GetChildren().empty()) {
+            TStorageObject* child = root->GetChildren().front();
+            root->RemoveChild(child);
+            delete child;
+        }
+        root->Select();
         if (modified)
             view->SetModified();
         else
