@@ -354,7 +354,6 @@ TEST_F(ViewCore, PaintingShowsThePageInItsColourAndItsText)
             if (qGray(shown.pixel(x, y)) < 100)
                 ++dark;
     EXPECT_GT(dark, 20) << "the text shows";
-    widget->grab().save("/tmp/quillfen-viewcore.png");
 }
 
 TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
@@ -382,6 +381,25 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
         view->EvSetFocus();
         EXPECT_EQ(ChildKinds().size(), 1u) << "a page with an element gets no second";
     }
+}
+
+TEST_F(ViewCore, TheFocusBringsTheTextAndTakesTheCaret)
+{
+    Open("");
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    widget->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->hasFocus());
+    EXPECT_EQ(ChildKinds(), std::vector<int>{ekText});
+    EXPECT_FALSE(view->IsModified());
+
+    widget->CreateCaret(2, 12);
+    widget->ShowCaret();
+    ASSERT_TRUE(widget->IsCaretVisible());
+    widget->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(widget->IsCaretVisible()) << "the caret goes with the focus";
 }
 
 // --- Saving -------------------------------------------------------------------
