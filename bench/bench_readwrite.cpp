@@ -5,15 +5,18 @@
 // time per byte must not grow with the page: the complexity fit over the
 // three sizes should come out as O(N).
 //
-// The page is read as the linked-page generator reads one, into a page root
-// without a view, from memory, so no file system and no window takes part;
-// it is written as a save writes it, from column 0, into memory.
+// The page is read from memory, as the linked-page generator reads one,
+// into a page root without a view, and as the editing view reads one, into
+// its page root with the view (which registers every target name with the
+// view); no file system and no window takes part. It is written as a save
+// writes it, from column 0, into memory.
 
 #include "BenchSettings.h"
 #include "PageGenerator.h"
 
 #include "document/TStorageObjectMain.h"
 #include "reader/Parse.h"
+#include "shell/kvadWindowView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,8 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The folder a save would write the page into; nothing is put there, since
 // the pages link only to other hosts and have no background picture.
@@ -70,6 +74,27 @@ void BM_ReadPage(benchmark::State& state)
     state.SetComplexityN(std::int64_t(html.size()));
 }
 
+void BM_ReadPageInView(benchmark::State& state)
+{
+    const std::string& html = Page(std::size_t(state.range(0)));
+    int targets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<kvadWindowView>();
+        std::istringstream in(html);
+        state.ResumeTiming();
+        Parse reader(in, view->GetRoot(), view.get(), 0);
+        reader.ParseContent();
+        state.PauseTiming();
+        targets = view->GetTargetCount();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(html.size()));
+    state.SetComplexityN(std::int64_t(html.size()));
+    state.counters["targets"] = double(targets);
+}
+
 void BM_WritePage(benchmark::State& state)
 {
     const std::string& html = Page(std::size_t(state.range(0)));
@@ -99,6 +124,7 @@ void PageSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ReadPage)->Apply(PageSizes);
+BENCHMARK(BM_ReadPageInView)->Apply(PageSizes);
 BENCHMARK(BM_WritePage)->Apply(PageSizes);
 
 } // namespace

@@ -21,7 +21,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Words per paragraph: about 330 characters, five lines of the 640-pixel
 // window with the default font, the last one short, so that the few

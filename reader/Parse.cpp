@@ -371,6 +371,8 @@ void Parse::ParseContent()
         const int c = GetChar();
         if (c == kEndMark) {
             FlushPending();
+            if (fOwnState != nullptr)
+                PutDocumentTypesInFront();
             return;
         }
         if (c != '<') {

@@ -24,6 +24,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TSOLayout;
 class TStorageObject;
@@ -241,6 +242,9 @@ class Parse
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
         int depth = 0; // nested readers now running
+        // Document types met so far, first met first; they go to the front
+        // of the head text, the last met foremost.
+        std::vector<std::string> documentTypes;
     };
 
     // A nested reader on element's content, sharing outer's source, view
@@ -277,6 +281,8 @@ class Parse
     static std::uint32_t StyleBitOf(int id);
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
+    // Puts the document types met into the front of the head text.
+    void PutDocumentTypesInFront();
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte
@@ -290,6 +296,7 @@ class Parse
     int fCentersOpenInRaw = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
+    bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
     TSharedState* fState;
 };

@@ -12,6 +12,8 @@
 #include "text/TStorageObjectText.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -209,6 +211,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // Only PRE's own text keeps its white space; what follows the block does not.
     const bool preformatted = id == tagPRE && kind == pkPre;
     fRunLink = nullptr;
+    fRunLinkUsed = false;
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     for (;;) {
@@ -236,12 +239,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             }
             if (tag == tagA) {
                 TStorageObjectAnchor* previous = fRunLink;
+                const bool previousUsed = fRunLinkUsed;
                 fRunLink = ReadAnchor(text.get());
-                if (previous != nullptr && !text->RefersToLink(previous))
+                fRunLinkUsed = false;
+                if (previous != nullptr && !previousUsed)
                     delete previous;
             } else if (tag == EndTagId(tagA)) {
                 SkipTag();
-                if (fRunLink != nullptr && !text->RefersToLink(fRunLink))
+                if (fRunLink != nullptr && !fRunLinkUsed)
                     delete fRunLink;
                 fRunLink = nullptr;
             } else if (StyleBitOf(tag) != 0) {
@@ -281,8 +286,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
 
     // A link or target that ended up holding no character goes (and with it
-    // its name from the view's registry).
-    if (fRunLink != nullptr && !text->RefersToLink(fRunLink))
+    // its name from the view's registry). The trimming below deletes the
+    // links whose characters it takes.
+    if (fRunLink != nullptr && !fRunLinkUsed)
         delete fRunLink;
     fRunLink = nullptr;
 
@@ -342,6 +348,8 @@ void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, in
 void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                             TStorageObjectAnchor* link)
 {
+    if (link != nullptr && link == fRunLink)
+        fRunLinkUsed = true;
     text->AppendChar(c, TCharData(object, link, fState->sizeCode, fState->sizeStep, fState->style));
 }
 
@@ -408,18 +416,32 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     ReadRestOfTag(tag);
     TStorageObjectMain* root = fState->root;
     if (root != nullptr && EqualsNoCase(name, "!DOCTYPE")) {
-        root->GetHeadText()->insert(0, tag);
+        // Each goes to the front of the head text once the page is read:
+        // putting it there now would copy the head text for every one.
+        fState->documentTypes.push_back(std::move(tag));
         return;
     }
     if (root != nullptr && inHead) {
         std::string& head = *root->GetHeadText();
-        if (!head.empty())
+        if (!head.empty() || !fState->documentTypes.empty())
             head += "\r\n";
         head += tag;
         return;
     }
     // Without a page to hold them, head tags are kept in the page text.
     fPending += tag;
+}
+
+void Parse::PutDocumentTypesInFront()
+{
+    std::vector<std::string>& types = fState->documentTypes;
+    if (types.empty() || fState->root == nullptr)
+        return;
+    std::string front;
+    for (auto type = types.rbegin(); type != types.rend(); ++type)
+        front += *type;
+    types.clear();
+    fState->root->GetHeadText()->insert(0, front);
 }
 
 void Parse::ReadComment()

@@ -12,7 +12,8 @@
 #include <deque>
 #include <istream>
 
-namespace {
+namespace
+{
 
 constexpr int kEndOfInput = -1;
 

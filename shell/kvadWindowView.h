@@ -1,7 +1,10 @@
 #pragma once
-// The editing view of one open page. It owns the page's element tree and
-// offers the elements, the reader, the clipboard jar and the dialogs a fixed
-// set of services: the page root, the modified mark, the page extent,
+// The editing view of one open page. It owns the page's element tree; it
+// reads the page when its window is set up, lays it out in one vertical flow,
+// paints and scrolls it, saves it as HTML (always through a temporary file
+// renamed over the page), reloads it and asks before a changed page closes.
+// It offers the elements, the reader, the clipboard jar and the dialogs a
+// fixed set of services: the page root, the modified mark, the page extent,
 // re-layout requests, the insert point, cursors, the scroll bars, a
 // page-counter count, the file-name check, a deferred delete request and the
 // registry of target names. Nobody else reads its fields.

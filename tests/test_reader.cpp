@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -604,6 +605,23 @@ TEST(ReaderDamage, DeepNestingAndLongItems)
     EXPECT_EQ(longTitle.root->GetTitle()->size(), std::size_t(Parse::kMaxItemLength));
     ASSERT_EQ(longTitle.Count(), 1u);
     EXPECT_EQ(Chars(longTitle.Text(0)), "x");
+}
+
+// Pages made of one construct repeated: the reading time grows with the page,
+// not with its square (these took minutes when it did).
+TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string types, links;
+    for (int i = 0; i < 100000; ++i) {
+        types += "<!DOCTYPE x>";
+        links += "<A HREF=x>y</A><A NAME=z></A>";
+    }
+    TReadPage typePage(types);
+    EXPECT_EQ(typePage.root->GetHeadText()->size(), types.size());
+    TReadPage linkPage(links);
+    EXPECT_EQ(linkPage.Count(), 7u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST(ReaderDamage, EveryByteValue)

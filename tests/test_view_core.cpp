@@ -361,7 +361,14 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
 {
     for (const bool modified : {false, true}) {
         Open("");
-        view->GetRoot()->GetChildren().clear(); // whatever the window's first focus put there
+        // Whatever the window's first focus put there goes.
+        TStorageObjectMain* root = view->GetRoot();
+        while (!root->GetChildren().empty()) {
+            TStorageObject* child = root->GetChildren().front();
+            root->RemoveChild(child);
+            delete child;
+        }
+        root->Select();
         if (modified)
             view->SetModified();
         else
@@ -375,6 +382,25 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
         view->EvSetFocus();
         EXPECT_EQ(ChildKinds().size(), 1u) << "a page with an element gets no second";
     }
+}
+
+TEST_F(ViewCore, TheFocusBringsTheTextAndTakesTheCaret)
+{
+    Open("");
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    widget->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->hasFocus());
+    EXPECT_EQ(ChildKinds(), std::vector<int>{ekText});
+    EXPECT_FALSE(view->IsModified());
+
+    widget->CreateCaret(2, 12);
+    widget->ShowCaret();
+    ASSERT_TRUE(widget->IsCaretVisible());
+    widget->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(widget->IsCaretVisible()) << "the caret goes with the focus";
 }
 
 // --- Saving -------------------------------------------------------------------

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Installed before main runs (the handler lives in a function-local static).
 [[maybe_unused]] const bool kMessageBoxesStop = [] {

@@ -2,19 +2,21 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 const char* const kWords[] = {
-    "page",    "garden",  "letters", "window", "morning", "river",   "stone",  "lantern",
-    "quiet",   "harbour", "paper",   "orchard", "winter", "bridge",  "copper", "meadow",
-    "station", "candle",  "market",  "valley", "ribbon",  "thunder", "basket", "island",
-    "a",       "of",      "the",     "and",    "to",      "in",      "with",   "under",
+    "page",    "garden",  "letters", "window",  "morning", "river",   "stone",  "lantern",
+    "quiet",   "harbour", "paper",   "orchard", "winter",  "bridge",  "copper", "meadow",
+    "station", "candle",  "market",  "valley",  "ribbon",  "thunder", "basket", "island",
+    "a",       "of",      "the",     "and",     "to",      "in",      "with",   "under",
 };
 constexpr unsigned kWordCount = sizeof kWords / sizeof kWords[0];
 
 // A small linear congruential sequence: deterministic and cheap.
-class TSequence {
-public:
+class TSequence
+{
+  public:
     explicit TSequence(unsigned seed) : fState(seed * 2654435761u + 1u) {}
     unsigned Next(unsigned bound)
     {
@@ -22,7 +24,7 @@ public:
         return (fState >> 8) % bound;
     }
 
-private:
+  private:
     std::uint32_t fState;
 };
 

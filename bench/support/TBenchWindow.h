@@ -7,8 +7,9 @@
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
 
-class TBenchWindow : public TViewWindow, public TScroller {
-public:
+class TBenchWindow : public TViewWindow, public TScroller
+{
+  public:
     explicit TBenchWindow(TSize client = TSize(640, 480)) : fClient(client) {}
 
     // TViewWindow
@@ -50,7 +51,7 @@ public:
     void SetAutoMode(bool) override {}
     bool GetAutoMode() const override { return false; }
 
-private:
+  private:
     TSize fClient;
     COLORREF fBackground = RGB(255, 255, 255);
     TPoint fCaret;

@@ -19,7 +19,10 @@ std::unique_ptr<TDC> TFixedMetricDC::CreateCompatible(const TSize& size) const
     return std::make_unique<TFixedMetricDC>(size);
 }
 
-void TFixedMetricDC::LineTo(int x, int y) { SetPosition(TPoint(x, y)); }
+void TFixedMetricDC::LineTo(int x, int y)
+{
+    SetPosition(TPoint(x, y));
+}
 
 void TFixedMetricDC::TextOut(int x, int y, const std::string& text)
 {
@@ -31,7 +34,10 @@ void TFixedMetricDC::ExtTextOut(int x, int y, unsigned, const TRect*, const std:
     PlaceText(x, y, GetTextExtent(text).cx, GetTextMetrics());
 }
 
-TTextMetrics TFixedMetricDC::GetTextMetrics() const { return MetricsFor(State().font.height); }
+TTextMetrics TFixedMetricDC::GetTextMetrics() const
+{
+    return MetricsFor(State().font.height);
+}
 
 std::array<int, 256> TFixedMetricDC::GetCharWidths() const
 {

@@ -10,8 +10,9 @@
 
 #include "platform/TDC.h"
 
-class TFixedMetricDC : public TDC {
-public:
+class TFixedMetricDC : public TDC
+{
+  public:
     explicit TFixedMetricDC(TSize surface = TSize(800, 600)) : fSurface(surface) {}
 
     // height as the font description gives it.
@@ -41,6 +42,6 @@ public:
     void StretchImage(const TRect&, const TPixelImage&) override {}
     void BitBlt(int, int, int, int, const TDC&, int, int) override {}
 
-private:
+  private:
     TSize fSurface;
 };
