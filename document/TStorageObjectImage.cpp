@@ -323,6 +323,17 @@ TSize TStorageObjectImage::GetExtent()
     return fPiece->GetSize();
 }
 
+int TStorageObjectImage::SetView(kvadWindowView* view)
+{
+    if (view != fView && IsPageCounter()) {
+        if (fView != nullptr)
+            fView->RemoveCounter();
+        if (view != nullptr)
+            view->AddCounter();
+    }
+    return TStorageObject::SetView(view);
+}
+
 int TStorageObjectImage::MouseMove(unsigned, const TPoint&)
 {
     return 1;

@@ -82,6 +82,8 @@ class TStorageObjectImage : public TStorageObject, public TURL
     void Paint(TDC& lineDC, const TRect& lineRect) override;
     // The whole box: picture, spacing and frame.
     TSize GetExtent() override;
+    // The page counter moves its count from the old view to the new one.
+    int SetView(kvadWindowView* view) override;
     int MouseMove(unsigned flags, const TPoint& p) override;
     // Opens the properties unless an image tool is active.
     int LButtonDblClk(unsigned flags, const TPoint& p) override;

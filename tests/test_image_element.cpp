@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
+#include "settings/TCharData.h"
 #include "shell/TAppServices.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
@@ -692,6 +693,15 @@ TEST_F(ImageElementTest, TheCounterCountFollowsCounterImages)
         EXPECT_EQ(fView->GetCounterCount(), 1);
         TStorageObjectImage unviewed(counter, nullptr);
         EXPECT_EQ(fView->GetCounterCount(), 1);
+        // Moved to another page window, it counts there.
+        kvadWindowView other;
+        counter.SetView(&other);
+        EXPECT_EQ(fView->GetCounterCount(), 0);
+        EXPECT_EQ(other.GetCounterCount(), 1);
+        EXPECT_EQ(counter.GetPiece()->GetView(), &other);
+        counter.SetView(fView.get());
+        EXPECT_EQ(other.GetCounterCount(), 0);
+        EXPECT_EQ(fView->GetCounterCount(), 1);
     }
     EXPECT_EQ(fView->GetCounterCount(), 0);
     // The setting decides, without regard to case.
@@ -702,6 +712,52 @@ TEST_F(ImageElementTest, TheCounterCountFollowsCounterImages)
         fView->AddCounter();
         EXPECT_TRUE(counter.IsPageCounter());
     }
+    EXPECT_EQ(fView->GetCounterCount(), 0);
+}
+
+// --- Inside a text ------------------------------------------------------------------------
+
+TEST_F(ImageElementTest, InlineInATextIsWrittenLaidOutPaintedAndDeletedWithItsCharacter)
+{
+    WriteBytes(Pics() + "a.bmp", SolidBmp(10, 6, RGB(0, 0, 255)));
+    TStorageObjectMain& root = *fView->GetRoot();
+    root.SetBackgroundColor(RGB(200, 200, 200));
+    auto* image = new TStorageObjectImage(fText, fView.get());
+    image->SetText(Pics() + "a.bmp", "");
+    image->SetBorder(0);
+    fText->AppendChar('a', TCharData());
+    fText->AppendChar(27, TCharData(image));
+    fText->AppendChar('b', TCharData());
+    auto* counter = new TStorageObjectImage(fText, fView.get());
+    counter->SetText("#####", "");
+    fView->AddCounter();
+    fText->AppendChar(27, TCharData(counter));
+
+    TAppData::Set(sidConvertImageFiles, 0);
+    std::ostringstream out;
+    int column = 0;
+    fText->WriteHtml(out, Site(), column);
+    EXPECT_NE(out.str().find("a<IMG SRC = \"a.bmp\" BORDER = \"0\">b<IMG SRC = \"#####\">"),
+              std::string::npos)
+        << out.str();
+
+    root.Layout(0, 400);
+    TTestDC screen(400, 300);
+    root.Paint(screen, TRect(0, 0, 400, 300));
+    // The line places the box after the "a" and gives it the line's height.
+    const TRect box = image->GetPiece()->GetRect();
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_GT(box.Height(), 6);
+    // The picture stands at the bottom of its line, whatever its ALIGN.
+    EXPECT_EQ(screen.DevicePixel(box.left, box.bottom - 6), RGB(0, 0, 255));
+    EXPECT_EQ(screen.DevicePixel(box.right - 1, box.bottom - 1), RGB(0, 0, 255));
+    EXPECT_EQ(screen.DevicePixel(box.left, box.bottom - 7), RGB(200, 200, 200));
+    EXPECT_EQ(screen.DevicePixel(box.left - 1, box.bottom - 1), RGB(200, 200, 200));
+    EXPECT_TRUE(boxes.empty());
+
+    // Deleting the characters deletes the images; the counter is counted off.
+    EXPECT_EQ(fView->GetCounterCount(), 1);
+    fText->EraseChars(0, fText->GetLength() - 1);
     EXPECT_EQ(fView->GetCounterCount(), 0);
 }
 

@@ -354,7 +354,6 @@ TEST_F(ViewCore, PaintingShowsThePageInItsColourAndItsText)
             if (qGray(shown.pixel(x, y)) < 100)
                 ++dark;
     EXPECT_GT(dark, 20) << "the text shows";
-    widget->grab().save("/tmp/quillfen-viewcore.png");
 }
 
 TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
