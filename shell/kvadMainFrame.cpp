@@ -524,12 +524,13 @@ bool kvadMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-        type != QEvent::ShortcutOverride && type != QEvent::MouseMove)
+        type != QEvent::ShortcutOverride && type != QEvent::MouseMove &&
+        type != QEvent::HoverMove)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
-    if (type == QEvent::MouseMove) {
+    if (type == QEvent::MouseMove || type == QEvent::HoverMove) {
         // Help mode ended by a command: the window's own cursor comes back now.
         if (fHelpCursorShown && !fApp.IsHelpMode())
             ShowHelpCursor(false);

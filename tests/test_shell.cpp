@@ -497,6 +497,7 @@ TEST_F(Shell, HelpModeAnswersOneCommandWithItsTopic)
     Key(Focused(), Qt::Key_F1, Qt::ShiftModifier);
     Key(Focused(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(PageCount(), 3);
+    EXPECT_TRUE(fApp->IsHelpMode());
     Key(Focused(), Qt::Key_Escape);
     EXPECT_FALSE(fApp->IsHelpMode());
 
