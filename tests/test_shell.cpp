@@ -479,6 +479,11 @@ TEST_F(Shell, DroppedFilesOpenByTheirTemplatesOnce)
             text = document.get();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetTitle(), "Untitled");
+    // The view imported the text: the page holds it and counts as changed.
+    kvadWindowView* view = text->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_FALSE(view->GetRoot()->GetChildren().empty());
 }
 
 TEST_F(Shell, HelpModeAnswersOneCommandWithItsTopic)
