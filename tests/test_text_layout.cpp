@@ -487,6 +487,9 @@ TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
                     TCharData format = text->GetCharData()[std::size_t(at)];
                     format.fObject = nullptr; // typed text takes the format, never the element
                     text->InsertChar(at, 'x', format);
+                    // Callers reflow before moving the caret past what they
+                    // typed; one that moves it first gets the same lines.
+                    text->SetCaret(at + (at % 2));
                     text->Reflow(+1);
                 } else {
                     text->EraseChars(at, at + 1);

@@ -351,6 +351,13 @@ void TStorageObjectText::Reflow(int delta)
         if (line != nullptr && line->GetFirst() <= fCaret && fCaret <= line->GetLast())
             caretLine = p;
     }
+    // A caret already moved past what the last line held (typing at the very
+    // end) belongs to the last line.
+    if (caretLine < 0 && count > kFirstLinePiece) {
+        TMOText* last = pieces.back()->AsMOText();
+        if (last != nullptr && fCaret > last->GetLast())
+            caretLine = count - 1;
+    }
     if (caretLine < 0)
         return;
     // A shorter word may now fit on the line above.
