@@ -698,6 +698,7 @@ TEST_F(Shell, APageOpensFromTheMenuShowsItsTextAndIsSaved)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("<HTML>\r\n", 0), 0u) << bytes;
     EXPECT_NE(bytes.find("<BODY"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Hello there"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("</HTML>\r\n"), std::string::npos) << bytes;
 }
 
