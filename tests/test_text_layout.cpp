@@ -460,15 +460,20 @@ TEST_F(TextLayout, HitTestsAskTheInlineElementsFirst)
 TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
 {
     struct {
+        int kind;
         const char* chars;
         int bigFrom, bigTo; // characters in FONT SIZE 3 (11 pixels wide, 22 high)
     } const texts[] = {
-        {"aa bb cc dd ee ff", 6, 8},
+        {pkP, "aa bb cc dd ee ff", 6, 8},
         // A line break in the larger font: the line after it is as high as
         // its own characters.
-        {"aa\rbb cc dd\ree", 2, 3},
-        {"aaa bb\rc ddd eeee f", -1, -1},
-        {"aaa bb cccc d eee ffff gg hhh", -1, -1},
+        {pkP, "aa\rbb cc dd\ree", 2, 3},
+        {pkP, "aaa bb\rc ddd eeee f", -1, -1},
+        {pkP, "aaa bb cccc d eee ffff gg hhh", -1, -1},
+        {pkPre, "ab cd\ref\r\rgh ij", -1, -1},
+        {pkH2, "aaa bb cc d ee", -1, -1},
+        // A word wider than the line ("cccc", 56 pixels) widens the element.
+        {pkH2, "aaa bb cccc d", -1, -1},
     };
     for (const auto& t : texts) {
         const int length = int(std::string(t.chars).size());
@@ -478,7 +483,7 @@ TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
                     continue;
                 SCOPED_TRACE(std::string(t.chars) + (insert ? " insert at " : " delete at ") +
                              std::to_string(at));
-                TStorageObjectText* text = AddText(pkP, t.chars);
+                TStorageObjectText* text = AddText(t.kind, t.chars);
                 for (int i = t.bigFrom; i >= 0 && i < t.bigTo; ++i)
                     text->GetCharData()[std::size_t(i)].fSizeCode = fsAbsolute + 3;
                 LayOut(text, 0, 48);
