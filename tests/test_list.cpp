@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <functional>
@@ -606,6 +607,34 @@ TEST_F(ListTest, DefinitionItemsAndLooseItemsMarkers)
     TStorageObjectListItem looseTerm(&Root(), &fView);
     looseTerm.SetItemKind(ikDD);
     EXPECT_EQ(looseTerm.GetListKind(), lkDL);
+}
+
+TEST_F(ListTest, PageLaysOutAndPaintsRulesAndLists)
+{
+    auto* rule = new TStorageObjectHR(&Root(), &fView);
+    Root().GetChildren().push_back(rule);
+    TStorageObjectList* list = AddList(&Root(), lkOL);
+    AddBlock(AddItem(list), 20);
+    AddItem(list);
+    Root().Layout(15, 385);
+    EXPECT_EQ(list->GetTop(), rule->GetBottom());
+    EXPECT_EQ(Root().GetCurrentY(), list->GetBottom());
+
+    TTestDC dc(640, 480);
+    Root().Paint(dc, TRect(0, 0, 640, 480));
+    // Every piece is copied to the page once: the rule, the list's three, the
+    // two markers and the empty item's content area.
+    std::vector<std::string> blits;
+    for (const TTestDC::TCall& call : dc.CallsNamed("BitBlt"))
+        if (call.surface == 0)
+            blits.push_back(std::to_string(call.args[0]) + "," + std::to_string(call.args[1]));
+    const TRect second = list->GetChildren()[1]->GetRect();
+    for (const std::string& at :
+         {std::to_string(15) + "," + std::to_string(rule->GetTop()),
+          "30," + std::to_string(list->GetContentTop()), "30," + std::to_string(second.top),
+          "70," + std::to_string(second.top)})
+        EXPECT_NE(std::find(blits.begin(), blits.end(), at), blits.end()) << at;
+    EXPECT_EQ(dc.CallsNamed("TextOut").size(), 2u); // "1." and "2."
 }
 
 // --- Deletion through the container -------------------------------------------------

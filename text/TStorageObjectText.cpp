@@ -1,5 +1,7 @@
 #include "text/TStorageObjectText.h"
 
+#include "document/TStorageObjectImage.h"
+
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"

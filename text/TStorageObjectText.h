@@ -228,6 +228,12 @@ class TStorageObjectText : public TSOLayout
     // changed, or the lines no longer cover the text, the container lays it
     // out again.
     virtual void Reflow(int delta);
+
+  protected:
+    // The right edge the last layout began to wrap at. A word too wide for
+    // its line moves fRightEdge past it, and the lines after that word wrap
+    // at the wider edge; such an element is laid out again as a whole.
+    int fWrapRight = 0;
     // ---- end of layout and painting ----------------------------------------
 
   protected:
