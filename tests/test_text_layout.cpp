@@ -24,6 +24,18 @@
 namespace
 {
 
+// An inline picture 10 by 12.
+class TInlineBox : public TStorageObject
+{
+  public:
+    TInlineBox(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view)
+    {
+        fManipulationObjects.push_back(new TManipulationObject(view));
+    }
+    TElementKind GetKind() override { return ekImage; }
+    TSize GetExtent() override { return TSize(10, 12); }
+};
+
 constexpr int kTop = 10; // where the container's flow stands when a test lays out
 
 class TextLayout : public ::testing::Test
@@ -58,7 +70,12 @@ class TextLayout : public ::testing::Test
     static TCharData Format(TStorageObjectText* text, char c)
     {
         TCharData format = text->GetCharData().back(); // the sentinel's: the kind's format
-        format.fObject = c == '\r' ? new TStorageObjectEOL(text, text->GetView()) : nullptr;
+        if (c == '\r')
+            format.fObject = new TStorageObjectEOL(text, text->GetView());
+        else if (c == 27)
+            format.fObject = new TInlineBox(text, text->GetView());
+        else
+            format.fObject = nullptr;
         return format;
     }
 
@@ -146,6 +163,9 @@ const TWrapCase kWrapCases[] = {
     {"a line break ends its line", pkP, "ab\rcd", 80, "0-2 3-5", "32 32"},
     {"a final line break leaves a sentinel line", pkP, "ab\r", 80, "0-2 3-3", "32 40"},
     {"a word at the text's end closes the last line", pkP, "ab abcdefgh", 40, "0-2 3-11", "8 0"},
+    // The picture right after an over-wide word begins the next line, in the
+    // widened element (64 pixels).
+    {"a picture after an over-wide word", pkP, "abcdefgh\x1bij", 40, "0-7 8-11", "0 19"},
     {"preformatted lines are not wrapped", pkPre, "abcdefghij", 40, "0-10", "0"},
     // The first line widened the element to 40 pixels; the second is
     // centred in that.

@@ -177,9 +177,13 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         // A word takes the separator after it; a blank or tab is the line.
         if (fRunBreak == rbWord) {
             index = next;
-            // A word that reaches the end of the text closes the last line.
+            // A word that reaches the end of the text closes the last line;
+            // an inline element right after the word begins the next line
+            // (this line was not measured to hold it).
             if (index == length - 1)
                 fRunBreak = rbTextEnd;
+            else if (index < length && fText[std::size_t(index)] == 27)
+                index = next - 1;
         } else if (fRunBreak != rbLineEnd && fRunBreak != rbBlank && fRunBreak != rbTab) {
             index = next;
         }
