@@ -6,6 +6,7 @@
 
 #include "dialogs/TDialogControls.h"
 #include "dialogs/TDuplicateInputNameDlg.h"
+#include "document/TContextMenu.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"
@@ -42,6 +43,7 @@ class TFlowBlock : public TStorageObject
         return 0;
     }
     TSize GetExtent() override { return GetRect().Size(); }
+    bool ContainsPoint(const TPoint& p) override { return GetRect().Contains(p); }
     int WriteHtml(std::ostream& out, const std::string&, int& column) override
     {
         const std::string text = "[" + fName + "@" + std::to_string(column) + "]";
@@ -248,6 +250,7 @@ TEST_F(FormTest, DialogOkStoresMethodAndEnctypeAsDefaults)
 
 TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
 {
+    TAppData::Set(sidListMargin, 12);
     TTestPage page;
     auto* f = new TStorageObjectForm(page.root.get(), &page.view);
     page.root->GetChildren().push_back(f);
@@ -265,6 +268,24 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
     EXPECT_EQ(f->LButtonDblClk(0, TPoint(20, 2)), 1);
     EXPECT_EQ(dialogs, 1);
     TStorageObjectForm::SetPropertiesDialogRunner(previous);
+
+    int menu = 0;
+    TPoint at;
+    auto tracker = TContextMenu::SetTracker([&](kvadWindowView*, int menuId, const TPoint& p) {
+        menu = menuId;
+        at = p;
+    });
+    page.window.yPos = 1;
+    page.root->SetSelectedChild(nullptr);
+    EXPECT_EQ(f->RButtonDown(0, TPoint(20, 2)), 1);
+    EXPECT_EQ(menu, 18);
+    EXPECT_EQ(at, TPoint(20, 1));
+    EXPECT_EQ(page.root->GetSelectedChild(), f);
+    // Over a child the child takes the click.
+    menu = 0;
+    EXPECT_EQ(f->RButtonDown(0, TPoint(20, a->GetRect().top + 1)), 1);
+    EXPECT_EQ(menu, 0);
+    TContextMenu::SetTracker(tracker);
 }
 
 // ---- Generated names and values ----------------------------------------------------
@@ -522,6 +543,69 @@ TEST_F(FormTest, DeletingAFormUnregistersItsFieldsFirst)
     f->GetChildren().push_back(child);
     ASSERT_EQ(f->GetNameTables()[fkText].size(), 1u);
     delete f; // must not touch freed registries (checked by the sanitizers)
+    SUCCEED();
+}
+
+} // namespace
+
+#include "text/TStorageObjectText.h"
+
+namespace
+{
+
+// A real text inside the form holds a field on an ESC character: the form
+// writes the field's tag within the text, the text's layout sizes and
+// places the field's piece, and deleting the form takes the field out of
+// the registries before they go.
+TEST_F(FormTest, AFieldInATextOfTheForm)
+{
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* text = new TStorageObjectText(f, &page.view, pkP);
+    f->GetChildren().push_back(text);
+    text->SetForm(f);
+    auto* field = new TStorageObjectInput(f, text, &page.view);
+    field->SetInputType(itCheckbox);
+    field->SetName(new std::string("Checkbox1"));
+    text->AppendChar('a', TCharData());
+    text->AppendChar(27, TCharData(field));
+    text->AppendChar('b', TCharData());
+    ASSERT_EQ(f->GetNameTables()[fkCheckbox], (TStorageObjectForm::TFieldTable{field}));
+
+    std::ostringstream out;
+    int column = 0;
+    f->WriteHtml(out, "/site/", column);
+    const std::string html = out.str();
+    EXPECT_NE(html.find("a<INPUT TYPE = \"CHECKBOX\" NAME = \"Checkbox1\">b"), std::string::npos)
+        << html;
+    EXPECT_EQ(html.rfind("\n</FORM>\n"), html.size() - 9);
+
+    f->Layout(0, 400);
+    const TRect box = field->GetPiece()->GetRect();
+    EXPECT_EQ(box.Size(), TSize(15, 15));
+    EXPECT_TRUE(text->GetRect().Contains(box.TopLeft())) << text->GetRect().left;
+    EXPECT_EQ(f->GetExtent().cy, f->GetBottom() - f->GetTop());
+
+    // Hit tests: the field's box, right and bottom edges excluded.
+    EXPECT_TRUE(field->ContainsPoint(box.TopLeft()));
+    EXPECT_TRUE(field->ContainsPoint(TPoint(box.right - 1, box.bottom - 1)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.right, box.top)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.left, box.bottom)));
+    EXPECT_TRUE(field->IntersectsRect(TRect(box.right - 1, box.bottom - 1, box.right + 5, box.bottom + 5)));
+    EXPECT_FALSE(field->IntersectsRect(TRect(box.right, box.top, box.right + 5, box.bottom)));
+    EXPECT_EQ(field->CursorAtPoint(box.TopLeft()), crArrow);
+
+    // The text's line draws the field's box.
+    TTestDC screen(800, 600);
+    text->Paint(screen, TRect(0, 0, 800, 600));
+    bool drawn = false;
+    for (const TTestDC::TCall& call : screen.CallsNamed("Rectangle"))
+        drawn = drawn || call.args == std::vector<int>{1, 1, 14, 14};
+    EXPECT_TRUE(drawn) << screen.Log();
+
+    page.root->GetChildren().clear();
+    delete f;
     SUCCEED();
 }
 

@@ -226,7 +226,9 @@ class TStorageObjectText : public TSOLayout
     // starts where it did (shifted) with its height, shifts the ranges of the
     // rest and repaints in place; when the element's size or a line's height
     // changed, or the lines no longer cover the text, the container lays it
-    // out again.
+    // out again. fCaret names the edited character: call it before moving
+    // the caret past what was typed (a caret already moved past the last
+    // line counts for the last line).
     virtual void Reflow(int delta);
 
   protected:
