@@ -32,34 +32,35 @@ const TDialogControl kImageNameControls[] = {
 };
 
 // The radio buttons come one after the other, so that they form one group;
-// the icons beside "Top" and "Middle" follow them.
+// the icons beside "Top" and "Middle" follow them. Everything stays within
+// the page area that the sheet's tab leaves below its strip.
 const TDialogControl kImageLayoutControls[] = {
-    {101, TControlKind::GroupBox, "Alignment with text", 7, 4, 224, 42, 0},
-    {104, TControlKind::RadioButton, "Top", 16, 20, 36, 10, kCtlGroup},
-    {105, TControlKind::RadioButton, "Middle", 88, 20, 40, 10, 0},
-    {106, TControlKind::RadioButton, "Bottom", 168, 20, 40, 10, 0},
-    {-1, TControlKind::Icon, kAlignTopIcon, 54, 14, 20, 20, 0},
-    {-1, TControlKind::Icon, kAlignMiddleIcon, 130, 14, 20, 20, 0},
+    {101, TControlKind::GroupBox, "Alignment with text", 7, 3, 224, 34, 0},
+    {104, TControlKind::RadioButton, "Top", 16, 17, 36, 10, kCtlGroup},
+    {105, TControlKind::RadioButton, "Middle", 88, 17, 40, 10, 0},
+    {106, TControlKind::RadioButton, "Bottom", 168, 17, 40, 10, 0},
+    {-1, TControlKind::Icon, kAlignTopIcon, 54, 12, 20, 20, 0},
+    {-1, TControlKind::Icon, kAlignMiddleIcon, 130, 12, 20, 20, 0},
 
-    {102, TControlKind::GroupBox, "Space Around Image", 7, 50, 224, 64, 0},
-    {-1, TControlKind::LText, "Left-Right", 16, 65, 62, 8, 0},
-    {107, TControlKind::Edit, "", 82, 63, 32, 12, 0},
-    {-1, TControlKind::LText, "Pixels (1-100)", 120, 65, 100, 8, 0},
-    {-1, TControlKind::LText, "Top-Bottom", 16, 81, 62, 8, 0},
-    {108, TControlKind::Edit, "", 82, 79, 32, 12, 0},
-    {-1, TControlKind::LText, "Pixels (1-100)", 120, 81, 100, 8, 0},
-    {-1, TControlKind::LText, "Border Thickness", 16, 97, 62, 8, 0},
-    {109, TControlKind::Edit, "", 82, 95, 32, 12, 0},
-    {-1, TControlKind::LText, "Pixels (0-10)", 120, 97, 100, 8, 0},
+    {102, TControlKind::GroupBox, "Space Around Image", 7, 40, 224, 58, 0},
+    {-1, TControlKind::LText, "Left-Right", 16, 54, 62, 8, 0},
+    {107, TControlKind::Edit, "", 82, 52, 32, 12, 0},
+    {-1, TControlKind::LText, "Pixels (1-100)", 120, 54, 100, 8, 0},
+    {-1, TControlKind::LText, "Top-Bottom", 16, 69, 62, 8, 0},
+    {108, TControlKind::Edit, "", 82, 67, 32, 12, 0},
+    {-1, TControlKind::LText, "Pixels (1-100)", 120, 69, 100, 8, 0},
+    {-1, TControlKind::LText, "Border Thickness", 16, 84, 62, 8, 0},
+    {109, TControlKind::Edit, "", 82, 82, 32, 12, 0},
+    {-1, TControlKind::LText, "Pixels (0-10)", 120, 84, 100, 8, 0},
 
-    {103, TControlKind::GroupBox, "Image Size", 7, 118, 224, 66, 0},
-    {-1, TControlKind::LText, "Width", 16, 133, 62, 8, 0},
-    {110, TControlKind::Edit, "", 82, 131, 32, 12, 0},
-    {-1, TControlKind::LText, "Pixels (10 - 500)", 120, 133, 100, 8, 0},
-    {-1, TControlKind::LText, "Height", 16, 149, 62, 8, 0},
-    {111, TControlKind::Edit, "", 82, 147, 32, 12, 0},
-    {-1, TControlKind::LText, "Pixels (10 - 500)", 120, 149, 100, 8, 0},
-    {-1, TControlKind::LText, "If blank, image is original size.", 16, 167, 200, 8, 0},
+    {103, TControlKind::GroupBox, "Image Size", 7, 101, 224, 57, 0},
+    {-1, TControlKind::LText, "Width", 16, 115, 62, 8, 0},
+    {110, TControlKind::Edit, "", 82, 113, 32, 12, 0},
+    {-1, TControlKind::LText, "Pixels (10 - 500)", 120, 115, 100, 8, 0},
+    {-1, TControlKind::LText, "Height", 16, 130, 62, 8, 0},
+    {111, TControlKind::Edit, "", 82, 128, 32, 12, 0},
+    {-1, TControlKind::LText, "Pixels (10 - 500)", 120, 130, 100, 8, 0},
+    {-1, TControlKind::LText, "If blank, image is original size.", 16, 145, 200, 8, 0},
 };
 
 } // namespace
