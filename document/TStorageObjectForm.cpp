@@ -376,8 +376,8 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
         for (int t = 0; t < kTableCount; ++t) {
             if (t > lastNumberTable && t != kFreeList)
                 continue;
-            // Indexed, not iterated: nothing below changes the tables, but a
-            // copy of the slot is all a comparison needs.
+            // Indexed, so that the scan stays within the table whatever the
+            // modal dialog's event loop lets happen to it.
             for (std::size_t s = 0; s < tables[std::size_t(t)].size(); ++s) {
                 TStorageObjectInput* other = tables[std::size_t(t)][s];
                 if (other == nullptr)

@@ -587,6 +587,23 @@ TEST_F(FormTest, AFieldInATextOfTheForm)
     EXPECT_TRUE(text->GetRect().Contains(box.TopLeft())) << text->GetRect().left;
     EXPECT_EQ(f->GetExtent().cy, f->GetBottom() - f->GetTop());
 
+    // Hit tests: the field's box, right and bottom edges excluded.
+    EXPECT_TRUE(field->ContainsPoint(box.TopLeft()));
+    EXPECT_TRUE(field->ContainsPoint(TPoint(box.right - 1, box.bottom - 1)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.right, box.top)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.left, box.bottom)));
+    EXPECT_TRUE(field->IntersectsRect(TRect(box.right - 1, box.bottom - 1, box.right + 5, box.bottom + 5)));
+    EXPECT_FALSE(field->IntersectsRect(TRect(box.right, box.top, box.right + 5, box.bottom)));
+    EXPECT_EQ(field->CursorAtPoint(box.TopLeft()), crArrow);
+
+    // The text's line draws the field's box.
+    TTestDC screen(800, 600);
+    text->Paint(screen, TRect(0, 0, 800, 600));
+    bool drawn = false;
+    for (const TTestDC::TCall& call : screen.CallsNamed("Rectangle"))
+        drawn = drawn || call.args == std::vector<int>{1, 1, 14, 14};
+    EXPECT_TRUE(drawn) << screen.Log();
+
     page.root->GetChildren().clear();
     delete f;
     SUCCEED();
