@@ -376,8 +376,8 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
         for (int t = 0; t < kTableCount; ++t) {
             if (t > lastNumberTable && t != kFreeList)
                 continue;
-            // Indexed, not iterated: nothing below changes the tables, but a
-            // copy of the slot is all a comparison needs.
+            // Indexed, so that the scan stays within the table whatever the
+            // modal dialog's event loop lets happen to it.
             for (std::size_t s = 0; s < tables[std::size_t(t)].size(); ++s) {
                 TStorageObjectInput* other = tables[std::size_t(t)][s];
                 if (other == nullptr)
@@ -411,29 +411,23 @@ int TStorageObjectForm::Unregister(TStorageObjectInput* field, bool values)
 {
     if (field == nullptr)
         return 0;
-    const std::string& text = values ? ValueOf(field) : NameOf(field);
-    if (text.empty())
-        return 0;
     TRegistry& tables = values ? fValueTables : fNameTables;
     const int lastNumberTable = values ? 7 : 8;
     int answer = 0;
-    if (!values && field->GetInputType() == itRadio) {
-        answer = 1;
-    } else {
-        for (int t = 0; t <= lastNumberTable && answer == 0; ++t) {
-            TFieldTable& table = tables[std::size_t(t)];
-            auto it = std::find(table.begin(), table.end(), field);
-            if (it != table.end()) {
-                *it = nullptr;
-                answer = 1;
-            }
-        }
-        if (answer == 0 && Holds(tables[kFreeList], field))
+    if (!(values ? ValueOf(field) : NameOf(field)).empty()) {
+        if (!values && field->GetInputType() == itRadio) {
             answer = 1;
+        } else {
+            for (int t = 0; t <= lastNumberTable && answer == 0; ++t)
+                answer = Holds(tables[std::size_t(t)], field) ? 1 : 0;
+            if (answer == 0 && Holds(tables[kFreeList], field))
+                answer = 1;
+        }
     }
     // A field may stand in more than one table (ButtonGroup2 in table 1 and
-    // the free list, a name holding two keywords); every place it holds is
-    // cleared, so that no table keeps a field that is going away.
+    // the free list, a name holding two keywords), and its text may have been
+    // emptied since it was recorded; every place that holds this very field
+    // is cleared, so that no table keeps a field that is going away.
     for (int t = 0; t <= lastNumberTable; ++t)
         std::replace(tables[std::size_t(t)].begin(), tables[std::size_t(t)].end(), field,
                      static_cast<TStorageObjectInput*>(nullptr));

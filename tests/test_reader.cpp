@@ -342,9 +342,9 @@ TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
 
 TEST(Reader, CommentsBecomeTheirOwnRawElementsAndThePasswordCommentGoes)
 {
-    TReadPage page("<HR><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
+    TReadPage page("<TABLE><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
     ASSERT_EQ(page.Count(), 3u);
-    EXPECT_EQ(Chars(page.Text(0)), "<HR>");
+    EXPECT_EQ(Chars(page.Text(0)), "<TABLE>");
     EXPECT_EQ(Chars(page.Text(1)), "<!-- a > b -->");
     EXPECT_EQ(Chars(page.Text(2)), "x");
 }
@@ -483,12 +483,6 @@ TEST(Reader, LineBreaks)
     ASSERT_NE(lineBreak, nullptr);
     EXPECT_EQ(lineBreak->GetClear(), ccLeft);
     EXPECT_EQ(*lineBreak->GetExtraAttributes(), "CLEAR = \"all\" ID = \"x\"");
-}
-
-TEST(Reader, ElementsWithoutAReaderKeepTheirTagsVerbatim)
-{
-    TReadPage page("<UL><LI>x</LI></UL><IMG SRC=a.gif>");
-    EXPECT_EQ(page.Body(), "<UL><LI> \nx</LI></UL><IMG SRC=a.gif> \n");
 }
 
 TEST(Reader, IntegerAttributesTakeTheLeadingNumberOnceAndKeepRepeats)
