@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -605,6 +606,58 @@ TEST(ElementReadersDamage, DeepNestingOfListsItemsAndForms)
     }
     EXPECT_EQ(depth, Parse::kMaxNesting);
     page.Body();
+}
+
+// A page of every element, cut and changed at random: read without a crash,
+// with a view and without, into a page or into no target at all.
+TEST(ElementReadersDamage, RandomMutationsOfAPageOfEveryElement)
+{
+    std::string seed;
+    ASSERT_TRUE(TTextInStream::ReadFile(std::string(QUILLFEN_TEST_DATA) +
+                                            "/reader/page-elements.htm",
+                                        seed));
+    // A mutation may give two fields of a form one name: the dialog is ignored.
+    TScriptedDialogs script;
+    for (int i = 0; i < 20000; ++i)
+        script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    const char pieces[] = "<>&;\"'=/ \n!-#%";
+    std::mt19937 random(4711);
+    for (int round = 0; round < 1000; ++round) {
+        std::string html = seed;
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !html.empty(); ++e) {
+            const std::size_t at = random() % html.size();
+            switch (random() % 4) {
+            case 0:
+                html.erase(at, 1 + random() % 20);
+                break;
+            case 1:
+                html.insert(at, 1, pieces[random() % (sizeof pieces - 1)]);
+                break;
+            case 2:
+                html[at] = char(random() % 256);
+                break;
+            case 3:
+                html = html.substr(0, at);
+                break;
+            }
+        }
+        if (round % 3 == 0) {
+            kvadWindowView view;
+            std::istringstream in(html);
+            Parse reader(in, view.GetRoot(), &view, 0);
+            reader.ParseContent();
+        } else if (round % 3 == 1) {
+            TReadPage page(html);
+            std::ostringstream out;
+            int column = 0;
+            page.root->WriteHtml(out, kFolder, column);
+        } else {
+            std::istringstream in(html);
+            Parse reader(in, nullptr, nullptr, 0);
+            reader.ParseContent();
+        }
+    }
 }
 
 } // namespace

@@ -396,4 +396,84 @@ class TStorageObjectText : public TSOLayout
     int fRunWidth = 0;
     int fLineWidth = 0;
     std::uint32_t fRunBreak = 0;
+
+    // ---- Caret, selection, mouse and keys ----------------------------------
+    // (TStorageObjectTextCaret.cpp: caret, selection and mouse;
+    // TStorageObjectTextKeys.cpp: keys, typing, deleting and the clipboard.)
+    // Points are page coordinates. Every operation ends with the caret
+    // placed by MoveCaretTo.
+  public:
+    // A click places the caret at the nearest character boundary and starts
+    // a drag; the drag extends the selection from where the button went
+    // down; a release over an inline element (with no selection) selects
+    // that element's character (answer 1).
+    int MouseMove(unsigned flags, const TPoint& p) override;
+    int LButtonDown(unsigned flags, const TPoint& p) override;
+    int LButtonUp(unsigned flags, const TPoint& p) override;
+    // Edits the link under the caret, hands the click to the inline element
+    // there, or selects the word at the caret.
+    int LButtonDblClk(unsigned flags, const TPoint& p) override;
+    // The element's context menu (the caret stays), or the inline element's
+    // own when the click is on one (the caret goes before it).
+    int RButtonDown(unsigned flags, const TPoint& p) override;
+    // Inline elements are not children: both answer 0.
+    int RButtonDblClk(unsigned flags, const TPoint& p) override;
+    int RButtonUp(unsigned flags, const TPoint& p) override;
+    // An inline element under the point answers; else the moving cursor (5)
+    // while an element is being moved; else the line's I-beam.
+    int CursorAtPoint(const TPoint& p) override;
+    int CursorInRect(const TRect& r) override;
+    // The base refresh, then the caret again when this element is selected.
+    void Refresh(int erase) override;
+    // Drops a non-empty selection (caret back to 0); an empty one keeps the caret.
+    void Deselect() override;
+    void RestoreCaret() override;
+    // The pop-up of menu 19 for raw HTML, else of menu 10 (no selection,
+    // with "Delete this text element" appended) or 11; "Center" is checked
+    // when the element is centred. p is in page coordinates.
+    void ShowContextMenu(const TPoint* p) override;
+    // Caret keys (Shift extends the selection), Backspace, Delete, Insert
+    // and the Ctrl+Shift style shortcuts. Modifiers are asked of IsKeyDown.
+    void KeyDown(unsigned key) override;
+    // character is one code page 1252 byte: a value above 255 is a character
+    // the code page lacks and is not inserted. Enter inserts a line break;
+    // Tab only in preformatted text; nothing while Ctrl is held. Typing
+    // overwrites while the status bar shows overtype, except on the last
+    // real character and the sentinel.
+    void Char(unsigned character, unsigned repeatCount, unsigned flags) override;
+    void CmCopy() override;
+    void CmCut() override;
+    // Pastes at the caret; the selected characters are replaced and the
+    // caret stands at the start of what was pasted.
+    void CmPaste() override;
+
+    // Copies the selection through the application's clipboard jar; asks
+    // once before leaving form inputs behind. The jar's answer (false when
+    // the user said No or there is no jar).
+    virtual bool CopySelection();
+    // Paints every line again now, with the caret hidden.
+    virtual void RepaintLines();
+
+  protected:
+    // The line piece (index from kFirstLinePiece) whose box contains p, or -1.
+    int LineAtPoint(const TPoint& p);
+    TMOText* LinePiece(int pieceIndex);
+    // Clears the highlight of a non-empty selection and repaints, then an
+    // empty selection at the caret.
+    void CollapseSelection();
+    // The highlight moves to fSelStart..p, the caret and fSelEnd to p.
+    void ExtendSelectionTo(int p);
+    // The caret to p, collapsing or extending the selection.
+    void MoveCaretKey(int p, bool extend);
+    // Caret one line up (-1) or down (+1) by character count; false on the
+    // first / last line.
+    bool MoveCaretLine(int direction, bool extend);
+    void DeleteBackwards();
+    void DeleteForwards();
+    // Removes character index with its inline element and the link no
+    // other character refers to, then reflows or lays the element out.
+    void RemoveChar(int index);
+    // The format pasted text takes where the clipboard has none of its own.
+    TCharData PasteTemplate();
+    // ---- end of caret, selection, mouse and keys ---------------------------
 };
