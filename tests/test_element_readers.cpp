@@ -123,8 +123,8 @@ TEST(ElementReaders, AlignWords)
         const char* value;
         int code;
     } cases[] = {
-        {"top", 1},      {"MIDDLE", 2},   {"Bottom", 3},    {"left", 4},
-        {"RIGHT", 5},    {"texttop", 6},  {"absmiddle", 7}, {"baseline", 8},
+        {"top", 1},       {"MIDDLE", 2},  {"Bottom", 3},    {"left", 4},
+        {"RIGHT", 5},     {"texttop", 6}, {"absmiddle", 7}, {"baseline", 8},
         {"absbottom", 9}, {"center", 10}, {"centre", -1},   {"\"\"", -1},
     };
     for (const auto& c : cases) {
@@ -143,12 +143,13 @@ TEST(ElementReaders, ListTypeWords)
         const char* value;
         int type;
     } cases[] = {
-        {"1", ltDecimal},     {"A", ltUpperAlpha}, {"a", ltLowerAlpha}, {"I", ltUpperRoman},
+        {"1", ltDecimal},     {"A", ltUpperAlpha}, {"a", ltLowerAlpha},  {"I", ltUpperRoman},
         {"i", ltLowerRoman},  {"disc", ltDisc},    {"Circle", ltCircle}, {"SQUARE", ltSquare},
         {"square", ltSquare}, {"x", -1},           {"01", -1},
     };
     for (const auto& c : cases) {
-        const std::string html = std::string("<OL TYPE=") + c.value + "><LI TYPE=" + c.value + ">x</OL>";
+        const std::string html =
+            std::string("<OL TYPE=") + c.value + "><LI TYPE=" + c.value + ">x</OL>";
         TReadPage page(html);
         ASSERT_EQ(page.Count(), 1u) << html;
         TStorageObjectList* list = page.Child(0)->AsList(page.Child(0));
@@ -348,8 +349,7 @@ TEST(ElementReaders, InputAttributes)
     EXPECT_EQ(field->GetMaxLength(), 0); // ... and every MAXLENGTH
     EXPECT_EQ(field->GetAlign(), 2);
     EXPECT_EQ(*field->GetSrc()->GetPath(), "/site/p.gif");
-    EXPECT_EQ(*field->GetExtraAttributes(),
-              "CHECKED = \"no\" SRC = \"q.gif\" ALIGN = \"top\"");
+    EXPECT_EQ(*field->GetExtraAttributes(), "CHECKED = \"no\" SRC = \"q.gif\" ALIGN = \"top\"");
 }
 
 TEST(ElementReaders, TextAreaContentIsRaw)
@@ -613,9 +613,8 @@ TEST(ElementReadersDamage, DeepNestingOfListsItemsAndForms)
 TEST(ElementReadersDamage, RandomMutationsOfAPageOfEveryElement)
 {
     std::string seed;
-    ASSERT_TRUE(TTextInStream::ReadFile(std::string(QUILLFEN_TEST_DATA) +
-                                            "/reader/page-elements.htm",
-                                        seed));
+    ASSERT_TRUE(TTextInStream::ReadFile(
+        std::string(QUILLFEN_TEST_DATA) + "/reader/page-elements.htm", seed));
     // A mutation may give two fields of a form one name: the dialog is ignored.
     TScriptedDialogs script;
     for (int i = 0; i < 20000; ++i)
