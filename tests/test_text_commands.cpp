@@ -552,6 +552,37 @@ TEST_F(TextCommands, ImageCommandsReachTheImageAtTheCaret)
     }
 }
 
+TEST_F(TextCommands, ModeToolAndLayoutCommandsReachTheImageAtTheCaret)
+{
+    std::vector<int> sheets;
+    auto previousSheet = TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage&, int page) {
+        sheets.push_back(page);
+        return IDCANCEL;
+    });
+    TStorageObjectText* text = AddText(pkP, "#a");
+    TStorageObjectImage* image = ImageAt(text, 0);
+    text->SetCaret(1); // on the letter: nothing reaches the image
+    text->CmImageModeTwo();
+    text->CmImageToolA();
+    text->CmImageLayout();
+    EXPECT_EQ(image->GetImageMode(), -1);
+    EXPECT_EQ(image->GetToolState(), 0);
+    EXPECT_TRUE(sheets.empty());
+
+    text->SetCaret(0);
+    text->CmImageModeTwo();
+    EXPECT_EQ(image->GetImageMode(), 2);
+    text->CmImageModeOne();
+    EXPECT_EQ(image->GetImageMode(), 1);
+    text->CmImageToolB();
+    EXPECT_EQ(image->GetToolState(), 2);
+    text->CmImageToolEnd();
+    EXPECT_EQ(image->GetToolState(), 0);
+    text->CmImageLayout();
+    EXPECT_EQ(sheets, std::vector<int>{TStorageObjectImage::spLayoutFirst});
+    TStorageObjectImage::SetSheetRunner(previousSheet);
+}
+
 TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
 {
     std::vector<std::string> opened;
