@@ -1,6 +1,7 @@
 // The platform's start-up: the toolkit's application object, the program's
-// message boxes, file dialogs, help engine and link dialogs, then the entry
-// function.
+// message boxes, file dialogs, help engine, link dialogs and the image
+// properties sheet, then the entry function.
+#include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "platform/qt/TQtFileDialog.h"
 #include "platform/qt/TQtHelpEngine.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     InstallQtFileDialogs();
     InstallQtHelpEngine();
     InstallLinkDialogs();
+    InstallImagePropertiesSheet();
     // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }
