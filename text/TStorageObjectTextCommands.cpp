@@ -351,9 +351,8 @@ void TStorageObjectText::CmDeleteObject()
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
-    if (TStorageObjectImage* image = AsImage(element))
-        image->PrepareDelete();
-    // Nothing may keep pointing at the element once it is gone.
+    // Nothing may keep pointing at the element once it is gone. (Erasing
+    // the character asks an image to prepare for its deletion first.)
     if (fSelectedChild == element)
         fSelectedChild = nullptr;
     if (kvadApp::GetMovedElement() == element)
