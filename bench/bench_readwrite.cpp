@@ -28,8 +28,9 @@
 namespace
 {
 
-// The folder a save would write the page into; nothing is put there, since
-// the pages link only to other hosts and have no background picture.
+// The folder the page is read from and saved into: relative links would be
+// made full against it. Nothing is put there, since the pages link only to
+// other hosts and have no background picture.
 const std::string kPageFolder = "/tmp/quillfen-bench/";
 
 const std::string& Page(std::size_t bytes)
@@ -47,6 +48,7 @@ std::unique_ptr<TStorageObjectMain> ReadPage(const std::string& html)
     auto root = std::make_unique<TStorageObjectMain>(nullptr, nullptr);
     std::istringstream in(html);
     Parse reader(in, root.get(), nullptr, 0);
+    reader.SetPageFolder(kPageFolder);
     reader.ParseContent();
     return root;
 }
@@ -84,6 +86,7 @@ void BM_ReadPageInView(benchmark::State& state)
         std::istringstream in(html);
         state.ResumeTiming();
         Parse reader(in, view->GetRoot(), view.get(), 0);
+        reader.SetPageFolder(kPageFolder);
         reader.ParseContent();
         state.PauseTiming();
         targets = view->GetTargetCount();

@@ -31,7 +31,10 @@ std::unique_ptr<TDC> OpenViewDC(kvadWindowView* view)
 }
 
 // What SIZE adds to the height of the rule's line.
-int SizeContribution(int size) { return size >= 0 ? size : 0; }
+int SizeContribution(int size)
+{
+    return size >= 0 ? size : 0;
+}
 
 } // namespace
 
@@ -45,7 +48,10 @@ TStorageObjectHR::TStorageObjectHR(TStorageObject* parent, kvadWindowView* view)
 
 TStorageObjectHR::~TStorageObjectHR() = default;
 
-TElementKind TStorageObjectHR::GetKind() { return ekHR; }
+TElementKind TStorageObjectHR::GetKind()
+{
+    return ekHR;
+}
 
 TMOHR* TStorageObjectHR::GetPiece()
 {
@@ -129,8 +135,14 @@ int TStorageObjectHR::GetTop()
     return piece != nullptr ? piece->GetRect().top : 0;
 }
 
-int TStorageObjectHR::GetContentBottom() { return GetBottom(); }
-int TStorageObjectHR::GetContentTop() { return GetTop(); }
+int TStorageObjectHR::GetContentBottom()
+{
+    return GetBottom();
+}
+int TStorageObjectHR::GetContentTop()
+{
+    return GetTop();
+}
 
 TSize TStorageObjectHR::GetExtent()
 {
@@ -138,7 +150,10 @@ TSize TStorageObjectHR::GetExtent()
     return piece != nullptr ? piece->GetSize() : TSize();
 }
 
-int TStorageObjectHR::IsCentered() { return fAlign == kAlignCenter ? 1 : 0; }
+int TStorageObjectHR::IsCentered()
+{
+    return fAlign == kAlignCenter ? 1 : 0;
+}
 
 int TStorageObjectHR::SetCentered(int)
 {
@@ -212,13 +227,34 @@ bool TStorageObjectHR::EditProperties()
     return true;
 }
 
-int TStorageObjectHR::GetSpare() { return fSpare; }
-int TStorageObjectHR::GetSize() { return fSize; }
-int TStorageObjectHR::GetWidth() { return fWidth; }
-int TStorageObjectHR::GetWidthUnit() { return fWidthUnit; }
-int TStorageObjectHR::GetAlign() { return fAlign; }
-int TStorageObjectHR::GetShade() { return fShade; }
-std::string* TStorageObjectHR::GetSpareText() { return fSpareText.get(); }
+int TStorageObjectHR::GetSpare()
+{
+    return fSpare;
+}
+int TStorageObjectHR::GetSize()
+{
+    return fSize;
+}
+int TStorageObjectHR::GetWidth()
+{
+    return fWidth;
+}
+int TStorageObjectHR::GetWidthUnit()
+{
+    return fWidthUnit;
+}
+int TStorageObjectHR::GetAlign()
+{
+    return fAlign;
+}
+int TStorageObjectHR::GetShade()
+{
+    return fShade;
+}
+std::string* TStorageObjectHR::GetSpareText()
+{
+    return fSpareText.get();
+}
 
 int TStorageObjectHR::SetSpare(int value)
 {
@@ -279,7 +315,10 @@ TMOHR::TMOHR(TStorageObjectHR* rule, kvadWindowView* view) : TManipulationObject
 
 TMOHR::~TMOHR() = default;
 
-int TMOHR::GetKind() { return mkHR; }
+int TMOHR::GetKind()
+{
+    return mkHR;
+}
 
 TSize TMOHR::GetSize()
 {

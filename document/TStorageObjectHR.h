@@ -97,7 +97,8 @@ class TStorageObjectHR : public TStorageObject
     // stores SIZE, WIDTH, ALIGN and shade into the rule before it closes.
     // Answers its end code (IDOK 1). Until the dialog is installed the answer
     // is 2 (Cancel) and the rule stays as it was.
-    using TPropertiesDialogRunner = std::function<int(kvadWindowView* view, TStorageObjectHR* rule)>;
+    using TPropertiesDialogRunner =
+        std::function<int(kvadWindowView* view, TStorageObjectHR* rule)>;
     // Installs runner and returns the one it replaces.
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 

@@ -702,6 +702,7 @@ void TMOImage::PaintToPrinter(TDC&) {}
 
 void TMOImage::FreeDisplay()
 {
+    fShownPixels.reset();
     fDisplayBitmap = nullptr;
     fMask = nullptr;
     fOwnedBitmap.reset();
@@ -803,20 +804,28 @@ TSize TMOImage::GetSize()
     return TSize(w + 2 * b, h + 2 * b);
 }
 
+const TPixelImage& TMOImage::ShownPixels()
+{
+    if (fShownPixels == nullptr) {
+        // The three raster steps of the old platform come to this: the
+        // target where the mask is white, the picture where it is black, and
+        // the picture everywhere without a mask. Made once per load.
+        fShownPixels = std::make_unique<TPixelImage>(*fDisplayBitmap);
+        TPixelImage& picture = *fShownPixels;
+        const bool masked =
+            fMask != nullptr && fMask->width == picture.width && fMask->height == picture.height;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+            const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
+            picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
+        }
+    }
+    return *fShownPixels;
+}
+
 int TMOImage::DrawTransparent(TDC&, TDC& target, const TRect& r)
 {
-    if (fDisplayBitmap == nullptr)
-        return 1;
-    // The three raster steps of the old platform come to this: the target
-    // where the mask is white, the picture where it is black.
-    TPixelImage picture(*fDisplayBitmap);
-    const bool masked =
-        fMask != nullptr && fMask->width == picture.width && fMask->height == picture.height;
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
-        picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
-    }
-    target.StretchImage(r, picture);
+    if (fDisplayBitmap != nullptr)
+        target.StretchImage(r, ShownPixels());
     return 1;
 }
 
@@ -843,14 +852,10 @@ void TMOImage::Paint(TDC& dc)
     const TRect picture(x0, y0, x1, y1);
 
     fMemDC->SetBkMode(TBkMode::Opaque);
-    if (fMask != nullptr) {
+    if (fMask != nullptr)
         DrawTransparent(dc, *fMemDC, picture);
-    } else {
-        TPixelImage opaque(*fDisplayBitmap);
-        for (std::uint32_t& p : opaque.pixels)
-            p |= 0xFF000000u;
-        fMemDC->StretchImage(picture, opaque);
-    }
+    else
+        fMemDC->StretchImage(picture, ShownPixels());
 
     if (b != 0) {
         TSOLayout* root = TStorageObject::RootOfView(fView);

@@ -276,6 +276,9 @@ class TMOImage : public TManipulationObject
     // picture of a non-zero size.
     bool ReadImageFile(const char* path);
     void FreeDisplay();
+    // The bitmap shown as it is drawn: opaque, transparent where the mask is
+    // white.
+    const TPixelImage& ShownPixels();
 
     TStorageObjectImage* fImage; // the element; not owned
     std::unique_ptr<Group42Image> fPicture;
@@ -285,6 +288,7 @@ class TMOImage : public TManipulationObject
     const TPixelImage* fDisplayBitmap = nullptr;
     // The library's mask or the stand-ins' mask; never owned.
     const TPixelImage* fMask = nullptr;
+    std::unique_ptr<TPixelImage> fShownPixels; // made from the two above when first drawn
     std::unique_ptr<std::string> fSpareText;
 };
 

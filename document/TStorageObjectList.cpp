@@ -90,11 +90,20 @@ TStorageObjectList::TStorageObjectList(TStorageObject* parent, kvadWindowView* v
 
 TStorageObjectList::~TStorageObjectList() = default;
 
-TElementKind TStorageObjectList::GetKind() { return ekList; }
+TElementKind TStorageObjectList::GetKind()
+{
+    return ekList;
+}
 
-int TStorageObjectList::GetDescriptionSubKind() { return fListKind; }
+int TStorageObjectList::GetDescriptionSubKind()
+{
+    return fListKind;
+}
 
-bool TStorageObjectList::IsNested() { return fParent != nullptr && fParent->GetKind() == ekListItem; }
+bool TStorageObjectList::IsNested()
+{
+    return fParent != nullptr && fParent->GetKind() == ekListItem;
+}
 
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
@@ -194,7 +203,10 @@ int TStorageObjectList::Layout(int left, int right)
     return fCurrentY;
 }
 
-int TStorageObjectList::GetTop() { return fManipulationObjects[kTopMargin]->GetRect().top; }
+int TStorageObjectList::GetTop()
+{
+    return fManipulationObjects[kTopMargin]->GetRect().top;
+}
 
 int TStorageObjectList::GetContentTop()
 {
@@ -206,7 +218,10 @@ int TStorageObjectList::GetContentBottom()
     return fManipulationObjects[kBottomMargin]->GetRect().top;
 }
 
-int TStorageObjectList::GetBottom() { return fManipulationObjects[kBottomMargin]->GetRect().bottom; }
+int TStorageObjectList::GetBottom()
+{
+    return fManipulationObjects[kBottomMargin]->GetRect().bottom;
+}
 
 TSize TStorageObjectList::GetExtent()
 {
@@ -303,7 +318,10 @@ bool TStorageObjectList::EditProperties()
     return true;
 }
 
-int TStorageObjectList::GetChildLeft() { return fLeftEdge + TAppData::Get(sidListMargin); }
+int TStorageObjectList::GetChildLeft()
+{
+    return fLeftEdge + TAppData::Get(sidListMargin);
+}
 
 int TStorageObjectList::ShiftFollowing(TStorageObject* child, int dx, int dy)
 {
@@ -315,9 +333,18 @@ int TStorageObjectList::ShiftFollowing(TStorageObject* child, int dx, int dy)
     return answer;
 }
 
-int TStorageObjectList::GetType() { return fType; }
-int TStorageObjectList::GetStart() { return fStart; }
-int TStorageObjectList::GetListKind() { return fListKind; }
+int TStorageObjectList::GetType()
+{
+    return fType;
+}
+int TStorageObjectList::GetStart()
+{
+    return fStart;
+}
+int TStorageObjectList::GetListKind()
+{
+    return fListKind;
+}
 
 int TStorageObjectList::SetType(int type)
 {

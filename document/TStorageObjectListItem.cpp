@@ -46,17 +46,22 @@ TStorageObjectListItem::TStorageObjectListItem(TStorageObject* parent, kvadWindo
 
 TStorageObjectListItem::~TStorageObjectListItem() = default;
 
-TElementKind TStorageObjectListItem::GetKind() { return ekListItem; }
+TElementKind TStorageObjectListItem::GetKind()
+{
+    return ekListItem;
+}
 
-int TStorageObjectListItem::GetDescriptionSubKind() { return fItemKind; }
+int TStorageObjectListItem::GetDescriptionSubKind()
+{
+    return fItemKind;
+}
 
 TMOListItem* TStorageObjectListItem::GetMarker()
 {
     return static_cast<TMOListItem*>(fManipulationObjects[kMarker]);
 }
 
-int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& pageFolder,
-                                      int& column)
+int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fCentered)
         out << "<CENTER>";
@@ -132,10 +137,22 @@ int TStorageObjectListItem::Layout(int left, int right)
     return fCurrentY;
 }
 
-int TStorageObjectListItem::GetTop() { return GetMarker()->GetRect().top; }
-int TStorageObjectListItem::GetContentTop() { return GetMarker()->GetRect().top; }
-int TStorageObjectListItem::GetContentBottom() { return GetMarker()->GetRect().bottom; }
-int TStorageObjectListItem::GetBottom() { return GetMarker()->GetRect().bottom; }
+int TStorageObjectListItem::GetTop()
+{
+    return GetMarker()->GetRect().top;
+}
+int TStorageObjectListItem::GetContentTop()
+{
+    return GetMarker()->GetRect().top;
+}
+int TStorageObjectListItem::GetContentBottom()
+{
+    return GetMarker()->GetRect().bottom;
+}
+int TStorageObjectListItem::GetBottom()
+{
+    return GetMarker()->GetRect().bottom;
+}
 
 TSize TStorageObjectListItem::GetExtent()
 {
@@ -223,8 +240,14 @@ int TStorageObjectListItem::ShiftFollowing(TStorageObject* child, int dx, int dy
     return answer;
 }
 
-int TStorageObjectListItem::GetItemKind() { return fItemKind; }
-int TStorageObjectListItem::GetNumber() { return fNumber; }
+int TStorageObjectListItem::GetItemKind()
+{
+    return fItemKind;
+}
+int TStorageObjectListItem::GetNumber()
+{
+    return fNumber;
+}
 
 int TStorageObjectListItem::GetListKind()
 {
@@ -233,9 +256,18 @@ int TStorageObjectListItem::GetListKind()
     return fItemKind == ikDD || fItemKind == ikDT ? lkDL : -1;
 }
 
-int TStorageObjectListItem::GetType() { return fType; }
-int TStorageObjectListItem::GetValue() { return fValue; }
-int TStorageObjectListItem::GetMarkerStyle() { return fMarkerStyle; }
+int TStorageObjectListItem::GetType()
+{
+    return fType;
+}
+int TStorageObjectListItem::GetValue()
+{
+    return fValue;
+}
+int TStorageObjectListItem::GetMarkerStyle()
+{
+    return fMarkerStyle;
+}
 
 int TStorageObjectListItem::SetItemKind(int kind)
 {
@@ -277,7 +309,10 @@ TMOListItem::TMOListItem(TStorageObjectListItem* item, kvadWindowView* view)
 
 TMOListItem::~TMOListItem() = default;
 
-int TMOListItem::GetKind() { return mkListItem; }
+int TMOListItem::GetKind()
+{
+    return mkListItem;
+}
 
 TSize TMOListItem::GetSize()
 {
@@ -286,7 +321,10 @@ TSize TMOListItem::GetSize()
     return fRect.Size();
 }
 
-int TMOListItem::SetBaseline(int) { return 1; }
+int TMOListItem::SetBaseline(int)
+{
+    return 1;
+}
 
 void TMOListItem::PaintToPrinter(TDC&) {}
 
@@ -366,8 +404,8 @@ int TMOListItem::Measure()
         dc->SelectStockFont(TStockFont::SystemFixed);
         if (fItem->GetListKind() == lkOL) {
             TFontBuilder::Select(*dc, TCharData());
-            size = dc->GetTextExtent(MarkerText(fItem->GetMarkerStyle(), fItem->GetNumber()) +
-                                     ".  ");
+            size =
+                dc->GetTextExtent(MarkerText(fItem->GetMarkerStyle(), fItem->GetNumber()) + ".  ");
         } else {
             const int side = dc->GetTextExtent(" ").cy;
             size = TSize(side, side);

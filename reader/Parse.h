@@ -179,6 +179,13 @@ class Parse
     // against the page folder; otherwise keeps the attribute.
     void ReadUrlAttribute(TStorageObject* element, TURL& field, const char* name);
 
+    // ALIGN (TAlignCode) and a list's or item's TYPE (TListType): when field
+    // is not -1 the attribute is kept under name and the answer is false;
+    // otherwise the value's word is looked up into field (-1 when unknown)
+    // and the answer is true.
+    bool ReadAlign(TStorageObject* element, int& field, const char* name);
+    bool ReadListType(TStorageObject* element, int& field, const char* name);
+
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
     bool IsListReader() const;

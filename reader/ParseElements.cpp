@@ -1,22 +1,126 @@
-// The readers of the elements that tags make: BODY on the page root, the
-// anchors and line breaks of text runs. Each reads its tag's attributes with
-// the attribute loop, stores what its element models and keeps the rest (and
-// repeats of what it models) as the element's extra attribute text.
-//
-// The elements that have no class in the program yet (images, form inputs,
-// rules, lists, list items, forms) have no reader: HasElementReader says so,
-// and their tags, start and end, are kept verbatim as raw HTML.
+// The readers of the elements that tags make: BODY on the page root; the
+// anchors, line breaks, images and form fields of text runs; rules, lists,
+// list items and forms among the target's children. Each reads its tag's
+// attributes with the attribute loop, stores what its element models and
+// keeps the rest (and repeats of what it models) as the element's extra
+// attribute text.
 
 #include "reader/Parse.h"
 
+#include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
+#include "document/TStorageObjectForm.h"
+#include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
+#include "document/TStorageObjectList.h"
+#include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+
+#include <climits>
+#include <memory>
+
+namespace
+{
+
+// The leading decimal number of a value, an optional sign allowed; 0 when
+// there is none. Bounded to int, so that no page can overflow it.
+int LeadingNumber(const std::string& value)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+        negative = value[i++] == '-';
+    long long number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        if (number <= INT_MAX)
+            number = number * 10 + (value[i] - '0');
+    if (number > INT_MAX)
+        number = INT_MAX;
+    return int(negative ? -number : number);
+}
+
+// The ALIGN code of an upper-cased word, -1 for any other.
+int AlignCodeOf(const std::string& word)
+{
+    static const char* const kWords[] = {"TOP",     "MIDDLE",    "BOTTOM",   "LEFT",      "RIGHT",
+                                         "TEXTTOP", "ABSMIDDLE", "BASELINE", "ABSBOTTOM", "CENTER"};
+    for (int i = 0; i < 10; ++i)
+        if (word == kWords[i])
+            return i + 1;
+    return -1;
+}
+
+// The list TYPE of a word as written: the numbering words with their case,
+// the bullet words in any case; -1 for any other.
+int ListTypeOf(const std::string& word)
+{
+    if (word == "1")
+        return ltDecimal;
+    if (word == "A")
+        return ltUpperAlpha;
+    if (word == "a")
+        return ltLowerAlpha;
+    if (word == "I")
+        return ltUpperRoman;
+    if (word == "i")
+        return ltLowerRoman;
+    const std::string upper = ToUpper1252(word);
+    if (upper == "DISC")
+        return ltDisc;
+    if (upper == "CIRCLE")
+        return ltCircle;
+    if (upper == "SQUARE")
+        return ltSquare;
+    return -1;
+}
+
+// The input type of an upper-cased TYPE word, -1 for any other (an image
+// button, for instance).
+int InputTypeOf(const std::string& word)
+{
+    if (word == "CHECKBOX")
+        return itCheckbox;
+    if (word == "RADIO")
+        return itRadio;
+    if (word == "SUBMIT")
+        return itSubmit;
+    if (word == "RESET")
+        return itReset;
+    if (word == "TEXT")
+        return itText;
+    if (word == "HIDDEN")
+        return itHidden;
+    if (word == "PASSWORD")
+        return itPassword;
+    return -1;
+}
+
+// An element made by a reader that has no target is deleted when its
+// reading ends; otherwise the target owns it from the start.
+class TAppended
+{
+  public:
+    TAppended(TSOLayout* target, TStorageObject* element)
+    {
+        if (target != nullptr)
+            target->GetChildren().push_back(element);
+        else
+            fOrphan.reset(element);
+    }
+
+  private:
+    std::unique_ptr<TStorageObject> fOrphan;
+};
+
+} // namespace
 
 template <typename THandler> void Parse::ReadAttributes(THandler handler)
 {
@@ -31,26 +135,34 @@ template <typename THandler> void Parse::ReadAttributes(THandler handler)
     }
 }
 
-bool Parse::HasElementReader(int id)
+bool Parse::HasElementReader(int)
 {
-    if (id >= EndTagId(tagA))
-        id -= kEndTagOffset;
-    switch (id) {
-    case tagIMG:
-    case tagINPUT:
-    case tagTEXTAREA:
-    case tagHR:
-    case tagDL:
-    case tagOL:
-    case tagUL:
-    case tagDT:
-    case tagDD:
-    case tagLI:
-    case tagFORM:
+    // Every element that a tag makes has its reader now.
+    return true;
+}
+
+bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name)
+{
+    if (field != -1) {
+        KeepAttribute(element, name);
         return false;
-    default:
-        return true;
     }
+    std::string value;
+    ReadAttributeValue(value);
+    field = AlignCodeOf(ToUpper1252(value));
+    return true;
+}
+
+bool Parse::ReadListType(TStorageObject* element, int& field, const char* name)
+{
+    if (field != -1) {
+        KeepAttribute(element, name);
+        return false;
+    }
+    std::string value;
+    ReadAttributeValue(value);
+    field = ListTypeOf(value);
+    return true;
 }
 
 void Parse::ReadBody()
@@ -139,41 +251,328 @@ TStorageObjectEOL* Parse::ReadBreak(TStorageObjectText* text)
     return lineBreak;
 }
 
-// The elements below have no class in the program yet; HasElementReader
-// keeps their tags from reaching these readers, which keep the tag verbatim
-// should they be called.
-
-TStorageObject* Parse::ReadImage(TStorageObjectText*)
+TStorageObject* Parse::ReadImage(TStorageObjectText* text)
 {
-    return nullptr;
+    auto* image = new TStorageObjectImage(text, fView);
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        switch (code) {
+        case acSRC:
+            ReadUrlAttribute(image, *image->GetUrl(), "SRC");
+            break;
+        case acALIGN:
+            field = image->GetAlign();
+            if (ReadAlign(image, field, "ALIGN"))
+                image->SetAlign(field);
+            break;
+        case acALT:
+            ReadStringAttribute(image, *image->GetAlt(), "ALT");
+            break;
+        case acWIDTH:
+            field = image->GetWidth();
+            if (ReadIntAttribute(image, field, "WIDTH"))
+                image->SetWidth(field);
+            break;
+        case acHEIGHT:
+            field = image->GetHeight();
+            if (ReadIntAttribute(image, field, "HEIGHT"))
+                image->SetHeight(field);
+            break;
+        case acBORDER:
+            field = image->GetBorder();
+            if (ReadIntAttribute(image, field, "BORDER"))
+                image->SetBorder(field);
+            break;
+        case acVSPACE:
+            field = image->GetVSpace();
+            if (ReadIntAttribute(image, field, "VSPACE"))
+                image->SetVSpace(field);
+            break;
+        case acHSPACE:
+            field = image->GetHSpace();
+            if (ReadIntAttribute(image, field, "HSPACE"))
+                image->SetHSpace(field);
+            break;
+        case acISMAP:
+            image->SetIsMap(1);
+            break;
+        default:
+            KeepAttribute(image, name);
+            break;
+        }
+    });
+    // Counted once per image, however many SRCs the tag has: the image's
+    // destructor takes exactly one count back.
+    if (fView != nullptr && image->IsPageCounter())
+        fView->AddCounter();
+    if (fRunLink != nullptr)
+        image->SetLinked(fRunLink->GetName().empty() ? 2 : 1);
+    return image;
 }
 
-TStorageObject* Parse::ReadInput(TStorageObjectText*)
+TStorageObject* Parse::ReadInput(TStorageObjectText* text)
 {
-    return nullptr;
+    TSOLayout* form = fState->form;
+    auto* input =
+        new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
+    // NAME and VALUE are given to the field once its TYPE is known, so that
+    // they are registered with the form under the field's kind wherever the
+    // tag has them; the last of each wins.
+    std::unique_ptr<std::string> fieldName, fieldValue;
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        std::string value;
+        switch (code) {
+        case acSRC:
+            ReadUrlAttribute(input, *input->GetSrc(), "SRC");
+            break;
+        case acALIGN:
+            field = input->GetAlign();
+            if (ReadAlign(input, field, "ALIGN"))
+                input->SetAlign(field);
+            break;
+        case acNAME:
+            fieldName = std::make_unique<std::string>();
+            ReadAttributeValue(*fieldName);
+            break;
+        case acVALUE:
+            fieldValue = std::make_unique<std::string>();
+            ReadAttributeValue(*fieldValue);
+            break;
+        case acSIZE:
+            ReadAttributeValue(value);
+            input->SetSize(LeadingNumber(value));
+            break;
+        case acMAXLENGTH:
+            ReadAttributeValue(value);
+            input->SetMaxLength(LeadingNumber(value));
+            break;
+        case acCHECKED:
+            if (input->GetChecked() != -1) {
+                KeepAttribute(input, "CHECKED");
+                break;
+            }
+            ReadAttributeValue(value); // dropped: CHECKED takes no value
+            input->SetChecked(1);
+            break;
+        case acTYPE: {
+            ReadAttributeValue(value);
+            value = ToUpper1252(value);
+            if (input->GetInputType() == itText) {
+                const int type = InputTypeOf(value);
+                if (type != -1)
+                    input->SetInputType(type);
+                break;
+            }
+            // A second type: kept after the first, as read.
+            std::string& extra = *input->GetExtraAttributes();
+            if (!extra.empty() && extra.back() != ' ')
+                extra += ' ';
+            extra += name;
+            if (!value.empty()) {
+                extra += " = ";
+                const bool quoted = value.find_first_of(" \t\n\"'>") != std::string::npos;
+                const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+                if (quoted)
+                    extra += quote;
+                extra += value;
+                if (quoted)
+                    extra += quote;
+            }
+            extra += ' ';
+            break;
+        }
+        default:
+            KeepAttribute(input, name);
+            break;
+        }
+    });
+    if (fieldName)
+        input->SetName(fieldName.release());
+    if (fieldValue)
+        input->SetValue(fieldValue.release());
+    return input;
 }
 
-TStorageObject* Parse::ReadTextArea(TStorageObjectText*)
+TStorageObject* Parse::ReadTextArea(TStorageObjectText* text)
 {
-    return nullptr;
+    TSOLayout* form = fState->form;
+    auto* area =
+        new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
+    area->SetInputType(itTextArea);
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        switch (code) {
+        case acNAME: {
+            auto value = std::make_unique<std::string>();
+            ReadAttributeValue(*value);
+            area->SetName(value.release());
+            break;
+        }
+        case acCOLS: // kept in the MAXLENGTH field
+            field = area->GetMaxLength();
+            if (ReadIntAttribute(area, field, "COLS"))
+                area->SetMaxLength(field);
+            break;
+        case acROWS: // kept in the SIZE field
+            field = area->GetSize();
+            if (ReadIntAttribute(area, field, "ROWS"))
+                area->SetSize(field);
+            break;
+        default:
+            KeepAttribute(area, name);
+            break;
+        }
+    });
+    auto content = std::make_unique<std::string>();
+    ReadRawUntil(*content, tagTEXTAREA);
+    area->SetValue(content.release());
+    return area;
 }
 
 void Parse::ReadRule()
 {
-    KeepUnknownTag(fTagName, false);
+    FlushPending();
+    // CENTER does not mark rules: a rule is centred by its ALIGN.
+    auto* rule = new TStorageObjectHR(fTarget, fView);
+    rule->SetForm(fState->form);
+    TAppended appended(fTarget, rule);
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        std::string value;
+        switch (code) {
+        case acALIGN:
+            field = rule->GetAlign();
+            if (ReadAlign(rule, field, "ALIGN"))
+                rule->SetAlign(field);
+            break;
+        case acSIZE:
+            field = rule->GetSize();
+            if (ReadIntAttribute(rule, field, "SIZE"))
+                rule->SetSize(field);
+            break;
+        case acWIDTH:
+            if (rule->GetWidth() != -1) {
+                KeepAttribute(rule, "WIDTH");
+                break;
+            }
+            ReadAttributeValue(value);
+            if (!value.empty() && value.back() == '%') {
+                value.pop_back();
+                rule->SetWidthUnit(wuPercent);
+            } else {
+                rule->SetWidthUnit(wuPixels);
+            }
+            rule->SetWidth(LeadingNumber(value));
+            break;
+        case acNOSHADE:
+            if (rule->GetShade() != -1) {
+                KeepAttribute(rule, "NOSHADE");
+                break;
+            }
+            ReadAttributeValue(value); // dropped: NOSHADE takes no value
+            rule->SetShade(rsNoShade);
+            break;
+        default:
+            KeepAttribute(rule, name);
+            break;
+        }
+    });
 }
 
-void Parse::ReadList(int)
+void Parse::ReadList(int id)
 {
-    KeepUnknownTag(fTagName, false);
+    FlushPending();
+    auto* list = new TStorageObjectList(fTarget, fView);
+    list->SetCentered(fCenter);
+    list->SetForm(fState->form);
+    TAppended appended(fTarget, list);
+    list->SetListKind(id == tagDL ? lkDL : id == tagOL ? lkOL : lkUL);
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        switch (code) {
+        case acTYPE:
+            field = list->GetType();
+            if (ReadListType(list, field, "TYPE"))
+                list->SetType(field);
+            break;
+        case acSTART:
+            field = list->GetStart();
+            if (ReadIntAttribute(list, field, "START"))
+                list->SetStart(field);
+            break;
+        default:
+            KeepAttribute(list, name);
+            break;
+        }
+    });
+    ReadNested(list, id);
 }
 
-void Parse::ReadListItem(int)
+void Parse::ReadListItem(int id)
 {
-    KeepUnknownTag(fTagName, false);
+    FlushPending();
+    auto* item = new TStorageObjectListItem(fTarget, fView);
+    item->SetForm(fState->form);
+    item->SetCentered(fCenter);
+    TAppended appended(fTarget, item);
+    item->SetItemKind(id == tagDT ? ikDT : id == tagDD ? ikDD : ikLI);
+    ReadAttributes([&](const std::string& name, int code) {
+        int field = -1;
+        switch (code) {
+        case acTYPE:
+            field = item->GetType();
+            if (ReadListType(item, field, "TYPE")) {
+                item->SetType(field);
+                item->SetMarkerStyle(field);
+            }
+            break;
+        case acVALUE:
+            field = item->GetValue();
+            if (ReadIntAttribute(item, field, "VALUE"))
+                item->SetValue(field);
+            break;
+        default:
+            KeepAttribute(item, name);
+            break;
+        }
+    });
+    ReadNested(item, id);
 }
 
 void Parse::ReadForm()
 {
-    KeepUnknownTag(fTagName, false);
+    FlushPending();
+    auto* form = new TStorageObjectForm(fTarget, fView);
+    form->SetCentered(fCenter);
+    TAppended appended(fTarget, form);
+    ReadAttributes([&](const std::string& name, int code) {
+        std::string value;
+        switch (code) {
+        case acACTION:
+            ReadUrlAttribute(form, *form->GetAction(), "ACTION");
+            break;
+        case acENCTYPE:
+            ReadAttributeValue(value);
+            *form->GetEnctype() = value;
+            break;
+        case acMETHOD:
+            ReadAttributeValue(value);
+            value = ToUpper1252(value);
+            if (value == "GET")
+                form->SetMethod(fmGet);
+            else if (value == "POST")
+                form->SetMethod(fmPost);
+            break;
+        default:
+            KeepAttribute(form, name);
+            break;
+        }
+    });
+    // A form inside a form ends with its end tag, and what follows belongs
+    // to the outer form again: its fields keep their names and registry.
+    TSOLayout* outer = fState->form;
+    fState->form = form;
+    ReadNested(form, tagFORM);
+    fState->form = outer;
 }

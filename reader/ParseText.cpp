@@ -293,15 +293,18 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     fRunLink = nullptr;
 
     const bool keepsSpace = kind == pkPre;
+    // An empty text is kept only as a block of its own: a plain text or the
+    // rest of a block cut at the length bound goes.
+    const bool dropsEmpty = kind == pkPlain || continuation;
     switch (end) {
     case TRunEnd::OwnEndTag:
         if (!keepsSpace)
             TrimTrailingSpace(*text, false);
-        if (IsEmptyText(*text) && kind == pkPlain)
+        if (IsEmptyText(*text) && dropsEmpty)
             return end;
         break;
     case TRunEnd::OtherTag:
-        if (IsEmptyText(*text) && kind == pkPlain)
+        if (IsEmptyText(*text) && dropsEmpty)
             return end;
         if (!keepsSpace)
             TrimTrailingSpace(*text, true);

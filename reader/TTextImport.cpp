@@ -1,9 +1,9 @@
 #include "reader/TTextImport.h"
 
 #include "document/TSOLayout.h"
-#include "reader/Parse.h"
 #include "document/TStorageObjectEOL.h"
 #include "platform/Strings.h"
+#include "reader/Parse.h"
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
 #include "text/TParagraphKind.h"

@@ -97,11 +97,6 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget {
     bool fHelpCursorShown = false;
 };
 
-// A key event's key as a TVirtualKey code (0 for keys without one) and its
-// modifiers as FSHIFT | FCONTROL | FALT.
-int VirtualKeyOf(int qtKey);
-unsigned AcceleratorModifiersOf(Qt::KeyboardModifiers modifiers);
-
 // Which of the Format pop-up's sub-pop-ups the selected element of view
 // opens (0 "Entire Text Element", 1 "Selected Text", 3 "Image"), or -1 when
 // the selected element is no text element (or there is no view).

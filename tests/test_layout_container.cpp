@@ -20,10 +20,10 @@ namespace
 // Builds children of parent from "r1 L(i1(t1) i2) t2": the first letter of a
 // name gives its kind: r rule, t text, g image (leaves); L list, i list item,
 // F form, C plain container.
-void Build(TTestPage& page, TSOLayout* parent, const std::string& spec, std::size_t& at)
+void Build(TTestPage& page, TSOLayout* parent, const std::string& shape, std::size_t& at)
 {
-    while (at < spec.size()) {
-        char c = spec[at];
+    while (at < shape.size()) {
+        char c = shape[at];
         if (c == ' ' || c == ',') {
             ++at;
             continue;
@@ -33,8 +33,8 @@ void Build(TTestPage& page, TSOLayout* parent, const std::string& spec, std::siz
             return;
         }
         std::string name;
-        while (at < spec.size() && std::string(" ,()").find(spec[at]) == std::string::npos)
-            name += spec[at++];
+        while (at < shape.size() && std::string(" ,()").find(shape[at]) == std::string::npos)
+            name += shape[at++];
         switch (name[0]) {
         case 'r':
             page.AddLeaf(name, ekHR, parent);
@@ -51,19 +51,19 @@ void Build(TTestPage& page, TSOLayout* parent, const std::string& spec, std::siz
                                 : name[0] == 'F' ? ekForm
                                                  : ekElement;
             TTestContainer* container = page.AddContainer(name, kind, parent);
-            if (at < spec.size() && spec[at] == '(') {
+            if (at < shape.size() && shape[at] == '(') {
                 ++at;
-                Build(page, container, spec, at);
+                Build(page, container, shape, at);
             }
         }
         }
     }
 }
 
-void Build(TTestPage& page, const std::string& spec)
+void Build(TTestPage& page, const std::string& shape)
 {
     std::size_t at = 0;
-    Build(page, page.root.get(), spec, at);
+    Build(page, page.root.get(), shape, at);
 }
 
 class ContainerTest : public ::testing::Test

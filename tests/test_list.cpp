@@ -17,9 +17,11 @@
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
+#include "text/TStorageObjectText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <functional>
@@ -82,7 +84,7 @@ class TListTestView : public kvadWindowView
 
 std::string Drawing(const TTestDC& dc)
 {
-    static const std::set<std::string> kDrawing = {"MoveTo", "LineTo",  "Rectangle",
+    static const std::set<std::string> kDrawing = {"MoveTo",  "LineTo",  "Rectangle",
                                                    "Ellipse", "TextOut", "BitBlt"};
     std::string text;
     for (const TTestDC::TCall& call : dc.Calls())
@@ -196,7 +198,8 @@ TEST_F(ListWriterTest, BytesForEveryKindTypeAndAttribute)
              AddItem(AddList(AddItem(list), lkOL, -1, 0));
              return list;
          },
-         "\n<OL START = \"-5\">\n\n  <LI>\n<OL START = \"0\">\n\n  <LI></LI>\n</OL>\n</LI>\n</OL>\n",
+         "\n<OL START = \"-5\">\n\n  <LI>\n<OL START = \"0\">\n\n  "
+         "<LI></LI>\n</OL>\n</LI>\n</OL>\n",
          1},
         {"items with their TYPE, VALUE and extra attributes",
          [&] {
@@ -206,7 +209,8 @@ TEST_F(ListWriterTest, BytesForEveryKindTypeAndAttribute)
              *item->GetExtraAttributes() = "CLASS = \"x\"";
              return list;
          },
-         "\n<UL>\n\n  <LI></LI>\n  <LI TYPE = \"SQUARE\" VALUE = \"7\" CLASS = \"x\"></LI>\n</UL>\n",
+         "\n<UL>\n\n  <LI></LI>\n  <LI TYPE = \"SQUARE\" VALUE = \"7\" CLASS = "
+         "\"x\"></LI>\n</UL>\n",
          1},
         {"definition items",
          [&] {
@@ -225,6 +229,17 @@ TEST_F(ListWriterTest, BytesForEveryKindTypeAndAttribute)
              return list;
          },
          "\n<DL>\n\n  <DT>\n  <DD>\n  <LI VALUE = \"2\">\n</DL>\n", 0},
+        {"an item's text starts at column 0",
+         [&] {
+             TStorageObjectList* list = Top(lkUL);
+             TStorageObjectListItem* item = AddItem(list);
+             auto* text = new TStorageObjectText(item, &fView, pkPlain);
+             for (char c : std::string("Apple & pie"))
+                 text->AppendChar(c, TCharData());
+             item->GetChildren().push_back(text);
+             return list;
+         },
+         "\n<UL>\n\n  <LI>Apple &amp; pie</LI>\n</UL>\n", 1},
         {"centred list and item",
          [&] {
              TStorageObjectList* list = Top(lkUL, ltCircle);
@@ -270,15 +285,30 @@ TEST_F(ListTest, LayoutNumbersItemsAndChoosesStyles)
 {
     const TNumberingCase cases[] = {
         {"an OL counts from 1", lkOL, -1, -1, {{}, {}, {}}, {8, 8, 8}, {1, 2, 3}},
-        {"START, and VALUE restarts the count", lkOL, -1, 5, {{}, {}, {-1, 10}, {}}, {8, 8, 8, 8},
+        {"START, and VALUE restarts the count",
+         lkOL,
+         -1,
+         5,
+         {{}, {}, {-1, 10}, {}},
+         {8, 8, 8, 8},
          {5, 6, 10, 11}},
         {"a VALUE may go back", lkOL, -1, -1, {{}, {-1, 1}, {}}, {8, 8, 8}, {1, 1, 2}},
         {"the list's TYPE", lkOL, ltUpperRoman, -1, {{}, {}}, {6, 6}, {1, 2}},
-        {"an item's TYPE carries on in an OL", lkOL, -1, -1, {{}, {ltLowerAlpha}, {}}, {8, 5, 5},
+        {"an item's TYPE carries on in an OL",
+         lkOL,
+         -1,
+         -1,
+         {{}, {ltLowerAlpha}, {}},
+         {8, 5, 5},
          {1, 2, 3}},
         {"a UL shows discs and no numbers", lkUL, -1, 5, {{}, {-1, 9}}, {1, 1}, {1, 1}},
-        {"an item's TYPE carries on in a UL", lkUL, -1, -1, {{}, {ltSquare}, {}, {ltDisc}},
-         {1, 3, 3, 1}, {1, 1, 1, 1}},
+        {"an item's TYPE carries on in a UL",
+         lkUL,
+         -1,
+         -1,
+         {{}, {ltSquare}, {}, {ltDisc}},
+         {1, 3, 3, 1},
+         {1, 1, 1, 1}},
         {"a DL gives neither", lkDL, ltSquare, 4, {{ltSquare, 3}, {}}, {-1, -1}, {1, 1}},
     };
     for (const TNumberingCase& c : cases) {
@@ -321,11 +351,26 @@ TEST_F(TListMarkerTest, RomanNumerals)
         int value;
         const char* upper;
     } const cases[] = {
-        {1, "I"},        {4, "IV"},       {9, "IX"},          {14, "XIV"},
-        {40, "XL"},      {49, "XLIX"},    {90, "XC"},         {99, "XCIX"},
-        {104, "CIV"},    {400, "CD"},     {888, "DCCCLXXXVIII"}, {900, "CM"},
-        {1994, "MCMXCIV"}, {2024, "MMXXIV"}, {3000, "MMM"},    {4000, "MMMM"},
-        {3999, "MMMCMXCIX"}, {-1, "-"},   {-1994, "-"},       {INT_MIN, "-"},
+        {1, "I"},
+        {4, "IV"},
+        {9, "IX"},
+        {14, "XIV"},
+        {40, "XL"},
+        {49, "XLIX"},
+        {90, "XC"},
+        {99, "XCIX"},
+        {104, "CIV"},
+        {400, "CD"},
+        {888, "DCCCLXXXVIII"},
+        {900, "CM"},
+        {1994, "MCMXCIV"},
+        {2024, "MMXXIV"},
+        {3000, "MMM"},
+        {4000, "MMMM"},
+        {3999, "MMMCMXCIX"},
+        {-1, "-"},
+        {-1994, "-"},
+        {INT_MIN, "-"},
     };
     for (const auto& c : cases) {
         std::string out = "old";
@@ -351,16 +396,16 @@ TEST_F(TListMarkerTest, MarkerTexts)
     } const cases[] = {
         {ltUpperAlpha, 1, "A"},
         {ltUpperAlpha, 26, "Z"},
-        {ltUpperAlpha, 27, "A"},    // one letter only, never AA
+        {ltUpperAlpha, 27, "A"}, // one letter only, never AA
         {ltLowerAlpha, 28, "b"},
-        {ltUpperAlpha, 0, "V"},     // (0 - 1) mod 26 in unsigned 32 bits
+        {ltUpperAlpha, 0, "V"}, // (0 - 1) mod 26 in unsigned 32 bits
         {ltLowerAlpha, -1, "u"},
         {ltUpperAlpha, INT_MAX, "W"},
         {ltUpperAlpha, INT_MIN, "X"},
         {ltUpperRoman, 104, "CIV"},
         {ltLowerRoman, 400, "cd"},
         {ltUpperRoman, 0, "0"},
-        {ltUpperRoman, 99999, nullptr}, // 99 M and CMXCIX, checked below
+        {ltUpperRoman, 99999, nullptr},   // 99 M and CMXCIX, checked below
         {ltUpperRoman, 100000, "100000"}, // too long a numeral: the number
         {ltLowerRoman, -100000, "-100000"},
         {ltDecimal, -12, "-12"},
@@ -395,7 +440,7 @@ TEST_F(ListTest, UnorderedListPositions)
     };
     // The margin above (15 high), the items right of the 15-pixel indent.
     EXPECT_EQ(pieces(list), (std::vector<TRect>{TRect(15, 55, 30, 135), TRect(15, 40, 385, 55),
-                                               TRect(15, 135, 385, 150)}));
+                                                TRect(15, 135, 385, 150)}));
     EXPECT_EQ(list->GetRect(), TRect(14, 54, 386, 136));
     EXPECT_EQ(Root().GetCurrentY(), 150);
     EXPECT_EQ(list->GetTop(), 40);
@@ -564,6 +609,34 @@ TEST_F(ListTest, DefinitionItemsAndLooseItemsMarkers)
     EXPECT_EQ(looseTerm.GetListKind(), lkDL);
 }
 
+TEST_F(ListTest, PageLaysOutAndPaintsRulesAndLists)
+{
+    auto* rule = new TStorageObjectHR(&Root(), &fView);
+    Root().GetChildren().push_back(rule);
+    TStorageObjectList* list = AddList(&Root(), lkOL);
+    AddBlock(AddItem(list), 20);
+    AddItem(list);
+    Root().Layout(15, 385);
+    EXPECT_EQ(list->GetTop(), rule->GetBottom());
+    EXPECT_EQ(Root().GetCurrentY(), list->GetBottom());
+
+    TTestDC dc(640, 480);
+    Root().Paint(dc, TRect(0, 0, 640, 480));
+    // Every piece is copied to the page once: the rule, the list's three, the
+    // two markers and the empty item's content area.
+    std::vector<std::string> blits;
+    for (const TTestDC::TCall& call : dc.CallsNamed("BitBlt"))
+        if (call.surface == 0)
+            blits.push_back(std::to_string(call.args[0]) + "," + std::to_string(call.args[1]));
+    const TRect second = list->GetChildren()[1]->GetRect();
+    for (const std::string& at :
+         {std::to_string(15) + "," + std::to_string(rule->GetTop()),
+          "30," + std::to_string(list->GetContentTop()), "30," + std::to_string(second.top),
+          "70," + std::to_string(second.top)})
+        EXPECT_NE(std::find(blits.begin(), blits.end(), at), blits.end()) << at;
+    EXPECT_EQ(dc.CallsNamed("TextOut").size(), 2u); // "1." and "2."
+}
+
 // --- Deletion through the container -------------------------------------------------
 
 TEST_F(ListTest, DeletingAnItemMovesTheRestUpAndRenumbers)
@@ -693,9 +766,9 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         int kind, type;
         int bullet, capitalize; // -1: unchanged (the test starts at 7)
     } const cases[] = {
-        {"OL a", lkOL, ltLowerAlpha, 2, 0},  {"OL I", lkOL, ltUpperRoman, 3, 1},
-        {"OL i", lkOL, ltLowerRoman, 3, 0},  {"OL 1", lkOL, ltDecimal, 4, -1},
-        {"OL A", lkOL, ltUpperAlpha, 2, 1},  {"OL without TYPE", lkOL, -1, 2, 1},
+        {"OL a", lkOL, ltLowerAlpha, 2, 0},   {"OL I", lkOL, ltUpperRoman, 3, 1},
+        {"OL i", lkOL, ltLowerRoman, 3, 0},   {"OL 1", lkOL, ltDecimal, 4, -1},
+        {"OL A", lkOL, ltUpperAlpha, 2, 1},   {"OL without TYPE", lkOL, -1, 2, 1},
         {"UL SQUARE", lkUL, ltSquare, 1, -1}, {"UL CIRCLE", lkUL, ltCircle, 0, -1},
         {"UL without TYPE", lkUL, -1, 0, -1}, {"DL", lkDL, -1, 5, -1},
     };

@@ -255,6 +255,20 @@ TEST(Reader, LongTextIsCutIntoElementsOfAtMost15000Characters)
     EXPECT_EQ(page.Text(0)->GetLength() - 1, 15000);
     EXPECT_EQ(page.Text(1)->GetLength() - 1, 5000);
 
+    // A preformatted block goes on preformatted; nothing is left empty.
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "abcd\n";
+    TReadPage exact("<PRE>" + lines + "</PRE>x");
+    EXPECT_EQ(exact.Count(), 2u);
+    TReadPage pre("<PRE>" + lines + "ef\n</PRE>x");
+    ASSERT_EQ(pre.Count(), 3u);
+    EXPECT_EQ(pre.Text(0)->GetLength() - 1, 15000);
+    EXPECT_EQ(pre.Text(1)->GetParagraphKind(), pkPre);
+    EXPECT_EQ(Chars(pre.Text(1)).substr(0, 2), "ef");
+    EXPECT_EQ(pre.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csPre));
+    EXPECT_EQ(Chars(pre.Text(2)), "x");
+
     // A blank at the cut stays with the first part, so no two words join.
     TReadPage words(std::string(15000, 'x') + " y");
     ASSERT_EQ(words.Count(), 2u);
@@ -328,9 +342,9 @@ TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
 
 TEST(Reader, CommentsBecomeTheirOwnRawElementsAndThePasswordCommentGoes)
 {
-    TReadPage page("<HR><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
+    TReadPage page("<TABLE><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
     ASSERT_EQ(page.Count(), 3u);
-    EXPECT_EQ(Chars(page.Text(0)), "<HR>");
+    EXPECT_EQ(Chars(page.Text(0)), "<TABLE>");
     EXPECT_EQ(Chars(page.Text(1)), "<!-- a > b -->");
     EXPECT_EQ(Chars(page.Text(2)), "x");
 }
@@ -469,12 +483,6 @@ TEST(Reader, LineBreaks)
     ASSERT_NE(lineBreak, nullptr);
     EXPECT_EQ(lineBreak->GetClear(), ccLeft);
     EXPECT_EQ(*lineBreak->GetExtraAttributes(), "CLEAR = \"all\" ID = \"x\"");
-}
-
-TEST(Reader, ElementsWithoutAReaderKeepTheirTagsVerbatim)
-{
-    TReadPage page("<UL><LI>x</LI></UL><IMG SRC=a.gif>");
-    EXPECT_EQ(page.Body(), "<UL><LI> \nx</LI></UL><IMG SRC=a.gif> \n");
 }
 
 TEST(Reader, IntegerAttributesTakeTheLeadingNumberOnceAndKeepRepeats)

@@ -26,7 +26,7 @@ namespace
 // The drawing calls of a log (selections and state left out), one per line.
 std::string Drawing(const TTestDC& dc)
 {
-    static const std::set<std::string> kDrawing = {"MoveTo", "LineTo",  "Rectangle",
+    static const std::set<std::string> kDrawing = {"MoveTo",  "LineTo",  "Rectangle",
                                                    "Ellipse", "TextOut", "BitBlt"};
     std::string text;
     for (const TTestDC::TCall& call : dc.Calls())
@@ -98,8 +98,8 @@ TEST_F(RuleTest, WriterBytesAndColumns)
         {"everything in order", 3, 75, 2, 10, 2, "ID = \"x\" CLASS", 0, 5,
          "\n<HR SIZE = \"3\" WIDTH = \"75%\" ALIGN = \"CENTER\" NOSHADE ID = \"x\" CLASS>\n",
          5 + 12 + 12 + 16 + 7 + 15},
-        {"the element's own centred flag", -1, -1, 2, -1, -1, "", 1, 0,
-         "<CENTER>\n<HR>\n</CENTER>", 0},
+        {"the element's own centred flag", -1, -1, 2, -1, -1, "", 1, 0, "<CENTER>\n<HR>\n</CENTER>",
+         0},
     };
     for (const TRuleWriterCase& c : cases) {
         TStorageObjectHR rule(nullptr, nullptr);

@@ -5,6 +5,8 @@
 #include "platform/KeyState.h"
 #include "platform/Paths.h"
 #include "platform/TFileDialog.h"
+#include "platform/qt/QtKeys.h"
+#include "resources/TAcceleratorResource.h"
 #include "platform/THelpEngine.h"
 #include "resources/CommandIds.h"
 #include "resources/VirtualKeys.h"
@@ -498,6 +500,11 @@ TEST_F(Shell, DroppedFilesOpenByTheirTemplatesOnce)
             text = document.get();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetTitle(), "Untitled");
+    // The view imported the text: the page holds it and counts as changed.
+    kvadWindowView* view = text->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_FALSE(view->GetRoot()->GetChildren().empty());
 }
 
 TEST_F(Shell, HelpModeAnswersOneCommandWithItsTopic)
@@ -712,6 +719,7 @@ TEST_F(Shell, APageOpensFromTheMenuShowsItsTextAndIsSaved)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("<HTML>\r\n", 0), 0u) << bytes;
     EXPECT_NE(bytes.find("<BODY"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Hello there"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("</HTML>\r\n"), std::string::npos) << bytes;
 }
 
@@ -763,4 +771,22 @@ TEST_F(Shell, TheStatusBarShowsTheModeIndicators)
     }
     bar->SetHintText("Status part\nTip part");
     EXPECT_EQ(bar->GetText(), "Status part");
+}
+
+TEST(QtKeys, KeysAndModifiersAsTheTablesNumberThem)
+{
+    struct Row {
+        int qtKey;
+        int virtualKey;
+    } rows[] = {
+        {Qt::Key_A, VK_A},         {Qt::Key_Z, VK_Z},           {Qt::Key_0, VK_0},
+        {Qt::Key_F1, VK_F1},       {Qt::Key_F7, VK_F7},         {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Percent, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(VirtualKeyOf(row.qtKey), row.virtualKey) << row.qtKey;
+    EXPECT_EQ(AcceleratorModifiersOf(Qt::ControlModifier | Qt::ShiftModifier),
+              unsigned(FCONTROL | FSHIFT));
+    EXPECT_EQ(AcceleratorModifiersOf(Qt::AltModifier | Qt::KeypadModifier), unsigned(FALT));
 }

@@ -24,6 +24,18 @@
 namespace
 {
 
+// An inline picture 10 by 12.
+class TInlineBox : public TStorageObject
+{
+  public:
+    TInlineBox(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view)
+    {
+        fManipulationObjects.push_back(new TManipulationObject(view));
+    }
+    TElementKind GetKind() override { return ekImage; }
+    TSize GetExtent() override { return TSize(10, 12); }
+};
+
 constexpr int kTop = 10; // where the container's flow stands when a test lays out
 
 class TextLayout : public ::testing::Test
@@ -58,7 +70,12 @@ class TextLayout : public ::testing::Test
     static TCharData Format(TStorageObjectText* text, char c)
     {
         TCharData format = text->GetCharData().back(); // the sentinel's: the kind's format
-        format.fObject = c == '\r' ? new TStorageObjectEOL(text, text->GetView()) : nullptr;
+        if (c == '\r')
+            format.fObject = new TStorageObjectEOL(text, text->GetView());
+        else if (c == 27)
+            format.fObject = new TInlineBox(text, text->GetView());
+        else
+            format.fObject = nullptr;
         return format;
     }
 
@@ -146,6 +163,9 @@ const TWrapCase kWrapCases[] = {
     {"a line break ends its line", pkP, "ab\rcd", 80, "0-2 3-5", "32 32"},
     {"a final line break leaves a sentinel line", pkP, "ab\r", 80, "0-2 3-3", "32 40"},
     {"a word at the text's end closes the last line", pkP, "ab abcdefgh", 40, "0-2 3-11", "8 0"},
+    // The picture right after an over-wide word begins the next line, in the
+    // widened element (64 pixels).
+    {"a picture after an over-wide word", pkP, "abcdefgh\x1bij", 40, "0-7 8-11", "0 19"},
     {"preformatted lines are not wrapped", pkPre, "abcdefghij", 40, "0-10", "0"},
     // The first line widened the element to 40 pixels; the second is
     // centred in that.
@@ -460,15 +480,20 @@ TEST_F(TextLayout, HitTestsAskTheInlineElementsFirst)
 TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
 {
     struct {
+        int kind;
         const char* chars;
         int bigFrom, bigTo; // characters in FONT SIZE 3 (11 pixels wide, 22 high)
     } const texts[] = {
-        {"aa bb cc dd ee ff", 6, 8},
+        {pkP, "aa bb cc dd ee ff", 6, 8},
         // A line break in the larger font: the line after it is as high as
         // its own characters.
-        {"aa\rbb cc dd\ree", 2, 3},
-        {"aaa bb\rc ddd eeee f", -1, -1},
-        {"aaa bb cccc d eee ffff gg hhh", -1, -1},
+        {pkP, "aa\rbb cc dd\ree", 2, 3},
+        {pkP, "aaa bb\rc ddd eeee f", -1, -1},
+        {pkP, "aaa bb cccc d eee ffff gg hhh", -1, -1},
+        {pkPre, "ab cd\ref\r\rgh ij", -1, -1},
+        {pkH2, "aaa bb cc d ee", -1, -1},
+        // A word wider than the line ("cccc", 56 pixels) widens the element.
+        {pkH2, "aaa bb cccc d", -1, -1},
     };
     for (const auto& t : texts) {
         const int length = int(std::string(t.chars).size());
@@ -478,7 +503,7 @@ TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
                     continue;
                 SCOPED_TRACE(std::string(t.chars) + (insert ? " insert at " : " delete at ") +
                              std::to_string(at));
-                TStorageObjectText* text = AddText(pkP, t.chars);
+                TStorageObjectText* text = AddText(t.kind, t.chars);
                 for (int i = t.bigFrom; i >= 0 && i < t.bigTo; ++i)
                     text->GetCharData()[std::size_t(i)].fSizeCode = fsAbsolute + 3;
                 LayOut(text, 0, 48);
@@ -487,6 +512,9 @@ TEST_F(TextLayout, ReflowEqualsFreshLayoutAtEveryPosition)
                     TCharData format = text->GetCharData()[std::size_t(at)];
                     format.fObject = nullptr; // typed text takes the format, never the element
                     text->InsertChar(at, 'x', format);
+                    // Callers reflow before moving the caret past what they
+                    // typed; one that moves it first gets the same lines.
+                    text->SetCaret(at + (at % 2));
                     text->Reflow(+1);
                 } else {
                     text->EraseChars(at, at + 1);

@@ -8,12 +8,14 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/TAppServices.h"
+#include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "text/TMOText.h"
 #include "text/TStorageObjectText.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -316,4 +318,56 @@ TEST_F(TextPieces, MeasuresWithTheDefaultFont)
     line->Measure();
     EXPECT_EQ(line->GetRect(), TRect(10, 10, 10 + 32, 26));
     EXPECT_EQ(line->GetCursor(), crIBeam);
+}
+
+// In the program: the view's paint draws the lines into the window's back
+// buffer with the real fonts, and typing repaints the line there at once.
+TEST(TextInTheProgram, LinesAppearInTheViewsBackBuffer)
+{
+    TAppData::ResetForTesting();
+    TAppData::Set(sidFontCacheSize, 12);
+    TFontBuilder::Configure("Times New Roman", "Courier New", -16);
+    kvadViewWidget widget(std::make_unique<kvadWindowView>());
+    widget.resize(400, 300);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    kvadWindowView* view = widget.View();
+    TStorageObjectMain* root = view->GetRoot();
+    root->SetBackgroundColor(RGB(255, 255, 255));
+    root->SetTextColor(RGB(0, 0, 0));
+    auto* text = new TStorageObjectText(root, view, pkP);
+    root->GetChildren().push_back(text);
+    for (char c : std::string("Hello"))
+        text->AppendChar(c, text->GetCharData().back());
+    view->RequestLayout();
+    widget.Invalidate(true);
+    widget.UpdateWindow();
+
+    TMOText* line =
+        text->GetManipulationObjects().at(TStorageObjectText::kFirstLinePiece)->AsMOText();
+    ASSERT_NE(line, nullptr);
+    const TRect box = line->GetRect();
+    ASSERT_GT(box.Height(), 10);
+    // Dark pixels (the glyphs) between two x positions of the line.
+    auto inked = [&](int from, int to) {
+        int count = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = from; x < to; ++x)
+                if (widget.BackBuffer().pixelColor(x, y).lightness() < 128)
+                    ++count;
+        return count;
+    };
+    const int end = line->IndexToCaret(5).x; // where "Hello" ends
+    EXPECT_GT(inked(box.left, end), 20);
+    EXPECT_EQ(inked(end + 1, end + 60), 0);
+
+    // Typing after the word repaints the line in the back buffer at once.
+    for (int i = 0; i < 4; ++i) {
+        const int at = 5 + i;
+        text->InsertChar(at, 'W', text->GetCharData()[std::size_t(at)]);
+        text->SetCaret(at);
+        text->Reflow(+1);
+    }
+    EXPECT_GT(inked(end + 1, end + 60), 20);
+    TAppData::ResetForTesting();
 }

@@ -2,7 +2,9 @@
 
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectImage.h"
 #include "settings/TAppData.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
@@ -185,19 +187,7 @@ int TStorageObjectText::GetCaret()
     return fCaret;
 }
 
-TPoint TStorageObjectText::MoveCaretTo(int index, int)
-{
-    // The next search starts at the caret. The caret itself is shown by the
-    // line that holds the index; without laid-out lines there is none.
-    fSearchPos = index;
-    return TPoint(0, 0);
-}
-
-int TStorageObjectText::LineAt(int)
-{
-    // Until the layout has made line pieces every index lies on the first line.
-    return kFramePieces;
-}
+// MoveCaretTo and LineAt are with the caret code (TStorageObjectTextCaret.cpp).
 
 int TStorageObjectText::SelectWord()
 {
@@ -381,6 +371,14 @@ void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
     // Every road by which an inline element leaves the text with its
     // character comes through here, so an element that must prepare for its
     // deletion (an image and its picture file) is told here.
+    if (TStorageObjectImage* image = element->AsImage(element))
+        image->PrepareDelete();
+    // Nothing may go on naming the element: a clicked image is the selected
+    // child, and an element being moved is known to the application.
+    if (GetSelectedChild() == element)
+        SetSelectedChild(nullptr);
+    if (kvadApp::GetMovedElement() == element)
+        kvadApp::ClearMovedElement();
     delete element;
 }
 

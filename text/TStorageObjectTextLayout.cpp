@@ -177,9 +177,13 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         // A word takes the separator after it; a blank or tab is the line.
         if (fRunBreak == rbWord) {
             index = next;
-            // A word that reaches the end of the text closes the last line.
+            // A word that reaches the end of the text closes the last line;
+            // an inline element right after the word begins the next line
+            // (this line was not measured to hold it).
             if (index == length - 1)
                 fRunBreak = rbTextEnd;
+            else if (index < length && fText[std::size_t(index)] == 27)
+                index = next - 1;
         } else if (fRunBreak != rbLineEnd && fRunBreak != rbBlank && fRunBreak != rbTab) {
             index = next;
         }
@@ -272,6 +276,7 @@ int TStorageObjectText::Layout(int left, int right)
         pieces[3]->MoveTo(fRightEdge, top);
     }
 
+    fWrapRight = fRightEdge;
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
     TFontBuilder::Select(*dc, fCharData[0]);
     fLineDescent = TFontBuilder::GetDescent();
@@ -343,6 +348,12 @@ int TStorageObjectText::Layout(int left, int right)
 
 void TStorageObjectText::Reflow(int delta)
 {
+    auto relayout = [this]() {
+        if (TSOLayout* parent = ParentLayout())
+            parent->RelayoutChild(this);
+        else if (fView != nullptr)
+            fView->RequestLayout();
+    };
     TPieces& pieces = fManipulationObjects;
     const int count = int(pieces.size());
     int caretLine = -1;
@@ -351,19 +362,25 @@ void TStorageObjectText::Reflow(int delta)
         if (line != nullptr && line->GetFirst() <= fCaret && fCaret <= line->GetLast())
             caretLine = p;
     }
+    // A caret already moved past what the last line held (typing at the very
+    // end) belongs to the last line.
+    if (caretLine < 0 && count > kFirstLinePiece) {
+        TMOText* last = pieces.back()->AsMOText();
+        if (last != nullptr && fCaret > last->GetLast())
+            caretLine = count - 1;
+    }
     if (caretLine < 0)
         return;
+    // Refilled lines would wrap at the widened edge where a fresh layout
+    // wraps the lines above the wide word at the narrower one.
+    if (fRightEdge != fWrapRight) {
+        relayout();
+        return;
+    }
     // A shorter word may now fit on the line above.
     const int s = caretLine > kFirstLinePiece ? caretLine - 1 : caretLine;
     const int length = GetLength();
     int start = std::min(pieces[std::size_t(s)]->AsMOText()->GetFirst(), length - 1);
-
-    auto relayout = [this]() {
-        if (TSOLayout* parent = ParentLayout())
-            parent->RelayoutChild(this);
-        else if (fView != nullptr)
-            fView->RequestLayout();
-    };
 
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
     TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr;
@@ -373,6 +390,9 @@ void TStorageObjectText::Reflow(int delta)
     TFontBuilder::Select(*dc, fCharData[std::size_t(start)]);
     fLineDescent = TFontBuilder::GetDescent();
 
+    // The size before the lines are refilled: a word too wide for its line
+    // widens the rectangle while the lines are filled.
+    const TSize before = GetRect().Size();
     int stop = -1; // the piece at which the lines are as before
     bool heightChanged = false;
     for (int j = s; j < count; ++j) {
@@ -420,7 +440,6 @@ void TStorageObjectText::Reflow(int delta)
         for (int p = stop + 1; p < count; ++p)
             pieces[std::size_t(p)]->AsMOText()->ShiftRange(delta);
 
-    const TSize before = GetRect().Size();
     fRect.Set(fRect.left, fRect.top, fRect.right, pieces.back()->GetRect().bottom + 1);
 
     // Lines that no longer end on the text's last character: the text

@@ -1,0 +1,559 @@
+#include "document/TStorageObjectForm.h"
+
+#include "dialogs/SmallDialogRuns.h"
+#include "document/TContextMenu.h"
+#include "document/TManipulationObject.h"
+#include "document/TStorageObjectInput.h"
+#include "document/TURL.h"
+#include "platform/MessageBox.h"
+#include "platform/Strings.h"
+#include "resources/TMenuResource.h"
+#include "settings/TAppData.h"
+#include "shell/kvadWindowView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace
+{
+
+// The two pieces of a form.
+enum : std::size_t {
+    kStartMarker = 0,
+    kEndMarker = 1,
+};
+
+// Room each registry table starts with.
+constexpr std::size_t kInitialTableRoom = 11;
+
+TStorageObjectForm::TPropertiesDialogRunner& DialogRunner()
+{
+    static TStorageObjectForm::TPropertiesDialogRunner runner;
+    return runner;
+}
+
+// A keyword that a generated name or value holds, the table it records in,
+// and where its number starts (counted from the start of the whole text,
+// wherever the keyword was found).
+struct TKeyword {
+    const char* word;
+    int table;
+    std::size_t numberAt;
+};
+
+// The name keywords after CHECKBOX and BUTTONGROUP, tested in this order.
+const TKeyword kNameKeywords[] = {
+    {"SUBMITBUTTON", 2, 12}, {"RESETBUTTON", 3, 11}, {"TEXT", 4, 4},
+    {"MULTILINE", 5, 9},     {"PASSWORD", 7, 8},     {"HIDDEN", 6, 6},
+};
+const TKeyword kCheckboxName = {"CHECKBOX", 0, 8};
+const TKeyword kGroupName = {"BUTTONGROUP", 1, 11};
+
+// The value keywords, one plain chain: the first match decides.
+const TKeyword kValueKeywords[] = {
+    {"CHECKBOX_VALUE", 0, 14}, {"BUTTON_NAME", 1, 11},     {"SUBMIT_VALUE", 2, 12},
+    {"RESET_VALUE", 3, 11},    {"TEXT_VALUE", 4, 10},      {"MULTILINE_VALUE", 5, 15},
+    {"PASSWORD_VALUE", 7, 14}, {"HIDDEN_VALUE", 6, 12},
+};
+
+const char* const kNameFormats[] = {"Checkbox%d", "ButtonGroup%d", "Submit%d",  "Reset%d",
+                                    "Text%d",     "Multiline%d",   "Hidden%d", "Password%d"};
+const char* const kValueFormats[] = {"Checked",     "Button_Name%d",     "Submit_Value%d",
+                                     "Reset_Value%d", "Text_Value%d",    "Multiline_Value%d",
+                                     "Hidden_Value%d", "Password_Value%d"};
+
+bool Contains(const std::string& text, const char* keyword)
+{
+    return FindNoCase(text, keyword) != std::string::npos;
+}
+
+// The number read from text at index the way the C library's atol reads
+// one (leading white space, a sign, digits), saturated instead of
+// overflowing; 0 when there is no number there.
+long NumberAt(const std::string& text, std::size_t index)
+{
+    std::size_t i = index;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (LONG_MAX - digit) / 10) {
+            value = LONG_MAX;
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+std::string Format(const char* format, int number)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, format, number);
+    return buffer;
+}
+
+std::string& NameOf(TStorageObjectInput* field) { return *field->GetName(); }
+std::string& ValueOf(TStorageObjectInput* field) { return *field->GetValue(); }
+
+} // namespace
+
+TStorageObjectForm::TStorageObjectForm(TStorageObject* parent, kvadWindowView* view)
+    : TSOLayout(parent, view), fAction(std::make_unique<TURL>()),
+      fEnctype(std::make_unique<std::string>())
+{
+    fForm = this;
+    for (int i = 0; i < 2; ++i) {
+        auto* marker = new TManipulationObject(view);
+        marker->SetOwner(this);
+        fManipulationObjects.push_back(marker);
+    }
+    for (TFieldTable& table : fNameTables)
+        table.reserve(kInitialTableRoom);
+    for (TFieldTable& table : fValueTables)
+        table.reserve(kInitialTableRoom);
+}
+
+TStorageObjectForm::~TStorageObjectForm()
+{
+    // The fields of the children unregister themselves from the registries
+    // while they go, so the children (and the kept undo element, which may
+    // hold fields of this form too) must go before the registries do.
+    TChildren children;
+    children.swap(fChildren);
+    for (TStorageObject* child : children)
+        delete child;
+    delete std::exchange(fUndoElement, nullptr);
+}
+
+void TStorageObjectForm::TakeSettingsDefaults()
+{
+    TAppData::GetString(sidFormEncType, *fEnctype);
+    std::string action;
+    TAppData::GetString(sidFormAction, action);
+    fAction->SetPath(action);
+}
+
+TElementKind TStorageObjectForm::GetKind()
+{
+    return ekForm;
+}
+
+int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
+{
+    const bool centered = IsCentered() != 0;
+    if (centered)
+        out << "<CENTER>";
+    out << "\n<FORM" << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
+    if (!fAction->GetScheme()->empty() || !fAction->GetHost()->empty() ||
+        !fAction->GetPath()->empty()) {
+        out << " ACTION = \"";
+        fAction->WriteValue(out, pageFolder, column);
+        out << '"';
+    }
+    if (!fEnctype->empty())
+        out << " ENCTYPE = \"" << *fEnctype << '"';
+    const std::string* extra = GetExtraAttributes();
+    if (extra != nullptr && !extra->empty()) {
+        out << ' ' << *extra;
+        column += int(extra->size()) + 1;
+    }
+    out << ">\n";
+    column = 0;
+    for (TStorageObject* child : fChildren)
+        child->WriteHtml(out, pageFolder, column);
+    out << "\n</FORM>\n";
+    if (centered)
+        out << "</CENTER>";
+    column = 0;
+    return 0;
+}
+
+TManipulationObject* TStorageObjectForm::StartMarker()
+{
+    return fManipulationObjects[kStartMarker];
+}
+
+TManipulationObject* TStorageObjectForm::EndMarker()
+{
+    return fManipulationObjects[kEndMarker];
+}
+
+int TStorageObjectForm::Layout(int left, int right)
+{
+    TSOLayout::Layout(left, right);
+    // The stored edges: an edge given as -1 keeps the one laid out last.
+    left = fLeftEdge;
+    right = fRightEdge;
+    fRightExtent = right;
+    TSOLayout* parent = ParentLayout();
+    const int top = fCurrentY;
+    const int margin = TAppData::Get(sidListMargin);
+
+    StartMarker()->SetSize(right - left, margin);
+    StartMarker()->MoveTo(left, fCurrentY);
+    fCurrentY += margin;
+    for (TStorageObject* child : fChildren) {
+        child->ResetLayout();
+        child->Layout(left, right);
+    }
+    EndMarker()->SetSize(right - left, margin);
+    EndMarker()->MoveTo(left, fCurrentY);
+    fCurrentY += margin;
+
+    SetRect(left - 1, top, fRightExtent + 1, fCurrentY);
+    if (parent != nullptr)
+        parent->SetCurrentY(fCurrentY);
+    return fCurrentY;
+}
+
+int TStorageObjectForm::GetBottom()
+{
+    return EndMarker()->GetRect().bottom;
+}
+
+int TStorageObjectForm::GetTop()
+{
+    return StartMarker()->GetRect().top;
+}
+
+int TStorageObjectForm::GetContentBottom()
+{
+    return EndMarker()->GetRect().top;
+}
+
+int TStorageObjectForm::GetContentTop()
+{
+    return StartMarker()->GetRect().bottom;
+}
+
+TSize TStorageObjectForm::GetExtent()
+{
+    int width = 0;
+    int height = StartMarker()->GetRect().Height() + EndMarker()->GetRect().Height();
+    for (TStorageObject* child : fChildren) {
+        const TSize extent = child->GetExtent();
+        width = std::max(width, extent.cx);
+        height += extent.cy;
+    }
+    return TSize(width, height);
+}
+
+int TStorageObjectForm::LButtonDblClk(unsigned flags, const TPoint& p)
+{
+    if (!TSOLayout::LButtonDblClk(flags, p))
+        EditProperties();
+    return 1;
+}
+
+int TStorageObjectForm::LButtonDown(unsigned flags, const TPoint& p)
+{
+    if (!TSOLayout::LButtonDown(flags, p))
+        Select();
+    return 1;
+}
+
+int TStorageObjectForm::RButtonDown(unsigned flags, const TPoint& p)
+{
+    if (!TSOLayout::RButtonDown(flags, p)) {
+        Select();
+        TContextMenu::Track(fView, kMenuForm, p);
+    }
+    return 1;
+}
+
+bool TStorageObjectForm::EditProperties()
+{
+    const int answer = DialogRunner() ? DialogRunner()(fView, *this) : IDCANCEL;
+    if (answer != IDOK)
+        return false;
+    TAppData::Set(sidFormMethod, fMethod);
+    TAppData::SetString(sidFormEncType, *fEnctype);
+    if (fView != nullptr)
+        SetModified();
+    return true;
+}
+
+int TStorageObjectForm::ShiftFollowing(TStorageObject* child, int dx, int dy)
+{
+    // A child that is not the form's moves nothing, the end marker neither.
+    if (GetChildIndex(child) < 0)
+        return -1;
+    const int answer = TSOLayout::ShiftFollowing(child, dx, dy);
+    EndMarker()->Offset(dx, dy);
+    return answer;
+}
+
+TURL* TStorageObjectForm::GetAction()
+{
+    return fAction.get();
+}
+
+int TStorageObjectForm::GetMethod()
+{
+    return fMethod;
+}
+
+std::string* TStorageObjectForm::GetEnctype()
+{
+    return fEnctype.get();
+}
+
+void TStorageObjectForm::SetMethod(int method)
+{
+    fMethod = method;
+}
+
+// --- The registries ---------------------------------------------------------------
+
+bool TStorageObjectForm::Holds(const TFieldTable& table, TStorageObjectInput* field)
+{
+    return std::find(table.begin(), table.end(), field) != table.end();
+}
+
+bool TStorageObjectForm::IsRecorded(const TRegistry& tables, TStorageObjectInput* field) const
+{
+    return std::any_of(tables.begin(), tables.end(),
+                       [field](const TFieldTable& table) { return Holds(table, field); });
+}
+
+void TStorageObjectForm::Record(TFieldTable& table, long number, TStorageObjectInput* field)
+{
+    if (number == 0)
+        return;
+    // n - 1 taken as unsigned: a negative number lands beyond every count.
+    const unsigned long slot = static_cast<unsigned long>(number) - 1;
+    if (slot < table.size()) {
+        if (table[slot] == nullptr)
+            table[slot] = field;
+        return;
+    }
+    table.push_back(field);
+}
+
+void TStorageObjectForm::PutFree(TFieldTable& table, TStorageObjectInput* field)
+{
+    auto empty = std::find(table.begin(), table.end(), nullptr);
+    if (empty != table.end())
+        *empty = field;
+    else
+        table.push_back(field);
+}
+
+void TStorageObjectForm::RemoveFrom(TFieldTable& table, TStorageObjectInput* field)
+{
+    table.erase(std::remove(table.begin(), table.end(), field), table.end());
+}
+
+int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool values)
+{
+    const int lastKind = values ? 7 : 8;
+    if (field == nullptr || kind < 0 || kind > lastKind)
+        return 0;
+    std::string& text = values ? ValueOf(field) : NameOf(field);
+    if (text.empty())
+        return 0;
+    TRegistry& tables = values ? fValueTables : fNameTables;
+    if (IsRecorded(tables, field))
+        return 0;
+
+    // Each pass compares with every recorded field; a dialog that ends with
+    // OK (or is closed) asks for one more pass over the edited text.
+    const bool radio = !values && field->GetInputType() == itRadio;
+    const int lastNumberTable = values ? 7 : 8;
+    int pass = 1;
+    for (;;) {
+        for (int t = 0; t < kTableCount; ++t) {
+            if (t > lastNumberTable && t != kFreeList)
+                continue;
+            // Indexed, so that the scan stays within the table whatever the
+            // modal dialog's event loop lets happen to it.
+            for (std::size_t s = 0; s < tables[std::size_t(t)].size(); ++s) {
+                TStorageObjectInput* other = tables[std::size_t(t)][s];
+                if (other == nullptr)
+                    continue;
+                const std::string& otherText = values ? ValueOf(other) : NameOf(other);
+                if (!EqualsNoCase(otherText, text))
+                    continue;
+                if (radio)
+                    return 1; // a group shares its name; only its first button is recorded
+                std::string proposal;
+                if (values)
+                    MakeUniqueValue(proposal, kind);
+                else
+                    MakeUniqueName(proposal, kind);
+                const int end = RunDuplicateInputNameDialog(proposal, text);
+                pass = end == kDlgIgnore ? 1 : 2;
+            }
+        }
+        if (--pass == 0)
+            break;
+        pass = 1;
+    }
+    if (values)
+        ReserveValueNumber(field);
+    else
+        ReserveNameNumber(field);
+    return 1;
+}
+
+int TStorageObjectForm::Unregister(TStorageObjectInput* field, bool values)
+{
+    if (field == nullptr)
+        return 0;
+    TRegistry& tables = values ? fValueTables : fNameTables;
+    const int lastNumberTable = values ? 7 : 8;
+    int answer = 0;
+    if (!(values ? ValueOf(field) : NameOf(field)).empty()) {
+        if (!values && field->GetInputType() == itRadio) {
+            answer = 1;
+        } else {
+            for (int t = 0; t <= lastNumberTable && answer == 0; ++t)
+                answer = Holds(tables[std::size_t(t)], field) ? 1 : 0;
+            if (answer == 0 && Holds(tables[kFreeList], field))
+                answer = 1;
+        }
+    }
+    // A field may stand in more than one table (ButtonGroup2 in table 1 and
+    // the free list, a name holding two keywords), and its text may have been
+    // emptied since it was recorded; every place that holds this very field
+    // is cleared, so that no table keeps a field that is going away.
+    for (int t = 0; t <= lastNumberTable; ++t)
+        std::replace(tables[std::size_t(t)].begin(), tables[std::size_t(t)].end(), field,
+                     static_cast<TStorageObjectInput*>(nullptr));
+    RemoveFrom(tables[kFreeList], field);
+    return answer;
+}
+
+int TStorageObjectForm::RegisterName(TStorageObjectInput* field, int kind)
+{
+    return Register(field, kind, false);
+}
+
+int TStorageObjectForm::UnregisterName(TStorageObjectInput* field)
+{
+    return Unregister(field, false);
+}
+
+int TStorageObjectForm::ReserveNameNumber(TStorageObjectInput* field)
+{
+    if (field == nullptr)
+        return 0;
+    const std::string& name = NameOf(field);
+    if (Contains(name, kCheckboxName.word)) {
+        Record(fNameTables[0], NumberAt(name, kCheckboxName.numberAt), field);
+        return 1;
+    }
+    if (Contains(name, kGroupName.word))
+        Record(fNameTables[1], NumberAt(name, kGroupName.numberAt), field);
+    for (const TKeyword& keyword : kNameKeywords) {
+        if (Contains(name, keyword.word)) {
+            Record(fNameTables[std::size_t(keyword.table)], NumberAt(name, keyword.numberAt),
+                   field);
+            return 1;
+        }
+    }
+    TFieldTable& freeList = fNameTables[kFreeList];
+    if (field->GetInputType() == itRadio && Holds(freeList, field))
+        return 1;
+    PutFree(freeList, field);
+    return 1;
+}
+
+int TStorageObjectForm::MakeUniqueName(std::string& out, int kind)
+{
+    if (kind < 0 || kind > 7) {
+        // Tables 8 and 9 have no generated names: nothing to propose.
+        return 1;
+    }
+    const TFieldTable& table = fNameTables[std::size_t(kind)];
+    std::size_t i = 0;
+    while (i < table.size() && table[i] != nullptr)
+        ++i;
+    FormatName(out, int(i) + 1, kind);
+    return 1;
+}
+
+int TStorageObjectForm::FormatName(std::string& buffer, int number, int kind)
+{
+    if (kind < 0 || kind > 7)
+        return 0;
+    buffer = Format(kNameFormats[kind], number);
+    return 1;
+}
+
+int TStorageObjectForm::FillGroupNames(TGroupNameSink* sink, const std::string& current)
+{
+    if (sink == nullptr)
+        return 0;
+    const TFieldTable& freeList = fNameTables[kFreeList];
+    for (std::size_t i = freeList.size(); i-- > 0;) {
+        TStorageObjectInput* field = freeList[i];
+        if (field != nullptr && field->GetInputType() == itRadio &&
+            !EqualsNoCase(NameOf(field), current))
+            sink->AddString(NameOf(field));
+    }
+    return 1;
+}
+
+int TStorageObjectForm::RegisterValue(TStorageObjectInput* field, int kind)
+{
+    return Register(field, kind, true);
+}
+
+int TStorageObjectForm::UnregisterValue(TStorageObjectInput* field)
+{
+    return Unregister(field, true);
+}
+
+int TStorageObjectForm::ReserveValueNumber(TStorageObjectInput* field)
+{
+    if (field == nullptr)
+        return 0;
+    const std::string& value = ValueOf(field);
+    for (const TKeyword& keyword : kValueKeywords) {
+        if (Contains(value, keyword.word)) {
+            Record(fValueTables[std::size_t(keyword.table)], NumberAt(value, keyword.numberAt),
+                   field);
+            return 1;
+        }
+    }
+    PutFree(fValueTables[kFreeList], field);
+    return 1;
+}
+
+int TStorageObjectForm::MakeUniqueValue(std::string& out, int kind)
+{
+    if (kind < 0 || kind > 7)
+        return 1;
+    const TFieldTable& table = fValueTables[std::size_t(kind)];
+    std::size_t i = 0;
+    while (i < table.size() && table[i] != nullptr)
+        ++i;
+    FormatValue(out, int(i) + 1, kind);
+    return 1;
+}
+
+int TStorageObjectForm::FormatValue(std::string& buffer, int number, int kind)
+{
+    if (kind < 0 || kind > 7)
+        return 0;
+    buffer = Format(kValueFormats[kind], number);
+    return 1;
+}
+
+TStorageObjectForm::TPropertiesDialogRunner
+TStorageObjectForm::SetPropertiesDialogRunner(TPropertiesDialogRunner runner)
+{
+    return std::exchange(DialogRunner(), std::move(runner));
+}

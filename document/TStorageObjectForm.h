@@ -1,0 +1,175 @@
+#pragma once
+// An HTML form, the FORM tag: a container of the text elements, lists and
+// other blocks between its tags. Its fields (TStorageObjectInput) sit as
+// inline objects on characters of those texts, not among its children.
+//
+// Besides ACTION, METHOD and ENCTYPE the form keeps two registries of its
+// fields, one of their NAMEs and one of their VALUEs, so that it can propose
+// generated names and values not yet taken (Checkbox3, Button_Name2), warn
+// through the duplicate-name dialog when a field takes a name or value that
+// another field of the form already has, and list its radio-button groups.
+//
+// Registry layout, the same for names and values. Table k (0 to 7) is the
+// number table of the field kind k (a field's input type minus 1): slot n - 1
+// holds the field whose generated name carries the number n. Tables 8 and 9
+// stay empty. Table 10 is the free list: names that are not generated ones,
+// and on the name side the first radio button of each group. Slots may be
+// empty (null); the tables never own the fields. Every comparison of names
+// and values ignores case.
+
+#include "document/TSOLayout.h"
+
+#include <array>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TURL;
+class TStorageObjectInput;
+
+// The METHOD of a form.
+enum TFormMethod : int {
+    fmGet = 1,
+    fmPost = 2,
+};
+
+// The kind index of a form field: its input type minus 1.
+enum TFieldKind : int {
+    fkCheckbox = 0,
+    fkRadio = 1,
+    fkSubmit = 2,
+    fkReset = 3,
+    fkText = 4,
+    fkTextArea = 5,
+    fkHidden = 6,
+    fkPassword = 7,
+};
+
+// The receiver of FillGroupNames: the radio-button group combo box of the
+// radio-button dialog, seen without the toolkit.
+class TGroupNameSink
+{
+  public:
+    virtual ~TGroupNameSink() = default;
+    // Appends name at the end of the list.
+    virtual void AddString(const std::string& name) = 0;
+};
+
+class TStorageObjectForm : public TSOLayout
+{
+  public:
+    static constexpr int kTableCount = 11;
+    static constexpr int kFreeList = 10;
+    using TFieldTable = std::vector<TStorageObjectInput*>;
+    using TRegistry = std::array<TFieldTable, kTableCount>;
+
+    // An empty form: empty ACTION and ENCTYPE, METHOD POST, empty registries;
+    // makes the start and end markers, the form's two pieces.
+    TStorageObjectForm(TStorageObject* parent, kvadWindowView* view);
+    // Deletes the children (their fields unregister themselves from the
+    // still-present registries), the kept undo element, then the rest.
+    ~TStorageObjectForm() override;
+
+    // The defaults of a new form from the settings: ENCTYPE from setting 500
+    // and the path of ACTION from setting 502, both taken as they stand.
+    void TakeSettingsDefaults();
+
+    TElementKind GetKind() override;
+    // "\n<FORM", METHOD, ACTION and ENCTYPE when set, the extra attributes,
+    // ">\n", the children, "\n</FORM>\n"; inside a CENTER block when the form
+    // is centred. The column ends at 0; answers 0.
+    int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    // The start marker, the children at the form's full width, the end
+    // marker, each marker setting 27 high; the parent's current y moves below.
+    int Layout(int left, int right) override;
+    int GetBottom() override;        // bottom of the end marker
+    int GetTop() override;           // top of the start marker
+    int GetContentBottom() override; // top of the end marker
+    int GetContentTop() override;    // bottom of the start marker
+    // The widest child; both markers and every child high.
+    TSize GetExtent() override;
+    // The child under the point first; else the form's dialog. Answers 1.
+    int LButtonDblClk(unsigned flags, const TPoint& p) override;
+    // The child under the point first; else the form is selected. Answers 1.
+    int LButtonDown(unsigned flags, const TPoint& p) override;
+    // The child under the point first; else the form is selected and menu
+    // 18 is tracked at p (page coordinates). Answers 1.
+    int RButtonDown(unsigned flags, const TPoint& p) override;
+    // The form dialog (43). After OK METHOD and ENCTYPE become the defaults
+    // of new forms and the page is modified; true after OK.
+    bool EditProperties() override;
+    // The container's shifting; the end marker moves with what follows child.
+    int ShiftFollowing(TStorageObject* child, int dx, int dy) override;
+    TStorageObjectForm* AsForm(TStorageObject* e) override
+    {
+        return e == this ? this : TStorageObject::AsForm(e);
+    }
+
+    // Own operations.
+    virtual TURL* GetAction();
+    virtual int GetMethod();
+    virtual std::string* GetEnctype();
+    virtual void SetMethod(int method);
+
+    // Records field's NAME, after the duplicate check: a name that another
+    // non-radio field already has opens the duplicate-name dialog (63), whose
+    // OK writes the edited name into the field and starts the check again, and
+    // whose Ignore keeps the name. kind (0 to 8) chooses the proposal. A radio
+    // button whose name is taken joins that group unrecorded. Answers 0 for a
+    // null field, a kind out of range, an empty name or a field already
+    // recorded.
+    virtual int RegisterName(TStorageObjectInput* field, int kind);
+    // Takes field out of the NAME tables; 0 for a null field, an empty name,
+    // or (not a radio button) a field not found.
+    virtual int UnregisterName(TStorageObjectInput* field);
+    // Records field in the NAME tables by the keyword and number its name holds.
+    virtual int ReserveNameNumber(TStorageObjectInput* field);
+    // out := the generated name of kind with the lowest free number. Answers 1.
+    virtual int MakeUniqueName(std::string& out, int kind);
+    // buffer := the generated name of kind with number; 0 (buffer untouched)
+    // for a kind outside 0 to 7.
+    virtual int FormatName(std::string& buffer, int number, int kind);
+    // Hands the name of the first button of every radio group to sink, the
+    // last recorded first, leaving out current (ignoring case). 0 for a null sink.
+    virtual int FillGroupNames(TGroupNameSink* sink, const std::string& current);
+    // The same for VALUEs: kinds 0 to 7, no radio-button exception.
+    virtual int RegisterValue(TStorageObjectInput* field, int kind);
+    virtual int UnregisterValue(TStorageObjectInput* field);
+    virtual int ReserveValueNumber(TStorageObjectInput* field);
+    virtual int MakeUniqueValue(std::string& out, int kind);
+    virtual int FormatValue(std::string& buffer, int number, int kind);
+
+    // The registries, for the dialogs' lists and for tests.
+    const TRegistry& GetNameTables() const { return fNameTables; }
+    const TRegistry& GetValueTables() const { return fValueTables; }
+
+    // How EditProperties runs the form dialog (43): it edits the form's
+    // fields directly on OK and answers its end code (1 OK). The dialog code
+    // installs the runner; without one the dialog is not available and the
+    // answer is 2 (Cancel).
+    using TPropertiesDialogRunner = std::function<int(kvadWindowView* view, TStorageObjectForm& form)>;
+    // Installs runner and returns the one it replaces.
+    static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
+
+  private:
+    // Both registries share these steps; values selects the value side.
+    int Register(TStorageObjectInput* field, int kind, bool values);
+    int Unregister(TStorageObjectInput* field, bool values);
+    bool IsRecorded(const TRegistry& tables, TStorageObjectInput* field) const;
+    // Records field with number in table (n = 0 records nothing).
+    static void Record(TFieldTable& table, long number, TStorageObjectInput* field);
+    // Puts field into the first empty slot of table, or appends it.
+    static void PutFree(TFieldTable& table, TStorageObjectInput* field);
+    static void RemoveFrom(TFieldTable& table, TStorageObjectInput* field);
+    static bool Holds(const TFieldTable& table, TStorageObjectInput* field);
+    TManipulationObject* StartMarker();
+    TManipulationObject* EndMarker();
+
+    std::unique_ptr<TURL> fAction;
+    int fMethod = fmPost;
+    std::unique_ptr<std::string> fEnctype;
+    TRegistry fNameTables;
+    TRegistry fValueTables;
+};

@@ -1,0 +1,612 @@
+// The form element: its FORM writer, its layout between the two markers, its
+// dialog, and the registries of its fields' names and values with the
+// duplicate-name dialog.
+#include "support/TElementTestTree.h"
+#include "support/TScriptedDialogs.h"
+
+#include "dialogs/TDialogControls.h"
+#include "dialogs/TDuplicateInputNameDlg.h"
+#include "document/TContextMenu.h"
+#include "document/TStorageObjectForm.h"
+#include "document/TStorageObjectInput.h"
+#include "document/TURL.h"
+#include "platform/MessageBox.h"
+#include "settings/TAppData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A block of the vertical flow: it starts at its container's current y, is
+// height high and moves the current y below itself; it writes its name and
+// the column it was given.
+class TFlowBlock : public TStorageObject
+{
+  public:
+    TFlowBlock(const std::string& name, int height, TStorageObject* parent, kvadWindowView* view)
+        : TStorageObject(parent, view), fName(name), fHeight(height)
+    {
+    }
+    int Layout(int left, int right) override
+    {
+        auto* container = dynamic_cast<TSOLayout*>(fParent);
+        const int top = container->GetCurrentY();
+        SetRect(left, top, right, top + fHeight);
+        container->SetCurrentY(top + fHeight);
+        ++layouts;
+        return 0;
+    }
+    TSize GetExtent() override { return GetRect().Size(); }
+    bool ContainsPoint(const TPoint& p) override { return GetRect().Contains(p); }
+    int WriteHtml(std::ostream& out, const std::string&, int& column) override
+    {
+        const std::string text = "[" + fName + "@" + std::to_string(column) + "]";
+        out << text;
+        column += int(text.size());
+        return column;
+    }
+
+    int layouts = 0;
+
+  private:
+    std::string fName;
+    int fHeight;
+};
+
+class FormTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { TAppData::ResetForTesting(); }
+    void TearDown() override
+    {
+        fields.clear(); // before the form, as the tree deletes them
+        form.reset();
+        TAppData::ResetForTesting();
+    }
+
+    // A field of the form with a type, named through SetName.
+    TStorageObjectInput* Field(int type, const std::string& name = std::string())
+    {
+        fields.push_back(std::make_unique<TStorageObjectInput>(form.get(), nullptr, nullptr));
+        TStorageObjectInput* field = fields.back().get();
+        field->SetInputType(type);
+        if (!name.empty())
+            field->SetName(new std::string(name));
+        return field;
+    }
+    const TStorageObjectForm::TFieldTable& Names(int table)
+    {
+        return form->GetNameTables()[std::size_t(table)];
+    }
+    const TStorageObjectForm::TFieldTable& Values(int table)
+    {
+        return form->GetValueTables()[std::size_t(table)];
+    }
+    std::string Proposal(int kind)
+    {
+        std::string out;
+        form->MakeUniqueName(out, kind);
+        return out;
+    }
+    // Every field any table holds, in table and slot order.
+    std::vector<TStorageObjectInput*> Recorded(const TStorageObjectForm::TRegistry& tables)
+    {
+        std::vector<TStorageObjectInput*> all;
+        for (const auto& table : tables)
+            for (TStorageObjectInput* f : table)
+                if (f != nullptr)
+                    all.push_back(f);
+        return all;
+    }
+
+    std::unique_ptr<TStorageObjectForm> form = std::make_unique<TStorageObjectForm>(nullptr, nullptr);
+    std::vector<std::unique_ptr<TStorageObjectInput>> fields;
+};
+
+using Tables = std::vector<TStorageObjectInput*>;
+
+// ---- The FORM writer ---------------------------------------------------------------
+
+TEST_F(FormTest, WriterBytesForATableOfForms)
+{
+    struct Case {
+        const char* what;
+        int method;
+        const char* action;
+        const char* enctype;
+        const char* extra;
+        int centered;
+        int children;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"a new form", -1, "", "", "", 0, 0, "\n<FORM METHOD = \"POST\">\n\n</FORM>\n"},
+        {"GET", fmGet, "", "", "", 0, 0, "\n<FORM METHOD = \"GET\">\n\n</FORM>\n"},
+        {"every attribute, centred", fmGet, "/site/cgi/go.pl", "text/plain", "NAME = \"f\" TARGET", 1,
+         0,
+         "<CENTER>\n<FORM METHOD = \"GET\" ACTION = \"cgi/go.pl\" ENCTYPE = \"text/plain\" NAME = "
+         "\"f\" TARGET>\n\n</FORM>\n</CENTER>"},
+        {"a remote ACTION and ENCTYPE kept raw", fmPost, "http://example.com/cgi-bin/q?a=1",
+         "multipart/\"x\"", "", 0, 0,
+         "\n<FORM METHOD = \"POST\" ACTION = \"http://example.com/cgi-bin/q?a=1\" ENCTYPE = "
+         "\"multipart/\"x\"\">\n\n</FORM>\n"},
+        {"children start at column 0", fmPost, "", "", "ID", 0, 2,
+         "\n<FORM METHOD = \"POST\" ID>\n[a@0][b@5]\n</FORM>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStorageObjectForm f(nullptr, nullptr);
+        if (c.method != -1)
+            f.SetMethod(c.method);
+        f.GetAction()->SetText(c.action, "/site/");
+        *f.GetEnctype() = c.enctype;
+        *f.GetExtraAttributes() = c.extra;
+        f.SetCentered(c.centered);
+        for (int i = 0; i < c.children; ++i)
+            f.GetChildren().push_back(new TFlowBlock(std::string(1, char('a' + i)), 10, &f, nullptr));
+        std::ostringstream out;
+        int column = 17;
+        EXPECT_EQ(f.WriteHtml(out, "/site/", column), 0);
+        EXPECT_EQ(out.str(), c.bytes);
+        EXPECT_EQ(column, 0);
+    }
+}
+
+TEST_F(FormTest, NewFormTakesEnctypeAndActionFromTheSettings)
+{
+    TAppData::SetString(sidFormEncType, "text/plain");
+    TAppData::SetString(sidFormAction, "mailto:me@example.com");
+    TStorageObjectForm f(nullptr, nullptr);
+    f.TakeSettingsDefaults();
+    EXPECT_EQ(f.GetMethod(), fmPost);
+    EXPECT_EQ(*f.GetEnctype(), "text/plain");
+    // Taken into the path as it stands, not parsed as a link.
+    EXPECT_EQ(*f.GetAction()->GetPath(), "mailto:me@example.com");
+    EXPECT_TRUE(f.GetAction()->GetScheme()->empty());
+    EXPECT_EQ(f.GetForm(), &f);
+    EXPECT_EQ(f.GetKind(), ekForm);
+}
+
+// ---- Layout and events -------------------------------------------------------------
+
+TEST_F(FormTest, LayoutPutsTheChildrenBetweenTheMarkers)
+{
+    TAppData::Set(sidListMargin, 12);
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* a = new TFlowBlock("a", 30, f, &page.view);
+    auto* b = new TFlowBlock("b", 20, f, &page.view);
+    f->GetChildren() = {a, b};
+    page.root->SetCurrentY(50);
+
+    f->Layout(10, 310);
+
+    const auto& pieces = f->GetManipulationObjects();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->GetRect(), TRect(10, 50, 310, 62));
+    EXPECT_EQ(a->GetRect(), TRect(10, 62, 310, 92));
+    EXPECT_EQ(b->GetRect(), TRect(10, 92, 310, 112));
+    EXPECT_EQ(pieces[1]->GetRect(), TRect(10, 112, 310, 124));
+    EXPECT_EQ(f->GetRect(), TRect(9, 50, 311, 124));
+    EXPECT_EQ(page.root->GetCurrentY(), 124);
+    EXPECT_EQ(f->GetTop(), 50);
+    EXPECT_EQ(f->GetContentTop(), 62);
+    EXPECT_EQ(f->GetContentBottom(), 112);
+    EXPECT_EQ(f->GetBottom(), 124);
+    EXPECT_EQ(f->GetExtent(), TSize(300, 74));
+    EXPECT_EQ(f->GetRightExtent(), 310);
+
+    // A child that grows moves the rest of the form, the end marker included.
+    f->ShiftFollowing(a, 0, 8);
+    EXPECT_EQ(b->GetRect(), TRect(10, 100, 310, 120));
+    EXPECT_EQ(f->GetContentBottom(), 120);
+    EXPECT_EQ(f->GetBottom(), 132);
+    // Something that is not its child moves nothing.
+    TFlowBlock stranger("s", 5, nullptr, nullptr);
+    EXPECT_EQ(f->ShiftFollowing(&stranger, 0, 8), -1);
+    EXPECT_EQ(f->GetBottom(), 132);
+}
+
+TEST_F(FormTest, DialogOkStoresMethodAndEnctypeAsDefaults)
+{
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+
+    EXPECT_FALSE(f->EditProperties()); // no dialog available: Cancel
+
+    int answer = IDCANCEL;
+    auto previous = TStorageObjectForm::SetPropertiesDialogRunner(
+        [&](kvadWindowView* view, TStorageObjectForm& form) {
+            EXPECT_EQ(view, &page.view);
+            form.SetMethod(fmGet);
+            *form.GetEnctype() = "text/plain";
+            form.GetAction()->SetPath("/x/y.pl");
+            return answer;
+        });
+    const int methodBefore = TAppData::Get(sidFormMethod);
+    EXPECT_FALSE(f->EditProperties());
+    EXPECT_EQ(TAppData::Get(sidFormMethod), methodBefore);
+    EXPECT_EQ(page.view.modifiedCalls, 0);
+
+    answer = IDOK;
+    EXPECT_TRUE(f->EditProperties());
+    EXPECT_EQ(TAppData::Get(sidFormMethod), fmGet);
+    std::string text;
+    TAppData::GetString(sidFormEncType, text);
+    EXPECT_EQ(text, "text/plain");
+    TAppData::GetString(sidFormAction, text);
+    EXPECT_EQ(text, ""); // the ACTION is not a default
+    EXPECT_EQ(page.view.modifiedCalls, 1);
+    TStorageObjectForm::SetPropertiesDialogRunner(previous);
+}
+
+TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
+{
+    TAppData::Set(sidListMargin, 12);
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* a = new TFlowBlock("a", 30, f, &page.view);
+    f->GetChildren() = {a};
+    f->Layout(10, 310);
+
+    int dialogs = 0;
+    auto previous = TStorageObjectForm::SetPropertiesDialogRunner(
+        [&](kvadWindowView*, TStorageObjectForm&) { ++dialogs; return int(IDCANCEL); });
+    // Inside the start marker, outside every child.
+    EXPECT_EQ(f->LButtonDown(0, TPoint(20, 2)), 1);
+    EXPECT_EQ(page.root->GetActiveContainer(), page.root.get());
+    EXPECT_EQ(page.root->GetSelectedChild(), f);
+    EXPECT_EQ(f->LButtonDblClk(0, TPoint(20, 2)), 1);
+    EXPECT_EQ(dialogs, 1);
+    TStorageObjectForm::SetPropertiesDialogRunner(previous);
+
+    int menu = 0;
+    TPoint at;
+    auto tracker = TContextMenu::SetTracker([&](kvadWindowView*, int menuId, const TPoint& p) {
+        menu = menuId;
+        at = p;
+    });
+    page.window.yPos = 1;
+    page.root->SetSelectedChild(nullptr);
+    EXPECT_EQ(f->RButtonDown(0, TPoint(20, 2)), 1);
+    EXPECT_EQ(menu, 18);
+    EXPECT_EQ(at, TPoint(20, 1));
+    EXPECT_EQ(page.root->GetSelectedChild(), f);
+    // Over a child the child takes the click.
+    menu = 0;
+    EXPECT_EQ(f->RButtonDown(0, TPoint(20, a->GetRect().top + 1)), 1);
+    EXPECT_EQ(menu, 0);
+    TContextMenu::SetTracker(tracker);
+}
+
+// ---- Generated names and values ----------------------------------------------------
+
+TEST_F(FormTest, FormatsOfGeneratedNamesAndValues)
+{
+    const char* names[] = {"Checkbox7", "ButtonGroup7", "Submit7", "Reset7",
+                           "Text7",     "Multiline7",   "Hidden7", "Password7"};
+    const char* values[] = {"Checked",       "Button_Name7",    "Submit_Value7",
+                            "Reset_Value7",  "Text_Value7",     "Multiline_Value7",
+                            "Hidden_Value7", "Password_Value7"};
+    for (int kind = 0; kind < 8; ++kind) {
+        std::string name, value;
+        EXPECT_EQ(form->FormatName(name, 7, kind), 1);
+        EXPECT_EQ(form->FormatValue(value, 7, kind), 1);
+        EXPECT_EQ(name, names[kind]);
+        EXPECT_EQ(value, values[kind]);
+    }
+    std::string untouched = "keep";
+    EXPECT_EQ(form->FormatName(untouched, 1, 8), 0);
+    EXPECT_EQ(form->FormatValue(untouched, 1, -1), 0);
+    EXPECT_EQ(untouched, "keep");
+}
+
+TEST_F(FormTest, TheLowestFreeNumberIsProposed)
+{
+    EXPECT_EQ(Proposal(fkText), "Text1");
+    TStorageObjectInput* t1 = Field(itText, "Text1");
+    Field(itText, "Text2");
+    TStorageObjectInput* t3 = Field(itText, "text3"); // any case
+    EXPECT_EQ(Names(fkText), (Tables{t1, fields[1].get(), t3}));
+    EXPECT_EQ(Proposal(fkText), "Text4");
+
+    // The field that held Text2 goes: its slot is free again.
+    fields.erase(fields.begin() + 1);
+    EXPECT_EQ(Names(fkText), (Tables{t1, nullptr, t3}));
+    EXPECT_EQ(Proposal(fkText), "Text2");
+
+    // A name that is not a generated one goes into the free list.
+    TStorageObjectInput* other = Field(itText, "Email");
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{other}));
+}
+
+TEST_F(FormTest, NumbersAreRecordedByTheirSlotOrAppended)
+{
+    // In an empty table Checkbox12 is appended at slot 0...
+    TStorageObjectInput* c12 = Field(itCheckbox, "Checkbox12");
+    EXPECT_EQ(Names(fkCheckbox), (Tables{c12}));
+    EXPECT_EQ(Proposal(fkCheckbox), "Checkbox2");
+
+    // ...and with more than 11 entries it takes slot 11 when that is empty.
+    for (int n = 2; n <= 13; ++n)
+        if (n != 12)
+            Field(itCheckbox, "Checkbox" + std::to_string(n));
+    ASSERT_EQ(Names(fkCheckbox).size(), 12u);
+    TStorageObjectInput* holder = Names(fkCheckbox)[11];
+    EXPECT_EQ(*holder->GetName(), "Checkbox13");
+    fields.pop_back(); // Checkbox13 goes: slot 11 is empty
+    TStorageObjectInput* second12 = Field(itCheckbox, "CHECKBOX12x");
+    EXPECT_EQ(Names(fkCheckbox)[11], second12);
+}
+
+TEST_F(FormTest, NamesThatCarryNoNumberRecordNothing)
+{
+    struct Case {
+        int type;
+        const char* name;
+    };
+    // The keyword alone; two letters before the keyword and nothing after
+    // it (the number is read from the keyword's own last letters).
+    const Case cases[] = {{itCheckbox, "Checkbox"}, {itText, "abText"}, {itHidden, "Hidden0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStorageObjectInput* f = Field(c.type, c.name);
+        EXPECT_EQ(*f->GetName(), c.name);
+        EXPECT_TRUE(Recorded(form->GetNameTables()).empty());
+        // Not recorded, so registering again is not refused.
+        EXPECT_EQ(form->RegisterName(f, c.type - 1), 1);
+        fields.pop_back();
+    }
+}
+
+TEST_F(FormTest, GeneratedRadioGroupsAndButtonsRecordWhereTheirKeywordsSay)
+{
+    TStorageObjectInput* radio = Field(itRadio, "ButtonGroup3");
+    EXPECT_EQ(Names(fkRadio), (Tables{radio}));
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{radio}));
+    // The generated names of buttons hold no keyword of theirs.
+    TStorageObjectInput* submit = Field(itSubmit, "Submit1");
+    TStorageObjectInput* reset = Field(itReset, "ResetButton2");
+    EXPECT_TRUE(Names(fkSubmit).empty());
+    EXPECT_EQ(Names(fkReset), (Tables{reset}));
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{radio, submit}));
+    EXPECT_EQ(Proposal(fkSubmit), "Submit1");
+}
+
+TEST_F(FormTest, RefusedRegistrations)
+{
+    TStorageObjectInput* f = Field(itText, "Text1");
+    EXPECT_EQ(form->RegisterName(nullptr, 0), 0);
+    EXPECT_EQ(form->RegisterName(f, 4), 0); // already recorded
+    TStorageObjectInput* g = Field(itText);
+    EXPECT_EQ(form->RegisterName(g, 4), 0); // empty name
+    *g->GetName() = "Zip";
+    EXPECT_EQ(form->RegisterName(g, 9), 0);
+    EXPECT_EQ(form->RegisterName(g, -1), 0);
+    EXPECT_EQ(form->RegisterName(g, 8), 1);
+    *g->GetValue() = "v";
+    EXPECT_EQ(form->RegisterValue(g, 8), 0);
+    EXPECT_EQ(form->RegisterValue(g, 7), 1);
+    EXPECT_EQ(form->UnregisterName(nullptr), 0);
+    TStorageObjectInput* h = Field(itText);
+    *h->GetName() = "NotRecorded";
+    EXPECT_EQ(form->UnregisterName(h), 0);
+}
+
+// ---- Duplicates --------------------------------------------------------------------
+
+TEST_F(FormTest, DuplicateNameOpensTheDialogAndIgnoreKeepsIt)
+{
+    TStorageObjectInput* first = Field(itCheckbox, "agree");
+    std::vector<std::string> seen;
+    TScriptedDialogs script;
+    script.Then([&](TDialogControls& d) {
+        seen.push_back(d.GetControlText(TDuplicateInputNameDlg::IdName));
+        seen.push_back(d.GetControlText(TDuplicateInputNameDlg::IdProposal));
+        return d.Press(TDuplicateInputNameDlg::IdIgnore);
+    });
+    TStorageObjectInput* second = Field(itCheckbox, "AGREE");
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"AGREE", "Checkbox1"}));
+    EXPECT_EQ(*second->GetName(), "AGREE");
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{first, second}));
+}
+
+TEST_F(FormTest, OkWithANameStillTakenAsksAgainAndClosingScansAgain)
+{
+    Field(itText, "city");
+    Field(itText, "Text1");
+    TScriptedDialogs script;
+    script.ThenType(TDuplicateInputNameDlg::IdProposal, "CITY", 1) // still taken
+        .Then([](TDialogControls&) { return 2; })                   // closed
+        .ThenType(TDuplicateInputNameDlg::IdProposal, "text1", 1)   // taken by the other
+        .Then([&](TDialogControls& d) {
+            EXPECT_EQ(d.GetControlText(TDuplicateInputNameDlg::IdProposal), "Text2");
+            return d.Press(1); // takes the proposal
+        });
+    TStorageObjectInput* f = Field(itText, "City");
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63, 63, 63, 63}));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(*f->GetName(), "Text2");
+    EXPECT_EQ(Names(fkText)[1], f);
+}
+
+TEST_F(FormTest, RadioButtonsShareTheirGroupNameWithoutADialog)
+{
+    TScriptedDialogs script; // any dialog would fail the test
+    TStorageObjectInput* a = Field(itRadio, "size");
+    TStorageObjectInput* b = Field(itRadio, "SIZE");
+    TStorageObjectInput* t = Field(itText, "colour");
+    TStorageObjectInput* c = Field(itRadio, "colour"); // the text field's name: accepted
+    EXPECT_TRUE(script.Shown().empty());
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{a, t}));
+    EXPECT_EQ(*b->GetName(), "SIZE");
+    EXPECT_EQ(*c->GetName(), "colour");
+}
+
+class TRecordingSink : public TGroupNameSink
+{
+  public:
+    void AddString(const std::string& name) override { names.push_back(name); }
+    std::vector<std::string> names;
+};
+
+TEST_F(FormTest, GroupNamesListTheFirstButtonOfEachGroup)
+{
+    TStorageObjectInput* size = Field(itRadio, "size");
+    Field(itRadio, "size");
+    Field(itText, "name");
+    Field(itRadio, "ButtonGroup1");
+    Field(itRadio, "wrap");
+
+    TRecordingSink sink;
+    EXPECT_EQ(form->FillGroupNames(&sink, "WRAP"), 1);
+    EXPECT_EQ(sink.names, (std::vector<std::string>{"ButtonGroup1", "size"}));
+    EXPECT_EQ(form->FillGroupNames(nullptr, ""), 0);
+
+    // The first button of the group goes: the group leaves the list.
+    fields.erase(fields.begin());
+    (void)size;
+    TRecordingSink after;
+    form->FillGroupNames(&after, "");
+    EXPECT_EQ(after.names, (std::vector<std::string>{"wrap", "ButtonGroup1"}));
+}
+
+TEST_F(FormTest, DuplicateValuesAreCheckedForRadioButtonsToo)
+{
+    TStorageObjectInput* a = Field(itRadio, "g");
+    a->SetValue(new std::string("Button_Name1"));
+    EXPECT_EQ(Values(fkRadio), (Tables{a}));
+    TStorageObjectInput* b = Field(itRadio, "g");
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& d) {
+        EXPECT_EQ(d.GetControlText(TDuplicateInputNameDlg::IdProposal), "Button_Name2");
+        return d.Press(1);
+    });
+    b->SetValue(new std::string("BUTTON_NAME1"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(*b->GetValue(), "Button_Name2");
+    EXPECT_EQ(Values(fkRadio), (Tables{a, b}));
+
+    // A checkbox's value is never registered; values without a keyword go
+    // into the free list whatever the kind.
+    TStorageObjectInput* box = Field(itCheckbox, "c");
+    box->SetValue(new std::string("Button_Name1"));
+    EXPECT_EQ(*box->GetValue(), "Button_Name1");
+    TStorageObjectInput* text = Field(itText, "t");
+    text->SetValue(new std::string("hello"));
+    EXPECT_EQ(Values(TStorageObjectForm::kFreeList), (Tables{text}));
+    EXPECT_EQ(Recorded(form->GetValueTables()), (Tables{a, b, text}));
+}
+
+TEST_F(FormTest, AFieldRecordedTwiceLeavesNoTraceWhenItGoes)
+{
+    // A checkbox named like a generated radio group stands in table 1 and
+    // in the free list; a name with two keywords in two number tables.
+    Field(itCheckbox, "ButtonGroup1");
+    Field(itText, "Text12345678ButtonGroup");
+    EXPECT_EQ(Recorded(form->GetNameTables()).size(), 4u);
+    fields.clear();
+    EXPECT_TRUE(Recorded(form->GetNameTables()).empty());
+
+    // A name emptied behind the registry's back is found by identity.
+    TStorageObjectInput* f = Field(itText, "Text1");
+    f->GetName()->clear();
+    fields.clear();
+    EXPECT_TRUE(Recorded(form->GetNameTables()).empty());
+}
+
+TEST_F(FormTest, DeletingAFormUnregistersItsFieldsFirst)
+{
+    // The form deletes its children, whose inline fields unregister from the
+    // still-present registries; a child waiting in the undo slot as well.
+    auto* f = new TStorageObjectForm(nullptr, nullptr);
+    struct THolder : TStorageObject {
+        THolder(TStorageObjectForm* form) : TStorageObject(form, nullptr)
+        {
+            field = std::make_unique<TStorageObjectInput>(form, this, nullptr);
+            field->SetInputType(itText);
+            field->SetName(new std::string("Text1"));
+        }
+        std::unique_ptr<TStorageObjectInput> field;
+    };
+    auto* child = new THolder(f);
+    f->GetChildren().push_back(child);
+    ASSERT_EQ(f->GetNameTables()[fkText].size(), 1u);
+    delete f; // must not touch freed registries (checked by the sanitizers)
+    SUCCEED();
+}
+
+} // namespace
+
+#include "text/TStorageObjectText.h"
+
+namespace
+{
+
+// A real text inside the form holds a field on an ESC character: the form
+// writes the field's tag within the text, the text's layout sizes and
+// places the field's piece, and deleting the form takes the field out of
+// the registries before they go.
+TEST_F(FormTest, AFieldInATextOfTheForm)
+{
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* text = new TStorageObjectText(f, &page.view, pkP);
+    f->GetChildren().push_back(text);
+    text->SetForm(f);
+    auto* field = new TStorageObjectInput(f, text, &page.view);
+    field->SetInputType(itCheckbox);
+    field->SetName(new std::string("Checkbox1"));
+    text->AppendChar('a', TCharData());
+    text->AppendChar(27, TCharData(field));
+    text->AppendChar('b', TCharData());
+    ASSERT_EQ(f->GetNameTables()[fkCheckbox], (TStorageObjectForm::TFieldTable{field}));
+
+    std::ostringstream out;
+    int column = 0;
+    f->WriteHtml(out, "/site/", column);
+    const std::string html = out.str();
+    EXPECT_NE(html.find("a<INPUT TYPE = \"CHECKBOX\" NAME = \"Checkbox1\">b"), std::string::npos)
+        << html;
+    EXPECT_EQ(html.rfind("\n</FORM>\n"), html.size() - 9);
+
+    f->Layout(0, 400);
+    const TRect box = field->GetPiece()->GetRect();
+    EXPECT_EQ(box.Size(), TSize(15, 15));
+    EXPECT_TRUE(text->GetRect().Contains(box.TopLeft())) << text->GetRect().left;
+    EXPECT_EQ(f->GetExtent().cy, f->GetBottom() - f->GetTop());
+
+    // Hit tests: the field's box, right and bottom edges excluded.
+    EXPECT_TRUE(field->ContainsPoint(box.TopLeft()));
+    EXPECT_TRUE(field->ContainsPoint(TPoint(box.right - 1, box.bottom - 1)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.right, box.top)));
+    EXPECT_FALSE(field->ContainsPoint(TPoint(box.left, box.bottom)));
+    EXPECT_TRUE(field->IntersectsRect(TRect(box.right - 1, box.bottom - 1, box.right + 5, box.bottom + 5)));
+    EXPECT_FALSE(field->IntersectsRect(TRect(box.right, box.top, box.right + 5, box.bottom)));
+    EXPECT_EQ(field->CursorAtPoint(box.TopLeft()), crArrow);
+
+    // The text's line draws the field's box.
+    TTestDC screen(800, 600);
+    text->Paint(screen, TRect(0, 0, 800, 600));
+    bool drawn = false;
+    for (const TTestDC::TCall& call : screen.CallsNamed("Rectangle"))
+        drawn = drawn || call.args == std::vector<int>{1, 1, 14, 14};
+    EXPECT_TRUE(drawn) << screen.Log();
+
+    page.root->GetChildren().clear();
+    delete f;
+    SUCCEED();
+}
+
+} // namespace
