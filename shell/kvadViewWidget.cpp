@@ -1,9 +1,9 @@
 #include "shell/kvadViewWidget.h"
 
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/TQtDC.h"
 #include "resources/VirtualKeys.h"
-#include "shell/kvadMainFrame.h"
 #include "shell/kvadWindowView.h"
 
 #include <QCloseEvent>
