@@ -1,5 +1,8 @@
 // The platform's start-up: the toolkit's application object, the program's
-// message boxes, file dialogs and help engine, then the entry function.
+// message boxes, file dialogs, help engine, link dialogs and the image
+// properties sheet, then the entry function.
+#include "dialogs/ImageSheetRun.h"
+#include "dialogs/LinkDialogRuns.h"
 #include "platform/qt/TQtFileDialog.h"
 #include "platform/qt/TQtHelpEngine.h"
 #include "platform/qt/TQtMessageBox.h"
@@ -13,6 +16,8 @@ int main(int argc, char** argv)
     InstallQtMessageBoxes();
     InstallQtFileDialogs();
     InstallQtHelpEngine();
+    InstallLinkDialogs();
+    InstallImagePropertiesSheet();
     // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }

@@ -1,8 +1,8 @@
 // A keystroke in a paragraph: one character typed into the middle paragraph
-// of a laid-out page of 100 and of 10,000 paragraphs, followed by the text
-// element's reflow, as the keyboard handler does it. Only the caret's
-// paragraph is refilled, so the time per keystroke must be the same for both
-// pages. For comparison, the whole page laid out once.
+// of a laid-out page of 100 and of 10,000 paragraphs, through the text
+// element's key handler, and the insertion with its reflow alone. Only the
+// caret's paragraph is refilled, so the time per keystroke must be the same
+// for both pages. For comparison, the whole page laid out once.
 //
 // The view has a window whose client device contexts have fixed metrics
 // (TFixedMetricDC): the figures are those of the model, not of a font
@@ -65,29 +65,36 @@ struct TParagraphPage {
     kvadWindowView view;
 };
 
-void BM_TypeCharacter(benchmark::State& state)
+// Types kTypedRun characters into the middle of the middle paragraph with
+// type(text, caret), then puts the paragraph back as it was, untimed.
+template <class TTyping> void RunTyping(benchmark::State& state, TTyping type)
 {
     const int count = int(state.range(0));
     TParagraphPage page(count);
     TStorageObjectText* text = page.Paragraph(count / 2);
+    text->Select();
     const int start = text->GetLength() / 2;
-    const TCharData format = text->GetCharData()[start];
     const TRect before = text->GetRect();
+    const int length = text->GetLength();
 
     int typed = 0;
     long long resized = 0;
     text->SetCaret(start);
+    text->SetSelection(start, start);
     for (auto _ : state) {
-        const int caret = start + typed;
-        text->InsertChar(caret, 'x', format);
-        text->SetCaret(caret + 1);
-        text->Reflow(1);
+        type(*text, start + typed);
         if (++typed == kTypedRun) {
             state.PauseTiming();
+            if (text->GetLength() != length + kTypedRun) {
+                state.SkipWithError("the typed characters are not in the text");
+                state.ResumeTiming();
+                break;
+            }
             if (text->GetRect().Height() != before.Height())
                 ++resized;
             text->EraseChars(start, start + kTypedRun);
             text->SetCaret(start);
+            text->SetSelection(start, start);
             text->Reflow(-kTypedRun);
             typed = 0;
             state.ResumeTiming();
@@ -101,7 +108,26 @@ void BM_TypeCharacter(benchmark::State& state)
     state.counters["lines"] =
         double(text->GetManipulationObjects().size() - TStorageObjectText::kFirstLinePiece);
 }
+
+// The keystroke as the view hands it to the selected text: the character
+// inserted with the caret's format, the reflow, the caret placed and
+// scrolled into view, the page marked modified.
+void BM_TypeCharacter(benchmark::State& state)
+{
+    RunTyping(state, [](TStorageObjectText& text, int) { text.Char('x', 1, 0); });
+}
 BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(10000);
+
+// Only the layout's share of it: the character inserted and the reflow.
+void BM_ReflowAfterInsert(benchmark::State& state)
+{
+    RunTyping(state, [](TStorageObjectText& text, int caret) {
+        text.InsertChar(caret, 'x', text.GetCharData()[std::size_t(caret)]);
+        text.SetCaret(caret + 1);
+        text.Reflow(1);
+    });
+}
+BENCHMARK(BM_ReflowAfterInsert)->Arg(100)->Arg(10000);
 
 void BM_LayoutPage(benchmark::State& state)
 {

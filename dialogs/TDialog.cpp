@@ -58,6 +58,15 @@ bool HasMnemonic(const std::string& text)
     return false;
 }
 
+// A carriage return in a label's text breaks the line, as in message boxes.
+QString LabelText(const std::string& text)
+{
+    QString shown = ToQString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 std::string StripMnemonic(const std::string& text)
 {
     std::string plain;
@@ -155,10 +164,10 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
                     buddy = fControls[j].second;
         }
         if (buddy != nullptr) {
-            label->setText(ToQString(c.text));
+            label->setText(LabelText(c.text));
             label->setBuddy(buddy);
         } else {
-            label->setText(ToQString(StripMnemonic(c.text)));
+            label->setText(LabelText(StripMnemonic(c.text)));
         }
     }
     // Group boxes stay behind the controls they frame.

@@ -15,6 +15,12 @@ TContextMenu::TTracker& Tracker()
     return tracker;
 }
 
+TContextMenu::TChanges& CurrentChanges()
+{
+    static TContextMenu::TChanges changes;
+    return changes;
+}
+
 } // namespace
 
 TContextMenu::TTracker TContextMenu::SetTracker(TTracker tracker)
@@ -34,4 +40,17 @@ void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoi
     const TPoint screen = window->ClientToScreen(client);
     if (Tracker())
         Tracker()(view, menuId, screen);
+}
+
+void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoint,
+                         const TChanges& changes)
+{
+    CurrentChanges() = changes;
+    Track(view, menuId, pagePoint);
+    CurrentChanges() = TChanges();
+}
+
+const TContextMenu::TChanges& TContextMenu::Changes()
+{
+    return CurrentChanges();
 }

@@ -7,6 +7,9 @@
 #include "platform/Types.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class kvadWindowView;
 
@@ -24,4 +27,17 @@ class TContextMenu
     // (client coordinates), then the window turns it into screen coordinates.
     // Does nothing for a view without a window.
     static void Track(kvadWindowView* view, int menuId, const TPoint& pagePoint);
+
+    // Changes to the pop-up for one showing: items appended after it in
+    // order (command id 0 is a separator; texts in code page 1252) and the
+    // commands shown with a check mark.
+    struct TChanges {
+        std::vector<std::pair<int, std::string>> appended;
+        std::vector<int> checked;
+    };
+    // Track with changes; the tracker reads them from Changes() during its call.
+    static void Track(kvadWindowView* view, int menuId, const TPoint& pagePoint,
+                      const TChanges& changes);
+    // The changes of the showing in progress; empty outside one.
+    static const TChanges& Changes();
 };

@@ -165,9 +165,14 @@ TStorageObjectAnchor::SetLinkDialogRunner(TLinkDialogRunner runner)
 
 int TStorageObjectAnchor::RunLinkDialog(int dialogId, std::string& text)
 {
+    return RunDialog(dialogId, fView, text);
+}
+
+int TStorageObjectAnchor::RunDialog(int dialogId, kvadWindowView* view, std::string& text)
+{
     // The link and target dialogs are opened here once they are part of the
     // program; until then only an installed runner answers.
     if (LinkDialogRunner())
-        return LinkDialogRunner()(dialogId, fView, text);
+        return LinkDialogRunner()(dialogId, view, text);
     return IDCANCEL;
 }

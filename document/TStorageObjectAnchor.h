@@ -70,6 +70,10 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
         std::function<int(int dialogId, kvadWindowView* view, std::string& text)>;
     // Installs runner and returns the one it replaces.
     static TLinkDialogRunner SetLinkDialogRunner(TLinkDialogRunner runner);
+    // Runs a link or target dialog through the installed runner (Cancel
+    // without one), for callers that make their anchor only after OK: the
+    // text element's link and target commands.
+    static int RunDialog(int dialogId, kvadWindowView* view, std::string& text);
 
   private:
     int RunLinkDialog(int dialogId, std::string& text);

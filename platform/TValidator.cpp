@@ -45,3 +45,20 @@ void TRangeValidator::Error()
                        std::to_string(fMax) + ".",
                    "", MB_OK | MB_ICONEXCLAMATION);
 }
+
+TFilterValidator::TFilterValidator(const std::string& characters) : fCharacters(characters) {}
+
+bool TFilterValidator::IsValidInput(const std::string& text) const
+{
+    return text.find_first_not_of(fCharacters) == std::string::npos;
+}
+
+bool TFilterValidator::IsValid(const std::string& text) const
+{
+    return IsValidInput(text);
+}
+
+void TFilterValidator::Error()
+{
+    ShowMessageBox("Invalid character in input", "", MB_OK | MB_ICONEXCLAMATION);
+}

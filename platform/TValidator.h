@@ -40,3 +40,18 @@ class TRangeValidator : public TValidator
     long fMin;
     long fMax;
 };
+
+// Only the characters of a set, each taken by itself, may be typed or stand in
+// the text; an empty text is valid.
+class TFilterValidator : public TValidator
+{
+  public:
+    explicit TFilterValidator(const std::string& characters);
+    bool IsValidInput(const std::string& text) const override;
+    bool IsValid(const std::string& text) const override;
+    // Shows "Invalid character in input" as a warning.
+    void Error() override;
+
+  private:
+    std::string fCharacters;
+};

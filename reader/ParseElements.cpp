@@ -50,9 +50,8 @@ int LeadingNumber(const std::string& value)
 // The ALIGN code of an upper-cased word, -1 for any other.
 int AlignCodeOf(const std::string& word)
 {
-    static const char* const kWords[] = {"TOP",      "MIDDLE",    "BOTTOM",   "LEFT",
-                                         "RIGHT",    "TEXTTOP",   "ABSMIDDLE", "BASELINE",
-                                         "ABSBOTTOM", "CENTER"};
+    static const char* const kWords[] = {"TOP",     "MIDDLE",    "BOTTOM",   "LEFT",      "RIGHT",
+                                         "TEXTTOP", "ABSMIDDLE", "BASELINE", "ABSBOTTOM", "CENTER"};
     for (int i = 0; i < 10; ++i)
         if (word == kWords[i])
             return i + 1;
@@ -314,7 +313,8 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
 TStorageObject* Parse::ReadInput(TStorageObjectText* text)
 {
     TSOLayout* form = fState->form;
-    auto* input = new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
+    auto* input =
+        new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
     // NAME and VALUE are given to the field once its TYPE is known, so that
     // they are registered with the form under the field's kind wherever the
     // tag has them; the last of each wins.
@@ -397,7 +397,8 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
 TStorageObject* Parse::ReadTextArea(TStorageObjectText* text)
 {
     TSOLayout* form = fState->form;
-    auto* area = new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
+    auto* area =
+        new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
     area->SetInputType(itTextArea);
     ReadAttributes([&](const std::string& name, int code) {
         int field = -1;

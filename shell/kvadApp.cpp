@@ -14,6 +14,7 @@
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"
+#include "shell/TPasteJar.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
@@ -76,6 +77,7 @@ kvadApp::kvadApp(const std::string& modulePath) : fModulePath(modulePath)
 
 kvadApp::~kvadApp()
 {
+    fPasteJar.reset();
     // The page windows go with the main window and report their views closed
     // to the manager, so the manager outlives the frame.
     fFrame.reset();
@@ -129,7 +131,14 @@ bool kvadApp::CanClose()
     return canClose;
 }
 
-TPasteJar* kvadApp::GetPasteJar() { return nullptr; }
+TPasteJar* kvadApp::GetPasteJar()
+{
+    if (!fPasteJar) {
+        fPasteJar = std::make_unique<TPasteJar>();
+        fPasteJar->SetOwner(fFrame.get());
+    }
+    return fPasteJar.get();
+}
 
 const TDocTemplate& kvadApp::GetDocTemplate(int index)
 {

@@ -61,6 +61,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient {
     // The result of the last Help menu call: non-zero when the help engine started.
     static int HelpUsed;
 
+    // The clipboard jar, made on the first call with the main window as its owner.
     TPasteJar* GetPasteJar();
 
     // The main window, null before Run builds it.
@@ -123,5 +124,6 @@ class kvadApp : public TCommandTarget, public TDocManagerClient {
     std::unique_ptr<TDocManager> fDocManager;
     kvadMDIClient* fMDIClient = nullptr; // owned by the main window
     std::unique_ptr<kvadMainFrame> fFrame;
+    std::unique_ptr<TPasteJar> fPasteJar; // made by the first GetPasteJar
     static kvadApp* TheApp;
 };

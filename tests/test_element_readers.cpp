@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,8 +123,8 @@ TEST(ElementReaders, AlignWords)
         const char* value;
         int code;
     } cases[] = {
-        {"top", 1},      {"MIDDLE", 2},   {"Bottom", 3},    {"left", 4},
-        {"RIGHT", 5},    {"texttop", 6},  {"absmiddle", 7}, {"baseline", 8},
+        {"top", 1},       {"MIDDLE", 2},  {"Bottom", 3},    {"left", 4},
+        {"RIGHT", 5},     {"texttop", 6}, {"absmiddle", 7}, {"baseline", 8},
         {"absbottom", 9}, {"center", 10}, {"centre", -1},   {"\"\"", -1},
     };
     for (const auto& c : cases) {
@@ -142,12 +143,13 @@ TEST(ElementReaders, ListTypeWords)
         const char* value;
         int type;
     } cases[] = {
-        {"1", ltDecimal},     {"A", ltUpperAlpha}, {"a", ltLowerAlpha}, {"I", ltUpperRoman},
+        {"1", ltDecimal},     {"A", ltUpperAlpha}, {"a", ltLowerAlpha},  {"I", ltUpperRoman},
         {"i", ltLowerRoman},  {"disc", ltDisc},    {"Circle", ltCircle}, {"SQUARE", ltSquare},
         {"square", ltSquare}, {"x", -1},           {"01", -1},
     };
     for (const auto& c : cases) {
-        const std::string html = std::string("<OL TYPE=") + c.value + "><LI TYPE=" + c.value + ">x</OL>";
+        const std::string html =
+            std::string("<OL TYPE=") + c.value + "><LI TYPE=" + c.value + ">x</OL>";
         TReadPage page(html);
         ASSERT_EQ(page.Count(), 1u) << html;
         TStorageObjectList* list = page.Child(0)->AsList(page.Child(0));
@@ -347,8 +349,7 @@ TEST(ElementReaders, InputAttributes)
     EXPECT_EQ(field->GetMaxLength(), 0); // ... and every MAXLENGTH
     EXPECT_EQ(field->GetAlign(), 2);
     EXPECT_EQ(*field->GetSrc()->GetPath(), "/site/p.gif");
-    EXPECT_EQ(*field->GetExtraAttributes(),
-              "CHECKED = \"no\" SRC = \"q.gif\" ALIGN = \"top\"");
+    EXPECT_EQ(*field->GetExtraAttributes(), "CHECKED = \"no\" SRC = \"q.gif\" ALIGN = \"top\"");
 }
 
 TEST(ElementReaders, TextAreaContentIsRaw)
@@ -605,6 +606,57 @@ TEST(ElementReadersDamage, DeepNestingOfListsItemsAndForms)
     }
     EXPECT_EQ(depth, Parse::kMaxNesting);
     page.Body();
+}
+
+// A page of every element, cut and changed at random: read without a crash,
+// with a view and without, into a page or into no target at all.
+TEST(ElementReadersDamage, RandomMutationsOfAPageOfEveryElement)
+{
+    std::string seed;
+    ASSERT_TRUE(TTextInStream::ReadFile(
+        std::string(QUILLFEN_TEST_DATA) + "/reader/page-elements.htm", seed));
+    // A mutation may give two fields of a form one name: the dialog is ignored.
+    TScriptedDialogs script;
+    for (int i = 0; i < 20000; ++i)
+        script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    const char pieces[] = "<>&;\"'=/ \n!-#%";
+    std::mt19937 random(4711);
+    for (int round = 0; round < 1000; ++round) {
+        std::string html = seed;
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !html.empty(); ++e) {
+            const std::size_t at = random() % html.size();
+            switch (random() % 4) {
+            case 0:
+                html.erase(at, 1 + random() % 20);
+                break;
+            case 1:
+                html.insert(at, 1, pieces[random() % (sizeof pieces - 1)]);
+                break;
+            case 2:
+                html[at] = char(random() % 256);
+                break;
+            case 3:
+                html = html.substr(0, at);
+                break;
+            }
+        }
+        if (round % 3 == 0) {
+            kvadWindowView view;
+            std::istringstream in(html);
+            Parse reader(in, view.GetRoot(), &view, 0);
+            reader.ParseContent();
+        } else if (round % 3 == 1) {
+            TReadPage page(html);
+            std::ostringstream out;
+            int column = 0;
+            page.root->WriteHtml(out, kFolder, column);
+        } else {
+            std::istringstream in(html);
+            Parse reader(in, nullptr, nullptr, 0);
+            reader.ParseContent();
+        }
+    }
 }
 
 } // namespace

@@ -864,7 +864,8 @@ TEST_F(ImageElementTest, CommandsToolsCursorAndTheContextMenu)
             items = menu;
         });
     image.RButtonDown(0, TPoint(50, 140));
-    EXPECT_EQ(shownAt, TPoint(20, 40));
+    // Selecting the image's text puts its caret into view first, which may scroll.
+    EXPECT_EQ(shownAt, TPoint(50 - window.xPos, 140 - window.yPos));
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].command, 10354);
     EXPECT_STREQ(items[0].text, "Edit Image Properties...");

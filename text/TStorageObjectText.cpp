@@ -187,19 +187,7 @@ int TStorageObjectText::GetCaret()
     return fCaret;
 }
 
-TPoint TStorageObjectText::MoveCaretTo(int index, int)
-{
-    // The next search starts at the caret. The caret itself is shown by the
-    // line that holds the index; without laid-out lines there is none.
-    fSearchPos = index;
-    return TPoint(0, 0);
-}
-
-int TStorageObjectText::LineAt(int)
-{
-    // Until the layout has made line pieces every index lies on the first line.
-    return kFramePieces;
-}
+// MoveCaretTo and LineAt are with the caret code (TStorageObjectTextCaret.cpp).
 
 int TStorageObjectText::SelectWord()
 {
@@ -383,6 +371,8 @@ void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
     // Every road by which an inline element leaves the text with its
     // character comes through here, so an element that must prepare for its
     // deletion (an image and its picture file) is told here.
+    if (TStorageObjectImage* image = element->AsImage(element))
+        image->PrepareDelete();
     delete element;
 }
 

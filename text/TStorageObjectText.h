@@ -180,6 +180,138 @@ class TStorageObjectText : public TSOLayout
     int GetCombineStyles() const { return fCombineStyles; }
     void SetCombineStyles(int on) { fCombineStyles = on; }
 
+    // ---- Paragraph, style and link and target commands ---------------------
+    // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends
+    // with the caret placed again at fCaret; relayout means the container's
+    // RelayoutChild(this), which also marks the page modified and repaints.
+
+    // Paragraph kinds. The implied style bit of the old kind goes before the
+    // kind changes. Only Cm12Point turns the line breaks of a PRE block back
+    // into plain breaks; the others leave them as newlines.
+    void CmStartParagraph() override;     // P, heading steps kept
+    void CmAddressBlock() override;       // ADDRESS, heading steps kept
+    void CmFormatWholeElement() override; // as CmHeading1
+    void CmHeading1() override;
+    void CmHeading2() override;
+    void CmHeading3() override;
+    void CmHeading4() override;
+    void CmHeading5() override;
+    void CmHeading6() override;
+    // P with step 0; the implied bit stays on the characters.
+    void CmHeaderToPlain() override;
+    // P with step 0; nothing at all (not even a relayout) on a P block.
+    void Cm12Point() override;
+    // PRE, or back to P (Cm12Point) from PRE.
+    void CmMonospace() override;
+    // BLOCKQUOTE, or back to P (Cm12Point) from BLOCKQUOTE.
+    void CmIndent() override;
+
+    // Character styles: SetStyleBits / ClearStyleBits of one bit.
+    void CmBold() override;
+    void CmBoldOff() override;
+    void CmItalic() override;
+    void CmItalicOff() override;
+    void CmUnderline() override;
+    void CmUnderlineOff() override;
+    void CmTt() override;
+    void CmTtOff() override;
+    void CmEm() override;
+    void CmEmOff() override;
+    void CmCite() override;
+    void CmCiteOff() override;
+    void CmStrong() override;
+    void CmStrongOff() override;
+    void CmCode() override;
+    void CmCodeOff() override;
+    void CmSamp() override;
+    void CmSampOff() override;
+    void CmKbd() override;
+    void CmKbdOff() override;
+    void CmVar() override;
+    void CmVarOff() override;
+    void CmDfn() override;
+    void CmDfnOff() override;
+    void CmBlink() override;
+    void CmBlinkOff() override;
+    // The selection keeps only the kind's implied bit and its highlight, and
+    // loses its FONT SIZE; size step and links stay. Nothing without a selection.
+    void CmPlain() override;
+    // Switch the Combine Styles rule of this element; nothing is redrawn.
+    void CmCombineStylesOn() override;
+    void CmCombineStylesOff() override;
+    // Make link: a new anchor over the selection through the anchor's own
+    // dialog, when setting 43 asks for it; the selection ends empty.
+    void CmCreateHyperlink() override;
+
+    // The inline element at the caret. CmDeleteObject deletes an image or a
+    // form input there after the question of setting 14, with its character;
+    // the caret keeps its index and is not placed again.
+    void CmDeleteObject() override;
+    // Image commands reach the image at the caret, then the caret is placed;
+    // without an image there nothing happens.
+    void CmImageAlignAbsBottom() override;
+    void CmImageAlignAbsMiddle() override;
+    void CmImageLayout() override;
+    void CmImageFormat() override;
+    void CmImageAlignBaseline() override;
+    void CmImageAlignBottom() override;
+    // The image's own command, or a form input's properties.
+    void CmChangeImage() override;
+    void CmImageAlignLeft() override;
+    void CmImageAlignMiddle() override;
+    void CmImageAlignDefault() override;
+    void CmImageModeOne() override;
+    void CmImageModeTwo() override;
+    void CmImageAlignRight() override;
+    void CmImageAlignTextTop() override;
+    void CmImageAlignTop() override;
+    void CmImageResize() override;
+    void CmImageNoOp() override;
+    void CmImageToolA() override;
+    void CmImageToolB() override;
+    void CmImageToolC() override;
+    void CmImageToolD() override;
+    void CmImageToolE() override;
+    void CmImageToolF() override;
+    void CmImageToolEnd() override;
+
+    // Puts an inline element (image, form input, page counter; made with
+    // this text as parent) on a new ESC character at the caret, in the
+    // caret's link and format; relays out when refresh is set; the caret
+    // moves past it with the selection empty. Answers true.
+    bool InsertChild(TStorageObject* element, int refresh, int deleteOnCancel) override;
+    // Inline elements go with CmDeleteObject: does nothing, answers null.
+    TStorageObject* DeleteCurrentChild() override;
+
+    // Link and target commands over the selection, trimmed of blanks at
+    // both ends; the dialogs are the anchor's (TStorageObjectAnchor::RunDialog).
+    void CmCreateTarget() override;
+    void CmLinkWithinPage() override;
+    void CmLinkToPage() override;
+    void CmLinkToUrl() override;
+    void CmLinkToEmail() override;
+    // Frees the whole run of every link met from fSelStart up to and
+    // including fSelEnd, and deletes each link no character carries any more.
+    void CmUnlink() override;
+
+  protected:
+    // The inline element on the caret's character, or null.
+    TStorageObject* InlineElementAtCaret();
+    // Calls command on the image at the caret and places the caret.
+    void ForwardToImage(void (TStorageObject::*command)());
+    // Gives every line break of the text the CLEAR code.
+    void SetLineBreakClear(int code);
+    // Makes the text a heading of kind (pkH1 to pkH6) with its size step.
+    void ChangeToHeading(int kind);
+    // The course shared by the five make commands; dialogId is a TLinkDialogId.
+    void MakeAnchorOverSelection(int dialogId);
+    // Gives characters from up to, not including, to the link, and every
+    // inline image among them the linked mark.
+    void LinkRange(int from, int to, TStorageObjectAnchor* link, int linkedMark);
+
+  public:
+    // ---- end of paragraph, style and link and target commands --------------
+
     // ---- Layout and painting (TStorageObjectTextLayout.cpp) ----------------
     // The pieces: 0 the space above, 1 the space below, 2 and 3 the margins
     // of a block quote, from 4 on one TMOText per line, top to bottom.
@@ -305,4 +437,84 @@ class TStorageObjectText : public TSOLayout
     int fRunWidth = 0;
     int fLineWidth = 0;
     std::uint32_t fRunBreak = 0;
+
+    // ---- Caret, selection, mouse and keys ----------------------------------
+    // (TStorageObjectTextCaret.cpp: caret, selection and mouse;
+    // TStorageObjectTextKeys.cpp: keys, typing, deleting and the clipboard.)
+    // Points are page coordinates. Every operation ends with the caret
+    // placed by MoveCaretTo.
+  public:
+    // A click places the caret at the nearest character boundary and starts
+    // a drag; the drag extends the selection from where the button went
+    // down; a release over an inline element (with no selection) selects
+    // that element's character (answer 1).
+    int MouseMove(unsigned flags, const TPoint& p) override;
+    int LButtonDown(unsigned flags, const TPoint& p) override;
+    int LButtonUp(unsigned flags, const TPoint& p) override;
+    // Edits the link under the caret, hands the click to the inline element
+    // there, or selects the word at the caret.
+    int LButtonDblClk(unsigned flags, const TPoint& p) override;
+    // The element's context menu (the caret stays), or the inline element's
+    // own when the click is on one (the caret goes before it).
+    int RButtonDown(unsigned flags, const TPoint& p) override;
+    // Inline elements are not children: both answer 0.
+    int RButtonDblClk(unsigned flags, const TPoint& p) override;
+    int RButtonUp(unsigned flags, const TPoint& p) override;
+    // An inline element under the point answers; else the moving cursor (5)
+    // while an element is being moved; else the line's I-beam.
+    int CursorAtPoint(const TPoint& p) override;
+    int CursorInRect(const TRect& r) override;
+    // The base refresh, then the caret again when this element is selected.
+    void Refresh(int erase) override;
+    // Drops a non-empty selection (caret back to 0); an empty one keeps the caret.
+    void Deselect() override;
+    void RestoreCaret() override;
+    // The pop-up of menu 19 for raw HTML, else of menu 10 (no selection,
+    // with "Delete this text element" appended) or 11; "Center" is checked
+    // when the element is centred. p is in page coordinates.
+    void ShowContextMenu(const TPoint* p) override;
+    // Caret keys (Shift extends the selection), Backspace, Delete, Insert
+    // and the Ctrl+Shift style shortcuts. Modifiers are asked of IsKeyDown.
+    void KeyDown(unsigned key) override;
+    // character is one code page 1252 byte: a value above 255 is a character
+    // the code page lacks and is not inserted. Enter inserts a line break;
+    // Tab only in preformatted text; nothing while Ctrl is held. Typing
+    // overwrites while the status bar shows overtype, except on the last
+    // real character and the sentinel.
+    void Char(unsigned character, unsigned repeatCount, unsigned flags) override;
+    void CmCopy() override;
+    void CmCut() override;
+    // Pastes at the caret; the selected characters are replaced and the
+    // caret stands at the start of what was pasted.
+    void CmPaste() override;
+
+    // Copies the selection through the application's clipboard jar; asks
+    // once before leaving form inputs behind. The jar's answer (false when
+    // the user said No or there is no jar).
+    virtual bool CopySelection();
+    // Paints every line again now, with the caret hidden.
+    virtual void RepaintLines();
+
+  protected:
+    // The line piece (index from kFirstLinePiece) whose box contains p, or -1.
+    int LineAtPoint(const TPoint& p);
+    TMOText* LinePiece(int pieceIndex);
+    // Clears the highlight of a non-empty selection and repaints, then an
+    // empty selection at the caret.
+    void CollapseSelection();
+    // The highlight moves to fSelStart..p, the caret and fSelEnd to p.
+    void ExtendSelectionTo(int p);
+    // The caret to p, collapsing or extending the selection.
+    void MoveCaretKey(int p, bool extend);
+    // Caret one line up (-1) or down (+1) by character count; false on the
+    // first / last line.
+    bool MoveCaretLine(int direction, bool extend);
+    void DeleteBackwards();
+    void DeleteForwards();
+    // Removes character index with its inline element and the link no
+    // other character refers to, then reflows or lays the element out.
+    void RemoveChar(int index);
+    // The format pasted text takes where the clipboard has none of its own.
+    TCharData PasteTemplate();
+    // ---- end of caret, selection, mouse and keys ---------------------------
 };

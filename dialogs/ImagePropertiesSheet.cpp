@@ -1,0 +1,57 @@
+#include "dialogs/ImagePropertiesSheet.h"
+
+#include "dialogs/ImageSheetRun.h"
+#include "dialogs/TImageLayoutDlg.h"
+#include "dialogs/TImageNameDlg.h"
+#include "document/TStorageObjectImage.h"
+#include "resources/ImagePropertiesTemplates.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadWindowView.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr const char* kImageTitle = " Image ";
+constexpr const char* kLayoutTitle = " Layout ";
+
+// The view's window when it has one, else the window the user works in.
+QWidget* SheetParent(TStorageObjectImage& image)
+{
+    if (kvadWindowView* view = image.GetView())
+        if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))
+            return window;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+std::unique_ptr<TPropertyDialog> MakeImagePropertiesSheet(QWidget* parent,
+                                                          TStorageObjectImage& image,
+                                                          int firstPage)
+{
+    auto sheet = std::make_unique<TPropertyDialog>(parent, kImageSheetDialog, kImageSheetStyle);
+    sheet->setWindowTitle(QStringLiteral("Image Properties"));
+    if (firstPage == TStorageObjectImage::spImageFirst) {
+        sheet->AddPage(kImageTitle, new TImageNameDlg(&image), 1);
+        sheet->AddPage(kLayoutTitle, new TImageLayoutDlg(&image), 1);
+    } else {
+        sheet->AddPage(kLayoutTitle, new TImageLayoutDlg(&image), 1);
+        sheet->AddPage(kImageTitle, new TImageNameDlg(&image), 1);
+    }
+    return sheet;
+}
+
+int RunImagePropertiesSheet(TStorageObjectImage& image, int firstPage)
+{
+    std::unique_ptr<TPropertyDialog> sheet =
+        MakeImagePropertiesSheet(SheetParent(image), image, firstPage);
+    return sheet->Execute() == kIdOK ? kIdOK : kIdCancel;
+}
+
+void InstallImagePropertiesSheet()
+{
+    TStorageObjectImage::SetSheetRunner(RunImagePropertiesSheet);
+}

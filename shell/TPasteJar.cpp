@@ -1,0 +1,159 @@
+#include "shell/TPasteJar.h"
+
+#include "document/TStorageObjectEOL.h"
+#include "document/TStorageObjectImage.h"
+#include "platform/TClipboard.h"
+#include "text/TStorageObjectText.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The character that stands for an inline element, and the line break's.
+constexpr char kObjectChar = 27;
+constexpr char kBreakChar = 13;
+
+// Room for the entries of a short copy before the array grows.
+constexpr std::size_t kInitialEntries = 101;
+
+// A copy of an image or a line break for view, or null for any other
+// element: only those two travel in the jar.
+TStorageObject* CopyInlineElement(TStorageObject* element, kvadWindowView* view)
+{
+    if (element == nullptr)
+        return nullptr;
+    if (TStorageObjectImage* image = element->AsImage(element))
+        return new TStorageObjectImage(*image, view);
+    if (TStorageObjectEOL* lineBreak = element->AsEOL(element))
+        return new TStorageObjectEOL(*lineBreak, view);
+    return nullptr;
+}
+
+} // namespace
+
+const std::string TPasteJar::kMarker("ZEK\0", 4);
+
+TPasteJar::TPasteJar(TClipboard* clipboard) : fClipboard(clipboard)
+{
+    fEntries.reserve(kInitialEntries);
+    fFormat = Clipboard().RegisterFormat(kFormatName);
+}
+
+TPasteJar::~TPasteJar()
+{
+    Clear();
+}
+
+TClipboard& TPasteJar::Clipboard()
+{
+    return fClipboard != nullptr ? *fClipboard : TClipboard::Get();
+}
+
+void TPasteJar::SetOwner(kvadMainFrame* owner)
+{
+    fOwner = owner;
+}
+
+void TPasteJar::Clear()
+{
+    for (TCharData& entry : fEntries) {
+        delete entry.fObject;
+        entry.fObject = nullptr;
+    }
+    fEntries.clear();
+}
+
+bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start, int end)
+{
+    Clear();
+    if (start > end)
+        std::swap(start, end);
+    const int count = int(std::min(text.size(), formats.size()));
+    start = std::clamp(start, 0, count);
+    end = std::clamp(end, 0, count);
+
+    TClipboardSession session(Clipboard());
+    if (!session.IsOpen())
+        return false;
+    TClipboard& clipboard = session.Clipboard();
+    clipboard.Empty();
+
+    // Without the marker a later paste here is a plain paste, so the jar
+    // keeps nothing.
+    if (clipboard.SetData(fFormat, kMarker)) {
+        for (int i = start; i < end; ++i) {
+            const TCharData& from = formats[std::size_t(i)];
+            fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr,
+                                  from.fSizeCode, 0, from.fStyle & ~std::uint32_t(csSelected));
+        }
+    }
+
+    // A line break's CR stays alone; other programs see a blank for each
+    // inline element.
+    std::string plain = text.substr(std::size_t(start), std::size_t(end - start));
+    std::replace(plain.begin(), plain.end(), kObjectChar, ' ');
+    (void)clipboard.SetData(TClipboard::kTextFormat, plain);
+    return true;
+}
+
+bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned position,
+                      const TCharData& current, TStorageObjectText* element)
+{
+    if (element == nullptr)
+        return false;
+    TClipboardSession session(Clipboard());
+    if (!session.IsOpen())
+        return false;
+    TClipboard& clipboard = session.Clipboard();
+    // Another program filled the clipboard: the jar's copy is gone.
+    if (!clipboard.HasFormat(fFormat))
+        Clear();
+    std::string data;
+    if (!clipboard.HasFormat(TClipboard::kTextFormat) ||
+        !clipboard.GetData(TClipboard::kTextFormat, data))
+        return false;
+
+    std::string pasted;
+    pasted.reserve(data.size());
+    for (char c : data) {
+        if (c == '\0')
+            break;
+        if (c == '\n')
+            continue;
+        pasted += c == '\t' ? ' ' : c;
+    }
+
+    // Never behind the sentinel blank.
+    const std::size_t at =
+        std::min<std::size_t>(position, text.empty() ? 0 : text.size() - 1);
+    kvadWindowView* view = element->GetView();
+    TCharDataArray records;
+    records.reserve(pasted.size());
+    const bool ours = fEntries.size() == pasted.size();
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        char& c = pasted[i];
+        TCharData record(nullptr, current.fLink, current.fSizeCode, current.fSizeStep,
+                         current.fStyle);
+        if (ours) {
+            const TCharData& entry = fEntries[i];
+            record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
+                               current.fSizeStep, entry.fStyle);
+            if (record.fObject != nullptr)
+                c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
+        }
+        // Every CR of a text carries its line break; an ESC from another
+        // program carries no element and is taken as a blank.
+        if (c == kBreakChar && record.fObject == nullptr)
+            record.fObject = new TStorageObjectEOL(element, view);
+        else if (c == kObjectChar && record.fObject == nullptr)
+            c = ' ';
+        if (record.fObject != nullptr)
+            record.fObject->SetParent(element);
+        records.push_back(record);
+    }
+    text.insert(at, pasted);
+    formats.insert(formats.begin() + std::ptrdiff_t(std::min(at, formats.size())),
+                   records.begin(), records.end());
+    return true;
+}
