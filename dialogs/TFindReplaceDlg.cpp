@@ -163,8 +163,6 @@ class TQtFindReplaceDialog : public TFindReplaceDialog
     {
         fWidget->Load(fData);
         fWidget->Open();
-        fWidget->raise();
-        fWidget->activateWindow();
     }
 
     void UpdateData() override

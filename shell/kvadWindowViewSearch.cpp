@@ -279,7 +279,8 @@ void kvadWindowView::CmEditSpelling()
     fSpellRequest = request.get();
 
     TStorageObjectMain* root = GetRoot();
-    if (SCEngineGetLastError() == 0 && root != nullptr) {
+    const bool ready = SCEngineGetLastError() == 0;
+    if (ready && root != nullptr) {
         if (!root->GetChildren().empty())
             root->GetChildren().front()->Select();
         root->SetSpellPos(-1);
@@ -299,7 +300,9 @@ void kvadWindowView::CmEditSpelling()
         root->NextWord(TStorageObjectText::EndOfWalk());
         TStorageObjectText::EndOfWalk().clear();
     }
-    if (SpellWordFlag == 0)
+    // An engine that was not ready checked nothing, whatever the last
+    // session left in the flag: it has told the user so itself.
+    if (ready && SpellWordFlag == 0)
         ShowSearchMessage(kSpellCheckedString);
     if (SpellingButton != nullptr)
         SpellingButton->SetEnabled(true);

@@ -169,11 +169,32 @@ bool TStorageObjectText::ReplaceAll(const std::string& findText, const std::stri
     if (findText.empty())
         return false;
     fCaret = fSelEnd = fSelStart = 0;
+    // Replace moves the spelling walk past each text it puts in; over a whole
+    // element that would skip the words between the replacements. The walk
+    // position follows the text it stood in instead.
+    int spellPos = fSpellPos;
     // The first call only selects the first match; every later one replaces
     // the current match and selects the next. Each search goes on after the
     // text just inserted and never wraps, so the loop ends.
-    while (Replace(findText, replacement, flags)) {
+    for (;;) {
+        int from = std::min(fSelStart, fSelEnd);
+        int to = std::max(fSelStart, fSelEnd);
+        const bool replacing = from != to;
+        const int lengthBefore = GetLength();
+        from = std::clamp(from, 0, lengthBefore - 1);
+        to = std::clamp(to, from, lengthBefore - 1);
+        const bool more = Replace(findText, replacement, flags);
+        if (replacing) {
+            const int inserted = GetLength() - lengthBefore + (to - from);
+            if (to <= spellPos)
+                spellPos += inserted - (to - from);
+            else if (from < spellPos)
+                spellPos = from + inserted;
+        }
+        if (!more)
+            break;
     }
+    fSpellPos = spellPos;
     return true;
 }
 
