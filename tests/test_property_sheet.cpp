@@ -154,6 +154,12 @@ TEST_F(PropertySheetTest, MouseAndKeysTurnThePages)
         Key(key);
         EXPECT_EQ(Current(), expected) << "key " << key;
     }
+    // Alt with a title's mnemonic, from inside the current page.
+    c->Control(101)->setFocus();
+    Key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(Current(), 0);
+    Key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Current(), 2);
     // Mnemonics select the first enabled entry marking the letter.
     EXPECT_TRUE(sheet->GetTab()->MatchMnemonic('f'));
     EXPECT_EQ(Current(), 0);
