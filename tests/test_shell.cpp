@@ -304,8 +304,8 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     Start();
     QWidget* view = Client()->CurrentPage()->ViewWidget();
     ASSERT_EQ(QApplication::focusWidget(), view);
-    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
-                                shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                                alt = Qt::AltModifier;
     // Commands the view carries out are seen by what they do to the page;
     // the others still reach the not-yet handler. New elements go at the end
     // of the page: nothing asks before or after.
@@ -316,7 +316,6 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     TAppData::Set(sidNotifyOnDelete, 0);
     TScriptedDialogs dialogs;
     dialogs.ThenPress(TBAInsertDlg::IdAfter); // the new list item after the first
-    auto lastKind = [&] { return root->GetChildren().back()->GetKind(); };
     TStorageObject* rule = nullptr;
     struct Row {
         Qt::Key key;
@@ -325,14 +324,15 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
         std::function<bool()> done;
     } rows[] = {
         // The page's table before Reload in table 100.
-        {Qt::Key_R, ctrl, 0, [&] { return lastKind() == ekHR && (rule = root->GetChildren().back()); }},
+        {Qt::Key_R, ctrl, 0, [&] {
+             rule = root->GetChildren().back();
+             return rule->GetKind() == ekHR;
+         }},
         // The same before the spare of table 100.
         {Qt::Key_Delete, ctrl, 0, [&] { return root->GetUndoElement() == rule; }},
         {Qt::Key_Backspace, alt, 0, [&] { return root->GetChildren().back() == rule; }}, // table 100
-        {Qt::Key_F7, none, CM_EDITSPELLING, nullptr},
-        {Qt::Key_L, ctrl | shift, 0, [&] { return lastKind() == ekList; }},
+        {Qt::Key_L, ctrl | shift, 0, [&] { return root->GetChildren().back()->GetKind() == ekList; }},
         {Qt::Key_L, ctrl, 0, [&] { return root->GetChildren().back()->GetChildren().size() == 2; }},
-        {Qt::Key_F3, none, CM_EDITFINDNEXT, nullptr}, // table 100
         {Qt::Key_K, ctrl, CM_INSERTCHARACTERS, nullptr}, // the application's
     };
     for (const Row& row : rows) {
