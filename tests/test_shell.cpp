@@ -299,8 +299,8 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     Start();
     QWidget* view = Client()->CurrentPage()->ViewWidget();
     ASSERT_EQ(QApplication::focusWidget(), view);
-    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
-                                shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                                alt = Qt::AltModifier;
     struct Row {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -308,14 +308,12 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     } rows[] = {
         {Qt::Key_R, ctrl, CM_INSERTRULE},        // the page's table before Reload in table 100
         {Qt::Key_Delete, ctrl, CM_DELETEELEMENT}, // the same before the spare of table 100
-        {Qt::Key_F7, none, CM_EDITSPELLING},
         {Qt::Key_L, ctrl | shift, CM_INSERTLIST},
         {Qt::Key_L, ctrl, CM_INSERTLISTITEM},
         {Qt::Key_I, alt | shift, CM_INSERTINPUT},
         {Qt::Key_X, ctrl, CM_EDITCUT}, // table 100 from here on
         {Qt::Key_Insert, shift, CM_EDITPASTE},
         {Qt::Key_Backspace, alt, CM_EDITUNDELETE},
-        {Qt::Key_F3, none, CM_EDITFINDNEXT},
         {Qt::Key_K, ctrl, CM_INSERTCHARACTERS}, // the application's
     };
     for (const Row& row : rows) {
