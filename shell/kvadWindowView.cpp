@@ -855,7 +855,7 @@ bool kvadWindowView::ProcessCommand(int id)
         CmReload();
         return true;
     default:
-        return false;
+        return ProcessTableCommand(id);
     }
 }
 
@@ -875,6 +875,7 @@ void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(true);
         break;
     default:
+        TableCommandEnable(enabler);
         break;
     }
 }
