@@ -169,14 +169,21 @@ TEST_F(Spelling, SessionCallsTheEngineInOrderAndSaysWhenTheWordsRunOut)
 TEST_F(Spelling, ChangesReplaceTheWordAndTheWalkGoesOnAfterIt)
 {
     TScriptedSpellEngine engine;
-    TStorageObjectText* text = page.AddText("cat wrd teh dgo teh wrd");
-    // Change the first "wrd", change "teh" everywhere, ignore the rest.
-    engine.script = {"", "=word", "*the", "", ""};
+    TStorageObjectText* first = page.AddText("wrd");
+    TStorageObjectText* second = page.AddText("cat wrd teh dgo teh wrd");
+    // Ignore the "wrd" of the first text and change the next one, change
+    // "teh" everywhere, ignore the rest.
+    engine.script = {"", "", "=word", "*the"};
     page.view.ProcessCommand(CM_EDITSPELLING);
 
-    EXPECT_EQ(TSearchPage::Chars(text), "cat word the dgo the wrd");
-    // The word between the two replaced by Change All was still checked.
-    EXPECT_EQ(engine.words, (std::vector<std::string>{"cat", "wrd", "teh", "dgo", "the", "wrd"}));
+    EXPECT_EQ(TSearchPage::Chars(first), "wrd");
+    EXPECT_EQ(TSearchPage::Chars(second), "cat word the dgo the wrd");
+    // Every word comes once, in order, the replacements included: no
+    // replacement restarts the walk or skips the words after it.
+    EXPECT_EQ(engine.words,
+              (std::vector<std::string>{"wrd", "cat", "wrd", "teh", "dgo", "the", "wrd"}));
+    for (TStorageObjectText* text : page.texts)
+        EXPECT_EQ(TSearchPage::Highlight(text), "");
     EXPECT_EQ(page.boxes, std::vector<std::string>{kChecked});
 }
 
