@@ -839,6 +839,8 @@ void kvadWindowView::CmReload()
 
 bool kvadWindowView::ProcessCommand(int id)
 {
+    if (ProcessSearchCommand(id))
+        return true;
     switch (id) {
     case CM_FILESAVE:
         CmFileSave();
@@ -853,12 +855,14 @@ bool kvadWindowView::ProcessCommand(int id)
         CmReload();
         return true;
     default:
-        return false;
+        return ProcessTableCommand(id);
     }
 }
 
 void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
 {
+    if (SearchCommandEnable(enabler))
+        return;
     switch (enabler.GetId()) {
     case CM_FILESAVE:
         enabler.Enable(CeFileSave());
@@ -871,6 +875,7 @@ void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(true);
         break;
     default:
+        TableCommandEnable(enabler);
         break;
     }
 }

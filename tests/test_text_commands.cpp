@@ -158,16 +158,17 @@ struct TKindCase {
     const char* what;
     int from;
     std::vector<TTextCommand> commands;
-    int kind;             // expected kind afterwards
-    int step;             // expected size step of every character
+    int kind;              // expected kind afterwards
+    int step;              // expected size step of every character
     std::uint32_t implied; // expected implied bits of every character
-    int clear;            // expected CLEAR of the line break
+    int clear;             // expected CLEAR of the line break
     bool relaidOut;
 };
 
 TEST_F(TextCommands, ParagraphKindCommands)
 {
     using T = TStorageObjectText;
+    // clang-format off
     const TKindCase cases[] = {
         {"P to H1", pkP, {&T::CmHeading1}, pkH1, 16, 0, ccNone, true},
         {"P to H2", pkP, {&T::CmHeading2}, pkH2, 12, 0, ccNone, true},
@@ -206,6 +207,7 @@ TEST_F(TextCommands, ParagraphKindCommands)
         {"HeaderToPlain on BLOCKQUOTE", pkBlockquote, {&T::CmHeaderToPlain}, pkP, 0,
          csBlockquote, ccNone, true},
     };
+    // clang-format on
     for (const TKindCase& c : cases) {
         SCOPED_TRACE(c.what);
         TStorageObjectText* text = AddText(c.from, "ab\rc", csBold);
@@ -274,8 +276,7 @@ TEST_F(TextCommands, EveryStylePairSetsAndClearsItsBitOnTheSelection)
         text->SetSelection(4, 1); // backwards: put in order by the command
         (text->*c.set)();
         for (int i = 0; i + 1 < text->GetLength(); ++i) {
-            const std::uint32_t want =
-                csStrike | csBlockquote | (i >= 1 && i < 4 ? c.bit : 0u);
+            const std::uint32_t want = csStrike | csBlockquote | (i >= 1 && i < 4 ? c.bit : 0u);
             EXPECT_EQ(StyleAt(text, i), want) << i;
         }
         EXPECT_EQ(text->GetSelStart(), 1);
@@ -551,6 +552,37 @@ TEST_F(TextCommands, ImageCommandsReachTheImageAtTheCaret)
     }
 }
 
+TEST_F(TextCommands, ModeToolAndLayoutCommandsReachTheImageAtTheCaret)
+{
+    std::vector<int> sheets;
+    auto previousSheet = TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage&, int page) {
+        sheets.push_back(page);
+        return IDCANCEL;
+    });
+    TStorageObjectText* text = AddText(pkP, "#a");
+    TStorageObjectImage* image = ImageAt(text, 0);
+    text->SetCaret(1); // on the letter: nothing reaches the image
+    text->CmImageModeTwo();
+    text->CmImageToolA();
+    text->CmImageLayout();
+    EXPECT_EQ(image->GetImageMode(), -1);
+    EXPECT_EQ(image->GetToolState(), 0);
+    EXPECT_TRUE(sheets.empty());
+
+    text->SetCaret(0);
+    text->CmImageModeTwo();
+    EXPECT_EQ(image->GetImageMode(), 2);
+    text->CmImageModeOne();
+    EXPECT_EQ(image->GetImageMode(), 1);
+    text->CmImageToolB();
+    EXPECT_EQ(image->GetToolState(), 2);
+    text->CmImageToolEnd();
+    EXPECT_EQ(image->GetToolState(), 0);
+    text->CmImageLayout();
+    EXPECT_EQ(sheets, std::vector<int>{TStorageObjectImage::spLayoutFirst});
+    TStorageObjectImage::SetSheetRunner(previousSheet);
+}
+
 TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
 {
     std::vector<std::string> opened;
@@ -568,9 +600,9 @@ TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
         text->SetCaret(caret);
         text->CmChangeImage();
     }
-    const std::vector<std::string> want = {
-        "sheet " + std::to_string(TStorageObjectImage::spImageFirst),
-        "field " + std::to_string(fdCheckbox)};
+    const std::vector<std::string> want = {"sheet " +
+                                               std::to_string(TStorageObjectImage::spImageFirst),
+                                           "field " + std::to_string(fdCheckbox)};
     EXPECT_EQ(opened, want);
     TStorageObjectImage::SetSheetRunner(previousSheet);
     TStorageObjectInput::SetFieldDialogRunner(previousField);
@@ -631,8 +663,8 @@ TEST_F(TextCommands, DeleteObjectAsksAndDeletesTheImageOrFieldWithItsCharacter)
 TEST_F(TextCommands, DeleteQuestionNamesEveryInputType)
 {
     TAppData::Set(sidNotifyOnDelete, 1);
-    const char* const names[] = {"Checkbox",   "Radio button",         "Submit button",
-                                 "Reset button", "Text field", "Multiline text field",
+    const char* const names[] = {"Checkbox",     "Radio button",  "Submit button",
+                                 "Reset button", "Text field",    "Multiline text field",
                                  "Hidden field", "Password field"};
     TStorageObjectText* text = AddText(pkP, "?");
     auto* input = text->GetCharData()[0].fObject->AsInput(text->GetCharData()[0].fObject);

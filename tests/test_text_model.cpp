@@ -4,6 +4,7 @@
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
@@ -184,6 +185,21 @@ TEST_F(TextModelTest, ErasingDeletesInlineElementsAndOnlyTheLinksNoCharacterHold
     EXPECT_EQ(linkDeaths, 1);
     EXPECT_TRUE(text->RefersToLink(kept));
     EXPECT_FALSE(text->RefersToLink(gone));
+}
+
+TEST_F(TextModelTest, ErasingAnInlineElementForgetsItAsSelectedAndMoved)
+{
+    TStorageObjectText* text = MakeText(pkP, "");
+    auto* element = new TCountedInline(nullptr, inlineDeaths);
+    text->AppendChar('a', TCharData());
+    text->AppendChar(27, TCharData(element, nullptr));
+    text->SetSelectedChild(element);
+    kvadApp::SetMovedElement(element);
+
+    text->EraseChars(1, 2);
+    EXPECT_EQ(inlineDeaths, 1);
+    EXPECT_EQ(text->GetSelectedChild(), nullptr);
+    EXPECT_EQ(kvadApp::GetMovedElement(), nullptr);
 }
 
 TEST_F(TextModelTest, RelinkingDeletesALinkThatLosesItsLastCharacter)

@@ -1,10 +1,10 @@
 #include "text/TStorageObjectText.h"
 
-#include "document/TStorageObjectImage.h"
-
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectImage.h"
 #include "settings/TAppData.h"
+#include "shell/kvadApp.h"
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
@@ -373,6 +373,12 @@ void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
     // deletion (an image and its picture file) is told here.
     if (TStorageObjectImage* image = element->AsImage(element))
         image->PrepareDelete();
+    // Nothing may go on naming the element: a clicked image is the selected
+    // child, and an element being moved is known to the application.
+    if (GetSelectedChild() == element)
+        SetSelectedChild(nullptr);
+    if (kvadApp::GetMovedElement() == element)
+        kvadApp::ClearMovedElement();
     delete element;
 }
 

@@ -165,32 +165,110 @@ void TStorageObjectText::SetLineBreakClear(int code)
 
 // ---- Character styles ----------------------------------------------------------
 
-void TStorageObjectText::CmBold() { SetStyleBits(csBold); }
-void TStorageObjectText::CmBoldOff() { ClearStyleBits(csBold); }
-void TStorageObjectText::CmItalic() { SetStyleBits(csItalic); }
-void TStorageObjectText::CmItalicOff() { ClearStyleBits(csItalic); }
-void TStorageObjectText::CmUnderline() { SetStyleBits(csUnderline); }
-void TStorageObjectText::CmUnderlineOff() { ClearStyleBits(csUnderline); }
-void TStorageObjectText::CmTt() { SetStyleBits(csTeletype); }
-void TStorageObjectText::CmTtOff() { ClearStyleBits(csTeletype); }
-void TStorageObjectText::CmEm() { SetStyleBits(csEm); }
-void TStorageObjectText::CmEmOff() { ClearStyleBits(csEm); }
-void TStorageObjectText::CmCite() { SetStyleBits(csCite); }
-void TStorageObjectText::CmCiteOff() { ClearStyleBits(csCite); }
-void TStorageObjectText::CmStrong() { SetStyleBits(csStrong); }
-void TStorageObjectText::CmStrongOff() { ClearStyleBits(csStrong); }
-void TStorageObjectText::CmCode() { SetStyleBits(csCode); }
-void TStorageObjectText::CmCodeOff() { ClearStyleBits(csCode); }
-void TStorageObjectText::CmSamp() { SetStyleBits(csSamp); }
-void TStorageObjectText::CmSampOff() { ClearStyleBits(csSamp); }
-void TStorageObjectText::CmKbd() { SetStyleBits(csKbd); }
-void TStorageObjectText::CmKbdOff() { ClearStyleBits(csKbd); }
-void TStorageObjectText::CmVar() { SetStyleBits(csVar); }
-void TStorageObjectText::CmVarOff() { ClearStyleBits(csVar); }
-void TStorageObjectText::CmDfn() { SetStyleBits(csDfn); }
-void TStorageObjectText::CmDfnOff() { ClearStyleBits(csDfn); }
-void TStorageObjectText::CmBlink() { SetStyleBits(csBlink); }
-void TStorageObjectText::CmBlinkOff() { ClearStyleBits(csBlink); }
+void TStorageObjectText::CmBold()
+{
+    SetStyleBits(csBold);
+}
+void TStorageObjectText::CmBoldOff()
+{
+    ClearStyleBits(csBold);
+}
+void TStorageObjectText::CmItalic()
+{
+    SetStyleBits(csItalic);
+}
+void TStorageObjectText::CmItalicOff()
+{
+    ClearStyleBits(csItalic);
+}
+void TStorageObjectText::CmUnderline()
+{
+    SetStyleBits(csUnderline);
+}
+void TStorageObjectText::CmUnderlineOff()
+{
+    ClearStyleBits(csUnderline);
+}
+void TStorageObjectText::CmTt()
+{
+    SetStyleBits(csTeletype);
+}
+void TStorageObjectText::CmTtOff()
+{
+    ClearStyleBits(csTeletype);
+}
+void TStorageObjectText::CmEm()
+{
+    SetStyleBits(csEm);
+}
+void TStorageObjectText::CmEmOff()
+{
+    ClearStyleBits(csEm);
+}
+void TStorageObjectText::CmCite()
+{
+    SetStyleBits(csCite);
+}
+void TStorageObjectText::CmCiteOff()
+{
+    ClearStyleBits(csCite);
+}
+void TStorageObjectText::CmStrong()
+{
+    SetStyleBits(csStrong);
+}
+void TStorageObjectText::CmStrongOff()
+{
+    ClearStyleBits(csStrong);
+}
+void TStorageObjectText::CmCode()
+{
+    SetStyleBits(csCode);
+}
+void TStorageObjectText::CmCodeOff()
+{
+    ClearStyleBits(csCode);
+}
+void TStorageObjectText::CmSamp()
+{
+    SetStyleBits(csSamp);
+}
+void TStorageObjectText::CmSampOff()
+{
+    ClearStyleBits(csSamp);
+}
+void TStorageObjectText::CmKbd()
+{
+    SetStyleBits(csKbd);
+}
+void TStorageObjectText::CmKbdOff()
+{
+    ClearStyleBits(csKbd);
+}
+void TStorageObjectText::CmVar()
+{
+    SetStyleBits(csVar);
+}
+void TStorageObjectText::CmVarOff()
+{
+    ClearStyleBits(csVar);
+}
+void TStorageObjectText::CmDfn()
+{
+    SetStyleBits(csDfn);
+}
+void TStorageObjectText::CmDfnOff()
+{
+    ClearStyleBits(csDfn);
+}
+void TStorageObjectText::CmBlink()
+{
+    SetStyleBits(csBlink);
+}
+void TStorageObjectText::CmBlinkOff()
+{
+    ClearStyleBits(csBlink);
+}
 
 void TStorageObjectText::CmPlain()
 {
@@ -273,9 +351,8 @@ void TStorageObjectText::CmDeleteObject()
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
-    if (TStorageObjectImage* image = AsImage(element))
-        image->PrepareDelete();
-    // Nothing may keep pointing at the element once it is gone.
+    // Nothing may keep pointing at the element once it is gone. (Erasing
+    // the character asks an image to prepare for its deletion first.)
     if (fSelectedChild == element)
         fSelectedChild = nullptr;
     if (kvadApp::GetMovedElement() == element)
