@@ -1,5 +1,6 @@
 #include "shell/kvadApp.h"
 
+#include "dialogs/PageDialogRuns.h"
 #include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
 #include "platform/Paths.h"
@@ -226,10 +227,10 @@ void kvadApp::ChooseFont(bool fixed)
 void kvadApp::ChooseFixedFont() { ChooseFont(true); }
 void kvadApp::ChooseProportionalFont() { ChooseFont(false); }
 
-// The virtual keyboard, Preferences and About open their dialogs once those
-// exist; until then they say so.
+// The virtual keyboard and About open their dialogs once those exist; until
+// then they say so.
 void kvadApp::ShowVirtualKeyboard() { ReportCommandNotYet(CM_INSERTCHARACTERS); }
-void kvadApp::ShowPreferences() { ReportCommandNotYet(CM_VIEWPREFERENCES); }
+void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
 void kvadApp::ShowAbout() { ReportCommandNotYet(CM_HELPABOUT); }
 
 void kvadApp::HelpContents() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0; }
