@@ -6,10 +6,14 @@
 // that empty a list, the insert commands with their settings, undelete, and
 // the enablers that grey and check menu items and tool buttons.
 #include "dialogs/TBAInsertDlg.h"
+#include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TURL.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -253,6 +257,7 @@ TEST_F(ViewInput, ALetterTypedWithARuleSelectedGoesIntoANewTextAfterIt)
     TStorageObject* text = root->GetChildren()[2];
     EXPECT_EQ(text->GetKind(), ekText);
     EXPECT_EQ(view->GetSelectedElement(), text);
+    EXPECT_EQ(static_cast<TStorageObjectText*>(text)->GetText().substr(0, 1), "a");
     // The rule heard the key, never the character.
     EXPECT_EQ(log, (TLog{"b1 KeyDown 65"}));
 }
@@ -588,6 +593,101 @@ TEST_F(ViewInput, ASecondCounterIsRefused)
     EXPECT_EQ(view->GetCounterCount(), 1);
 }
 
+// The objects embedded in a text's characters.
+std::vector<TStorageObject*> InlineElements(TStorageObject* element)
+{
+    std::vector<TStorageObject*> found;
+    auto* text = dynamic_cast<TStorageObjectText*>(element);
+    if (text)
+        for (const TCharData& c : text->GetCharData())
+            if (c.fObject)
+                found.push_back(c.fObject);
+    return found;
+}
+
+TEST_F(ViewInput, ACounterGoesIntoANewTextWhenARuleIsSelected)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    TAppData::SetString(sidCounter, "counter.gif");
+    view->ProcessCommand(CM_INSERTCOUNTER);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    std::vector<TStorageObject*> inline_ = InlineElements(root->GetChildren()[2]);
+    ASSERT_EQ(inline_.size(), 1u);
+    auto* image = dynamic_cast<TStorageObjectImage*>(inline_[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPageCounter());
+    EXPECT_EQ(image->GetAlign(), 3);
+    EXPECT_EQ(image->GetBorder(), 0);
+    EXPECT_EQ(view->GetCounterCount(), 1);
+    messages.clear();
+    view->ProcessCommand(CM_INSERTCOUNTER);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(InlineElements(root->GetChildren()[2]).size(), 1u);
+}
+
+TEST_F(ViewInput, ACancelledImageSheetInsertsNothing)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    view->ProcessCommand(CM_INSERTTEXT);
+    TStorageObject* text = view->GetSelectedElement();
+    dialogs.ThenPress(2);
+    view->ProcessCommand(CM_INSERTIMAGE);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(InlineElements(text).empty());
+    EXPECT_EQ(root->GetChildren().size(), 3u);
+}
+
+TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    EXPECT_TRUE(Enabled(CM_INSERTFORM));
+    EXPECT_FALSE(Enabled(CM_INSERTRESETBUTTON)); // no form around the selection
+    TAppData::SetString(sidFormEncType, "text/plain");
+    TAppData::SetString(sidFormAction, "mailto:me@example.org");
+    view->ProcessCommand(CM_INSERTFORM);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    auto* form = dynamic_cast<TStorageObjectForm*>(root->GetChildren()[2]);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(*form->GetEnctype(), "text/plain");
+    EXPECT_EQ(*form->GetAction()->GetPath(), "mailto:me@example.org");
+    ASSERT_EQ(form->GetChildren().size(), 1u);
+    TStorageObject* text = form->GetChildren()[0];
+    EXPECT_EQ(view->GetSelectedElement(), text);
+    // Inside a form: no form in it, but fields.
+    EXPECT_FALSE(Enabled(CM_INSERTFORM));
+    EXPECT_TRUE(Enabled(CM_INSERTRESETBUTTON));
+    EXPECT_TRUE(Enabled(CM_INSERTCHECKBOX));
+    EXPECT_TRUE(Enabled(CM_FORMATFORM));
+
+    // Reset and Submit buttons go in at once with their captions.
+    view->ProcessCommand(CM_INSERTRESETBUTTON);
+    view->ProcessCommand(CM_INSERTSUBMITBUTTON);
+    std::vector<TStorageObject*> fields = InlineElements(text);
+    ASSERT_EQ(fields.size(), 2u);
+    auto* reset = dynamic_cast<TStorageObjectInput*>(fields[0]);
+    auto* submit = dynamic_cast<TStorageObjectInput*>(fields[1]);
+    ASSERT_TRUE(reset && submit);
+    EXPECT_EQ(reset->GetInputType(), 4);
+    EXPECT_EQ(*reset->GetValue(), "Reset");
+    EXPECT_EQ(submit->GetInputType(), 3);
+    EXPECT_EQ(*submit->GetValue(), "Submit");
+    EXPECT_EQ(reset->GetOwnerForm(), form);
+
+    // Without the field dialogs a field with a dialog is not made.
+    view->ProcessCommand(CM_INSERTTEXTFIELD);
+    EXPECT_EQ(LastCommandNotYet(), CM_INSERTTEXTFIELD);
+    EXPECT_EQ(InlineElements(text).size(), 2u);
+    // A field whose dialog is cancelled is not put in.
+    auto previous = TStorageObjectInput::SetFieldDialogRunner(
+        [](int, kvadWindowView*, TStorageObjectInput&) { return 2; });
+    view->ProcessCommand(CM_INSERTCHECKBOX);
+    TStorageObjectInput::SetFieldDialogRunner(previous);
+    EXPECT_EQ(InlineElements(text).size(), 2u);
+}
+
 // --- Forwards and enablers ------------------------------------------------------
 
 TEST_F(ViewInput, FormatCommandsCallOneOperationOfTheSelectedElement)
@@ -722,9 +822,6 @@ TEST_F(ViewInput, CommandsOfLaterWorkAreLeftToTheNotYetHandler)
                          CM_FILESAVETEXT};
     for (int id : later)
         EXPECT_FALSE(view->ProcessTableCommand(id)) << id;
-    // Forms are reported by the view itself.
-    EXPECT_TRUE(view->ProcessCommand(CM_INSERTFORM));
-    EXPECT_EQ(LastCommandNotYet(), CM_INSERTFORM);
 }
 
 } // namespace
