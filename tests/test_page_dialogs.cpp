@@ -251,6 +251,10 @@ TEST_F(PageDialogs, CaptionsSizesTextsAndCentring)
         }
 
         ShowAndWait(*dialog);
+        // Every text shows whole.
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << ToCodePage1252(label->text());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect frame = dialog->frameGeometry();
         EXPECT_EQ(frame.left(), (screen.width() - frame.width()) / 2);
