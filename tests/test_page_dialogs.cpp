@@ -266,8 +266,8 @@ TEST_F(PageDialogs, CaptionsSizesTextsAndCentring)
     std::vector<std::string> labels;
     for (QLabel* label : info.findChildren<QLabel*>())
         labels.push_back(ToCodePage1252(label->text()));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Head elements (Optional)",
-                                                 "Body properties (Optional)"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Head elements (Optional)", "Body properties (Optional)"}));
     EXPECT_NE(info.ControlAs<QPlainTextEdit>(128), nullptr);
     EXPECT_NE(info.ControlAs<QPlainTextEdit>(129), nullptr);
 }
@@ -582,12 +582,12 @@ TEST_F(PageDialogs, PasswordOkRules)
         int endCode;
         const char* message; // nullptr: none
     } rows[] = {
-        {"answer alone", "", "secret",
-         "[Security Data]\r\nQuestion=Password?\r\nAnswer=secret\r\n",
+        {"answer alone", "", "secret", "[Security Data]\r\nQuestion=Password?\r\nAnswer=secret\r\n",
          "<!-- __d_u_l_k__challenge \"Password?\", \"secret\" -->", 1, nullptr},
         {"both empty", "", "", "[Security Data]\r\nQuestion=\r\nAnswer=\r\n", "", 1, nullptr},
         {"question alone", "Who?", "", "", "", 0, TEditPasswordDlg::kMissingAnswerMessage},
-        {"a hyphen", "Pass-word?", "a-b", "[Security Data]\r\nQuestion=Pass-word?\r\nAnswer=a-b\r\n",
+        {"a hyphen", "Pass-word?", "a-b",
+         "[Security Data]\r\nQuestion=Pass-word?\r\nAnswer=a-b\r\n",
          "<!-- __d_u_l_k__challenge \"Pass-word?\", \"a-b\" -->", 1, nullptr},
         {"two hyphens in the question", "a--b", "x", "", "", 0,
          TEditPasswordDlg::kDoubleHyphenMessage},
@@ -662,7 +662,7 @@ TEST_F(PageDialogs, ALongQuestionIsStoredWholeAndComesBackCut)
     EXPECT_EQ(dialog.GetControlText(102).size(), 254u);
     Click(dialog, 1);
     EXPECT_EQ(ReadBytes(Path("long.psw")), "[Security Data]\r\nQuestion=" + question +
-                                                "\r\nAnswer=" + std::string(254, 'a') + "\r\n");
+                                               "\r\nAnswer=" + std::string(254, 'a') + "\r\n");
 
     TEditPasswordDlg again(nullptr, page);
     ShowAndWait(again);

@@ -81,11 +81,11 @@ class Preferences : public ::testing::Test
             data.fileName = choice;
             return true;
         });
-        fOldHelp = SetHelpHandler([this](const std::string&, unsigned command, unsigned long data,
-                                         const std::string&) {
-            help.emplace_back(command, data);
-            return true;
-        });
+        fOldHelp = SetHelpHandler(
+            [this](const std::string&, unsigned command, unsigned long data, const std::string&) {
+                help.emplace_back(command, data);
+                return true;
+            });
     }
     void TearDown() override
     {
@@ -134,9 +134,12 @@ TEST_F(Preferences, LooksAsItsTemplateSaysAndIsCentred)
     const TRect client = dialog.MapDialogRect(TRect(0, 0, 317, 210));
     EXPECT_EQ(dialog.size(), QSize(client.Width(), client.Height()));
     const std::vector<std::pair<int, std::string>> buttons = {
-        {1, "OK"},           {2, "Cancel"},
-        {9, "Help"},         {153, "Browse..."},
-        {154, "Browse..."},  {158, "Warn on element delete"},
+        {1, "OK"},
+        {2, "Cancel"},
+        {9, "Help"},
+        {153, "Browse..."},
+        {154, "Browse..."},
+        {158, "Warn on element delete"},
         {159, "Maximize document windows"},
     };
     for (const auto& button : buttons)
