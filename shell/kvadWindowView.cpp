@@ -839,6 +839,8 @@ void kvadWindowView::CmReload()
 
 bool kvadWindowView::ProcessCommand(int id)
 {
+    if (ProcessOutsideCommand(id))
+        return true;
     switch (id) {
     case CM_FILESAVE:
         CmFileSave();
@@ -859,6 +861,8 @@ bool kvadWindowView::ProcessCommand(int id)
 
 void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
 {
+    if (OutsideCommandEnable(enabler))
+        return;
     switch (enabler.GetId()) {
     case CM_FILESAVE:
         enabler.Enable(CeFileSave());
