@@ -350,9 +350,9 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    ASSERT_TRUE(Frame()->RouteCommand(CM_HELPABOUT));
+    ASSERT_TRUE(Frame()->RouteCommand(CM_VIEWPREFERENCES));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"About Quillfen\" is not available in this version yet.");
+              "\"Set Preferences\" is not available in this version yet.");
     ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTIMAGE));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
               "\"Image\" is not available in this version yet.");
