@@ -7,6 +7,8 @@
 // (when it has a handler but no enabler) by enabling it. A command no target
 // knows is greyed.
 
+#include <string>
+
 class TCommandEnabler {
   public:
     enum TCheck { Unchecked = 0, Checked = 1, NoCheck = -1 };
@@ -22,6 +24,16 @@ class TCommandEnabler {
     // Checked or Unchecked: a menu item shows a check mark, a toggle button
     // stays down or up.
     void SetCheck(int check) { fCheck = check; }
+    // A new text for the menu item (code page 1252, with its "&" and "\t"
+    // key name as the menus write them); items whose enabler sets none keep
+    // their own.
+    void SetText(const std::string& text)
+    {
+        fText = text;
+        fHasText = true;
+    }
+    bool HasText() const { return fHasText; }
+    const std::string& GetText() const { return fText; }
 
     bool IsEnabled() const { return fEnabled; }
     int GetCheck() const { return fCheck; }
@@ -33,6 +45,8 @@ class TCommandEnabler {
     bool fEnabled = false;
     bool fHandled = false;
     int fCheck = NoCheck;
+    bool fHasText = false;
+    std::string fText;
 };
 
 class TCommandTarget {

@@ -1,5 +1,6 @@
 #include "shell/kvadApp.h"
 
+#include "dialogs/PageDialogRuns.h"
 #include "dialogs/kvadAboutDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
@@ -227,10 +228,9 @@ void kvadApp::ChooseFont(bool fixed)
 void kvadApp::ChooseFixedFont() { ChooseFont(true); }
 void kvadApp::ChooseProportionalFont() { ChooseFont(false); }
 
-// The virtual keyboard and Preferences open their dialogs once those exist;
-// until then they say so.
+// The virtual keyboard opens its dialog once it exists; until then it says so.
 void kvadApp::ShowVirtualKeyboard() { ReportCommandNotYet(CM_INSERTCHARACTERS); }
-void kvadApp::ShowPreferences() { ReportCommandNotYet(CM_VIEWPREFERENCES); }
+void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
 void kvadApp::ShowAbout()
 {
     kvadAboutDlg dialog(fFrame.get());

@@ -32,6 +32,8 @@ class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
     void SetText(const std::string& text) override;
     std::string GetText() const override;
     void SetHintText(const std::string& hint) override;
+    // The typing mode of text: the Overtype indicator.
+    bool IsOvertype() const override { return IsModeOn(Overtype); }
 
     // Whether the indicator is shown as on.
     bool IsModeOn(TModeIndicator indicator) const;

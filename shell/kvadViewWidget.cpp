@@ -1,13 +1,16 @@
 #include "shell/kvadViewWidget.h"
 
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/TQtDC.h"
+#include "resources/VirtualKeys.h"
 #include "shell/kvadWindowView.h"
 
 #include <QCloseEvent>
 #include <QColor>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -62,6 +65,60 @@ int Outside(int p, int extent)
     if (p >= extent)
         return p - extent + 1;
     return 0;
+}
+
+// The key flags of a mouse message: the buttons held after the event and
+// the Shift and Ctrl keys.
+unsigned MouseFlags(const QMouseEvent* event)
+{
+    unsigned flags = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= kvadWindowView::MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= kvadWindowView::MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= kvadWindowView::MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= kvadWindowView::MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= kvadWindowView::MK_CONTROL;
+    return flags;
+}
+
+TPoint ClientPoint(const QMouseEvent* event)
+{
+    return ToTPoint(event->position().toPoint());
+}
+
+// The characters a key press types, as the old platform's keyboard
+// translation made them: Backspace, Tab, Enter and Escape type their control
+// codes, Ctrl with a letter its control code (Ctrl+Enter a line feed), other
+// keys with Ctrl nothing, and every other key its text in code page 1252. A
+// character that code page 1252 lacks is not typed.
+std::vector<unsigned> TypedCharacters(const QKeyEvent* event, int key)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (key) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE:
+        return {unsigned(key)};
+    case VK_RETURN:
+        return {ctrl ? 10u : 13u};
+    default:
+        break;
+    }
+    if (ctrl)
+        return key >= VK_A && key <= VK_Z ? std::vector<unsigned>{unsigned(key - VK_A + 1)}
+                                          : std::vector<unsigned>{};
+    std::vector<unsigned> characters;
+    for (char32_t cp : event->text().toStdU32String()) {
+        const int byte = UnicodeToCodePage1252(cp);
+        if (byte != kNoCharacter && byte >= 32 && byte != 127)
+            characters.push_back(unsigned(byte));
+    }
+    return characters;
 }
 
 } // namespace
@@ -429,4 +486,79 @@ bool kvadViewWidget::viewportEvent(QEvent* event)
         }
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void kvadViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!fView) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int key = VirtualKeyOf(event->key());
+    // Bit 30 of the old key flags: the key was down before (a repeat).
+    const unsigned flags = event->isAutoRepeat() ? 0x40000000u : 0u;
+    if (event->modifiers() & Qt::AltModifier) {
+        if (key != 0)
+            fView->EvSysKeyDown(unsigned(key), 1, flags);
+        event->accept();
+        return;
+    }
+    if (key != 0)
+        fView->EvKeyDown(unsigned(key), 1, flags);
+    for (unsigned c : TypedCharacters(event, key))
+        fView->EvChar(c, 1, flags);
+    event->accept();
+}
+
+void kvadViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (fView && event->button() == Qt::LeftButton) {
+        fView->EvLButtonDown(MouseFlags(event), ClientPoint(event));
+    } else if (fView && event->button() == Qt::RightButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        fView->EvRButtonDown(MouseFlags(event), ClientPoint(event));
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+    if (fView)
+        event->accept();
+}
+
+void kvadViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    if (!fView)
+        return;
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        fView->EvLButtonUp(MouseFlags(event), ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        fView->EvRButtonUp(MouseFlags(event), ClientPoint(event));
+}
+
+void kvadViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+    if (!fView)
+        return;
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        fView->EvLButtonDblClk(MouseFlags(event), ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        fView->EvRButtonDblClk(MouseFlags(event), ClientPoint(event));
+}
+
+void kvadViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseMoveEvent(event);
+    if (!fView)
+        return;
+    event->accept();
+    fView->EvMouseMove(MouseFlags(event), ClientPoint(event));
+}
+
+bool kvadViewWidget::focusNextPrevChild(bool)
+{
+    return false;
 }

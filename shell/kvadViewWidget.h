@@ -96,6 +96,15 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     void closeEvent(QCloseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    // Keys, characters and mouse messages go to the view as the old
+    // platform's messages: virtual keys, code page 1252 characters, MK_*
+    // flags and client points. Tab is a key of the page, not a focus move.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void UpdatePageSteps();

@@ -841,6 +841,8 @@ bool kvadWindowView::ProcessCommand(int id)
 {
     if (ProcessOutsideCommand(id))
         return true;
+    if (ProcessSearchCommand(id))
+        return true;
     switch (id) {
     case CM_FILESAVE:
         CmFileSave();
@@ -855,13 +857,15 @@ bool kvadWindowView::ProcessCommand(int id)
         CmReload();
         return true;
     default:
-        return false;
+        return ProcessTableCommand(id);
     }
 }
 
 void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
 {
     if (OutsideCommandEnable(enabler))
+        return;
+    if (SearchCommandEnable(enabler))
         return;
     switch (enabler.GetId()) {
     case CM_FILESAVE:
@@ -875,6 +879,7 @@ void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(true);
         break;
     default:
+        TableCommandEnable(enabler);
         break;
     }
 }

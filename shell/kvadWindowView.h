@@ -14,10 +14,14 @@
 // without a window (a page read or written without being shown) answers an
 // empty client area and leaves the window calls undone.
 
+#include "dialogs/TFindReplaceDlg.h"
+#include "platform/TSpellEngine.h"
 #include "platform/Types.h"
 #include "shell/TCommandTarget.h"
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@ class TScroller;
 class TStorageObject;
 class TStorageObjectAnchor;
 class TStorageObjectMain;
+class TStorageObjectText;
 class TViewWindow;
 class kvadApp;
 class kvadMainFrame;
@@ -248,7 +253,68 @@ class kvadWindowView : public TCommandTarget
     int CallPublishingLibrary(const char* name, bool viewOwnsDialogs);
     bool IsPublished() const;
     void SetPublished(int published);
+
+  public:
     // ---- End of outside programs and web publishing ----
+
+    // ---- Find, replace and spelling session (kvadWindowViewSearch.cpp) ----
+    // The view only drives: the search, the replacements and the word walk
+    // are the page root's. At most one of the Find and Replace dialogs is
+    // open, and neither while a spelling session runs; the session lives
+    // entirely inside CmEditSpelling.
+
+    // Find (24351) and Replace (24352) open their modeless dialog unless one
+    // is open; Find Next (24353) takes the Find dialog's data from its
+    // controls and searches as its Find Next button does; Spelling (19114)
+    // runs the modal spelling check over the page.
+    void CmEditFind();
+    void CmEditReplace();
+    void CmEditFindNext();
+    void CmEditSpelling();
+    bool CeEditFind() const;
+    bool CeEditFindNext() const { return fFindDialog != nullptr; }
+    // The four commands as a part of the command table: true when id is
+    // one of them (carried out / decided).
+    bool ProcessSearchCommand(int id);
+    bool SearchCommandEnable(TCommandEnabler& enabler);
+
+    // The "commdlg_FindReplace" message of the open dialog with its record;
+    // answers 0.
+    long EvFindMsg(const TFindReplaceDialog::TData& record);
+    // The view's window procedure for the messages that the toolkit does not
+    // carry: while a spelling session runs, the engine's message is answered
+    // here; every other message goes to the platform's procedure.
+    long WindowProc(unsigned message);
+    // The platform's procedure; by default it answers 0 and does nothing.
+    using TDefaultWindowProc = std::function<long(unsigned message)>;
+    TDefaultWindowProc SetDefaultWindowProc(TDefaultWindowProc proc);
+
+    TFindReplaceDialog* GetFindDialog() { return fFindDialog.get(); }
+    TFindReplaceDialog* GetReplaceDialog() { return fReplaceDialog.get(); }
+    bool IsSpellSessionRunning() const { return fSpellRequest != nullptr; }
+
+  private:
+    // The search text of data: fLastSearch follows it (SearchHitFlag cleared
+    // when it changes), and with FR_WHOLEWORD it gains a blank on each side.
+    std::string PrepareSearch(const TFindReplaceDialog::TData& data);
+    // The end-of-page message: hitString when SearchHitFlag is set (which is
+    // then cleared), else missString.
+    void ShowSearchEnd(int hitString, int missString);
+    void ShowSearchMessage(int stringId);
+    // The answer to the spelling engine's message.
+    long SpellEngineMessage();
+    // The page root's next word into the request's word buffer.
+    bool NextWordIntoRequest();
+
+    TFindReplaceDialog::TData fFindData;
+    TFindReplaceDialog::TData fReplaceData;
+    std::unique_ptr<TFindReplaceDialog> fFindDialog;
+    std::unique_ptr<TFindReplaceDialog> fReplaceDialog;
+    SpellRequest* fSpellRequest = nullptr; // owned by the running Spelling command
+    TDefaultWindowProc fDefaultWindowProc;
+
+  public:
+    // ---- end of find, replace and spelling session ----
 
   protected:
     int fLoading = 0;
@@ -301,4 +367,88 @@ class kvadWindowView : public TCommandTarget
     TViewWindow* fWindow = nullptr;
     COLORREF fBackgroundColor = 0xFFFFFF;
     std::string fDocPath;
+    // ---- Input routing and the command table (kvadWindowViewInput.cpp) ----
+  public:
+    // Key flags of the mouse entry points, with the old platform's values.
+    static constexpr unsigned MK_LBUTTON = 0x0001;
+    static constexpr unsigned MK_RBUTTON = 0x0002;
+    static constexpr unsigned MK_SHIFT = 0x0004;
+    static constexpr unsigned MK_CONTROL = 0x0008;
+    static constexpr unsigned MK_MBUTTON = 0x0010;
+
+    // Keys and characters go to the selected element. key is a virtual-key
+    // code (resources/VirtualKeys.h), character a code page 1252 byte; the
+    // modifier keys are asked of the keyboard (IsKeyDown). Each ends with the
+    // delete an element asked for while it ran.
+    void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
+    // A key held with Alt: Alt+Enter opens the properties of the selected
+    // element, or the page title when nothing is selected.
+    void EvSysKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
+    // Typing with a selected element that is not a text (Backspace aside)
+    // makes a new text first and types into it.
+    void EvChar(unsigned character, unsigned repeatCount, unsigned flags);
+    // Mouse messages: clientPoint in client coordinates, flags MK_*. They go,
+    // in page coordinates, to the first child of the page root whose area
+    // holds the point.
+    void EvLButtonDown(unsigned flags, const TPoint& clientPoint);
+    void EvLButtonUp(unsigned flags, const TPoint& clientPoint);
+    void EvLButtonDblClk(unsigned flags, const TPoint& clientPoint);
+    void EvRButtonDown(unsigned flags, const TPoint& clientPoint);
+    void EvRButtonUp(unsigned flags, const TPoint& clientPoint);
+    void EvRButtonDblClk(unsigned flags, const TPoint& clientPoint);
+    void EvMouseMove(unsigned flags, const TPoint& clientPoint);
+
+    // The command table behind ProcessCommand and CommandEnable: false /
+    // undecided for a command that is not the view's own.
+    bool ProcessTableCommand(int id);
+    void TableCommandEnable(TCommandEnabler& enabler);
+
+    // Deletes the active container's selected child (with the confirmation of
+    // setting 14, which it leaves as it found it) as long as a deletion asks
+    // for the next one.
+    void DeleteRoad();
+    // A new text element of paragraphKind at the insert point, selected;
+    // null when there is no insert point or the user cancelled.
+    TStorageObjectText* InsertNewText(int paragraphKind);
+
+  private:
+    // The mouse-move routine for a point in page coordinates.
+    void MouseMoveRoutine(unsigned flags, const TPoint& pagePoint);
+    // The first child of the page root holding pagePoint, or null.
+    TStorageObject* ChildAtPoint(const TPoint& pagePoint);
+    TPoint PagePoint(const TPoint& clientPoint);
+    // The selected element as a text, a new text made first when it is not
+    // one (and there is one); null when there is no text to hold an element.
+    TStorageObjectText* TextForInlineElement();
+    void RunPendingDelete();
+
+    void CmInsertRule();
+    void CmInsertList();
+    void CmInsertListItem();
+    bool CeInsertListItem();
+    void CmInsertImage();
+    void CmInsertCounter();
+    void CmInsertForm();
+    // The form-field commands: id chooses the field.
+    void CmInsertInput(int id);
+    void CmEditUndelete();
+    bool CeEditUndelete();
+    void CmBackgroundImage();
+    void CmShowBackground();
+    void CeShowBackground(TCommandEnabler& enabler);
+    void CmToggleBackground();
+    void CmToolBold();
+    void CmToolItalic();
+    void CeToolBold(TCommandEnabler& enabler);
+    void CeToolItalic(TCommandEnabler& enabler);
+    void CeFormatCenter(TCommandEnabler& enabler);
+    void CmFormatFormItem();
+    bool CeFormatFormItem();
+    // Whether the page root is its own selected child.
+    bool IsPageSelected();
+
+    // Where the last mouse message found the pointer, in client coordinates:
+    // the cursor is shown again for it when Escape cancels a move.
+    TPoint fLastMousePoint;
+    // ---- End of input routing and the command table ----
 };

@@ -24,7 +24,9 @@
 #include "shell/kvadTipStatusBar.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
+#include "dialogs/TBAInsertDlg.h"
 #include "document/TStorageObjectMain.h"
+#include "support/TScriptedDialogs.h"
 #include "text/TStorageObjectText.h"
 
 #include <QAction>
@@ -39,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -261,7 +264,9 @@ TEST_F(Shell, TheToolBarHasEighteenButtonsThatFollowTheirEnablers)
     Frame()->UpdateToolBarStates();
     EXPECT_TRUE(bar->FindButton(CM_FILENEW)->GetEnabled());
     EXPECT_FALSE(bar->FindButton(CM_FILESAVE)->GetEnabled());
-    EXPECT_TRUE(bar->FindButton(CM_EDITCUT)->GetEnabled());
+    // The page's text is selected, with no characters to cut.
+    EXPECT_FALSE(bar->FindButton(CM_EDITCUT)->GetEnabled());
+    EXPECT_TRUE(bar->FindButton(CM_TOOLBOLD)->GetEnabled());
     BoldButton->SetButtonState(TButtonGadget::Down);
     EXPECT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
     // Without a page, the page's buttons grey.
@@ -299,30 +304,46 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     Start();
     QWidget* view = Client()->CurrentPage()->ViewWidget();
     ASSERT_EQ(QApplication::focusWidget(), view);
-    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
-                                shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                                alt = Qt::AltModifier;
+    // Commands the view carries out are seen by what they do to the page;
+    // the others still reach the not-yet handler. New elements go at the end
+    // of the page: nothing asks before or after.
+    kvadWindowView* current = Client()->CurrentPage()->View();
+    ASSERT_NE(current, nullptr);
+    TStorageObjectMain* root = current->GetRoot();
+    root->Select();
+    TAppData::Set(sidNotifyOnDelete, 0);
+    TScriptedDialogs dialogs;
+    dialogs.ThenPress(TBAInsertDlg::IdAfter); // the new list item after the first
+    TStorageObject* rule = nullptr;
     struct Row {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int command;
+        int command; // 0: the view carries it out
+        std::function<bool()> done;
     } rows[] = {
-        {Qt::Key_R, ctrl, CM_INSERTRULE},        // the page's table before Reload in table 100
-        {Qt::Key_Delete, ctrl, CM_DELETEELEMENT}, // the same before the spare of table 100
-        {Qt::Key_F7, none, CM_EDITSPELLING},
-        {Qt::Key_L, ctrl | shift, CM_INSERTLIST},
-        {Qt::Key_L, ctrl, CM_INSERTLISTITEM},
-        {Qt::Key_I, alt | shift, CM_INSERTINPUT},
-        {Qt::Key_X, ctrl, CM_EDITCUT}, // table 100 from here on
-        {Qt::Key_Insert, shift, CM_EDITPASTE},
-        {Qt::Key_Backspace, alt, CM_EDITUNDELETE},
-        {Qt::Key_F3, none, CM_EDITFINDNEXT},
-        {Qt::Key_K, ctrl, CM_INSERTCHARACTERS}, // the application's
+        // The page's table before Reload in table 100.
+        {Qt::Key_R, ctrl, 0, [&] {
+             rule = root->GetChildren().back();
+             return rule->GetKind() == ekHR;
+         }},
+        // The same before the spare of table 100.
+        {Qt::Key_Delete, ctrl, 0, [&] { return root->GetUndoElement() == rule; }},
+        {Qt::Key_Backspace, alt, 0, [&] { return root->GetChildren().back() == rule; }}, // table 100
+        {Qt::Key_L, ctrl | shift, 0, [&] { return root->GetChildren().back()->GetKind() == ekList; }},
+        {Qt::Key_L, ctrl, 0, [&] { return root->GetChildren().back()->GetChildren().size() == 2; }},
+        {Qt::Key_K, ctrl, CM_INSERTCHARACTERS, nullptr}, // the application's
     };
     for (const Row& row : rows) {
         ResetCommandNotYet();
         Key(view, row.key, row.modifiers);
-        EXPECT_EQ(LastCommandNotYet(), row.command) << row.command;
+        EXPECT_EQ(LastCommandNotYet(), row.command) << row.key;
+        if (row.done) {
+            EXPECT_TRUE(row.done()) << row.key;
+        }
     }
+    EXPECT_EQ(dialogs.Pending(), 0u);
 
     // Outside the page window only table 100 is asked.
     view->clearFocus();
@@ -350,12 +371,9 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    ASSERT_TRUE(Frame()->RouteCommand(CM_VIEWPREFERENCES));
+    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"Set Preferences\" is not available in this version yet.");
-    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTIMAGE));
-    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"Image\" is not available in this version yet.");
+              "\"International Character(s)\" is not available in this version yet.");
     // A spare reaches no handler at all and stays grey.
     EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
     EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());

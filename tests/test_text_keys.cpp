@@ -469,6 +469,15 @@ TEST_F(TextClipboard, CutAndPasteKeepFormatsAndInlineElementsInsideTheProgram)
     target->CmPaste();
     EXPECT_EQ(target->GetText(), "wb\x1b" "cb\x1b" "cz ");
     EXPECT_NE(target->GetCharData()[5].fObject, data[2].fObject);
+
+    // Over a selection made forwards, the caret at its end: "wb" goes.
+    target->SetSelection(0, 2);
+    target->SetSelectedBit(0, 2);
+    target->SetCaret(2);
+    target->CmPaste();
+    EXPECT_EQ(target->GetText(), "b\x1b" "c\x1b" "cb\x1b" "cz ");
+    EXPECT_EQ(target->GetCaret(), 0);
+    EXPECT_EQ(Highlight(target), "..........");
     EXPECT_EQ(clipboard.opens, clipboard.closes);
 }
 

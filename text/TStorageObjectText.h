@@ -40,6 +40,13 @@
 
 class TStorageObjectAnchor;
 
+// Find, replace and spelling walk: the two process-wide flags that the text's
+// search and word walk share with the view. SearchHitFlag is set to 1 by every
+// match and cleared only by the view; SpellWordFlag is the answer of the last
+// NextWord of a spelling session.
+extern int SearchHitFlag;
+extern int SpellWordFlag;
+
 class TStorageObjectText : public TSOLayout
 {
   public:
@@ -369,6 +376,40 @@ class TStorageObjectText : public TSOLayout
     // at the wider edge; such an element is laid out again as a whole.
     int fWrapRight = 0;
     // ---- end of layout and painting ----------------------------------------
+
+    // ---- Find, replace and spelling walk (TStorageObjectTextSearch.cpp) ----
+    // The search starts at fSearchPos and goes forward only; with FR_WHOLEWORD
+    // the search text is the word with one blank before and one after it (the
+    // view adds them). A match is selected and highlighted, and the caret
+    // stands after it. The flags are platform/FindReplaceFlags.h's.
+  public:
+    // Finds and selects the next match in the rest of the element; without
+    // one the next search here starts again at the beginning (false).
+    bool FindNext(const std::string& findText, unsigned flags) override;
+    // Replaces the selected characters, whatever they hold, by replacement
+    // (with nothing selected only the first match is selected), then finds
+    // the next match. The element is not laid out again: the caller refreshes.
+    bool Replace(const std::string& findText, const std::string& replacement,
+                 unsigned flags) override;
+    // Every match from the element's first character on; each search goes on
+    // after the text just put in. True unless findText is empty.
+    bool ReplaceAll(const std::string& findText, const std::string& replacement,
+                    unsigned flags) override;
+    // The spelling walk: the next word (a letter, then letters and
+    // apostrophes; at most kMaxSpellWord characters) into buffer, selected and
+    // highlighted; false when no word is left, and the walk of this element
+    // restarts at 0. Given EndOfWalk() it only clears the word's highlight
+    // and places the caret again (false): the session ends.
+    bool NextWord(std::string& buffer) override;
+    // Restarts the walk at the first character (pos is not used).
+    void SetSpellPos(int pos) override;
+
+    // The buffer whose address tells NextWord that the spelling session ends;
+    // what an element writes into it is thrown away.
+    static std::string& EndOfWalk();
+    // The word buffer of a spelling session holds 256 bytes, its zero included.
+    static constexpr int kMaxSpellWord = 255;
+    // ---- end of find, replace and spelling walk -----------------------------
 
   protected:
     // Deletes an inline element that leaves the text with its character.

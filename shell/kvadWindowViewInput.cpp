@@ -1,0 +1,1159 @@
+// The editing view's input side: keys, characters and mouse messages routed
+// to the page's elements, and the view's command table (its handlers and
+// enablers). The selected element is the page root's active container's
+// selected child; format commands do nothing here but call one operation of it.
+#include "shell/kvadWindowView.h"
+
+#include "dialogs/ImageSheetRun.h"
+#include "dialogs/PageDialogRuns.h"
+#include "document/TSOLayout.h"
+#include "document/TStorageObject.h"
+#include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectForm.h"
+#include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
+#include "document/TStorageObjectList.h"
+#include "document/TStorageObjectListItem.h"
+#include "document/TStorageObjectMain.h"
+#include "document/TURL.h"
+#include "platform/KeyState.h"
+#include "platform/MessageBox.h"
+#include "platform/TDC.h"
+#include "resources/CommandIds.h"
+#include "resources/TStringTable.h"
+#include "resources/VirtualKeys.h"
+#include "settings/TAppData.h"
+#include "shell/TAppServices.h"
+#include "shell/TCommandSeam.h"
+#include "shell/TScroller.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadApp.h"
+#include "text/TParagraphKind.h"
+#include "text/TStorageObjectText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// The old platform's system cursor, and the program's cursor resource shown
+// while an element is being moved.
+constexpr int kArrowCursor = 32512;
+constexpr int kMoveCursor = 2;
+
+constexpr int kProgramTitleString = 1;
+constexpr int kOneCounterString = 65;
+
+// An emptied old parent of a dropped element goes through the delete road of
+// the view it was in, so that a deletion asking for the next one (an emptied
+// list item, then its list) is carried on there. Installed the first time a
+// view routes input or a command: a container used without any view's
+// routing runs the road itself.
+void InstallDeleteSender()
+{
+    static const bool installed = [] {
+        TSOLayout::SetViewCommandSender([](kvadWindowView* view, int commandId) {
+            if (view)
+                view->ProcessCommand(commandId);
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+TStorageObjectText* AsTextElement(TStorageObject* element)
+{
+    return element ? element->AsText(element) : nullptr;
+}
+
+// The paragraph kind of element when it is a text, else -1.
+int ParagraphKindOf(TStorageObject* element)
+{
+    TStorageObjectText* text = AsTextElement(element);
+    return text ? text->GetParagraphKind() : -1;
+}
+
+TElementKind KindOf(TStorageObject* element)
+{
+    return element ? element->GetKind() : ekElement;
+}
+
+void SetButton(TButtonGadget* button, int state)
+{
+    if (button && button->GetButtonState() != state)
+        button->SetButtonState(state);
+}
+
+int CheckOf(bool on)
+{
+    return on ? TCommandEnabler::Checked : TCommandEnabler::Unchecked;
+}
+
+// Whether the dialog code has installed the form fields' dialogs.
+bool FieldDialogsInstalled()
+{
+    TStorageObjectInput::TFieldDialogRunner runner =
+        TStorageObjectInput::SetFieldDialogRunner(nullptr);
+    const bool installed = bool(runner);
+    TStorageObjectInput::SetFieldDialogRunner(std::move(runner));
+    return installed;
+}
+
+} // namespace
+
+// --- Shared pieces --------------------------------------------------------------
+
+TPoint kvadWindowView::PagePoint(const TPoint& clientPoint)
+{
+    TPoint p = clientPoint;
+    if (TScroller* scroller = GetScroller()) {
+        p.x += scroller->XPos();
+        p.y += scroller->YPos();
+    }
+    return p;
+}
+
+TStorageObject* kvadWindowView::ChildAtPoint(const TPoint& pagePoint)
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    if (!root)
+        return nullptr;
+    // A copy: the element hit may change the page root's list.
+    const TStorageObject::TChildren children = root->GetChildren();
+    for (TStorageObject* child : children)
+        if (child->ContainsPoint(pagePoint))
+            return child;
+    return nullptr;
+}
+
+bool kvadWindowView::IsPageSelected()
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    return root && root->GetSelectedChild() == root;
+}
+
+void kvadWindowView::RunPendingDelete()
+{
+    if (fDeletePending)
+        DeleteRoad();
+}
+
+void kvadWindowView::DeleteRoad()
+{
+    const int notify = TAppData::Get(sidNotifyOnDelete);
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    do {
+        fDeletePending = 0;
+        if (auto* active = root ? dynamic_cast<TSOLayout*>(root->GetActiveContainer()) : nullptr)
+            active->DeleteCurrentChild();
+    } while (fDeletePending);
+    TAppData::Set(sidNotifyOnDelete, notify);
+}
+
+TStorageObjectText* kvadWindowView::InsertNewText(int paragraphKind)
+{
+    TSOLayout* point = GetInsertPoint();
+    if (!point)
+        return nullptr;
+    auto* text = new TStorageObjectText(point, this, paragraphKind);
+    if (!point->InsertChild(text, 1, 1))
+        return nullptr;
+    text->Select();
+    return text;
+}
+
+TStorageObjectText* kvadWindowView::TextForInlineElement()
+{
+    TStorageObject* selected = GetSelectedElement();
+    if (selected && !AsTextElement(selected))
+        InsertNewText(pkP);
+    return AsTextElement(GetSelectedElement());
+}
+
+// --- Keys and characters --------------------------------------------------------
+
+void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
+{
+    InstallDeleteSender();
+    bool done = false;
+    if (key == VK_ESCAPE && kvadApp::CancelMove()) {
+        if (fWindow)
+            fWindow->SetCursor(kArrowCursor);
+        MouseMoveRoutine(0, PagePoint(fLastMousePoint));
+        done = true;
+    }
+    if (!done && (key == VK_PRIOR || key == VK_NEXT)) {
+        if (TScroller* scroller = GetScroller()) {
+            if (IsKeyDown(VK_CONTROL))
+                scroller->HScroll(key == VK_PRIOR ? SB_PAGELEFT : SB_PAGERIGHT);
+            else
+                scroller->VScroll(key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN);
+        }
+        done = true;
+    }
+    if (!done && key == VK_DELETE &&
+        ((IsKeyDown(VK_CONTROL) && IsKeyDown(VK_SHIFT)) || !AsTextElement(GetSelectedElement()))) {
+        DeleteRoad();
+        done = true;
+    }
+    if (!done) {
+        if (TStorageObject* selected = GetSelectedElement())
+            selected->KeyDown(key);
+    }
+    RunPendingDelete();
+}
+
+void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
+{
+    InstallDeleteSender();
+    if (key != VK_RETURN)
+        return;
+    if (TStorageObject* selected = GetSelectedElement())
+        selected->EditProperties();
+    else
+        ProcessTableCommand(CM_FILEPAGETITLE);
+}
+
+void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned flags)
+{
+    InstallDeleteSender();
+    if (character == VK_ESCAPE)
+        return;
+    if (TStorageObject* selected = GetSelectedElement()) {
+        if (!AsTextElement(selected) && character != VK_BACK)
+            InsertNewText(pkP);
+        if (TStorageObject* now = GetSelectedElement())
+            now->Char(character, repeatCount, flags);
+    }
+    RunPendingDelete();
+}
+
+// --- The mouse ------------------------------------------------------------------
+
+void kvadWindowView::MouseMoveRoutine(unsigned flags, const TPoint& pagePoint)
+{
+    if (fLoading)
+        return;
+    if (kvadApp::HasMovedElement()) {
+        if (fWindow)
+            fWindow->SetCursor(kMoveCursor);
+        return;
+    }
+    int cursor = kArrowCursor;
+    if (TStorageObject* child = ChildAtPoint(pagePoint)) {
+        child->MouseMove(flags, pagePoint);
+        cursor = child->CursorAtPoint(pagePoint);
+    }
+    if (fWindow)
+        fWindow->SetCursor(cursor);
+}
+
+void kvadWindowView::EvMouseMove(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    MouseMoveRoutine(flags, PagePoint(clientPoint));
+}
+
+void kvadWindowView::EvLButtonDown(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p)) {
+        child->LButtonDown(flags, p);
+        return;
+    }
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    if (!root)
+        return;
+    root->Select();
+    if (root->GetChildren().empty())
+        InsertNewText(pkP);
+}
+
+void kvadWindowView::EvLButtonUp(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p)) {
+        child->LButtonUp(flags, p);
+        MouseMoveRoutine(flags, p);
+        return;
+    }
+    if (!kvadApp::HasMovedElement())
+        return;
+    if (TSOLayout* root = TStorageObject::RootOfView(this))
+        root->DropMovedElement();
+    if (fWindow)
+        fWindow->SetCursor(kArrowCursor);
+    MouseMoveRoutine(flags, p);
+}
+
+void kvadWindowView::EvLButtonDblClk(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p))
+        child->LButtonDblClk(flags, p);
+    else
+        ProcessTableCommand(CM_FILEPAGETITLE);
+}
+
+void kvadWindowView::EvRButtonDown(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p)) {
+        child->RButtonDown(flags, p);
+        return;
+    }
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    if (!root)
+        return;
+    // Nothing is selected now: no element, not even the page.
+    root->SetSelectedChild(nullptr);
+    root->SetActiveContainer(root);
+    if (!fWindow)
+        return;
+    if (std::unique_ptr<TDC> dc = fWindow->CreateClientDC()) {
+        const TScroller& scroller = fWindow->GetScroller();
+        dc->SetWindowOrg(TPoint(scroller.XPos(), scroller.YPos()));
+        root->DrawSelection(*dc, root);
+    }
+}
+
+void kvadWindowView::EvRButtonUp(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p))
+        child->RButtonUp(flags, p);
+}
+
+void kvadWindowView::EvRButtonDblClk(unsigned flags, const TPoint& clientPoint)
+{
+    InstallDeleteSender();
+    fLastMousePoint = clientPoint;
+    const TPoint p = PagePoint(clientPoint);
+    if (TStorageObject* child = ChildAtPoint(p))
+        child->RButtonDblClk(flags, p);
+}
+
+// --- Inserting ------------------------------------------------------------------
+
+void kvadWindowView::CmInsertRule()
+{
+    TSOLayout* point = GetInsertPoint();
+    if (!point)
+        return;
+    auto* rule = new TStorageObjectHR(point, this);
+    rule->SetSize(TAppData::Get(sidRuleThickness));
+    rule->SetWidth(TAppData::Get(sidRuleLength));
+    rule->SetAlign(TAppData::Get(sidRuleAlignment));
+    rule->SetShade(TAppData::Get(sidRuleFill));
+    if (point->InsertChild(rule, 1, 1))
+        rule->Select();
+}
+
+void kvadWindowView::CmInsertList()
+{
+    TSOLayout* point = GetInsertPoint();
+    if (!point)
+        return;
+    auto* list = new TStorageObjectList(point, this);
+    if (!point->InsertChild(list, 0, 1))
+        return;
+    const bool capitals = TAppData::Get(sidListCapitalize) != 0;
+    int kind = lkUL;
+    int type = ltDisc;
+    switch (TAppData::Get(sidListBullet)) {
+    case 1:
+        type = ltSquare;
+        break;
+    case 2:
+        kind = lkOL;
+        type = capitals ? ltUpperAlpha : ltLowerAlpha;
+        break;
+    case 3:
+        kind = lkOL;
+        type = capitals ? ltUpperRoman : ltLowerRoman;
+        break;
+    case 4:
+        kind = lkOL;
+        type = ltDecimal;
+        break;
+    case 5:
+        kind = lkDL;
+        type = -1;
+        break;
+    default:
+        break;
+    }
+    list->SetListKind(kind);
+    list->SetType(type);
+    list->SetStart(TAppData::Get(sidListStart));
+    auto* item = new TStorageObjectListItem(list, this);
+    if (!list->InsertChild(item, 0, 1))
+        return;
+    auto* text = new TStorageObjectText(item, this, pkP);
+    if (item->InsertChild(text, 1, 1))
+        text->Select();
+}
+
+void kvadWindowView::CmInsertListItem()
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    TStorageObject* active = root ? root->GetActiveContainer() : nullptr;
+    if (!active)
+        return;
+    TSOLayout* target = nullptr;
+    if (active->GetKind() == ekList) {
+        target = dynamic_cast<TSOLayout*>(active);
+    } else if (active->GetKind() == ekListItem && KindOf(active->GetParent()) == ekList) {
+        target = dynamic_cast<TSOLayout*>(active->GetParent());
+        // The new item follows the one being edited.
+        active->Select();
+    }
+    if (auto* activeLayout = dynamic_cast<TSOLayout*>(active)) {
+        TStorageObject* selected = activeLayout->GetSelectedChild();
+        if (KindOf(selected) == ekList && selected != active)
+            target = dynamic_cast<TSOLayout*>(selected);
+    }
+    if (!target)
+        return;
+    auto* item = new TStorageObjectListItem(target, this);
+    if (!target->InsertChild(item, 0, 1))
+        return;
+    auto* text = new TStorageObjectText(item, this, pkP);
+    if (item->InsertChild(text, 1, 1))
+        text->Select();
+}
+
+bool kvadWindowView::CeInsertListItem()
+{
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    TStorageObject* active = root ? root->GetActiveContainer() : nullptr;
+    if (!active)
+        return false;
+    if (active->GetKind() == ekList || active->GetKind() == ekListItem)
+        return true;
+    auto* activeLayout = dynamic_cast<TSOLayout*>(active);
+    return activeLayout && KindOf(activeLayout->GetSelectedChild()) == ekList;
+}
+
+void kvadWindowView::CmInsertImage()
+{
+    TStorageObjectText* text = TextForInlineElement();
+    if (!text)
+        return;
+    auto* image = new TStorageObjectImage(text, this);
+    image->SetAlign(TAppData::Get(sidImageAlignment));
+    image->SetBorder(TAppData::Get(sidImageBorder));
+    image->SetVSpace(TAppData::Get(sidImageTBMargin));
+    image->SetHSpace(TAppData::Get(sidImageLRMargin));
+    if (RunImagePropertiesSheet(*image, TStorageObjectImage::spImageFirst) != IDOK) {
+        delete image;
+        return;
+    }
+    // The link value is parsed again from the path the sheet wrote.
+    const std::string path = *image->GetPath();
+    image->SetText(path, image->BaseFolder());
+    text->InsertChild(image, 1, 1);
+}
+
+void kvadWindowView::CmInsertCounter()
+{
+    if (GetCounterCount() != 0) {
+        ShowMessageBox(LoadResString(kOneCounterString), LoadResString(kProgramTitleString),
+                       MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    TStorageObjectText* text = TextForInlineElement();
+    if (!text)
+        return;
+    auto* image = new TStorageObjectImage(text, this);
+    std::string counter;
+    TAppData::GetString(sidCounter, counter);
+    image->SetText(counter, image->BaseFolder());
+    image->SetAlign(3);
+    image->SetBorder(0);
+    image->SetVSpace(0);
+    image->SetHSpace(0);
+    text->InsertChild(image, 1, 1);
+    AddCounter();
+}
+
+void kvadWindowView::CmInsertForm()
+{
+    TSOLayout* point = GetInsertPoint();
+    if (!point)
+        return;
+    auto* form = new TStorageObjectForm(point, this);
+    TAppData::GetString(sidFormEncType, *form->GetEnctype());
+    TAppData::GetString(sidFormAction, *form->GetAction()->GetPath());
+    if (!point->InsertChild(form, 0, 1))
+        return;
+    auto* text = new TStorageObjectText(form, this, pkP);
+    if (form->InsertChild(text, 1, 1))
+        text->Select();
+}
+
+void kvadWindowView::CmInsertInput(int id)
+{
+    TStorageObjectText* text = AsTextElement(GetSelectedElement());
+    if (!text)
+        return;
+    TSOLayout* owner = text->GetForm();
+    TStorageObjectForm* form = owner ? owner->AsForm(owner) : nullptr;
+    auto* input = new TStorageObjectInput(form, text, this);
+    switch (id) {
+    case CM_INSERTINPUT:
+        // No type, so no dialog: the field goes in as it is.
+        text->InsertChild(input, 1, 1);
+        input->EditProperties();
+        return;
+    case CM_INSERTRESETBUTTON:
+    case CM_INSERTSUBMITBUTTON:
+        // The caption is no name: it is not registered with the form.
+        input->SetInputType(id == CM_INSERTRESETBUTTON ? 4 : 3);
+        if (std::string* value = input->GetValue())
+            *value = id == CM_INSERTRESETBUTTON ? "Reset" : "Submit";
+        text->InsertChild(input, 1, 1);
+        return;
+    case CM_INSERTCHECKBOX:
+        input->SetInputType(1);
+        break;
+    case CM_INSERTHIDDENFIELD:
+        input->SetInputType(7);
+        break;
+    case CM_INSERTMULTILINEFIELD:
+        input->SetInputType(6);
+        // Rows and columns.
+        input->SetSize(3);
+        input->SetMaxLength(20);
+        input->SetForm(owner);
+        break;
+    case CM_INSERTPASSWORDFIELD:
+        input->SetInputType(8);
+        break;
+    case CM_INSERTRADIOBUTTON:
+        input->SetInputType(2);
+        break;
+    default:
+        input->SetInputType(5);
+        break;
+    }
+    if (!FieldDialogsInstalled()) {
+        // The field dialogs are not part of the program yet: nothing is made.
+        delete input;
+        ReportCommandNotYet(id);
+        return;
+    }
+    if (input->EditProperties())
+        text->InsertChild(input, 1, 1);
+    else
+        delete input;
+}
+
+// --- Deleting -------------------------------------------------------------------
+
+void kvadWindowView::CmEditUndelete()
+{
+    if (TSOLayout* point = PeekInsertPoint()) {
+        if (point->GetUndoElement()) {
+            point->UndoDelete();
+            return;
+        }
+    }
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    TStorageObject* selected = root ? root->GetSelectedChild() : nullptr;
+    auto* list = KindOf(selected) == ekList ? dynamic_cast<TSOLayout*>(selected) : nullptr;
+    if (list && list->GetUndoElement())
+        list->UndoDelete();
+}
+
+bool kvadWindowView::CeEditUndelete()
+{
+    TSOLayout* point = PeekInsertPoint();
+    if (point && point->GetUndoElement())
+        return true;
+    TSOLayout* root = TStorageObject::RootOfView(this);
+    TStorageObject* selected = root ? root->GetSelectedChild() : nullptr;
+    auto* list = KindOf(selected) == ekList ? dynamic_cast<TSOLayout*>(selected) : nullptr;
+    return list && list->GetUndoElement();
+}
+
+// --- The background -------------------------------------------------------------
+
+void kvadWindowView::CmBackgroundImage()
+{
+    TStorageObjectMain* root = GetRoot();
+    TURL* link = root ? root->GetBackgroundUrl() : nullptr;
+    if (!link || RunBackgroundImageDialog(*this, *link) != IDOK)
+        return;
+    SetModified();
+    root->BuildBackground();
+    const int shown = root->GetBackgroundBitmap() ? 1 : 0;
+    root->SetShowBackground(shown);
+    fBackgroundShown = shown;
+    Invalidate(false);
+    UpdateWindow();
+}
+
+void kvadWindowView::CmShowBackground()
+{
+    if (TStorageObjectMain* root = GetRoot())
+        root->SetShowBackground(fBackgroundShown ? 0 : 1);
+    fBackgroundShown = fBackgroundShown ? 0 : 1;
+    Invalidate(false);
+    UpdateWindow();
+}
+
+void kvadWindowView::CeShowBackground(TCommandEnabler& enabler)
+{
+    TStorageObjectMain* root = GetRoot();
+    if (root && root->GetBackgroundBitmap()) {
+        enabler.Enable(true);
+        enabler.SetText(fBackgroundShown ? "Hide background image" : "Show background image");
+        SetButton(BackgroundButton, fBackgroundShown ? TButtonGadget::Down : TButtonGadget::Up);
+    } else {
+        enabler.Enable(false);
+        enabler.SetText("Show background image");
+        SetButton(BackgroundButton, TButtonGadget::Up);
+    }
+}
+
+void kvadWindowView::CmToggleBackground()
+{
+    if (!BackgroundButton)
+        return;
+    const bool show = BackgroundButton->GetButtonState() != TButtonGadget::Down;
+    BackgroundButton->SetButtonState(show ? TButtonGadget::Down : TButtonGadget::Up);
+    if (TStorageObjectMain* root = GetRoot())
+        root->SetShowBackground(show ? 1 : 0);
+    fBackgroundShown = show ? 1 : 0;
+    Invalidate(false);
+    UpdateWindow();
+}
+
+// --- Tool buttons and format enablers -------------------------------------------
+
+void kvadWindowView::CmToolBold()
+{
+    TStorageObject* selected = GetSelectedElement();
+    if (!selected)
+        return;
+    // The button has already changed its state with the click.
+    if (BoldButton && BoldButton->GetButtonState() == TButtonGadget::Up)
+        selected->CmBoldOff();
+    else
+        selected->CmBold();
+}
+
+void kvadWindowView::CmToolItalic()
+{
+    TStorageObject* selected = GetSelectedElement();
+    if (!selected)
+        return;
+    if (ItalicButton && ItalicButton->GetButtonState() == TButtonGadget::Up)
+        selected->CmItalicOff();
+    else
+        selected->CmItalic();
+}
+
+void kvadWindowView::CeToolBold(TCommandEnabler& enabler)
+{
+    TStorageObject* selected = GetSelectedElement();
+    if (selected && BoldButton)
+        BoldButton->SetButtonState(selected->IsSelectionBold() ? TButtonGadget::Down
+                                                               : TButtonGadget::Up);
+    enabler.Enable(AsTextElement(selected) != nullptr);
+}
+
+void kvadWindowView::CeToolItalic(TCommandEnabler& enabler)
+{
+    TStorageObject* selected = GetSelectedElement();
+    if (selected && ItalicButton)
+        ItalicButton->SetButtonState(selected->IsSelectionItalic() ? TButtonGadget::Down
+                                                                   : TButtonGadget::Up);
+    enabler.Enable(AsTextElement(selected) != nullptr);
+}
+
+void kvadWindowView::CeFormatCenter(TCommandEnabler& enabler)
+{
+    TStorageObject* selected = GetSelectedElement();
+    const bool centered = selected && selected->IsCentered();
+    SetButton(CenterButton, centered ? TButtonGadget::Down : TButtonGadget::Up);
+    enabler.SetCheck(CheckOf(centered));
+    const TElementKind parentKind = selected ? KindOf(selected->GetParent()) : ekElement;
+    enabler.Enable(parentKind != ekList && parentKind != ekListItem);
+}
+
+void kvadWindowView::CmFormatFormItem()
+{
+    TStorageObjectText* text = AsTextElement(GetSelectedElement());
+    if (!text)
+        return;
+    const int start = text->GetSelStart();
+    const TStorageObjectText::TCharDataArray& chars = text->GetCharData();
+    if (start < 0 || start >= int(chars.size()))
+        return;
+    TStorageObject* object = chars[start].fObject;
+    if (KindOf(object) == ekInput)
+        object->EditProperties();
+}
+
+bool kvadWindowView::CeFormatFormItem()
+{
+    TStorageObjectText* text = AsTextElement(GetSelectedElement());
+    if (!text)
+        return false;
+    const int start = text->GetSelStart();
+    const TStorageObjectText::TCharDataArray& chars = text->GetCharData();
+    return start >= 0 && start < int(chars.size()) && KindOf(chars[start].fObject) == ekInput;
+}
+
+// --- The table ------------------------------------------------------------------
+
+// Commands that call one operation of the selected element and nothing more.
+#define QUILLFEN_VIEW_FORWARDS(X)                                                                  \
+    X(CM_TEXTBOLD, CmBold)                                                                         \
+    X(CM_TEXTITALIC, CmItalic)                                                                     \
+    X(CM_TEXTPLAIN, CmPlain)                                                                       \
+    X(CM_TEXTBLINK, CmBlink)                                                                       \
+    X(CM_TEXTEM, CmEm)                                                                             \
+    X(CM_TEXTSTRONG, CmStrong)                                                                     \
+    X(CM_TEXTCODE, CmCode)                                                                         \
+    X(CM_TEXTKBD, CmKbd)                                                                           \
+    X(CM_TEXTVAR, CmVar)                                                                           \
+    X(CM_TEXTSAMP, CmSamp)                                                                         \
+    X(CM_TEXTCITE, CmCite)                                                                         \
+    X(CM_TEXTDFN, CmDfn)                                                                           \
+    X(CM_TEXTTT, CmTt)                                                                             \
+    X(CM_TEXTUNDERLINE, CmUnderline)                                                               \
+    X(CM_COMBINESTYLESON, CmCombineStylesOn)                                                       \
+    X(CM_COMBINESTYLESOFF, CmCombineStylesOff)                                                     \
+    X(CM_SETFONTSIZE, CmSetFontSize)                                                               \
+    X(CM_SPAREFORMAT, CmSpareFormat)                                                               \
+    X(CM_FORMATH1, CmHeading1)                                                                     \
+    X(CM_FORMATH2, CmHeading2)                                                                     \
+    X(CM_FORMATH3, CmHeading3)                                                                     \
+    X(CM_FORMATH4, CmHeading4)                                                                     \
+    X(CM_FORMATH5, CmHeading5)                                                                     \
+    X(CM_FORMATH6, CmHeading6)                                                                     \
+    X(CM_HEADERTOPLAIN, CmHeaderToPlain)                                                           \
+    X(CM_FORMAT12POINT, Cm12Point)                                                                 \
+    X(CM_FORMATMONOSPACE, CmMonospace)                                                             \
+    X(CM_FORMATINDENT, CmIndent)                                                                   \
+    X(CM_ADDRESSBLOCK, CmAddressBlock)                                                             \
+    X(CM_FORMATWHOLEELEMENT, CmFormatWholeElement)                                                 \
+    X(CM_STARTPARAGRAPH, CmStartParagraph)                                                         \
+    X(CM_FORMATCENTER, ToggleCenter)                                                               \
+    X(CM_FORMATCENTER2, ToggleCenter)                                                              \
+    X(CM_FORMATCENTER3, ToggleCenter)                                                              \
+    X(CM_FORMATCENTER4, ToggleCenter)                                                              \
+    X(CM_FORMATCENTER5, ToggleCenter)                                                              \
+    X(CM_FORMATCENTER6, ToggleCenter)                                                              \
+    X(CM_MOVEELEMENT, BeginMove)                                                                   \
+    X(CM_MOVEELEMENT2, BeginMove)                                                                  \
+    X(CM_MOVEELEMENT3, BeginMove)                                                                  \
+    X(CM_MOVEELEMENT4, BeginMove)                                                                  \
+    X(CM_MOVEELEMENT5, BeginMove)                                                                  \
+    X(CM_MOVEELEMENT6, BeginMove)                                                                  \
+    X(CM_FORMPROPERTIES, EditProperties)                                                           \
+    X(CM_ELEMENTPROPERTIES, EditProperties)                                                        \
+    X(CM_FORMATRULE, EditProperties)                                                               \
+    X(CM_FORMATLIST, EditProperties)                                                               \
+    X(CM_ELEMENTPROPERTIES2, EditProperties)                                                       \
+    X(CM_LISTUNORDERED, CmUnorderedList)                                                           \
+    X(CM_LISTORDERED, CmOrderedList)                                                               \
+    X(CM_LISTDEFINITION, CmDefinitionList)                                                         \
+    X(CM_LISTITEMLI, CmListItemLI)                                                                 \
+    X(CM_LISTITEMDT, CmListItemDT)                                                                 \
+    X(CM_LISTITEMDD, CmListItemDD)                                                                 \
+    X(CM_IMAGELAYOUT, CmImageLayout)                                                               \
+    X(CM_IMAGECHANGE, CmChangeImage)                                                               \
+    X(CM_IMAGERESIZE, CmImageResize)                                                               \
+    X(CM_DELETEOBJECT, CmDeleteObject)                                                             \
+    X(CM_IMAGEFORMAT, CmImageFormat)                                                               \
+    X(CM_IMAGEALIGNBOTTOM, CmImageAlignBottom)                                                     \
+    X(CM_IMAGEALIGNMIDDLE, CmImageAlignMiddle)                                                     \
+    X(CM_IMAGEALIGNTEXTTOP, CmImageAlignTextTop)                                                   \
+    X(CM_IMAGEALIGNBASELINE, CmImageAlignBaseline)                                                 \
+    X(CM_IMAGEALIGNTOP, CmImageAlignTop)                                                           \
+    X(CM_IMAGEALIGNABSMIDDLE, CmImageAlignAbsMiddle)                                               \
+    X(CM_IMAGEALIGNABSBOTTOM, CmImageAlignAbsBottom)                                               \
+    X(CM_IMAGEALIGNRIGHT, CmImageAlignRight)                                                       \
+    X(CM_IMAGEALIGNLEFT, CmImageAlignLeft)                                                         \
+    X(CM_IMAGEALIGNDEFAULT, CmImageAlignDefault)                                                   \
+    X(CM_IMAGEMODEONE, CmImageModeOne)                                                             \
+    X(CM_IMAGEMODETWO, CmImageModeTwo)                                                             \
+    X(CM_IMAGENOOP, CmImageNoOp)                                                                   \
+    X(CM_IMAGETOOLA, CmImageToolA)                                                                 \
+    X(CM_IMAGETOOLB, CmImageToolB)                                                                 \
+    X(CM_IMAGETOOLC, CmImageToolC)                                                                 \
+    X(CM_IMAGETOOLD, CmImageToolD)                                                                 \
+    X(CM_IMAGETOOLE, CmImageToolE)                                                                 \
+    X(CM_IMAGETOOLF, CmImageToolF)                                                                 \
+    X(CM_IMAGETOOLEND, CmImageToolEnd)                                                             \
+    X(CM_LINKCREATETARGET, CmCreateTarget)                                                         \
+    X(CM_LINKWITHINPAGE, CmLinkWithinPage)                                                         \
+    X(CM_LINKTOPAGE, CmLinkToPage)                                                                 \
+    X(CM_LINKTOURL, CmLinkToUrl)                                                                   \
+    X(CM_LINKTOEMAIL, CmLinkToEmail)                                                               \
+    X(CM_LINKUNLINK, CmUnlink)                                                                     \
+    X(CM_CREATEHYPERLINK, CmCreateHyperlink)
+
+namespace
+{
+
+// Whether the table has a handler for id.
+bool HasTableHandler(int id)
+{
+    switch (id) {
+#define QUILLFEN_FORWARD_ID(command, operation) case command:
+        QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_ID)
+#undef QUILLFEN_FORWARD_ID
+    case CM_FORMATFORM:
+    case CM_FILEPAGETITLE:
+    case CM_COLORBACKGROUNDIMAGE:
+    case CM_FILEPAGEPASSWORD:
+    case CM_COLORSHOWBACKGROUND:
+    case CM_TOGGLEBACKGROUND:
+    case CM_COLORTEXT:
+    case CM_COLORBACKGROUND:
+    case CM_COLORLINK:
+    case CM_COLORVISITEDLINK:
+    case CM_COLORACTIVELINK:
+    case CM_COLORBLINK:
+    case CM_COLORTARGET:
+    case CM_INSERTHEADER:
+    case CM_INSERTTEXT:
+    case CM_INSERTRAWHTML:
+    case CM_INSERTRULE:
+    case CM_INSERTLIST:
+    case CM_INSERTLISTITEM:
+    case CM_INSERTIMAGE:
+    case CM_INSERTCOUNTER:
+    case CM_INSERTFORM:
+    case CM_INSERTCHECKBOX:
+    case CM_INSERTHIDDENFIELD:
+    case CM_INSERTMULTILINEFIELD:
+    case CM_INSERTPASSWORDFIELD:
+    case CM_INSERTRADIOBUTTON:
+    case CM_INSERTTEXTFIELD:
+    case CM_INSERTRESETBUTTON:
+    case CM_INSERTSUBMITBUTTON:
+    case CM_INSERTINPUT:
+    case CM_DELETEELEMENT:
+    case CM_DELETEELEMENT2:
+    case CM_DELETELIST:
+    case CM_DELETEELEMENT3:
+    case CM_DELETETHISELEMENT:
+    case CM_DELETELISTITEM:
+    case CM_EDITDELETE:
+    case CM_EDITUNDELETE:
+    case CM_EDITCUT:
+    case CM_EDITCOPY:
+    case CM_EDITPASTE:
+    case CM_EDITUNSELECTALL:
+    case CM_TOOLBOLD:
+    case CM_TOOLITALIC:
+    case CM_FORMATFORMITEM:
+    case CM_DOCOPTIONS:
+    case CM_FILESPARE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool kvadWindowView::ProcessTableCommand(int id)
+{
+    InstallDeleteSender();
+    TStorageObjectMain* page = GetRoot();
+    switch (id) {
+#define QUILLFEN_FORWARD_CASE(command, operation)                                                  \
+    case command:                                                                                  \
+        if (TStorageObject* selected = GetSelectedElement())                                       \
+            selected->operation();                                                                 \
+        return true;
+        QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_CASE)
+#undef QUILLFEN_FORWARD_CASE
+
+    case CM_FORMATFORM:
+        if (TStorageObject* selected = GetSelectedElement())
+            if (TSOLayout* form = selected->GetForm())
+                form->EditProperties();
+        return true;
+
+    case CM_FILEPAGETITLE:
+        // OK stores the title and marks the page modified.
+        RunPageTitleDialog(*this);
+        return true;
+    case CM_FILEPAGEPASSWORD:
+        if (!GetDocPath().empty() && RunPagePasswordDialog(*this, GetDocPath()) == IDOK)
+            SetModified();
+        return true;
+    case CM_COLORBACKGROUNDIMAGE:
+        CmBackgroundImage();
+        return true;
+
+    case CM_COLORSHOWBACKGROUND:
+        CmShowBackground();
+        return true;
+    case CM_TOGGLEBACKGROUND:
+        CmToggleBackground();
+        return true;
+    case CM_COLORTEXT:
+        if (page)
+            page->CmTextColor();
+        return true;
+    case CM_COLORBACKGROUND:
+        if (page)
+            page->CmBackgroundColor();
+        return true;
+    case CM_COLORLINK:
+        if (page)
+            page->CmLinkColor();
+        return true;
+    case CM_COLORVISITEDLINK:
+        if (page)
+            page->CmVisitedLinkColor();
+        return true;
+    case CM_COLORACTIVELINK:
+        if (page)
+            page->CmActiveLinkColor();
+        return true;
+    case CM_COLORBLINK:
+        if (page)
+            page->CmBlinkColor();
+        return true;
+    case CM_COLORTARGET:
+        if (page)
+            page->CmTargetColor();
+        return true;
+
+    case CM_INSERTHEADER:
+        InsertNewText(pkH1);
+        return true;
+    case CM_INSERTTEXT:
+        InsertNewText(pkP);
+        return true;
+    case CM_INSERTRAWHTML:
+        InsertNewText(pkRawHtml);
+        return true;
+    case CM_INSERTRULE:
+        CmInsertRule();
+        return true;
+    case CM_INSERTLIST:
+        CmInsertList();
+        return true;
+    case CM_INSERTLISTITEM:
+        CmInsertListItem();
+        return true;
+    case CM_INSERTIMAGE:
+        CmInsertImage();
+        return true;
+    case CM_INSERTCOUNTER:
+        CmInsertCounter();
+        return true;
+    case CM_INSERTFORM:
+        CmInsertForm();
+        return true;
+    case CM_INSERTCHECKBOX:
+    case CM_INSERTHIDDENFIELD:
+    case CM_INSERTMULTILINEFIELD:
+    case CM_INSERTPASSWORDFIELD:
+    case CM_INSERTRADIOBUTTON:
+    case CM_INSERTTEXTFIELD:
+    case CM_INSERTRESETBUTTON:
+    case CM_INSERTSUBMITBUTTON:
+    case CM_INSERTINPUT:
+        CmInsertInput(id);
+        return true;
+
+    case CM_DELETEELEMENT:
+    case CM_DELETEELEMENT2:
+    case CM_DELETELIST:
+    case CM_DELETEELEMENT3:
+    case CM_DELETETHISELEMENT:
+    case CM_DELETELISTITEM:
+        DeleteRoad();
+        return true;
+    case CM_EDITDELETE:
+        EvKeyDown(VK_DELETE, 1, 0);
+        return true;
+    case CM_EDITUNDELETE:
+        CmEditUndelete();
+        return true;
+    case CM_EDITCUT:
+        if (TStorageObject* selected = GetSelectedElement())
+            selected->CmCut();
+        return true;
+    case CM_EDITCOPY:
+        if (TStorageObject* selected = GetSelectedElement())
+            selected->CmCopy();
+        return true;
+    case CM_EDITPASTE:
+        if (TStorageObjectText* text = AsTextElement(GetSelectedElement()))
+            text->CmPaste();
+        return true;
+    case CM_EDITUNSELECTALL:
+        if (TSOLayout* root = TStorageObject::RootOfView(this))
+            root->Select();
+        return true;
+
+    case CM_TOOLBOLD:
+        CmToolBold();
+        return true;
+    case CM_TOOLITALIC:
+        CmToolItalic();
+        return true;
+    case CM_FORMATFORMITEM:
+        CmFormatFormItem();
+        return true;
+
+    case CM_DOCOPTIONS:
+    case CM_FILESPARE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
+{
+    TStorageObject* selected = GetSelectedElement();
+    const int kind = ParagraphKindOf(selected);
+    const int id = enabler.GetId();
+    switch (id) {
+    case CM_FORMATH1:
+    case CM_FORMATH2:
+    case CM_FORMATH3:
+    case CM_FORMATH4:
+    case CM_FORMATH5:
+    case CM_FORMATH6:
+        enabler.Enable(true);
+        enabler.SetCheck(CheckOf(kind == pkH1 + (id - CM_FORMATH1)));
+        return;
+    case CM_FORMAT12POINT:
+        enabler.Enable(true);
+        enabler.SetCheck(CheckOf(kind == pkPlain || kind == pkP));
+        return;
+    case CM_FORMATMONOSPACE:
+        enabler.Enable(kind == pkPlain || kind == pkP || kind == pkPre);
+        enabler.SetCheck(CheckOf(kind == pkPre));
+        return;
+    case CM_FORMATINDENT:
+        enabler.Enable(kind == pkPlain || kind == pkP || kind == pkBlockquote);
+        enabler.SetCheck(CheckOf(kind == pkBlockquote));
+        return;
+    case CM_FORMATCENTER:
+        CeFormatCenter(enabler);
+        return;
+    case CM_FORMATRULE:
+        enabler.Enable(KindOf(selected) == ekHR);
+        return;
+    case CM_FORMATLIST:
+        enabler.Enable(KindOf(selected) == ekList || KindOf(selected) == ekListItem);
+        return;
+    case CM_ELEMENTPROPERTIES2:
+    case CM_FILESPARE:
+    case CM_FILESPARE2:
+        enabler.Enable(false);
+        return;
+    case CM_FORMATFORM:
+        enabler.Enable(selected && (selected->GetKind() == ekForm || selected->GetForm()));
+        return;
+
+    case CM_FILEPAGEPASSWORD:
+        enabler.Enable(!GetDocPath().empty());
+        return;
+    case CM_COLORSHOWBACKGROUND:
+        CeShowBackground(enabler);
+        return;
+    case CM_TOGGLEBACKGROUND: {
+        TStorageObjectMain* page = GetRoot();
+        enabler.Enable(page && page->GetBackgroundBitmap());
+        return;
+    }
+
+    case CM_INSERTFORM: {
+        TSOLayout* root = TStorageObject::RootOfView(this);
+        TStorageObject* active = root ? root->GetActiveContainer() : nullptr;
+        enabler.Enable(!(active && active->GetForm()));
+        return;
+    }
+    case CM_INSERTLISTITEM:
+        enabler.Enable(CeInsertListItem());
+        return;
+    case CM_INSERTIMAGE:
+        enabler.Enable(kind != pkRawHtml);
+        return;
+    case CM_INSERTCHECKBOX:
+    case CM_INSERTHIDDENFIELD:
+    case CM_INSERTMULTILINEFIELD:
+    case CM_INSERTPASSWORDFIELD:
+    case CM_INSERTRADIOBUTTON:
+    case CM_INSERTTEXTFIELD:
+    case CM_INSERTRESETBUTTON:
+    case CM_INSERTSUBMITBUTTON:
+    case CM_INSERTINPUT:
+        enabler.Enable(kind != -1 && selected->GetForm() && kind != pkRawHtml);
+        return;
+
+    case CM_DELETEELEMENT:
+    case CM_DELETEELEMENT2:
+    case CM_DELETELIST:
+    case CM_DELETEELEMENT3:
+    case CM_DELETETHISELEMENT:
+    case CM_DELETELISTITEM:
+    case CM_EDITUNSELECTALL:
+        enabler.Enable(!IsPageSelected());
+        return;
+    case CM_EDITDELETE:
+    case CM_EDITCUT:
+    case CM_EDITCOPY:
+        enabler.Enable(selected && selected->GetSelStart() != selected->GetSelEnd());
+        return;
+    case CM_EDITUNDELETE:
+        enabler.Enable(CeEditUndelete());
+        return;
+    case CM_EDITPASTE: {
+        // The clipboard is read and left at once; CF_TEXT is plain text here.
+        const QClipboard* clipboard =
+            QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
+        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+        enabler.Enable(kind != -1 && data && data->hasText());
+        return;
+    }
+    case CM_TOOLBOLD:
+        CeToolBold(enabler);
+        return;
+    case CM_TOOLITALIC:
+        CeToolItalic(enabler);
+        return;
+    case CM_FORMATFORMITEM:
+        enabler.Enable(CeFormatFormItem());
+        return;
+    default:
+        break;
+    }
+    // A command with a handler and no enabler of its own is always enabled.
+    if (HasTableHandler(id))
+        enabler.Enable(true);
+}
