@@ -376,6 +376,7 @@ class kvadWindowView : public TCommandTarget
     void CmInsertInput(int id);
     void CmEditUndelete();
     bool CeEditUndelete();
+    void CmBackgroundImage();
     void CmShowBackground();
     void CeShowBackground(TCommandEnabler& enabler);
     void CmToggleBackground();

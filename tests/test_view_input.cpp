@@ -341,12 +341,13 @@ TEST_F(ViewInput, AltEnterOpensTheSelectedElementsPropertiesOrThePageTitle)
     // open nothing.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 200));
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), 0);
+    EXPECT_TRUE(dialogs.Shown().empty());
     // A right click there selects nothing: the page title is asked for.
     QTest::mouseClick(Client(), Qt::RightButton, Qt::NoModifier, QPoint(10, 200));
     EXPECT_EQ(view->GetSelectedElement(), nullptr);
+    dialogs.ThenPress(2);
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 }
 
 // --- The mouse ------------------------------------------------------------------
@@ -377,8 +378,9 @@ TEST_F(ViewInput, AClickBesideEveryElementSelectsThePageAndADoubleClickAsksForTh
     EXPECT_FALSE(Enabled(CM_DELETEELEMENT)); // the page itself is selected
     EXPECT_FALSE(Enabled(CM_EDITUNSELECTALL));
     EXPECT_EQ(root->GetChildren().size(), 1u);
+    dialogs.ThenPress(2);
     QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 20));
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 
     // On a page without elements the click also makes a text.
     Blocks({});
