@@ -24,7 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TBox {
     std::string text;
@@ -32,17 +33,18 @@ struct TBox {
     unsigned type;
 };
 
-const int kPublishCommands[] = {CM_PUBLISHTRIAL,         CM_PUBLISHFIRSTTIME,
-                                CM_PUBLISHUPDATE,        CM_PUBLISHCHANGEACCOUNT,
-                                CM_PUBLISHCLOSEACCOUNT,  CM_PUBLISHVIEWURL,
+const int kPublishCommands[] = {CM_PUBLISHTRIAL,         CM_PUBLISHFIRSTTIME,    CM_PUBLISHUPDATE,
+                                CM_PUBLISHCHANGEACCOUNT, CM_PUBLISHCLOSEACCOUNT, CM_PUBLISHVIEWURL,
                                 CM_PUBLISHSITE};
 
-class TPublishView : public kvadWindowView {
+class TPublishView : public kvadWindowView
+{
   public:
     void MarkModified() { fModified = 1; }
 };
 
-class Publish : public ::testing::Test {
+class Publish : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -58,7 +60,8 @@ class Publish : public ::testing::Test {
         kvadWindowView::SetPublishingLibraryFolder(QUILLFEN_PUBLISHING_LIBRARY_DIR);
         // Held for the whole test, so that the record of the calls survives
         // the view's own load and unload of the library.
-        library = std::make_unique<TOutsideLibrary>(QUILLFEN_PUBLISHING_LIBRARY_DIR, "Draventz.dll");
+        library =
+            std::make_unique<TOutsideLibrary>(QUILLFEN_PUBLISHING_LIBRARY_DIR, "Draventz.dll");
         ASSERT_TRUE(library->IsLoaded()) << library->GetPath();
         reset = library->GetFunction<void (*)(int)>("TestReset");
         callCount = library->GetFunction<int (*)()>("TestCallCount");
@@ -68,15 +71,15 @@ class Publish : public ::testing::Test {
         ASSERT_TRUE(reset && callCount && lastExport && lastFolder && lastInstance);
         reset(0);
 
-        fOldBoxes = SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                unsigned type) {
-            boxes.push_back({text, caption, type});
-            if (answers.empty())
-                return DefaultMessageBoxAnswer(type);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        fOldBoxes = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                boxes.push_back({text, caption, type});
+                if (answers.empty())
+                    return DefaultMessageBoxAnswer(type);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
         fOldDialogs = SetDialogHandler([this](TDialogControls& dialog) {
             dialogs.push_back(dialog.DialogId());
             shownSite = dialog.GetControlText(101);
@@ -134,7 +137,8 @@ TEST_F(Publish, EachCommandCallsItsExportWithThePageFolder)
         {CM_PUBLISHCLOSEACCOUNT, "CorvellCloseAccount", 1},
     };
     for (const Row& row : rows) {
-        ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini").WriteInt("Published", row.publishedBefore));
+        ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini")
+                        .WriteInt("Published", row.publishedBefore));
         reset(2);
         EXPECT_TRUE(view.ProcessCommand(row.command));
         EXPECT_EQ(callCount(), 1) << row.exportName;
