@@ -1,6 +1,7 @@
 // The platform's start-up: the toolkit's application object, the program's
-// message boxes, file dialogs, help engine, link dialogs and the image
-// properties sheet, then the entry function.
+// message boxes, file dialogs, help engine, link dialogs, the image
+// properties sheet and the other elements' dialogs, then the entry function.
+#include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "platform/qt/TQtFileDialog.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     InstallQtHelpEngine();
     InstallLinkDialogs();
     InstallImagePropertiesSheet();
+    InstallElementDialogs();
     // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }

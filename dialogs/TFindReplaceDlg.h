@@ -23,8 +23,7 @@ class TFindReplaceDialog
   public:
     // The record of a dialog. The platform's buffers held 81 characters, the
     // zero included: the texts hold at most 80.
-    struct TData
-    {
+    struct TData {
         static constexpr int kBufferSize = 81;
         unsigned Flags = 0;
         std::string FindWhat;
@@ -41,8 +40,7 @@ class TFindReplaceDialog
 
     // The dialog over data (which must outlive it), sending its message to
     // sink; not shown yet. The installed factory's, else the Qt dialog.
-    static std::unique_ptr<TFindReplaceDialog> Create(TKind kind, TData& data,
-                                                      TMessageSink sink);
+    static std::unique_ptr<TFindReplaceDialog> Create(TKind kind, TData& data, TMessageSink sink);
     // Installs a factory (an empty one puts back the Qt dialog) and answers
     // the one it replaces.
     static TFactory SetFactory(TFactory factory);

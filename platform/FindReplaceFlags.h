@@ -13,4 +13,10 @@ enum : unsigned {
     FR_REPLACEALL = 0x20,
     FR_DIALOGTERM = 0x40,
     FR_HIDEUPDOWN = 0x4000,
+    // The program's own bit, never set by a dialog: a replacement that the
+    // spelling session makes for the word its walk stands on. It selects no
+    // element (a change of the selected element would restart the walk of
+    // the element that loses the frame), and Replace does not search on
+    // after the replaced word: the walk goes on from there.
+    FR_SPELLWALK = 0x80000000,
 };

@@ -93,8 +93,7 @@ class THunspellEngine : public TSpellEngine
                 case TSpellAnswer::ChangeAll:
                     if (!replacement.empty() && replacement != word) {
                         fHistory[word] = replacement;
-                        WriteBuffer(request->fReplacement, request->fReplacementSize,
-                                    replacement);
+                        WriteBuffer(request->fReplacement, request->fReplacementSize, replacement);
                         request->fFlags =
                             answer == TSpellAnswer::Change ? SC_REPLACEWORD : SC_REPLACEALL;
                         request->fWindow->SendSpellMessage(kSpellEngineMessage);

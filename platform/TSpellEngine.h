@@ -34,9 +34,9 @@ class TSpellWindow
 // Action flags the engine writes into SpellRequest::fFlags before it sends
 // its message.
 enum : std::uint32_t {
-    SC_REPLACEWORD = 0x4,  // replace the word by the replacement buffer
-    SC_REPLACEALL = 0x8,   // replace the word everywhere
-    SC_DONOTHING = 0x400,  // the message asks for nothing
+    SC_REPLACEWORD = 0x4, // replace the word by the replacement buffer
+    SC_REPLACEALL = 0x8,  // replace the word everywhere
+    SC_DONOTHING = 0x400, // the message asks for nothing
 };
 
 // The size of both buffers of a request, their zero included.
@@ -46,8 +46,7 @@ constexpr int kSpellBufferSize = 256;
 // it and both buffers, zero-filled, and keeps them alive until
 // SCEngineSpellCheck returns. The layout is the outside engine's in meaning;
 // its pointers are native pointers, not the 32-bit fields of that engine.
-struct SpellRequest
-{
+struct SpellRequest {
     std::uint32_t fVersion = 4;
     TSpellWindow* fWindow = nullptr;
     std::uint32_t fFlags = 0;
@@ -79,9 +78,9 @@ enum class TSpellAnswer { Ignore, IgnoreAll, Change, ChangeAll, Add, Cancel };
 // The engine's dialog: shows word with the suggestions and answers the
 // user's choice; for Change and Change All, replacement holds the new text
 // (it starts as the first suggestion, or the word itself).
-using TSpellDialogRunner = std::function<TSpellAnswer(
-    const std::string& word, const std::vector<std::string>& suggestions,
-    std::string& replacement)>;
+using TSpellDialogRunner =
+    std::function<TSpellAnswer(const std::string& word, const std::vector<std::string>& suggestions,
+                               std::string& replacement)>;
 // Installs the runner and answers the one it replaces. Without a runner
 // every unknown word answers Cancel.
 TSpellDialogRunner SetSpellDialogRunner(TSpellDialogRunner runner);

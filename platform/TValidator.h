@@ -55,3 +55,23 @@ class TFilterValidator : public TValidator
   private:
     std::string fCharacters;
 };
+
+// A picture the text must follow, position by position: "#" a digit, "?" a
+// letter (A to Z, a to z), "@" any character, any other character itself.
+// While typing, the text may be any beginning of the picture; the whole text
+// must be empty or match the whole picture. Nothing is filled in for the user.
+class TPXPictureValidator : public TValidator
+{
+  public:
+    explicit TPXPictureValidator(const std::string& picture);
+    bool IsValidInput(const std::string& text) const override;
+    bool IsValid(const std::string& text) const override;
+    // Shows "Input does not conform to picture:" and the picture in quotes
+    // on a second line, as a warning.
+    void Error() override;
+
+    const std::string& Picture() const { return fPicture; }
+
+  private:
+    std::string fPicture;
+};

@@ -1,5 +1,7 @@
 #include "shell/kvadApp.h"
 
+#include "dialogs/PageDialogRuns.h"
+#include "dialogs/kvadAboutDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
 #include "platform/Paths.h"
@@ -226,11 +228,14 @@ void kvadApp::ChooseFont(bool fixed)
 void kvadApp::ChooseFixedFont() { ChooseFont(true); }
 void kvadApp::ChooseProportionalFont() { ChooseFont(false); }
 
-// The virtual keyboard, Preferences and About open their dialogs once those
-// exist; until then they say so.
+// The virtual keyboard opens its dialog once it exists; until then it says so.
 void kvadApp::ShowVirtualKeyboard() { ReportCommandNotYet(CM_INSERTCHARACTERS); }
-void kvadApp::ShowPreferences() { ReportCommandNotYet(CM_VIEWPREFERENCES); }
-void kvadApp::ShowAbout() { ReportCommandNotYet(CM_HELPABOUT); }
+void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
+void kvadApp::ShowAbout()
+{
+    kvadAboutDlg dialog(fFrame.get());
+    dialog.Execute();
+}
 
 void kvadApp::HelpContents() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0; }
 void kvadApp::HelpOnHelp() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_HELPONHELP, 0) ? 1 : 0; }

@@ -22,6 +22,9 @@ constexpr int kProgramTitleString = 1;
 constexpr int kSpellCheckedString = 46;
 constexpr int kFindEmptyString = 50;
 constexpr int kSameValuesString = 52;
+// The engine's replacements: the word alone, made where the walk stands
+// without selecting other elements on the way (FR_SPELLWALK).
+constexpr unsigned kSpellReplaceFlags = FR_DOWN | FR_WHOLEWORD | FR_SPELLWALK;
 
 // The text of a request buffer of size bytes.
 std::string BufferText(const char* buffer, int size)
@@ -241,14 +244,14 @@ long kvadWindowView::SpellEngineMessage()
     const bool both = !word.empty() && !replacement.empty();
     if ((request.fFlags & SC_REPLACEWORD) && both) {
         if (root != nullptr) {
-            root->Replace(" " + word + " ", replacement, FR_DOWN | FR_WHOLEWORD);
+            root->Replace(" " + word + " ", replacement, kSpellReplaceFlags);
             root->Refresh(0);
         }
         return 1;
     }
     if ((request.fFlags & SC_REPLACEALL) && both) {
         if (root != nullptr) {
-            root->ReplaceAll(" " + word + " ", replacement, FR_DOWN | FR_WHOLEWORD);
+            root->ReplaceAll(" " + word + " ", replacement, kSpellReplaceFlags);
             root->Refresh(0);
         }
         return 1;

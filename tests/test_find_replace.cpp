@@ -50,9 +50,9 @@ class FindReplace : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fPreviousFactory = TFindReplaceDialog::SetFactory(
-            [this](TFindReplaceDialog::TKind kind, TData& data,
-                   TFindReplaceDialog::TMessageSink sink) {
+        fPreviousFactory =
+            TFindReplaceDialog::SetFactory([this](TFindReplaceDialog::TKind kind, TData& data,
+                                                  TFindReplaceDialog::TMessageSink sink) {
                 auto dialog = std::make_unique<TFakeFindDialog>(kind, data, std::move(sink), shown);
                 last = dialog.get();
                 return std::unique_ptr<TFindReplaceDialog>(std::move(dialog));
@@ -183,7 +183,9 @@ TEST_F(FindReplace, ReplacedCharactersTakeTheFirstCharactersFormatWithoutImagesO
     data[0].fSizeCode = fsAbsolute | 5;
     int deaths = 0;
     struct TCounted : TStorageObjectImage {
-        TCounted(TStorageObjectText* t, kvadWindowView* v, int& d) : TStorageObjectImage(t, v), n(d) {}
+        TCounted(TStorageObjectText* t, kvadWindowView* v, int& d) : TStorageObjectImage(t, v), n(d)
+        {
+        }
         ~TCounted() override { ++n; }
         int& n;
     };
@@ -302,9 +304,9 @@ TEST_F(FindReplace, ReplaceDialogRefusesAndReplacesAndRefreshesThePage)
 
     Send("", FR_REPLACEALL, "x");
     Send("Big", FR_REPLACE, "BIG"); // differs only in case: the same values
-    EXPECT_EQ(page.boxes, (std::vector<std::string>{
-                              Box("Find field empty, no word to find"),
-                              Box("Find and replace fields have the same values")}));
+    EXPECT_EQ(page.boxes,
+              (std::vector<std::string>{Box("Find field empty, no word to find"),
+                                        Box("Find and replace fields have the same values")}));
     EXPECT_EQ(TSearchPage::Chars(text), "big cat big dog");
 
     page.boxes.clear();

@@ -371,12 +371,9 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    ASSERT_TRUE(Frame()->RouteCommand(CM_HELPABOUT));
+    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"About Quillfen\" is not available in this version yet.");
-    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTIMAGE));
-    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"Image\" is not available in this version yet.");
+              "\"International Character(s)\" is not available in this version yet.");
     // A spare reaches no handler at all and stays grey.
     EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
     EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());

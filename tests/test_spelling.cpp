@@ -13,6 +13,7 @@
 #include "support/TScriptedSpellEngine.h"
 #include "support/TSearchPage.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,10 +77,10 @@ TEST_F(Spelling, WalkHandsOutWordsOfLettersAndApostrophes)
         std::vector<std::string> words;
     };
     const Row rows[] = {
-        {"I'm don't 'tis", {"I'm", "don't", "tis"}},  // an apostrophe after the first letter stays
+        {"I'm don't 'tis", {"I'm", "don't", "tis"}}, // an apostrophe after the first letter stays
         {"2nd no-go x9y", {"nd", "no", "go", "x", "y"}}, // digits and hyphens end words
-        {"caf\xE9s na\xEFve", {"caf", "s", "na", "ve"}},   // codes above 127 are no letters
-        {"dog#cat", {"dog", "cat"}},                       // an inline element splits words
+        {"caf\xE9s na\xEFve", {"caf", "s", "na", "ve"}}, // codes above 127 are no letters
+        {"dog#cat", {"dog", "cat"}},                     // an inline element splits words
         {" 12 -- ", {}},
     };
     for (const Row& row : rows) {
@@ -143,10 +144,9 @@ TEST_F(Spelling, SessionCallsTheEngineInOrderAndSaysWhenTheWordsRunOut)
 
     EXPECT_TRUE(page.view.ProcessCommand(CM_EDITSPELLING));
     EXPECT_TRUE(inside);
-    EXPECT_EQ(engine.calls,
-              (std::vector<std::string>{"Init", "GetLastError", "ClearHistory",
-                                        "ReplaceUserWord(test1,test2)", "SpellCheck",
-                                        "ResetUserDictionary(0,0)", "Term"}));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"Init", "GetLastError", "ClearHistory",
+                                                      "ReplaceUserWord(test1,test2)", "SpellCheck",
+                                                      "ResetUserDictionary(0,0)", "Term"}));
     EXPECT_EQ(engine.words, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(engine.answers.back(), 0);
     EXPECT_EQ(page.boxes, std::vector<std::string>{kChecked});
@@ -169,14 +169,21 @@ TEST_F(Spelling, SessionCallsTheEngineInOrderAndSaysWhenTheWordsRunOut)
 TEST_F(Spelling, ChangesReplaceTheWordAndTheWalkGoesOnAfterIt)
 {
     TScriptedSpellEngine engine;
-    TStorageObjectText* text = page.AddText("cat wrd teh dgo teh wrd");
-    // Change the first "wrd", change "teh" everywhere, ignore the rest.
-    engine.script = {"", "=word", "*the", "", ""};
+    TStorageObjectText* first = page.AddText("wrd");
+    TStorageObjectText* second = page.AddText("cat wrd teh dgo teh wrd");
+    // Ignore the "wrd" of the first text and change the next one, change
+    // "teh" everywhere, ignore the rest.
+    engine.script = {"", "", "=word", "*the"};
     page.view.ProcessCommand(CM_EDITSPELLING);
 
-    EXPECT_EQ(TSearchPage::Chars(text), "cat word the dgo the wrd");
-    // The word between the two replaced by Change All was still checked.
-    EXPECT_EQ(engine.words, (std::vector<std::string>{"cat", "wrd", "teh", "dgo", "the", "wrd"}));
+    EXPECT_EQ(TSearchPage::Chars(first), "wrd");
+    EXPECT_EQ(TSearchPage::Chars(second), "cat word the dgo the wrd");
+    // Every word comes once, in order, the replacements included: no
+    // replacement restarts the walk or skips the words after it.
+    EXPECT_EQ(engine.words,
+              (std::vector<std::string>{"wrd", "cat", "wrd", "teh", "dgo", "the", "wrd"}));
+    for (TStorageObjectText* text : page.texts)
+        EXPECT_EQ(TSearchPage::Highlight(text), "");
     EXPECT_EQ(page.boxes, std::vector<std::string>{kChecked});
 }
 
@@ -209,6 +216,33 @@ TEST_F(Spelling, APageWithoutWordsAndAnEngineNotReadyRunNoCheckAndSayNothing)
                                                       "ResetUserDictionary(0,0)", "Term"}));
     EXPECT_TRUE(page.boxes.empty());
     EXPECT_EQ(button.log, (std::vector<std::string>{"off", "on", "off", "on"}));
+}
+
+TEST_F(Spelling, TheEnginesDialogTakesAChosenSuggestionAndAnswersItsButtons)
+{
+    TSpellDlg dialog(nullptr, "teh", {"the", "tea"}, "the");
+    dialog.EnsureSetup();
+    EXPECT_EQ(dialog.GetControlText(TSpellDlg::IdWord), "teh");
+    EXPECT_EQ(dialog.GetControlText(TSpellDlg::IdChangeTo), "the");
+    EXPECT_EQ(dialog.GetListItems(TSpellDlg::IdSuggestions),
+              (std::vector<std::string>{"the", "tea"}));
+    dialog.ControlAs<QListWidget>(TSpellDlg::IdSuggestions)->setCurrentRow(1);
+    EXPECT_EQ(dialog.GetReplacement(), "tea");
+    EXPECT_EQ(TSpellDlg::AnswerOf(dialog.Press(TSpellDlg::IdChangeAll)), TSpellAnswer::ChangeAll);
+
+    struct Row {
+        int id;
+        TSpellAnswer answer;
+    };
+    for (const Row& row :
+         {Row{TSpellDlg::IdIgnore, TSpellAnswer::Ignore},
+          Row{TSpellDlg::IdIgnoreAll, TSpellAnswer::IgnoreAll},
+          Row{TSpellDlg::IdChange, TSpellAnswer::Change}, Row{TSpellDlg::IdAdd, TSpellAnswer::Add},
+          Row{2, TSpellAnswer::Cancel}}) {
+        TSpellDlg each(nullptr, "x", {}, "x");
+        each.EnsureSetup();
+        EXPECT_EQ(TSpellDlg::AnswerOf(each.Press(row.id)), row.answer) << row.id;
+    }
 }
 
 // --- Hunspell -------------------------------------------------------------------

@@ -53,7 +53,7 @@ bool TStorageObjectText::FindNext(const std::string& findText, unsigned flags)
     }
     // Selecting the element places the caret, which would move the find
     // position: the search state is kept across it.
-    {
+    if ((flags & FR_SPELLWALK) == 0) {
         const int selStart = fSelStart;
         const int selEnd = fSelEnd;
         const int caret = fCaret;
@@ -127,6 +127,10 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     ClearSelectedBit(0, GetLength());
     if (fSelStart == fSelEnd) {
         fSearchPos = 0;
+        // The spelling walk's word is selected in the element that holds it;
+        // the others are not searched for it.
+        if (flags & FR_SPELLWALK)
+            return false;
         return FindNext(findText, flags);
     }
 
@@ -160,6 +164,11 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     fSpellPos = fCaret = fSelEnd = at;
     fSearchPos = fCaret;
     SetModified();
+    if (flags & FR_SPELLWALK) {
+        fSelStart = fSelEnd;
+        RepaintLines();
+        return true;
+    }
     return FindNext(findText, flags);
 }
 
@@ -183,7 +192,17 @@ bool TStorageObjectText::ReplaceAll(const std::string& findText, const std::stri
         const int lengthBefore = GetLength();
         from = std::clamp(from, 0, lengthBefore - 1);
         to = std::clamp(to, from, lengthBefore - 1);
-        const bool more = Replace(findText, replacement, flags);
+        bool more;
+        if ((flags & FR_SPELLWALK) == 0) {
+            more = Replace(findText, replacement, flags);
+        } else {
+            // Replace does not search on for the walk: the search is made here.
+            if (replacing)
+                Replace(findText, replacement, flags);
+            else
+                fSearchPos = 0;
+            more = FindNext(findText, flags);
+        }
         if (replacing) {
             const int inserted = GetLength() - lengthBefore + (to - from);
             if (to <= spellPos)
@@ -232,10 +251,6 @@ bool TStorageObjectText::NextWord(std::string& buffer)
         SetSelectedBit(fSelStart, fSelEnd);
         RepaintLines();
         MoveCaretTo(fCaret, 1);
-        // The root's next replacement starts at the element that holds the
-        // word, not at an earlier one that may hold the same word.
-        if (TSOLayout* parent = ParentLayout())
-            parent->NoteChildIndex(this);
         return true;
     }
     RepaintLines();

@@ -1,0 +1,93 @@
+#include "dialogs/ElementDialogRuns.h"
+
+#include "dialogs/TFormSetupDlg.h"
+#include "dialogs/THRPropertiesDlg.h"
+#include "dialogs/TListDlgmy.h"
+#include "dialogs/TWidgetDlg.h"
+#include "document/TStorageObjectForm.h"
+#include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectInput.h"
+#include "document/TStorageObjectList.h"
+#include "shell/TViewWindow.h"
+#include "shell/kvadWindowView.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace
+{
+
+// The dialogs stand over the page's own window; a view without one (or one
+// shown by something other than a widget) leaves them over the window the
+// user is working in.
+QWidget* ParentFor(kvadWindowView* view)
+{
+    if (view)
+        if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))
+            return window;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+std::unique_ptr<TWidgetDlg> MakeFieldDialog(int dialogId, QWidget* parent,
+                                            TStorageObjectInput* field)
+{
+    switch (dialogId) {
+    case fdCheckbox:
+        return std::make_unique<TCheckboxDlg>(parent, field);
+    case fdRadio:
+        return std::make_unique<TRadioDlg>(parent, field);
+    case fdSubmit:
+        return std::make_unique<TSubmitDlg>(parent, field);
+    case fdReset:
+        return std::make_unique<TResetDlg>(parent, field);
+    case fdPassword:
+        return std::make_unique<TPasswordDlg>(parent, field);
+    case fdHidden:
+        return std::make_unique<THiddenDlg>(parent, field);
+    case fdTextArea:
+        return std::make_unique<TMultilineTextDlg>(parent, field);
+    case fdText:
+        return std::make_unique<TTextDlg>(parent, field);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int RunRulePropertiesDialog(kvadWindowView* view, TStorageObjectHR* rule)
+{
+    if (rule == nullptr)
+        return kIdCancel;
+    THRPropertiesDlg dialog(ParentFor(view), rule);
+    return dialog.Execute();
+}
+
+int RunListPropertiesDialog(kvadWindowView* view, TStorageObjectList* list)
+{
+    TListDlgmy dialog(ParentFor(view), list);
+    return dialog.Execute();
+}
+
+int RunFormPropertiesDialog(kvadWindowView* view, TStorageObjectForm& form)
+{
+    TFormSetupDlg dialog(ParentFor(view), view, &form);
+    return dialog.Execute();
+}
+
+int RunFieldDialog(int dialogId, kvadWindowView* view, TStorageObjectInput& field)
+{
+    std::unique_ptr<TWidgetDlg> dialog = MakeFieldDialog(dialogId, ParentFor(view), &field);
+    return dialog ? dialog->Execute() : kIdCancel;
+}
+
+void InstallElementDialogs()
+{
+    TStorageObjectHR::SetPropertiesDialogRunner(RunRulePropertiesDialog);
+    TStorageObjectList::SetPropertiesDialogRunner(RunListPropertiesDialog);
+    TStorageObjectForm::SetPropertiesDialogRunner(RunFormPropertiesDialog);
+    TStorageObjectInput::SetFieldDialogRunner(RunFieldDialog);
+}
