@@ -4,12 +4,24 @@
 // site-address command, and the message when the library is missing.
 #include "dialogs/TDialogControls.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/TOutsideLibrary.h"
 #include "platform/TProfile.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "shell/TCommandTarget.h"
+#include "shell/TDocManager.h"
+#include "shell/TDocTemplate.h"
+#include "shell/TFileDocument.h"
+#include "shell/TTipControlBar.h"
+#include "shell/kvadApp.h"
+#include "shell/kvadMDIChild.h"
+#include "shell/kvadMDIClient.h"
+#include "shell/kvadMainFrame.h"
+#include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +292,54 @@ TEST_F(Publish, ALibraryWithoutTheExportIsSkippedSilently)
     view.ProcessCommand(CM_PUBLISHCLOSEACCOUNT);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(callCount(), 0);
+}
+
+// Through the main window: the menu items and the tool bar's Update button
+// follow the page's path, and the first publish hands the library the page
+// window as the owner of its dialogs.
+TEST_F(Publish, TheMainWindowRoutesTheCommandsToThePage)
+{
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    auto app = std::make_unique<kvadApp>(ProgramPath());
+    TAppData::Set(sidOpenMaximized, 0);
+    TAppData::Set(sidMaximizeChild, 0);
+    app->InitInstance();
+    kvadMainFrame* frame = app->GetMainWindow();
+    ASSERT_NE(frame, nullptr);
+    // The untitled page the program opens with.
+    for (const int id : kPublishCommands)
+        EXPECT_FALSE(frame->QueryCommand(id).IsEnabled()) << id;
+    frame->UpdateToolBarStates();
+    kvadButtonGadget* update = frame->ToolBarWindow()->FindButton(CM_PUBLISHUPDATE);
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->GetEnabled());
+
+    ASSERT_NE(app->GetDocManager().CreateDoc(kvadApp::GetDocTemplate(0), page, 0), nullptr);
+    kvadMDIChild* child = app->GetMDIClient()->CurrentPage();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->View()->GetDocPath(), page);
+    frame->UpdateToolBarStates();
+    EXPECT_TRUE(update->GetEnabled());
+    EXPECT_TRUE(frame->QueryCommand(CM_PUBLISHFIRSTTIME).IsEnabled());
+
+    auto lastOwner = library->GetFunction<void* (*)()>("TestLastOwner");
+    ASSERT_NE(lastOwner, nullptr);
+    reset(1);
+    ASSERT_TRUE(frame->RouteCommand(CM_PUBLISHFIRSTTIME));
+    EXPECT_STREQ(lastExport(), "CorvellPublishSite");
+    EXPECT_EQ(lastOwner(), static_cast<void*>(static_cast<QWidget*>(child->ViewWidget())));
+    EXPECT_EQ(Published(), 1);
+    ASSERT_TRUE(frame->RouteCommand(CM_PUBLISHCHANGEACCOUNT));
+    EXPECT_EQ(lastOwner(), static_cast<void*>(static_cast<QWidget*>(frame)));
+
+    // The about box belongs to the application.
+    ASSERT_TRUE(frame->RouteCommand(CM_HELPABOUT));
+    EXPECT_EQ(dialogs, std::vector<int>{22000});
+
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace
