@@ -25,6 +25,7 @@
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "dialogs/TBAInsertDlg.h"
+#include "dialogs/TVirtualKeyboardDlg.h"
 #include "document/TStorageObjectMain.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TStorageObjectText.h"
@@ -333,7 +334,11 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
         {Qt::Key_Backspace, alt, 0, [&] { return root->GetChildren().back() == rule; }}, // table 100
         {Qt::Key_L, ctrl | shift, 0, [&] { return root->GetChildren().back()->GetKind() == ekList; }},
         {Qt::Key_L, ctrl, 0, [&] { return root->GetChildren().back()->GetChildren().size() == 2; }},
-        {Qt::Key_K, ctrl, CM_INSERTCHARACTERS, nullptr}, // the application's
+        // The application's: the virtual keyboard opens.
+        {Qt::Key_K, ctrl, 0, [&] {
+             TVirtualKeyboardDlg* keyboard = kvadApp::Instance()->GetVirtualKeyboard();
+             return keyboard != nullptr && keyboard->IsWindowOpen();
+         }},
     };
     for (const Row& row : rows) {
         ResetCommandNotYet();
