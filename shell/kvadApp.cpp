@@ -1,5 +1,6 @@
 #include "shell/kvadApp.h"
 
+#include "dialogs/PageDialogRuns.h"
 #include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
 #include "platform/Paths.h"
@@ -246,9 +247,8 @@ void kvadApp::ShowVirtualKeyboard()
         fVirtualKeyboard->Create();
 }
 
-// Preferences and About open their dialogs once those exist; until then they
-// say so.
-void kvadApp::ShowPreferences() { ReportCommandNotYet(CM_VIEWPREFERENCES); }
+// About opens its dialog once that exists; until then it says so.
+void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
 void kvadApp::ShowAbout() { ReportCommandNotYet(CM_HELPABOUT); }
 
 void kvadApp::HelpContents() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0; }

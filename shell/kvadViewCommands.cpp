@@ -1,5 +1,7 @@
 #include "shell/kvadViewCommands.h"
 
+#include "dialogs/PageDialogRuns.h"
+#include "document/TStorageObjectMain.h"
 #include "resources/CommandIds.h"
 #include "shell/TCommandSeam.h"
 #include "shell/kvadWindowView.h"
@@ -63,13 +65,38 @@ bool kvadViewCommands::ProcessCommand(int id)
 {
     if (!IsViewCommand(id))
         return false;
-    if (id == CM_FILECLOSE) {
+    switch (id) {
+    case CM_FILECLOSE:
         if (fCloseWindow)
             fCloseWindow();
         return true;
+    case CM_FILEPAGETITLE:
+        RunPageTitleDialog(fView);
+        return true;
+    case CM_FILEPAGEPASSWORD:
+        // The page must be written again for its password comment to change.
+        if (!fView.GetDocPath().empty() && RunPagePasswordDialog(fView, fView.GetDocPath()) == 1)
+            fView.SetModified();
+        return true;
+    case CM_COLORBACKGROUNDIMAGE:
+        CmBackgroundImage();
+        return true;
+    default:
+        ReportCommandNotYet(id);
+        return true;
     }
-    ReportCommandNotYet(id);
-    return true;
+}
+
+void kvadViewCommands::CmBackgroundImage()
+{
+    TStorageObjectMain* root = fView.GetRoot();
+    if (root == nullptr || RunBackgroundImageDialog(fView, *root->GetBackgroundUrl()) != 1)
+        return;
+    fView.SetModified();
+    root->BuildBackground();
+    root->SetShowBackground(root->GetBackgroundBitmap() != nullptr ? 1 : 0);
+    fView.Invalidate(false);
+    fView.UpdateWindow();
 }
 
 void kvadViewCommands::CommandEnable(TCommandEnabler& enabler)
@@ -82,6 +109,7 @@ void kvadViewCommands::CommandEnable(TCommandEnabler& enabler)
         enabler.Enable(fView.IsModified());
         break;
     case CM_FILERELOAD:
+    case CM_FILEPAGEPASSWORD:
         enabler.Enable(!fView.GetDocPath().empty());
         break;
     default:

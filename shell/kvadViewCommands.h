@@ -1,6 +1,7 @@
 #pragma once
 // The commands a page's view answers, for as much of them as the program has
-// so far: Close, and the enablers of Save and Reload. Every other command
+// so far: Close, the page title, background image and page password dialogs,
+// and the enablers of Save, Reload and the page password. Every other command
 // that belongs to the view (the page's File items, editing, inserting,
 // formats, colours, links, publishing, and the keys of the page's
 // accelerator table) reaches ReportCommandNotYet instead of nothing. The
@@ -27,6 +28,9 @@ class kvadViewCommands : public TCommandTarget {
     static bool IsViewCommand(int id);
 
   private:
+    // The background image dialog, then the picture loaded and shown anew.
+    void CmBackgroundImage();
+
     kvadWindowView& fView;
     std::function<void()> fCloseWindow;
 };

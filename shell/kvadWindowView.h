@@ -371,8 +371,12 @@ class kvadWindowView : public TCommandTarget
     bool CeInsertListItem();
     void CmInsertImage();
     void CmInsertCounter();
+    void CmInsertForm();
+    // The form-field commands: id chooses the field.
+    void CmInsertInput(int id);
     void CmEditUndelete();
     bool CeEditUndelete();
+    void CmBackgroundImage();
     void CmShowBackground();
     void CeShowBackground(TCommandEnabler& enabler);
     void CmToggleBackground();

@@ -4,13 +4,18 @@
 // selected child; format commands do nothing here but call one operation of it.
 #include "shell/kvadWindowView.h"
 
+#include "dialogs/ImageSheetRun.h"
+#include "dialogs/PageDialogRuns.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObject.h"
+#include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TURL.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
@@ -90,28 +95,14 @@ int CheckOf(bool on)
     return on ? TCommandEnabler::Checked : TCommandEnabler::Unchecked;
 }
 
-// The image property sheet as the dialog code installed it; empty while
-// there is none.
-TStorageObjectImage::TSheetRunner ImageSheetRunner()
+// Whether the dialog code has installed the form fields' dialogs.
+bool FieldDialogsInstalled()
 {
-    TStorageObjectImage::TSheetRunner runner = TStorageObjectImage::SetSheetRunner(nullptr);
-    TStorageObjectImage::SetSheetRunner(runner);
-    return runner;
-}
-
-// Puts an inline element into text at its caret. A text that keeps the
-// element as a child of its own instead has not put it among its characters,
-// where alone it is written and shown: the element is taken back and deleted,
-// and false answered.
-bool PutInlineElement(TStorageObjectText* text, TStorageObject* element)
-{
-    text->InsertChild(element, 1, 1);
-    if (text->GetChildIndex(element) >= 0) {
-        text->RemoveChild(element);
-        delete element;
-        return false;
-    }
-    return true;
+    TStorageObjectInput::TFieldDialogRunner runner =
+        TStorageObjectInput::SetFieldDialogRunner(nullptr);
+    const bool installed = bool(runner);
+    TStorageObjectInput::SetFieldDialogRunner(std::move(runner));
+    return installed;
 }
 
 } // namespace
@@ -463,12 +454,6 @@ bool kvadWindowView::CeInsertListItem()
 
 void kvadWindowView::CmInsertImage()
 {
-    const TStorageObjectImage::TSheetRunner sheet = ImageSheetRunner();
-    if (!sheet) {
-        // The property sheet is not part of the program yet: nothing is made.
-        ReportCommandNotYet(CM_INSERTIMAGE);
-        return;
-    }
     TStorageObjectText* text = TextForInlineElement();
     if (!text)
         return;
@@ -477,14 +462,14 @@ void kvadWindowView::CmInsertImage()
     image->SetBorder(TAppData::Get(sidImageBorder));
     image->SetVSpace(TAppData::Get(sidImageTBMargin));
     image->SetHSpace(TAppData::Get(sidImageLRMargin));
-    if (sheet(*image, TStorageObjectImage::spImageFirst) != IDOK) {
+    if (RunImagePropertiesSheet(*image, TStorageObjectImage::spImageFirst) != IDOK) {
         delete image;
         return;
     }
+    // The link value is parsed again from the path the sheet wrote.
     const std::string path = *image->GetPath();
     image->SetText(path, image->BaseFolder());
-    if (!PutInlineElement(text, image))
-        ReportCommandNotYet(CM_INSERTIMAGE);
+    text->InsertChild(image, 1, 1);
 }
 
 void kvadWindowView::CmInsertCounter()
@@ -505,14 +490,80 @@ void kvadWindowView::CmInsertCounter()
     image->SetBorder(0);
     image->SetVSpace(0);
     image->SetHSpace(0);
-    // The image's own count goes with it when it goes: no count before it is in.
-    const int count = fCounterCount;
-    if (!PutInlineElement(text, image)) {
-        fCounterCount = count;
-        ReportCommandNotYet(CM_INSERTCOUNTER);
+    text->InsertChild(image, 1, 1);
+    AddCounter();
+}
+
+void kvadWindowView::CmInsertForm()
+{
+    TSOLayout* point = GetInsertPoint();
+    if (!point)
+        return;
+    auto* form = new TStorageObjectForm(point, this);
+    TAppData::GetString(sidFormEncType, *form->GetEnctype());
+    TAppData::GetString(sidFormAction, *form->GetAction()->GetPath());
+    if (!point->InsertChild(form, 0, 1))
+        return;
+    auto* text = new TStorageObjectText(form, this, pkP);
+    if (form->InsertChild(text, 1, 1))
+        text->Select();
+}
+
+void kvadWindowView::CmInsertInput(int id)
+{
+    TStorageObjectText* text = AsTextElement(GetSelectedElement());
+    if (!text)
+        return;
+    TSOLayout* owner = text->GetForm();
+    TStorageObjectForm* form = owner ? owner->AsForm(owner) : nullptr;
+    auto* input = new TStorageObjectInput(form, text, this);
+    switch (id) {
+    case CM_INSERTINPUT:
+        // No type, so no dialog: the field goes in as it is.
+        text->InsertChild(input, 1, 1);
+        input->EditProperties();
+        return;
+    case CM_INSERTRESETBUTTON:
+    case CM_INSERTSUBMITBUTTON:
+        // The caption is no name: it is not registered with the form.
+        input->SetInputType(id == CM_INSERTRESETBUTTON ? 4 : 3);
+        if (std::string* value = input->GetValue())
+            *value = id == CM_INSERTRESETBUTTON ? "Reset" : "Submit";
+        text->InsertChild(input, 1, 1);
+        return;
+    case CM_INSERTCHECKBOX:
+        input->SetInputType(1);
+        break;
+    case CM_INSERTHIDDENFIELD:
+        input->SetInputType(7);
+        break;
+    case CM_INSERTMULTILINEFIELD:
+        input->SetInputType(6);
+        // Rows and columns.
+        input->SetSize(3);
+        input->SetMaxLength(20);
+        input->SetForm(owner);
+        break;
+    case CM_INSERTPASSWORDFIELD:
+        input->SetInputType(8);
+        break;
+    case CM_INSERTRADIOBUTTON:
+        input->SetInputType(2);
+        break;
+    default:
+        input->SetInputType(5);
+        break;
+    }
+    if (!FieldDialogsInstalled()) {
+        // The field dialogs are not part of the program yet: nothing is made.
+        delete input;
+        ReportCommandNotYet(id);
         return;
     }
-    AddCounter();
+    if (input->EditProperties())
+        text->InsertChild(input, 1, 1);
+    else
+        delete input;
 }
 
 // --- Deleting -------------------------------------------------------------------
@@ -544,6 +595,21 @@ bool kvadWindowView::CeEditUndelete()
 }
 
 // --- The background -------------------------------------------------------------
+
+void kvadWindowView::CmBackgroundImage()
+{
+    TStorageObjectMain* root = GetRoot();
+    TURL* link = root ? root->GetBackgroundUrl() : nullptr;
+    if (!link || RunBackgroundImageDialog(*this, *link) != IDOK)
+        return;
+    SetModified();
+    root->BuildBackground();
+    const int shown = root->GetBackgroundBitmap() ? 1 : 0;
+    root->SetShowBackground(shown);
+    fBackgroundShown = shown;
+    Invalidate(false);
+    UpdateWindow();
+}
 
 void kvadWindowView::CmShowBackground()
 {
@@ -834,14 +900,16 @@ bool kvadWindowView::ProcessTableCommand(int id)
                 form->EditProperties();
         return true;
 
-    // The page dialogs are not part of the program yet.
     case CM_FILEPAGETITLE:
-    case CM_COLORBACKGROUNDIMAGE:
-        ReportCommandNotYet(id);
+        // OK stores the title and marks the page modified.
+        RunPageTitleDialog(*this);
         return true;
     case CM_FILEPAGEPASSWORD:
-        if (!GetDocPath().empty())
-            ReportCommandNotYet(id);
+        if (!GetDocPath().empty() && RunPagePasswordDialog(*this, GetDocPath()) == IDOK)
+            SetModified();
+        return true;
+    case CM_COLORBACKGROUNDIMAGE:
+        CmBackgroundImage();
         return true;
 
     case CM_COLORSHOWBACKGROUND:
@@ -903,8 +971,9 @@ bool kvadWindowView::ProcessTableCommand(int id)
     case CM_INSERTCOUNTER:
         CmInsertCounter();
         return true;
-    // Forms and their fields are not part of the program yet.
     case CM_INSERTFORM:
+        CmInsertForm();
+        return true;
     case CM_INSERTCHECKBOX:
     case CM_INSERTHIDDENFIELD:
     case CM_INSERTMULTILINEFIELD:
@@ -914,7 +983,7 @@ bool kvadWindowView::ProcessTableCommand(int id)
     case CM_INSERTRESETBUTTON:
     case CM_INSERTSUBMITBUTTON:
     case CM_INSERTINPUT:
-        ReportCommandNotYet(id);
+        CmInsertInput(id);
         return true;
 
     case CM_DELETEELEMENT:

@@ -379,9 +379,9 @@ TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
     ASSERT_TRUE(Frame()->RouteCommand(CM_HELPABOUT));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
               "\"About Quillfen\" is not available in this version yet.");
-    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTIMAGE));
+    ASSERT_TRUE(Frame()->RouteCommand(CM_VIEWBROWSER));
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"Image\" is not available in this version yet.");
+              "\"Browser\" is not available in this version yet.");
     // A spare reaches no handler at all and stays grey.
     EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
     EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());

@@ -6,10 +6,14 @@
 // that empty a list, the insert commands with their settings, undelete, and
 // the enablers that grey and check menu items and tool buttons.
 #include "dialogs/TBAInsertDlg.h"
+#include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TURL.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -38,13 +42,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using TLog = std::vector<std::string>;
 
 // A block element of a set size that writes down what reaches it. A left
 // click selects it, as a click selects every element of a page.
-class TRecorder : public TStorageObject {
+class TRecorder : public TStorageObject
+{
   public:
     TRecorder(const std::string& name, TElementKind kind, TStorageObject* parent,
               kvadWindowView* view, TLog& log, int width, int height)
@@ -120,7 +126,8 @@ class TRecorder : public TStorageObject {
 };
 
 // A real text element whose keys are written down.
-class TRecordingText : public TStorageObjectText {
+class TRecordingText : public TStorageObjectText
+{
   public:
     TRecordingText(TStorageObject* parent, kvadWindowView* view, TLog& log)
         : TStorageObjectText(parent, view, pkP), fLog(log)
@@ -132,7 +139,8 @@ class TRecordingText : public TStorageObjectText {
     TLog& fLog;
 };
 
-class TTestButton : public TButtonGadget {
+class TTestButton : public TButtonGadget
+{
   public:
     int GetButtonState() const override { return state; }
     void SetButtonState(int s) override
@@ -146,7 +154,8 @@ class TTestButton : public TButtonGadget {
     int sets = 0;
 };
 
-class ViewInput : public ::testing::Test {
+class ViewInput : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -196,8 +205,8 @@ class ViewInput : public ::testing::Test {
         }
         std::vector<TRecorder*> blocks;
         for (std::size_t i = 0; i < heights.size(); ++i) {
-            auto* block = new TRecorder("b" + std::to_string(i), kind, root, view, log, width,
-                                        heights[i]);
+            auto* block =
+                new TRecorder("b" + std::to_string(i), kind, root, view, log, width, heights[i]);
             root->GetChildren().push_back(block);
             blocks.push_back(block);
         }
@@ -253,6 +262,7 @@ TEST_F(ViewInput, ALetterTypedWithARuleSelectedGoesIntoANewTextAfterIt)
     TStorageObject* text = root->GetChildren()[2];
     EXPECT_EQ(text->GetKind(), ekText);
     EXPECT_EQ(view->GetSelectedElement(), text);
+    EXPECT_EQ(static_cast<TStorageObjectText*>(text)->GetText().substr(0, 1), "a");
     // The rule heard the key, never the character.
     EXPECT_EQ(log, (TLog{"b1 KeyDown 65"}));
 }
@@ -336,12 +346,13 @@ TEST_F(ViewInput, AltEnterOpensTheSelectedElementsPropertiesOrThePageTitle)
     // open nothing.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 200));
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), 0);
+    EXPECT_TRUE(dialogs.Shown().empty());
     // A right click there selects nothing: the page title is asked for.
     QTest::mouseClick(Client(), Qt::RightButton, Qt::NoModifier, QPoint(10, 200));
     EXPECT_EQ(view->GetSelectedElement(), nullptr);
+    dialogs.ThenPress(2);
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 }
 
 // --- The mouse ------------------------------------------------------------------
@@ -372,8 +383,9 @@ TEST_F(ViewInput, AClickBesideEveryElementSelectsThePageAndADoubleClickAsksForTh
     EXPECT_FALSE(Enabled(CM_DELETEELEMENT)); // the page itself is selected
     EXPECT_FALSE(Enabled(CM_EDITUNSELECTALL));
     EXPECT_EQ(root->GetChildren().size(), 1u);
+    dialogs.ThenPress(2);
     QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 20));
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 
     // On a page without elements the click also makes a text.
     Blocks({});
@@ -539,8 +551,8 @@ TEST_F(ViewInput, DeleteAndUndeleteThroughTheCommands)
 {
     std::vector<TRecorder*> b = Blocks({40, 40});
     EXPECT_FALSE(Enabled(CM_EDITUNDELETE));
-    const int deletes[] = {CM_DELETEELEMENT,     CM_DELETEELEMENT2,    CM_DELETELIST,
-                           CM_DELETEELEMENT3,    CM_DELETETHISELEMENT, CM_DELETELISTITEM};
+    const int deletes[] = {CM_DELETEELEMENT,  CM_DELETEELEMENT2,    CM_DELETELIST,
+                           CM_DELETEELEMENT3, CM_DELETETHISELEMENT, CM_DELETELISTITEM};
     for (int id : deletes) {
         b[1]->Select();
         EXPECT_TRUE(Enabled(id)) << id;
@@ -586,6 +598,128 @@ TEST_F(ViewInput, ASecondCounterIsRefused)
     EXPECT_EQ(messages, (TLog{"Quillfen: " + LoadResString(65)}));
     EXPECT_EQ(root->GetChildren().size(), 1u);
     EXPECT_EQ(view->GetCounterCount(), 1);
+}
+
+// The objects embedded in a text's characters.
+std::vector<TStorageObject*> InlineElements(TStorageObject* element)
+{
+    std::vector<TStorageObject*> found;
+    auto* text = dynamic_cast<TStorageObjectText*>(element);
+    if (text)
+        for (const TCharData& c : text->GetCharData())
+            if (c.fObject)
+                found.push_back(c.fObject);
+    return found;
+}
+
+TEST_F(ViewInput, ACounterGoesIntoANewTextWhenARuleIsSelected)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    TAppData::SetString(sidCounter, "counter.gif");
+    view->ProcessCommand(CM_INSERTCOUNTER);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    std::vector<TStorageObject*> inline_ = InlineElements(root->GetChildren()[2]);
+    ASSERT_EQ(inline_.size(), 1u);
+    auto* image = dynamic_cast<TStorageObjectImage*>(inline_[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPageCounter());
+    EXPECT_EQ(image->GetAlign(), 3);
+    EXPECT_EQ(image->GetBorder(), 0);
+    EXPECT_EQ(view->GetCounterCount(), 1);
+    messages.clear();
+    view->ProcessCommand(CM_INSERTCOUNTER);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(InlineElements(root->GetChildren()[2]).size(), 1u);
+}
+
+TEST_F(ViewInput, ACancelledImageSheetInsertsNothing)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    view->ProcessCommand(CM_INSERTTEXT);
+    TStorageObject* text = view->GetSelectedElement();
+    dialogs.ThenPress(2);
+    view->ProcessCommand(CM_INSERTIMAGE);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(InlineElements(text).empty());
+    EXPECT_EQ(root->GetChildren().size(), 3u);
+}
+
+TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    EXPECT_TRUE(Enabled(CM_INSERTFORM));
+    EXPECT_FALSE(Enabled(CM_INSERTRESETBUTTON)); // no form around the selection
+    TAppData::SetString(sidFormEncType, "text/plain");
+    TAppData::SetString(sidFormAction, "mailto:me@example.org");
+    view->ProcessCommand(CM_INSERTFORM);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    auto* form = dynamic_cast<TStorageObjectForm*>(root->GetChildren()[2]);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(*form->GetEnctype(), "text/plain");
+    EXPECT_EQ(*form->GetAction()->GetPath(), "mailto:me@example.org");
+    ASSERT_EQ(form->GetChildren().size(), 1u);
+    TStorageObject* text = form->GetChildren()[0];
+    EXPECT_EQ(view->GetSelectedElement(), text);
+    // Inside a form: no form in it, but fields.
+    EXPECT_FALSE(Enabled(CM_INSERTFORM));
+    EXPECT_TRUE(Enabled(CM_INSERTRESETBUTTON));
+    EXPECT_TRUE(Enabled(CM_INSERTCHECKBOX));
+    EXPECT_TRUE(Enabled(CM_FORMATFORM));
+
+    // Reset and Submit buttons go in at once with their captions.
+    view->ProcessCommand(CM_INSERTRESETBUTTON);
+    view->ProcessCommand(CM_INSERTSUBMITBUTTON);
+    std::vector<TStorageObject*> fields = InlineElements(text);
+    ASSERT_EQ(fields.size(), 2u);
+    auto* reset = dynamic_cast<TStorageObjectInput*>(fields[0]);
+    auto* submit = dynamic_cast<TStorageObjectInput*>(fields[1]);
+    ASSERT_TRUE(reset && submit);
+    EXPECT_EQ(reset->GetInputType(), 4);
+    EXPECT_EQ(*reset->GetValue(), "Reset");
+    EXPECT_EQ(submit->GetInputType(), 3);
+    EXPECT_EQ(*submit->GetValue(), "Submit");
+    EXPECT_EQ(reset->GetOwnerForm(), form);
+
+    // Without the field dialogs a field with a dialog is not made.
+    view->ProcessCommand(CM_INSERTTEXTFIELD);
+    EXPECT_EQ(LastCommandNotYet(), CM_INSERTTEXTFIELD);
+    EXPECT_EQ(InlineElements(text).size(), 2u);
+    // A field whose dialog is cancelled is not put in.
+    auto previous = TStorageObjectInput::SetFieldDialogRunner(
+        [](int, kvadWindowView*, TStorageObjectInput&) { return 2; });
+    view->ProcessCommand(CM_INSERTCHECKBOX);
+    TStorageObjectInput::SetFieldDialogRunner(previous);
+    EXPECT_EQ(InlineElements(text).size(), 2u);
+}
+
+TEST_F(ViewInput, FormItemOpensACheckboxOnlyWithTheSelectionStartingOnIt)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    view->ProcessCommand(CM_INSERTFORM);
+    auto* text = dynamic_cast<TStorageObjectText*>(view->GetSelectedElement());
+    ASSERT_NE(text, nullptr);
+    int runs = 0;
+    auto previous =
+        TStorageObjectInput::SetFieldDialogRunner([&](int, kvadWindowView*, TStorageObjectInput&) {
+            ++runs;
+            return 1;
+        });
+    view->ProcessCommand(CM_INSERTCHECKBOX); // the checkbox is character 0
+    ASSERT_EQ(InlineElements(text).size(), 1u);
+    EXPECT_EQ(runs, 1);
+    text->SetSelection(1, 1); // just after it
+    EXPECT_FALSE(Enabled(CM_FORMATFORMITEM));
+    view->ProcessCommand(CM_FORMATFORMITEM);
+    EXPECT_EQ(runs, 1);
+    text->SetSelection(0, 0);
+    EXPECT_TRUE(Enabled(CM_FORMATFORMITEM));
+    view->ProcessCommand(CM_FORMATFORMITEM);
+    EXPECT_EQ(runs, 2);
+    TStorageObjectInput::SetFieldDialogRunner(previous);
 }
 
 // --- Forwards and enablers ------------------------------------------------------
@@ -636,18 +770,30 @@ TEST_F(ViewInput, ParagraphEnablersCheckAndGreyByTheParagraphKind)
         bool enabled;
         int check;
     } rows[] = {
-        {pkH3, CM_FORMATH3, true, 1},        {pkH3, CM_FORMATH1, true, 0},
-        {-1, CM_FORMATH1, true, 0},          {pkP, CM_FORMAT12POINT, true, 1},
-        {pkPlain, CM_FORMAT12POINT, true, 1}, {pkPre, CM_FORMAT12POINT, true, 0},
-        {pkP, CM_FORMATMONOSPACE, true, 0},  {pkPre, CM_FORMATMONOSPACE, true, 1},
-        {pkH2, CM_FORMATMONOSPACE, false, 0}, {-1, CM_FORMATMONOSPACE, false, 0},
-        {pkBlockquote, CM_FORMATINDENT, true, 1}, {pkPre, CM_FORMATINDENT, false, 0},
-        {pkRawHtml, CM_INSERTIMAGE, false, -1}, {pkP, CM_INSERTIMAGE, true, -1},
-        {-1, CM_FORMATRULE, true, -1},       {pkP, CM_FORMATRULE, false, -1},
-        {pkP, CM_FORMATLIST, false, -1},     {pkP, CM_INSERTCHECKBOX, false, -1},
-        {pkP, CM_FORMATFORMITEM, false, -1}, {pkP, CM_FILESPARE, false, -1},
-        {pkP, CM_FILESPARE2, false, -1},     {pkP, CM_ELEMENTPROPERTIES2, false, -1},
-        {pkP, CM_COLORVISITEDLINK, true, -1}, {pkP, CM_MOVEELEMENT, true, -1},
+        {pkH3, CM_FORMATH3, true, 1},
+        {pkH3, CM_FORMATH1, true, 0},
+        {-1, CM_FORMATH1, true, 0},
+        {pkP, CM_FORMAT12POINT, true, 1},
+        {pkPlain, CM_FORMAT12POINT, true, 1},
+        {pkPre, CM_FORMAT12POINT, true, 0},
+        {pkP, CM_FORMATMONOSPACE, true, 0},
+        {pkPre, CM_FORMATMONOSPACE, true, 1},
+        {pkH2, CM_FORMATMONOSPACE, false, 0},
+        {-1, CM_FORMATMONOSPACE, false, 0},
+        {pkBlockquote, CM_FORMATINDENT, true, 1},
+        {pkPre, CM_FORMATINDENT, false, 0},
+        {pkRawHtml, CM_INSERTIMAGE, false, -1},
+        {pkP, CM_INSERTIMAGE, true, -1},
+        {-1, CM_FORMATRULE, true, -1},
+        {pkP, CM_FORMATRULE, false, -1},
+        {pkP, CM_FORMATLIST, false, -1},
+        {pkP, CM_INSERTCHECKBOX, false, -1},
+        {pkP, CM_FORMATFORMITEM, false, -1},
+        {pkP, CM_FILESPARE, false, -1},
+        {pkP, CM_FILESPARE2, false, -1},
+        {pkP, CM_ELEMENTPROPERTIES2, false, -1},
+        {pkP, CM_COLORVISITEDLINK, true, -1},
+        {pkP, CM_MOVEELEMENT, true, -1},
         {pkP, CM_FILEPAGEPASSWORD, false, -1}, // an untitled page
         {pkP, CM_TOGGLEBACKGROUND, false, -1}, // no background picture
     };
@@ -722,9 +868,6 @@ TEST_F(ViewInput, CommandsOfLaterWorkAreLeftToTheNotYetHandler)
                          CM_FILESAVETEXT};
     for (int id : later)
         EXPECT_FALSE(view->ProcessTableCommand(id)) << id;
-    // Forms are reported by the view itself.
-    EXPECT_TRUE(view->ProcessCommand(CM_INSERTFORM));
-    EXPECT_EQ(LastCommandNotYet(), CM_INSERTFORM);
 }
 
 } // namespace

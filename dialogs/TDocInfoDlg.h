@@ -1,0 +1,30 @@
+#pragma once
+// "Document information" (dialog 1): the page's head elements other than the
+// title (edit 128) and the BODY attributes that no other property models
+// (edit 129), each as free text. OK replaces both texts, marks the page's
+// view modified and ends with 1; Cancel and closing end with 2 and change
+// nothing. Line breaks come back as CR LF.
+
+#include "dialogs/TDialog.h"
+
+class TStorageObjectMain;
+
+class TDocInfoDlg : public TDialog
+{
+    Q_OBJECT
+
+  public:
+    enum : int { IdHeadText = 128, IdBodyAttributes = 129 };
+    // The most characters of either text the page keeps.
+    static constexpr std::size_t kTextLimit = 999;
+
+    // root: not owned; it must outlive the dialog. parent is the title dialog.
+    TDocInfoDlg(QWidget* parent, TStorageObjectMain* root);
+
+  protected:
+    void SetupWindow() override;
+    void CmOk() override;
+
+  private:
+    TStorageObjectMain* fRoot;
+};
