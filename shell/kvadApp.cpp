@@ -1,6 +1,7 @@
 #include "shell/kvadApp.h"
 
 #include "dialogs/PageDialogRuns.h"
+#include "dialogs/kvadAboutDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
 #include "platform/Paths.h"
@@ -247,9 +248,12 @@ void kvadApp::ShowVirtualKeyboard()
         fVirtualKeyboard->Create();
 }
 
-// About opens its dialog once that exists; until then it says so.
 void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
-void kvadApp::ShowAbout() { ReportCommandNotYet(CM_HELPABOUT); }
+void kvadApp::ShowAbout()
+{
+    kvadAboutDlg dialog(fFrame.get());
+    dialog.Execute();
+}
 
 void kvadApp::HelpContents() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0; }
 void kvadApp::HelpOnHelp() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_HELPONHELP, 0) ? 1 : 0; }

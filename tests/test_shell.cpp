@@ -376,12 +376,17 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    ASSERT_TRUE(Frame()->RouteCommand(CM_HELPABOUT));
+    // The seam names the command by its menu text.
+    ReportCommandNotYet(CM_INSERTCHARACTERS);
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"About Quillfen\" is not available in this version yet.");
-    ASSERT_TRUE(Frame()->RouteCommand(CM_VIEWBROWSER));
-    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"Browser\" is not available in this version yet.");
+              "\"International Character(s)\" is not available in this version yet.");
+    // The virtual keyboard's command opens its window and greys while it is open.
+    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
+    ASSERT_NE(fApp->GetVirtualKeyboard(), nullptr);
+    EXPECT_TRUE(fApp->GetVirtualKeyboard()->IsWindowOpen());
+    EXPECT_FALSE(Frame()->QueryCommand(CM_INSERTCHARACTERS).IsEnabled());
+    fApp->GetVirtualKeyboard()->close();
+    EXPECT_TRUE(Frame()->QueryCommand(CM_INSERTCHARACTERS).IsEnabled());
     // A spare reaches no handler at all and stays grey.
     EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
     EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());
