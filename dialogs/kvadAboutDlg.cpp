@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-namespace {
+namespace
+{
 
 constexpr unsigned kShiftKey = 0x0004;   // MK_SHIFT
 constexpr unsigned kControlKey = 0x0008; // MK_CONTROL

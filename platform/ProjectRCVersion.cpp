@@ -9,8 +9,7 @@ ProjectRCVersion::ProjectRCVersion(const TVersionBlock* block)
     if (!block)
         return;
     fBlock = std::make_unique<TBlockCopy>();
-    fBlock->translations.assign(block->translations,
-                                block->translations + block->translationCount);
+    fBlock->translations.assign(block->translations, block->translations + block->translationCount);
     // Without a translation list the strings cannot be addressed: the block
     // is dropped.
     if (fBlock->translations.empty()) {
@@ -50,12 +49,18 @@ bool ProjectRCVersion::Query(const char* key, const char*& text) const
     return false;
 }
 
-bool ProjectRCVersion::GetProductName(const char*& text) const { return Query("ProductName", text); }
+bool ProjectRCVersion::GetProductName(const char*& text) const
+{
+    return Query("ProductName", text);
+}
 bool ProjectRCVersion::GetProductVersion(const char*& text) const
 {
     return Query("ProductVersion", text);
 }
-bool ProjectRCVersion::GetCopyright(const char*& text) const { return Query("LegalCopyright", text); }
+bool ProjectRCVersion::GetCopyright(const char*& text) const
+{
+    return Query("LegalCopyright", text);
+}
 bool ProjectRCVersion::GetSpecialBuild(const char*& text) const
 {
     return Query("SpecialBuild", text);

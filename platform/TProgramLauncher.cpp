@@ -10,7 +10,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 TProgramLaunchHandler& Handler()
 {
@@ -18,7 +19,10 @@ TProgramLaunchHandler& Handler()
     return handler;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 TLaunchResult ResultOfError(int error)
 {
@@ -153,9 +157,8 @@ std::string QuoteCommandWord(const std::string& word)
     bool plain = !word.empty();
     for (const char c : word) {
         const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' ||
-                          c == '-' || c == '+' || c == ',' || c == ':' || c == '@' || c == '%' ||
-                          c == '=';
+                          (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' || c == '-' ||
+                          c == '+' || c == ',' || c == ':' || c == '@' || c == '%' || c == '=';
         if (!safe) {
             plain = false;
             break;

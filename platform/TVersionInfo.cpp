@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // Language 0x0409 in the low half, code page 0x04E4 in the high half.
 const std::uint32_t kTranslations[] = {0x04E40409u};
@@ -23,4 +24,7 @@ const TVersionBlock kProgramBlock = {kTranslations, std::size(kTranslations), kS
 
 } // namespace
 
-const TVersionBlock& ProgramVersionBlock() { return kProgramBlock; }
+const TVersionBlock& ProgramVersionBlock()
+{
+    return kProgramBlock;
+}

@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 const TDialogControl kAboutControls[] = {
     {-1, TControlKind::Icon, kAboutIcon, 2, 2, 21, 20, 0},

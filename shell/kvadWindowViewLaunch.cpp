@@ -17,7 +17,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TLaunchTexts {
     int setting;
@@ -151,9 +152,15 @@ void kvadWindowView::LaunchOutsideProgram(bool browser)
     }
 }
 
-void kvadWindowView::CmViewBrowser() { LaunchOutsideProgram(true); }
+void kvadWindowView::CmViewBrowser()
+{
+    LaunchOutsideProgram(true);
+}
 
-void kvadWindowView::CmViewHtmlText() { LaunchOutsideProgram(false); }
+void kvadWindowView::CmViewHtmlText()
+{
+    LaunchOutsideProgram(false);
+}
 
 void kvadWindowView::CmFilePrint()
 {

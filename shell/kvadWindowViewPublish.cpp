@@ -20,7 +20,8 @@
 #include <cstdint>
 #include <dlfcn.h>
 
-namespace {
+namespace
+{
 
 constexpr const char* kPublishingLibrary = "Draventz.dll";
 constexpr const char* kAccountFileName = "_a_c_c_t.ini";
@@ -55,7 +56,10 @@ std::string PublishingFolderOverride;
 // publishing call.
 enum class TCommonControls { Current, Missing, Old, Corrupt };
 
-TCommonControls FindCommonControls() { return TCommonControls::Current; }
+TCommonControls FindCommonControls()
+{
+    return TCommonControls::Current;
+}
 
 // False, after the message, when the publishing library must not be called.
 bool CheckCommonControls()
@@ -139,9 +143,9 @@ bool kvadWindowView::AskSaveBeforePublishing()
 {
     if (!fModified && !GetDocPath().empty())
         return true;
-    const int answer = ShowMessageBox(GetDocTitle() + LoadResString(kSaveBeforePublishingString),
-                                      LoadResString(kProgramTitleString),
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        ShowMessageBox(GetDocTitle() + LoadResString(kSaveBeforePublishingString),
+                       LoadResString(kProgramTitleString), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDYES)
@@ -194,7 +198,10 @@ void kvadWindowView::CmPublishUpdate()
         CallPublishingLibrary("CorvellUpdateSite", false);
 }
 
-void kvadWindowView::CmPublishChangeAccount() { CallPublishingLibrary("CorvellUpdateAccount", false); }
+void kvadWindowView::CmPublishChangeAccount()
+{
+    CallPublishingLibrary("CorvellUpdateAccount", false);
+}
 
 void kvadWindowView::CmPublishCloseAccount()
 {
@@ -207,7 +214,8 @@ void kvadWindowView::CmPublishViewUrl()
     const std::string path = AccountFilePath();
     if (path.empty())
         return;
-    RunCurrentURLDialog(TProfile(kAccountSection, path).GetString(kSiteNameKey, "", kSiteNameBuffer));
+    RunCurrentURLDialog(
+        TProfile(kAccountSection, path).GetString(kSiteNameKey, "", kSiteNameBuffer));
 }
 
 bool kvadWindowView::ProcessOutsideCommand(int id)

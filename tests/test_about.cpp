@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::uint32_t kUsEnglish1252[] = {0x04E40409u};
 
@@ -51,7 +52,8 @@ TEST(VersionReader, WithoutABlockOrATranslationNothingIsFound)
 {
     const TVersionString strings[] = {{"ProductName", "Quillfen"}};
     const TVersionBlock noTranslation = {nullptr, 0, strings, std::size(strings)};
-    for (const TVersionBlock* block : {static_cast<const TVersionBlock*>(nullptr), &noTranslation}) {
+    for (const TVersionBlock* block :
+         {static_cast<const TVersionBlock*>(nullptr), &noTranslation}) {
         const ProjectRCVersion version(block);
         const char* text = nullptr;
         EXPECT_FALSE(version.GetProductName(text));
@@ -84,9 +86,8 @@ TEST(AboutBox, ShowsTheVersionLineAndTheCopyrightOfTheBlock)
 TEST(AboutBox, TextsFollowTheirKeysOneByOne)
 {
     const TVersionString noVersion[] = {{"ProductName", "Quillfen"}, {"LegalCopyright", "(c) A"}};
-    const TVersionString special[] = {{"ProductName", "Quill"},
-                                      {"ProductVersion", "9 [64]"},
-                                      {"SpecialBuild", "test build"}};
+    const TVersionString special[] = {
+        {"ProductName", "Quill"}, {"ProductVersion", "9 [64]"}, {"SpecialBuild", "test build"}};
     const TVersionBlock noVersionBlock = {kUsEnglish1252, 1, noVersion, std::size(noVersion)};
     const TVersionBlock specialBlock = {kUsEnglish1252, 1, special, std::size(special)};
     const TVersionBlock noTranslation = {nullptr, 0, special, std::size(special)};
@@ -108,7 +109,8 @@ TEST(AboutBox, TextsFollowTheirKeysOneByOne)
     }
 }
 
-class AboutPicture : public ::testing::Test {
+class AboutPicture : public ::testing::Test
+{
   protected:
     void SetUp() override
     {

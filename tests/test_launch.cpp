@@ -25,7 +25,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Words = std::vector<std::string>;
 
@@ -49,7 +50,8 @@ TEST(CommandWords, SplitLikeAShellWithoutExpanding)
         // Inside double quotes only $ ` " \ are escaped; inside single quotes nothing.
         {"\"a\\\"b\\$c\\x\" 'd\\e'", true, {"a\"b$c\\x", "d\\e"}},
         // Nothing is expanded and nothing is an operator: there is no shell.
-        {"ed $HOME ~ *.htm;rm -rf | x && y $(id) `id` >out", true,
+        {"ed $HOME ~ *.htm;rm -rf | x && y $(id) `id` >out",
+         true,
          {"ed", "$HOME", "~", "*.htm;rm", "-rf", "|", "x", "&&", "y", "$(id)", "`id`", ">out"}},
         // A backslash before a line end joins the lines; a last backslash stays.
         {"one\\\ntwo three\\", true, {"onetwo", "three\\"}},
@@ -67,8 +69,8 @@ TEST(CommandWords, SplitLikeAShellWithoutExpanding)
 
 TEST(CommandWords, QuotedWordsComeBackWhole)
 {
-    for (const std::string word : {"/usr/bin/gedit", "/opt/My Editor/ed", "it's", "a\"b\\c",
-                                   "$HOME;rm", ""}) {
+    for (const std::string word :
+         {"/usr/bin/gedit", "/opt/My Editor/ed", "it's", "a\"b\\c", "$HOME;rm", ""}) {
         Words words;
         ASSERT_TRUE(SplitCommandWords(QuoteCommandWord(word) + " next", words)) << word;
         EXPECT_EQ(words, (Words{word, "next"})) << word;
@@ -84,9 +86,13 @@ TEST(CommandWords, ThePagePathIsOneMoreArgument)
         bool ok;
         Words argv;
     } rows[] = {
-        {"firefox", "/home/a/My Pages/it's \"new\".htm", true,
+        {"firefox",
+         "/home/a/My Pages/it's \"new\".htm",
+         true,
          {"firefox", "/home/a/My Pages/it's \"new\".htm"}},
-        {"firefox -P 'my profile'", "/p/$(id);x.htm", true,
+        {"firefox -P 'my profile'",
+         "/p/$(id);x.htm",
+         true,
          {"firefox", "-P", "my profile", "/p/$(id);x.htm"}},
         // A page never saved adds nothing after the program's own words.
         {"firefox", "", true, {"firefox"}},
@@ -130,8 +136,8 @@ TEST(Launcher, StartsTheProgramWithEveryArgumentWhole)
     const std::string script =
         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
     Words argv;
-    ASSERT_TRUE(MakeLaunchVector("/bin/sh -c " + QuoteCommandWord(script) + " " + QuoteCommandWord(out),
-                                 page, argv));
+    ASSERT_TRUE(MakeLaunchVector(
+        "/bin/sh -c " + QuoteCommandWord(script) + " " + QuoteCommandWord(out), page, argv));
     ASSERT_EQ(LaunchProgram(argv), TLaunchResult::Started);
     for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -155,7 +161,8 @@ struct TBox {
 };
 
 // A view whose Preferences dialog is counted instead of shown.
-class TLaunchView : public kvadWindowView {
+class TLaunchView : public kvadWindowView
+{
   public:
     int preferences = 0;
     void MarkModified() { fModified = 1; }
@@ -165,22 +172,23 @@ class TLaunchView : public kvadWindowView {
     void OpenPreferences() override { ++preferences; }
 };
 
-class ViewLaunch : public ::testing::Test {
+class ViewLaunch : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
         TAppData::ResetForTesting();
         folder = MakeTempFolder();
         ASSERT_FALSE(folder.empty());
-        fOldBoxes = SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                unsigned type) {
-            boxes.push_back({text, caption, type});
-            if (answers.empty())
-                return DefaultMessageBoxAnswer(type);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        fOldBoxes = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                boxes.push_back({text, caption, type});
+                if (answers.empty())
+                    return DefaultMessageBoxAnswer(type);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
         fOldFiles = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
             fileDialogs.push_back(data);
             fileKinds.push_back(kind);

@@ -4,12 +4,24 @@
 // site-address command, and the message when the library is missing.
 #include "dialogs/TDialogControls.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/TOutsideLibrary.h"
 #include "platform/TProfile.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "shell/TCommandTarget.h"
+#include "shell/TDocManager.h"
+#include "shell/TDocTemplate.h"
+#include "shell/TFileDocument.h"
+#include "shell/TTipControlBar.h"
+#include "shell/kvadApp.h"
+#include "shell/kvadMDIChild.h"
+#include "shell/kvadMDIClient.h"
+#include "shell/kvadMainFrame.h"
+#include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +36,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TBox {
     std::string text;
@@ -32,17 +45,18 @@ struct TBox {
     unsigned type;
 };
 
-const int kPublishCommands[] = {CM_PUBLISHTRIAL,         CM_PUBLISHFIRSTTIME,
-                                CM_PUBLISHUPDATE,        CM_PUBLISHCHANGEACCOUNT,
-                                CM_PUBLISHCLOSEACCOUNT,  CM_PUBLISHVIEWURL,
+const int kPublishCommands[] = {CM_PUBLISHTRIAL,         CM_PUBLISHFIRSTTIME,    CM_PUBLISHUPDATE,
+                                CM_PUBLISHCHANGEACCOUNT, CM_PUBLISHCLOSEACCOUNT, CM_PUBLISHVIEWURL,
                                 CM_PUBLISHSITE};
 
-class TPublishView : public kvadWindowView {
+class TPublishView : public kvadWindowView
+{
   public:
     void MarkModified() { fModified = 1; }
 };
 
-class Publish : public ::testing::Test {
+class Publish : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -58,7 +72,8 @@ class Publish : public ::testing::Test {
         kvadWindowView::SetPublishingLibraryFolder(QUILLFEN_PUBLISHING_LIBRARY_DIR);
         // Held for the whole test, so that the record of the calls survives
         // the view's own load and unload of the library.
-        library = std::make_unique<TOutsideLibrary>(QUILLFEN_PUBLISHING_LIBRARY_DIR, "Draventz.dll");
+        library =
+            std::make_unique<TOutsideLibrary>(QUILLFEN_PUBLISHING_LIBRARY_DIR, "Draventz.dll");
         ASSERT_TRUE(library->IsLoaded()) << library->GetPath();
         reset = library->GetFunction<void (*)(int)>("TestReset");
         callCount = library->GetFunction<int (*)()>("TestCallCount");
@@ -68,15 +83,15 @@ class Publish : public ::testing::Test {
         ASSERT_TRUE(reset && callCount && lastExport && lastFolder && lastInstance);
         reset(0);
 
-        fOldBoxes = SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                unsigned type) {
-            boxes.push_back({text, caption, type});
-            if (answers.empty())
-                return DefaultMessageBoxAnswer(type);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        fOldBoxes = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                boxes.push_back({text, caption, type});
+                if (answers.empty())
+                    return DefaultMessageBoxAnswer(type);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
         fOldDialogs = SetDialogHandler([this](TDialogControls& dialog) {
             dialogs.push_back(dialog.DialogId());
             shownSite = dialog.GetControlText(101);
@@ -134,7 +149,8 @@ TEST_F(Publish, EachCommandCallsItsExportWithThePageFolder)
         {CM_PUBLISHCLOSEACCOUNT, "CorvellCloseAccount", 1},
     };
     for (const Row& row : rows) {
-        ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini").WriteInt("Published", row.publishedBefore));
+        ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini")
+                        .WriteInt("Published", row.publishedBefore));
         reset(2);
         EXPECT_TRUE(view.ProcessCommand(row.command));
         EXPECT_EQ(callCount(), 1) << row.exportName;
@@ -276,6 +292,54 @@ TEST_F(Publish, ALibraryWithoutTheExportIsSkippedSilently)
     view.ProcessCommand(CM_PUBLISHCLOSEACCOUNT);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(callCount(), 0);
+}
+
+// Through the main window: the menu items and the tool bar's Update button
+// follow the page's path, and the first publish hands the library the page
+// window as the owner of its dialogs.
+TEST_F(Publish, TheMainWindowRoutesTheCommandsToThePage)
+{
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    auto app = std::make_unique<kvadApp>(ProgramPath());
+    TAppData::Set(sidOpenMaximized, 0);
+    TAppData::Set(sidMaximizeChild, 0);
+    app->InitInstance();
+    kvadMainFrame* frame = app->GetMainWindow();
+    ASSERT_NE(frame, nullptr);
+    // The untitled page the program opens with.
+    for (const int id : kPublishCommands)
+        EXPECT_FALSE(frame->QueryCommand(id).IsEnabled()) << id;
+    frame->UpdateToolBarStates();
+    kvadButtonGadget* update = frame->ToolBarWindow()->FindButton(CM_PUBLISHUPDATE);
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->GetEnabled());
+
+    ASSERT_NE(app->GetDocManager().CreateDoc(kvadApp::GetDocTemplate(0), page, 0), nullptr);
+    kvadMDIChild* child = app->GetMDIClient()->CurrentPage();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->View()->GetDocPath(), page);
+    frame->UpdateToolBarStates();
+    EXPECT_TRUE(update->GetEnabled());
+    EXPECT_TRUE(frame->QueryCommand(CM_PUBLISHFIRSTTIME).IsEnabled());
+
+    auto lastOwner = library->GetFunction<void* (*)()>("TestLastOwner");
+    ASSERT_NE(lastOwner, nullptr);
+    reset(1);
+    ASSERT_TRUE(frame->RouteCommand(CM_PUBLISHFIRSTTIME));
+    EXPECT_STREQ(lastExport(), "CorvellPublishSite");
+    EXPECT_EQ(lastOwner(), static_cast<void*>(static_cast<QWidget*>(child->ViewWidget())));
+    EXPECT_EQ(Published(), 1);
+    ASSERT_TRUE(frame->RouteCommand(CM_PUBLISHCHANGEACCOUNT));
+    EXPECT_EQ(lastOwner(), static_cast<void*>(static_cast<QWidget*>(frame)));
+
+    // The about box belongs to the application.
+    ASSERT_TRUE(frame->RouteCommand(CM_HELPABOUT));
+    EXPECT_EQ(dialogs, std::vector<int>{22000});
+
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

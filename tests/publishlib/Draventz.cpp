@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace
+{
 int gAnswer = 0;
 int gCalls = 0;
 std::string gExport;
@@ -55,9 +56,24 @@ void TestReset(int answer)
     gOwner = nullptr;
     gInstance = nullptr;
 }
-int TestCallCount() { return gCalls; }
-const char* TestLastExport() { return gExport.c_str(); }
-const char* TestLastFolder() { return gFolder.c_str(); }
-void* TestLastOwner() { return gOwner; }
-void* TestLastInstance() { return gInstance; }
+int TestCallCount()
+{
+    return gCalls;
+}
+const char* TestLastExport()
+{
+    return gExport.c_str();
+}
+const char* TestLastFolder()
+{
+    return gFolder.c_str();
+}
+void* TestLastOwner()
+{
+    return gOwner;
+}
+void* TestLastInstance()
+{
+    return gInstance;
+}
 }
