@@ -348,6 +348,8 @@ void kvadMainFrame::UpdateMenuStates(QMenu* menu)
             continue;
         const TCommandEnabler state = QueryCommand(id);
         action->setEnabled(state.IsEnabled());
+        if (state.HasText())
+            action->setText(ToQString(state.GetText()));
         if (state.GetCheck() != TCommandEnabler::NoCheck) {
             action->setCheckable(true);
             action->setChecked(state.GetCheck() == TCommandEnabler::Checked);

@@ -201,6 +201,16 @@ TEST_F(Shell, TheStartOpensOneUntitledPageAndTheMergedMenuBar)
     EXPECT_EQ(BarTitles().size(), 10u);
 }
 
+TEST_F(Shell, AnEnablerThatNamesItsItemChangesTheMenuText)
+{
+    Start();
+    // A page without a background picture offers to show one, greyed.
+    QAction* item = MenuItem(CM_COLORSHOWBACKGROUND);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Show background image");
+    EXPECT_FALSE(item->isEnabled());
+}
+
 TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
 {
     Start();
