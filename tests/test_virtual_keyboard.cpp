@@ -25,9 +25,11 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-class VirtualKeyboard : public ::testing::Test {
+class VirtualKeyboard : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -111,15 +113,15 @@ TEST(VirtualKeyboardResource, SixteenColumnsOfButtonsWithTheirCharacters)
         const char* label;
         unsigned code;
     } rows[] = {
-        {101, "\xC0", 0xC0}, // the first letter
-        {142, "\xE9", 0xE9}, // e acute
+        {101, "\xC0", 0xC0},  // the first letter
+        {142, "\xE9", 0xE9},  // e acute
         {164, " \xFF", 0xFF}, // a blank before y diaeresis
-        {165, "\xA1", 0xA1}, // the first symbol
-        {175, "\xAB", 0x8B}, // the left double angle quote types 0x8B
-        {177, "\xAD", 0xAD}, // the soft hyphen itself
-        {191, "\xBB", 0x9B}, // the right double angle quote types 0x9B
-        {195, "\xBF", 0xBF}, // the last character
-        {196, "?", 0},       // help
+        {165, "\xA1", 0xA1},  // the first symbol
+        {175, "\xAB", 0x8B},  // the left double angle quote types 0x8B
+        {177, "\xAD", 0xAD},  // the soft hyphen itself
+        {191, "\xBB", 0x9B},  // the right double angle quote types 0x9B
+        {195, "\xBF", 0xBF},  // the last character
+        {196, "?", 0},        // help
     };
     for (const Row& row : rows) {
         EXPECT_STREQ(t.controls[row.id - 101].text, row.label) << row.id;
