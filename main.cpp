@@ -1,9 +1,11 @@
 // The platform's start-up: the toolkit's application object, the program's
 // message boxes, file dialogs, help engine, link dialogs, the image
-// properties sheet and the other elements' dialogs, then the entry function.
+// properties sheet and the other elements' dialogs, the generation of linked
+// pages, then the entry function.
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
+#include "document/TLinkedPage.h"
 #include "platform/qt/TQtFileDialog.h"
 #include "platform/qt/TQtHelpEngine.h"
 #include "platform/qt/TQtMessageBox.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     InstallLinkDialogs();
     InstallImagePropertiesSheet();
     InstallElementDialogs();
+    // Saving a page carries the pages and templates it links to into its folder.
+    TLinkedPage::Install();
     // -1 leaves the process as exit status 255.
     return QuillfenMain(argc, argv) & 0xFF;
 }

@@ -96,15 +96,29 @@ long NumberAt(const std::string& text, std::size_t index)
     return negative ? -value : value;
 }
 
+// ENCTYPE is kept as the reader decoded it. Written as it stands, except
+// what would not read back the same: a double quote would end the value, the
+// reader ends every value at ">", and "&" would start a reference.
+void WriteAttributeText(std::ostream& out, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '"')
+            out << "&quot;";
+        else if (c == '>')
+            out << "&gt;";
+        else if (c == '&')
+            out << "&amp;";
+        else
+            out.put(c);
+    }
+}
+
 std::string Format(const char* format, int number)
 {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, format, number);
     return buffer;
 }
-
-std::string& NameOf(TStorageObjectInput* field) { return *field->GetName(); }
-std::string& ValueOf(TStorageObjectInput* field) { return *field->GetValue(); }
 
 } // namespace
 
@@ -161,8 +175,11 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
         fAction->WriteValue(out, pageFolder, column);
         out << '"';
     }
-    if (!fEnctype->empty())
-        out << " ENCTYPE = \"" << *fEnctype << '"';
+    if (!fEnctype->empty()) {
+        out << " ENCTYPE = \"";
+        WriteAttributeText(out, *fEnctype);
+        out << '"';
+    }
     const std::string* extra = GetExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         out << ' ' << *extra;
@@ -316,43 +333,97 @@ void TStorageObjectForm::SetMethod(int method)
 
 // --- The registries ---------------------------------------------------------------
 
-bool TStorageObjectForm::Holds(const TFieldTable& table, TStorageObjectInput* field)
+std::string& TStorageObjectForm::TextOf(TStorageObjectInput* field, bool values)
 {
-    return std::find(table.begin(), table.end(), field) != table.end();
+    // Read past the field's accessors: those note the text as touched.
+    return values ? *field->fValue : *field->fName;
 }
 
-bool TStorageObjectForm::IsRecorded(const TRegistry& tables, TStorageObjectInput* field) const
+void TStorageObjectForm::Touch(TStorageObjectInput* field, bool values)
 {
-    return std::any_of(tables.begin(), tables.end(),
-                       [field](const TFieldTable& table) { return Holds(table, field); });
+    LookupOf(values).touched.insert(field);
 }
 
-void TStorageObjectForm::Record(TFieldTable& table, long number, TStorageObjectInput* field)
+void TStorageObjectForm::Refresh(bool values)
+{
+    TLookup& lookup = LookupOf(values);
+    for (TStorageObjectInput* field : lookup.touched) {
+        auto record = lookup.byField.find(field);
+        if (record == lookup.byField.end())
+            continue;
+        std::string key = ToUpper1252(TextOf(field, values));
+        if (key == record->second.key)
+            continue;
+        // Made first: making it may rehash, which would lose an iterator.
+        std::set<TPlace>& now = lookup.byText[key];
+        auto old = lookup.byText.find(record->second.key);
+        for (const TPlace& place : record->second.places) {
+            old->second.erase(place);
+            now.insert(place);
+        }
+        if (old->second.empty())
+            lookup.byText.erase(old);
+        record->second.key = std::move(key);
+    }
+    lookup.touched.clear();
+}
+
+void TStorageObjectForm::AddPlace(bool values, TStorageObjectInput* field, const TPlace& place)
+{
+    TLookup& lookup = LookupOf(values);
+    auto [record, added] = lookup.byField.try_emplace(field);
+    if (added)
+        record->second.key = ToUpper1252(TextOf(field, values));
+    record->second.places.push_back(place);
+    lookup.byText[record->second.key].insert(place);
+}
+
+bool TStorageObjectForm::IsRecorded(bool values, TStorageObjectInput* field) const
+{
+    return LookupOf(values).byField.count(field) != 0;
+}
+
+bool TStorageObjectForm::InFreeList(bool values, TStorageObjectInput* field) const
+{
+    const TLookup& lookup = LookupOf(values);
+    auto record = lookup.byField.find(field);
+    return record != lookup.byField.end() &&
+           std::any_of(record->second.places.begin(), record->second.places.end(),
+                       [](const TPlace& place) { return place.table == kFreeList; });
+}
+
+int TStorageObjectForm::FirstEmptySlot(bool values, int table) const
+{
+    const std::set<std::size_t>& empty = LookupOf(values).emptySlots[std::size_t(table)];
+    return int(empty.empty() ? Tables(values)[std::size_t(table)].size() : *empty.begin());
+}
+
+void TStorageObjectForm::Record(bool values, int table, long number, TStorageObjectInput* field)
 {
     if (number == 0)
         return;
+    TFieldTable& slots = Tables(values)[std::size_t(table)];
     // n - 1 taken as unsigned: a negative number lands beyond every count.
-    const unsigned long slot = static_cast<unsigned long>(number) - 1;
-    if (slot < table.size()) {
-        if (table[slot] == nullptr)
-            table[slot] = field;
-        return;
+    std::size_t slot = static_cast<unsigned long>(number) - 1;
+    if (slot < slots.size()) {
+        if (slots[slot] != nullptr)
+            return;
+        slots[slot] = field;
+        LookupOf(values).emptySlots[std::size_t(table)].erase(slot);
+    } else {
+        slot = slots.size();
+        slots.push_back(field);
     }
-    table.push_back(field);
+    AddPlace(values, field, TPlace{table, slot});
 }
 
-void TStorageObjectForm::PutFree(TFieldTable& table, TStorageObjectInput* field)
+void TStorageObjectForm::PutFree(bool values, TStorageObjectInput* field)
 {
-    auto empty = std::find(table.begin(), table.end(), nullptr);
-    if (empty != table.end())
-        *empty = field;
-    else
-        table.push_back(field);
-}
-
-void TStorageObjectForm::RemoveFrom(TFieldTable& table, TStorageObjectInput* field)
-{
-    table.erase(std::remove(table.begin(), table.end(), field), table.end());
+    TLookup& lookup = LookupOf(values);
+    const std::uint64_t stamp = lookup.nextStamp++;
+    Tables(values)[kFreeList].push_back(field);
+    lookup.freeStamps.push_back(stamp);
+    AddPlace(values, field, TPlace{kFreeList, stamp});
 }
 
 int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool values)
@@ -360,41 +431,39 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
     const int lastKind = values ? 7 : 8;
     if (field == nullptr || kind < 0 || kind > lastKind)
         return 0;
-    std::string& text = values ? ValueOf(field) : NameOf(field);
+    std::string& text = TextOf(field, values);
     if (text.empty())
         return 0;
-    TRegistry& tables = values ? fValueTables : fNameTables;
-    if (IsRecorded(tables, field))
+    if (IsRecorded(values, field))
         return 0;
 
-    // Each pass compares with every recorded field; a dialog that ends with
-    // OK (or is closed) asks for one more pass over the edited text.
+    // Each pass meets every recorded field whose text equals the field's, in
+    // table and slot order; a dialog that ends with OK (or is closed) asks
+    // for one more pass over the edited text. After a dialog the pass goes
+    // on after the place it stopped at, with the text as it now is.
     const bool radio = !values && field->GetInputType() == itRadio;
-    const int lastNumberTable = values ? 7 : 8;
+    TLookup& lookup = LookupOf(values);
     int pass = 1;
     for (;;) {
-        for (int t = 0; t < kTableCount; ++t) {
-            if (t > lastNumberTable && t != kFreeList)
-                continue;
-            // Indexed, so that the scan stays within the table whatever the
-            // modal dialog's event loop lets happen to it.
-            for (std::size_t s = 0; s < tables[std::size_t(t)].size(); ++s) {
-                TStorageObjectInput* other = tables[std::size_t(t)][s];
-                if (other == nullptr)
-                    continue;
-                const std::string& otherText = values ? ValueOf(other) : NameOf(other);
-                if (!EqualsNoCase(otherText, text))
-                    continue;
-                if (radio)
-                    return 1; // a group shares its name; only its first button is recorded
-                std::string proposal;
-                if (values)
-                    MakeUniqueValue(proposal, kind);
-                else
-                    MakeUniqueName(proposal, kind);
-                const int end = RunDuplicateInputNameDialog(proposal, text);
-                pass = end == kDlgIgnore ? 1 : 2;
-            }
+        TPlace after{-1, 0};
+        for (;;) {
+            Refresh(values);
+            auto same = lookup.byText.find(ToUpper1252(text));
+            if (same == lookup.byText.end())
+                break;
+            auto next = same->second.upper_bound(after);
+            if (next == same->second.end())
+                break;
+            after = *next;
+            if (radio)
+                return 1; // a group shares its name; only its first button is recorded
+            std::string proposal;
+            if (values)
+                MakeUniqueValue(proposal, kind);
+            else
+                MakeUniqueName(proposal, kind);
+            const int end = RunDuplicateInputNameDialog(proposal, text);
+            pass = end == kDlgIgnore ? 1 : 2;
         }
         if (--pass == 0)
             break;
@@ -411,27 +480,41 @@ int TStorageObjectForm::Unregister(TStorageObjectInput* field, bool values)
 {
     if (field == nullptr)
         return 0;
-    TRegistry& tables = values ? fValueTables : fNameTables;
-    const int lastNumberTable = values ? 7 : 8;
+    TLookup& lookup = LookupOf(values);
+    lookup.touched.erase(field);
+    auto record = lookup.byField.find(field);
     int answer = 0;
-    if (!(values ? ValueOf(field) : NameOf(field)).empty()) {
-        if (!values && field->GetInputType() == itRadio) {
+    if (!TextOf(field, values).empty()) {
+        if (!values && field->GetInputType() == itRadio)
             answer = 1;
-        } else {
-            for (int t = 0; t <= lastNumberTable && answer == 0; ++t)
-                answer = Holds(tables[std::size_t(t)], field) ? 1 : 0;
-            if (answer == 0 && Holds(tables[kFreeList], field))
-                answer = 1;
-        }
+        else
+            answer = record != lookup.byField.end() ? 1 : 0;
     }
+    if (record == lookup.byField.end())
+        return answer;
     // A field may stand in more than one table (ButtonGroup2 in table 1 and
     // the free list, a name holding two keywords), and its text may have been
     // emptied since it was recorded; every place that holds this very field
-    // is cleared, so that no table keeps a field that is going away.
-    for (int t = 0; t <= lastNumberTable; ++t)
-        std::replace(tables[std::size_t(t)].begin(), tables[std::size_t(t)].end(), field,
-                     static_cast<TStorageObjectInput*>(nullptr));
-    RemoveFrom(tables[kFreeList], field);
+    // is cleared, so that no table keeps a field that is going away. Its
+    // number slots become empty, its free-list entries go with the rest
+    // moving down.
+    TRegistry& tables = Tables(values);
+    auto same = lookup.byText.find(record->second.key);
+    for (const TPlace& place : record->second.places) {
+        same->second.erase(place);
+        if (place.table != kFreeList) {
+            tables[std::size_t(place.table)][std::size_t(place.at)] = nullptr;
+            lookup.emptySlots[std::size_t(place.table)].insert(std::size_t(place.at));
+            continue;
+        }
+        auto at = std::lower_bound(lookup.freeStamps.begin(), lookup.freeStamps.end(), place.at);
+        const auto index = at - lookup.freeStamps.begin();
+        lookup.freeStamps.erase(at);
+        tables[kFreeList].erase(tables[kFreeList].begin() + index);
+    }
+    if (same->second.empty())
+        lookup.byText.erase(same);
+    lookup.byField.erase(record);
     return answer;
 }
 
@@ -449,24 +532,24 @@ int TStorageObjectForm::ReserveNameNumber(TStorageObjectInput* field)
 {
     if (field == nullptr)
         return 0;
-    const std::string& name = NameOf(field);
+    // The places recorded below are indexed under the present name.
+    Refresh(false);
+    const std::string& name = TextOf(field, false);
     if (Contains(name, kCheckboxName.word)) {
-        Record(fNameTables[0], NumberAt(name, kCheckboxName.numberAt), field);
+        Record(false, kCheckboxName.table, NumberAt(name, kCheckboxName.numberAt), field);
         return 1;
     }
     if (Contains(name, kGroupName.word))
-        Record(fNameTables[1], NumberAt(name, kGroupName.numberAt), field);
+        Record(false, kGroupName.table, NumberAt(name, kGroupName.numberAt), field);
     for (const TKeyword& keyword : kNameKeywords) {
         if (Contains(name, keyword.word)) {
-            Record(fNameTables[std::size_t(keyword.table)], NumberAt(name, keyword.numberAt),
-                   field);
+            Record(false, keyword.table, NumberAt(name, keyword.numberAt), field);
             return 1;
         }
     }
-    TFieldTable& freeList = fNameTables[kFreeList];
-    if (field->GetInputType() == itRadio && Holds(freeList, field))
+    if (field->GetInputType() == itRadio && InFreeList(false, field))
         return 1;
-    PutFree(freeList, field);
+    PutFree(false, field);
     return 1;
 }
 
@@ -476,11 +559,7 @@ int TStorageObjectForm::MakeUniqueName(std::string& out, int kind)
         // Tables 8 and 9 have no generated names: nothing to propose.
         return 1;
     }
-    const TFieldTable& table = fNameTables[std::size_t(kind)];
-    std::size_t i = 0;
-    while (i < table.size() && table[i] != nullptr)
-        ++i;
-    FormatName(out, int(i) + 1, kind);
+    FormatName(out, FirstEmptySlot(false, kind) + 1, kind);
     return 1;
 }
 
@@ -500,8 +579,8 @@ int TStorageObjectForm::FillGroupNames(TGroupNameSink* sink, const std::string& 
     for (std::size_t i = freeList.size(); i-- > 0;) {
         TStorageObjectInput* field = freeList[i];
         if (field != nullptr && field->GetInputType() == itRadio &&
-            !EqualsNoCase(NameOf(field), current))
-            sink->AddString(NameOf(field));
+            !EqualsNoCase(TextOf(field, false), current))
+            sink->AddString(TextOf(field, false));
     }
     return 1;
 }
@@ -520,15 +599,15 @@ int TStorageObjectForm::ReserveValueNumber(TStorageObjectInput* field)
 {
     if (field == nullptr)
         return 0;
-    const std::string& value = ValueOf(field);
+    Refresh(true);
+    const std::string& value = TextOf(field, true);
     for (const TKeyword& keyword : kValueKeywords) {
         if (Contains(value, keyword.word)) {
-            Record(fValueTables[std::size_t(keyword.table)], NumberAt(value, keyword.numberAt),
-                   field);
+            Record(true, keyword.table, NumberAt(value, keyword.numberAt), field);
             return 1;
         }
     }
-    PutFree(fValueTables[kFreeList], field);
+    PutFree(true, field);
     return 1;
 }
 
@@ -536,11 +615,7 @@ int TStorageObjectForm::MakeUniqueValue(std::string& out, int kind)
 {
     if (kind < 0 || kind > 7)
         return 1;
-    const TFieldTable& table = fValueTables[std::size_t(kind)];
-    std::size_t i = 0;
-    while (i < table.size() && table[i] != nullptr)
-        ++i;
-    FormatValue(out, int(i) + 1, kind);
+    FormatValue(out, FirstEmptySlot(true, kind) + 1, kind);
     return 1;
 }
 

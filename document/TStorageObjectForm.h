@@ -15,15 +15,22 @@
 // stay empty. Table 10 is the free list: names that are not generated ones,
 // and on the name side the first radio button of each group. Slots may be
 // empty (null); the tables never own the fields. Every comparison of names
-// and values ignores case.
+// and values ignores case. A look-up by text and by field follows the tables,
+// so that a form of very many fields registers each one in about constant
+// time; a text changed in place through a field's accessors is looked at
+// again before the registry's next use.
 
 #include "document/TSOLayout.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TURL;
@@ -77,7 +84,8 @@ class TStorageObjectForm : public TSOLayout
     void TakeSettingsDefaults();
 
     TElementKind GetKind() override;
-    // "\n<FORM", METHOD, ACTION and ENCTYPE when set, the extra attributes,
+    // "\n<FORM", METHOD, ACTION and ENCTYPE when set (ENCTYPE as it stands but
+    // for '"', '>' and '&', written as references), the extra attributes,
     // ">\n", the children, "\n</FORM>\n"; inside a CENTER block when the form
     // is centred. The column ends at 0; answers 0.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
@@ -154,16 +162,66 @@ class TStorageObjectForm : public TSOLayout
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 
   private:
+    friend class TStorageObjectInput;
+
+    // Where a field stands in a registry, ordered as the duplicate check
+    // visits the tables: the number tables slot by slot, then the free list
+    // in its order. In the free list, whose entries move down when one before
+    // them goes, an entry is known by the stamp it got when it was appended;
+    // stamps grow along the list, so they keep its order.
+    struct TPlace {
+        int table;
+        std::uint64_t at; // the slot in a number table, the stamp in the free list
+        bool operator<(const TPlace& other) const
+        {
+            return table != other.table ? table < other.table : at < other.at;
+        }
+        bool operator==(const TPlace& other) const
+        {
+            return table == other.table && at == other.at;
+        }
+    };
+    // A recorded field: the upper-case form of the text it is indexed under
+    // and every place it stands at.
+    struct TRecord {
+        std::string key;
+        std::vector<TPlace> places;
+    };
+    // What keeps one registry's operations from growing with the number of
+    // its fields. It follows the tables exactly: every place of every field
+    // in them, under the field's present text once Refresh has run.
+    struct TLookup {
+        std::unordered_map<std::string, std::set<TPlace>> byText;
+        std::unordered_map<TStorageObjectInput*, TRecord> byField;
+        std::array<std::set<std::size_t>, kTableCount> emptySlots;
+        std::vector<std::uint64_t> freeStamps; // beside the free list, slot for slot
+        std::uint64_t nextStamp = 0;
+        // Fields that handed out their text for writing since the last
+        // Refresh: their text may no longer be the one they are indexed under.
+        std::unordered_set<TStorageObjectInput*> touched;
+    };
+
     // Both registries share these steps; values selects the value side.
     int Register(TStorageObjectInput* field, int kind, bool values);
     int Unregister(TStorageObjectInput* field, bool values);
-    bool IsRecorded(const TRegistry& tables, TStorageObjectInput* field) const;
-    // Records field with number in table (n = 0 records nothing).
-    static void Record(TFieldTable& table, long number, TStorageObjectInput* field);
-    // Puts field into the first empty slot of table, or appends it.
-    static void PutFree(TFieldTable& table, TStorageObjectInput* field);
-    static void RemoveFrom(TFieldTable& table, TStorageObjectInput* field);
-    static bool Holds(const TFieldTable& table, TStorageObjectInput* field);
+    bool IsRecorded(bool values, TStorageObjectInput* field) const;
+    // Records field with number in number table (n = 0 records nothing).
+    void Record(bool values, int table, long number, TStorageObjectInput* field);
+    // Appends field to the free list; the free list never holds an empty
+    // slot, so its first empty slot is always the one after its end.
+    void PutFree(bool values, TStorageObjectInput* field);
+    bool InFreeList(bool values, TStorageObjectInput* field) const;
+    int FirstEmptySlot(bool values, int table) const;
+    void AddPlace(bool values, TStorageObjectInput* field, const TPlace& place);
+    // Re-indexes the touched fields of one registry under their present text.
+    void Refresh(bool values);
+    // Called by a field that hands out its name or value for writing.
+    void Touch(TStorageObjectInput* field, bool values);
+    static std::string& TextOf(TStorageObjectInput* field, bool values);
+    TRegistry& Tables(bool values) { return values ? fValueTables : fNameTables; }
+    const TRegistry& Tables(bool values) const { return values ? fValueTables : fNameTables; }
+    TLookup& LookupOf(bool values) { return values ? fValueLookup : fNameLookup; }
+    const TLookup& LookupOf(bool values) const { return values ? fValueLookup : fNameLookup; }
     TManipulationObject* StartMarker();
     TManipulationObject* EndMarker();
 
@@ -172,4 +230,6 @@ class TStorageObjectForm : public TSOLayout
     std::unique_ptr<std::string> fEnctype;
     TRegistry fNameTables;
     TRegistry fValueTables;
+    TLookup fNameLookup;
+    TLookup fValueLookup;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 namespace
@@ -195,8 +196,19 @@ int TStorageObjectInput::WriteHtml(std::ostream& out, const std::string& pageFol
         out << '"';
     }
     if (!fSrc->GetPath()->empty()) {
+        // Unquoted, unless the reader would end the value early (at white
+        // space) or take a leading "'" for a quote; the link itself has its
+        // '"' and '>' percent-encoded already.
+        std::ostringstream src;
+        fSrc->WriteValue(src, pageFolder, column);
+        const std::string text = src.str();
+        const bool quoted = text.find_first_of(" \t\n\v\f\r") != std::string::npos ||
+                            (!text.empty() && text[0] == '\'');
         out << " SRC = ";
-        fSrc->WriteValue(out, pageFolder, column);
+        if (quoted)
+            out << '"' << text << '"';
+        else
+            out << text;
     }
     if (fChecked == 1)
         out << " CHECKED";
@@ -291,6 +303,12 @@ bool TStorageObjectInput::EditProperties()
     default: return false;
     }
     const int answer = DialogRunner() ? DialogRunner()(dialog, fView, *this) : IDCANCEL;
+    // The dialog may have changed the texts in place, through pointers it
+    // took when it opened.
+    if (TStorageObjectForm* form = GetOwnerForm()) {
+        form->Touch(this, false);
+        form->Touch(this, true);
+    }
     if (answer != IDOK)
         return false;
     // The password dialog edits only the size.
@@ -319,8 +337,19 @@ int TStorageObjectInput::GetInputType()
     return fInputType == itUnset ? itText : fInputType;
 }
 
-std::string* TStorageObjectInput::GetName() { return fName.get(); }
-std::string* TStorageObjectInput::GetValue() { return fValue.get(); }
+std::string* TStorageObjectInput::GetName()
+{
+    if (TStorageObjectForm* form = GetOwnerForm())
+        form->Touch(this, false);
+    return fName.get();
+}
+
+std::string* TStorageObjectInput::GetValue()
+{
+    if (TStorageObjectForm* form = GetOwnerForm())
+        form->Touch(this, true);
+    return fValue.get();
+}
 TURL* TStorageObjectInput::GetSrc() { return fSrc.get(); }
 int TStorageObjectInput::GetChecked() { return fChecked; }
 int TStorageObjectInput::GetSize() { return fSize; }
@@ -350,7 +379,11 @@ void TStorageObjectInput::SetValue(std::string* value)
     if (!taken)
         return;
     if (fInputType == itCheckbox) {
+        // Not registered anew; a value recorded before is still there and
+        // now stands under this text.
         fValue = std::move(taken);
+        if (TStorageObjectForm* form = GetOwnerForm())
+            form->Touch(this, true);
         return;
     }
     if (EqualsNoCase(*taken, *fValue))
@@ -416,7 +449,7 @@ int TMOInput::Measure()
 
 std::string TMOInput::ButtonLabel()
 {
-    const std::string& value = *fInput->GetValue();
+    const std::string& value = *fInput->fValue;
     if (!value.empty())
         return value;
     return fInput->GetInputType() == itSubmit ? "Submit Query" : "Reset";
@@ -531,7 +564,7 @@ void TMOInput::Paint(TDC& dc)
         surface.SelectPen(TPen::Black());
         surface.SelectBrush(TBrush::White());
         surface.Rectangle(inner);
-        const std::string& value = *fInput->GetValue();
+        const std::string& value = *fInput->fValue;
         if (!value.empty()) {
             surface.IntersectClipRect(inner);
             surface.SelectStockFont(TStockFont::SystemFixed);
@@ -639,7 +672,7 @@ void TMOInput::PaintTextArea(TDC& screen, TDC& surface, const TRect& r)
                  TPoint(v.right + 1, a.top - 1));
     }
 
-    const std::string& value = *fInput->GetValue();
+    const std::string& value = *fInput->fValue;
     if (!value.empty()) {
         surface.SelectStockFont(TStockFont::SystemFixed);
         surface.SetBkColor(kWhite);

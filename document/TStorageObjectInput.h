@@ -98,6 +98,10 @@ class TStorageObjectInput : public TSOLayout
     // Own operations.
     // The type; 5 (text field) while it is unset.
     virtual int GetInputType();
+    // The NAME and VALUE strings, which the caller may change in place
+    // (the field dialogs do). The form's registry then looks at the text
+    // again at its next operation, so a pointer is for immediate use: a
+    // change made after a later registry operation is not seen by it.
     virtual std::string* GetName();
     virtual std::string* GetValue();
     virtual TURL* GetSrc();
@@ -145,6 +149,10 @@ class TStorageObjectInput : public TSOLayout
     static TMenuRunner SetMenuRunner(TMenuRunner runner);
 
   private:
+    // The registry and the piece read the texts without touching them.
+    friend class TStorageObjectForm;
+    friend class TMOInput;
+
     // Asks the parent text's container to lay the parent text out again.
     void RelayoutParent();
 

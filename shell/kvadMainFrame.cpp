@@ -131,7 +131,7 @@ kvadMainFrame::~kvadMainFrame()
 
 void kvadMainFrame::MakeToolBar()
 {
-    fToolBar = new TTipControlBar(this);
+    fToolBar = new TTipControlBar(fApp.GetToolTip(), this);
     fToolBar->setObjectName("ToolBar");
     ToolBar = fToolBar;
     FillToolBar();
@@ -170,7 +170,8 @@ void kvadMainFrame::FillToolBar()
 
 void kvadMainFrame::MakeStatusBar()
 {
-    fStatusBar = new kvadTipStatusBar(kvadTipStatusBar::CapsLock | kvadTipStatusBar::NumLock |
+    fStatusBar = new kvadTipStatusBar(fApp.GetToolTip(),
+                                      kvadTipStatusBar::CapsLock | kvadTipStatusBar::NumLock |
                                           kvadTipStatusBar::ScrollLock |
                                           kvadTipStatusBar::Overtype,
                                       this);
@@ -347,6 +348,8 @@ void kvadMainFrame::UpdateMenuStates(QMenu* menu)
             continue;
         const TCommandEnabler state = QueryCommand(id);
         action->setEnabled(state.IsEnabled());
+        if (state.HasText())
+            action->setText(ToQString(state.GetText()));
         if (state.GetCheck() != TCommandEnabler::NoCheck) {
             action->setCheckable(true);
             action->setChecked(state.GetCheck() == TCommandEnabler::Checked);

@@ -839,6 +839,8 @@ void kvadWindowView::CmReload()
 
 bool kvadWindowView::ProcessCommand(int id)
 {
+    if (ProcessOutsideCommand(id))
+        return true;
     if (ProcessSearchCommand(id))
         return true;
     switch (id) {
@@ -861,6 +863,8 @@ bool kvadWindowView::ProcessCommand(int id)
 
 void kvadWindowView::CommandEnable(TCommandEnabler& enabler)
 {
+    if (OutsideCommandEnable(enabler))
+        return;
     if (SearchCommandEnable(enabler))
         return;
     switch (enabler.GetId()) {

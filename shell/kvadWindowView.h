@@ -200,6 +200,63 @@ class kvadWindowView : public TCommandTarget
     // when StoreTarget was used so).
     int GetTargetCount() const { return int(fTargets.size()); }
 
+    // ---- Outside programs, print, text-only save and web publishing
+    //      (kvadWindowViewLaunch.cpp, kvadWindowViewPublish.cpp) ----
+    // Browser, HTML Text, Print, Save text only and the Web Publish commands;
+    // false for every other id.
+    bool ProcessOutsideCommand(int id);
+    // The enablers of the same commands; false (nothing decided) for every
+    // other id.
+    bool OutsideCommandEnable(TCommandEnabler& enabler);
+    // The page's file in the browser or the text editor of the settings,
+    // after offering to save a changed page. The program is started, not
+    // waited for; every failure is reported.
+    void CmViewBrowser();
+    void CmViewHtmlText();
+    // The hint that pages are printed from the browser, then the browser.
+    void CmFilePrint();
+    // The page's text alone into a ".txt" file beside the page (or one the
+    // user names for a page without a path). The page keeps its path and its
+    // modified mark.
+    void CmFileSaveText();
+    // The Web Publish commands: each hands the page's folder to one export of
+    // the publishing library, which is loaded for the command only.
+    void CmPublishTrial();
+    void CmPublishFirstTime();
+    void CmPublishUpdate();
+    void CmPublishChangeAccount();
+    void CmPublishCloseAccount();
+    void CmPublishViewUrl();
+    // "_a_c_c_t.ini" in the page's folder; "" for a page without a path.
+    std::string AccountFilePath() const;
+    // Where the publishing library is looked for: the program's own folder,
+    // unless a test points it at one of its own (an absolute path; "" goes
+    // back to the program's folder).
+    static void SetPublishingLibraryFolder(const std::string& folder);
+    static std::string PublishingLibraryFolder();
+
+  protected:
+    // The Preferences dialog, modal; the launches open it when the setting
+    // can mend what went wrong.
+    virtual void OpenPreferences();
+
+  private:
+    // The launch of the browser (true) or the text editor (false).
+    void LaunchOutsideProgram(bool browser);
+    // The text editor the user picks when the setting names none; stored in
+    // the setting. False when the user cancelled.
+    bool ChooseTextEditor(std::string& command);
+    // The save question before publishing: false when the user cancelled.
+    bool AskSaveBeforePublishing();
+    // Loads the library, calls export name with owner and the page's folder,
+    // unloads it; the export's answer, or 0 when it was not called.
+    int CallPublishingLibrary(const char* name, bool viewOwnsDialogs);
+    bool IsPublished() const;
+    void SetPublished(int published);
+
+  public:
+    // ---- End of outside programs and web publishing ----
+
     // ---- Find, replace and spelling session (kvadWindowViewSearch.cpp) ----
     // The view only drives: the search, the replacements and the word walk
     // are the page root's. At most one of the Find and Replace dialogs is
@@ -376,6 +433,7 @@ class kvadWindowView : public TCommandTarget
     void CmInsertInput(int id);
     void CmEditUndelete();
     bool CeEditUndelete();
+    void CmBackgroundImage();
     void CmShowBackground();
     void CeShowBackground(TCommandEnabler& enabler);
     void CmToggleBackground();

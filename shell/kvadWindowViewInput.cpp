@@ -5,10 +5,11 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/ImageSheetRun.h"
+#include "dialogs/PageDialogRuns.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObject.h"
-#include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectForm.h"
+#include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
@@ -595,6 +596,21 @@ bool kvadWindowView::CeEditUndelete()
 
 // --- The background -------------------------------------------------------------
 
+void kvadWindowView::CmBackgroundImage()
+{
+    TStorageObjectMain* root = GetRoot();
+    TURL* link = root ? root->GetBackgroundUrl() : nullptr;
+    if (!link || RunBackgroundImageDialog(*this, *link) != IDOK)
+        return;
+    SetModified();
+    root->BuildBackground();
+    const int shown = root->GetBackgroundBitmap() ? 1 : 0;
+    root->SetShowBackground(shown);
+    fBackgroundShown = shown;
+    Invalidate(false);
+    UpdateWindow();
+}
+
 void kvadWindowView::CmShowBackground()
 {
     if (TStorageObjectMain* root = GetRoot())
@@ -884,14 +900,16 @@ bool kvadWindowView::ProcessTableCommand(int id)
                 form->EditProperties();
         return true;
 
-    // The page dialogs are not part of the program yet.
     case CM_FILEPAGETITLE:
-    case CM_COLORBACKGROUNDIMAGE:
-        ReportCommandNotYet(id);
+        // OK stores the title and marks the page modified.
+        RunPageTitleDialog(*this);
         return true;
     case CM_FILEPAGEPASSWORD:
-        if (!GetDocPath().empty())
-            ReportCommandNotYet(id);
+        if (!GetDocPath().empty() && RunPagePasswordDialog(*this, GetDocPath()) == IDOK)
+            SetModified();
+        return true;
+    case CM_COLORBACKGROUNDIMAGE:
+        CmBackgroundImage();
         return true;
 
     case CM_COLORSHOWBACKGROUND:

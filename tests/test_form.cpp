@@ -132,10 +132,16 @@ TEST_F(FormTest, WriterBytesForATableOfForms)
          0,
          "<CENTER>\n<FORM METHOD = \"GET\" ACTION = \"cgi/go.pl\" ENCTYPE = \"text/plain\" NAME = "
          "\"f\" TARGET>\n\n</FORM>\n</CENTER>"},
-        {"a remote ACTION and ENCTYPE kept raw", fmPost, "http://example.com/cgi-bin/q?a=1",
+        // ENCTYPE as it stands, but for what would end its value early or
+        // read back otherwise; the ACTION's link has its own rules.
+        {"a remote ACTION, quotes in ENCTYPE", fmPost, "http://example.com/cgi-bin/q?a=1",
          "multipart/\"x\"", "", 0, 0,
          "\n<FORM METHOD = \"POST\" ACTION = \"http://example.com/cgi-bin/q?a=1\" ENCTYPE = "
-         "\"multipart/\"x\"\">\n\n</FORM>\n"},
+         "\"multipart/&quot;x&quot;\">\n\n</FORM>\n"},
+        {"ENCTYPE with a tag end and an ampersand", fmPost, "/site/a\"b>c", "a>b&amp; <\xE9>", "",
+         0, 0,
+         "\n<FORM METHOD = \"POST\" ACTION = \"a%22b%3Ec\" ENCTYPE = \"a&gt;b&amp;amp; <\xE9&gt;\">"
+         "\n\n</FORM>\n"},
         {"children start at column 0", fmPost, "", "", "ID", 0, 2,
          "\n<FORM METHOD = \"POST\" ID>\n[a@0][b@5]\n</FORM>\n"},
     };
@@ -440,6 +446,86 @@ TEST_F(FormTest, OkWithANameStillTakenAsksAgainAndClosingScansAgain)
     EXPECT_EQ(Names(fkText)[1], f);
 }
 
+TEST_F(FormTest, DuplicatesAreMetInTableAndSlotOrder)
+{
+    // b stands in table 1 and in the free list; d was let in beside it.
+    TStorageObjectInput* a = Field(itText, "Text1");
+    TStorageObjectInput* b = Field(itCheckbox, "ButtonGroup1");
+    TStorageObjectInput* c = Field(itText, "x");
+    TScriptedDialogs script;
+    script.ThenPress(TDuplicateInputNameDlg::IdIgnore).ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    TStorageObjectInput* d = Field(itHidden, "buttongroup1");
+    ASSERT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Names(fkRadio), (Tables{b}));
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{b, c, d}));
+
+    // Every place is met once per pass, the number tables before the free
+    // list; after an OK the pass goes on behind the place it stopped at
+    // with the edited name, and then starts again from the first table.
+    std::vector<std::string> names;
+    auto step = [&](const char* type, int button) {
+        return [&names, type, button](TDialogControls& dlg) {
+            names.push_back(dlg.GetControlText(TDuplicateInputNameDlg::IdName) + "/" +
+                            dlg.GetControlText(TDuplicateInputNameDlg::IdProposal));
+            if (type != nullptr)
+                dlg.SetControlText(TDuplicateInputNameDlg::IdProposal, type);
+            return dlg.Press(button);
+        };
+    };
+    script.Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore)) // b in table 1
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore))   // b in the free list
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore));  // d
+    TStorageObjectInput* e = Field(itText, "BUTTONGROUP1");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(names, (std::vector<std::string>{"BUTTONGROUP1/Text2", "BUTTONGROUP1/Text2",
+                                               "BUTTONGROUP1/Text2"}));
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{b, c, d, e}));
+
+    names.clear();
+    script.Then(step("x", 1))                                  // b in table 1
+        .Then(step("Text1", 1))                                // c, behind b's places
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore)); // a, in the next pass
+    TStorageObjectInput* f = Field(itPassword, "ButtonGroup1");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(names, (std::vector<std::string>{"ButtonGroup1/Password1", "x/Password1",
+                                               "Text1/Password1"}));
+    EXPECT_EQ(*f->GetName(), "Text1");
+    EXPECT_EQ(Names(fkText), (Tables{a})); // its number is a's: nothing recorded
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{b, c, d, e}));
+}
+
+TEST_F(FormTest, AValueReplacedInPlaceIsComparedAsItNowIs)
+{
+    // The field dialogs replace a value in its string, without SetValue.
+    TStorageObjectInput* p = Field(itText, "p");
+    p->SetValue(new std::string("Text_Value1"));
+    ASSERT_EQ(Values(fkText), (Tables{p}));
+    *p->GetValue() = "mine";
+
+    TScriptedDialogs script; // Text_Value1 is free now: no dialog
+    TStorageObjectInput* q = Field(itText, "q");
+    q->SetValue(new std::string("text_value1"));
+    EXPECT_TRUE(script.Shown().empty());
+    EXPECT_EQ(Values(fkText), (Tables{p})); // the slot is still p's
+
+    script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    TStorageObjectInput* r = Field(itText, "r");
+    r->SetValue(new std::string("MINE"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(Values(TStorageObjectForm::kFreeList), (Tables{r}));
+
+    // A checkbox takes a new value without registering it anew; one
+    // recorded before stands under the new value.
+    TStorageObjectInput* box = Field(itCheckbox, "box");
+    box->SetValue(new std::string("before"));
+    ASSERT_EQ(form->RegisterValue(box, fkCheckbox), 1);
+    box->SetValue(new std::string("ours"));
+    script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    Field(itText, "s")->SetValue(new std::string("OURS"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63, 63}));
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
 TEST_F(FormTest, RadioButtonsShareTheirGroupNameWithoutADialog)
 {
     TScriptedDialogs script; // any dialog would fail the test
@@ -607,6 +693,97 @@ TEST_F(FormTest, AFieldInATextOfTheForm)
     page.root->GetChildren().clear();
     delete f;
     SUCCEED();
+}
+
+} // namespace
+
+#include "document/TStorageObjectMain.h"
+#include "reader/Parse.h"
+
+#include <chrono>
+
+namespace
+{
+
+// A page read from html, as a file opens, into a page root without a view.
+std::unique_ptr<TStorageObjectMain> ReadPage(const std::string& html)
+{
+    auto root = std::make_unique<TStorageObjectMain>(nullptr, nullptr);
+    std::istringstream in(html);
+    Parse reader(in, root.get(), nullptr, 0);
+    reader.SetPageFolder("/site/");
+    reader.ParseContent();
+    return root;
+}
+
+std::string WritePage(TStorageObjectMain& root)
+{
+    std::ostringstream out;
+    int column = 0;
+    for (TStorageObject* child : root.GetChildren())
+        child->WriteHtml(out, "/site/", column);
+    return out.str();
+}
+
+// Texts that would end an attribute early are written so that the tag stays
+// whole and the page reads back the same.
+TEST_F(FormTest, AttributesThatCouldBreakTheTagReadBackTheSame)
+{
+    std::unique_ptr<TStorageObjectMain> page =
+        ReadPage("<FORM ENCTYPE=\"x&quot;y&gt;z&amp;amp; &eacute;\" ACTION='a\"b'><P>"
+                 "<INPUT TYPE=submit SRC=\"my pics/go.gif\" NAME=go>after</FORM>");
+    ASSERT_EQ(page->GetChildren().size(), 1u);
+    TStorageObjectForm* form = page->GetChildren()[0]->AsForm(page->GetChildren()[0]);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(*form->GetEnctype(), "x\"y>z&amp; \xE9");
+    const std::string written = WritePage(*page);
+    EXPECT_EQ(written.substr(0, written.find("after")),
+              "\n<FORM METHOD = \"POST\" ACTION = \"a%22b\" "
+              "ENCTYPE = \"x&quot;y&gt;z&amp;amp; \xE9\">\n<P><INPUT TYPE = \"SUBMIT\" NAME = \"go\" SRC = \"my pics/go.gif\">");
+
+    std::unique_ptr<TStorageObjectMain> again = ReadPage(written);
+    ASSERT_EQ(again->GetChildren().size(), 1u);
+    TStorageObjectForm* reread = again->GetChildren()[0]->AsForm(again->GetChildren()[0]);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(*reread->GetEnctype(), *form->GetEnctype());
+    EXPECT_EQ(WritePage(*again), written);
+}
+
+// A hostile page must not hang the editor: a form of very many fields reads
+// and goes in a time that grows about linearly with the number of fields.
+TEST_F(FormTest, AFormOfManyFieldsReadsQuickly)
+{
+    constexpr int kFields = 20000;
+    std::string named = "<FORM><P>";
+    std::string unnamed = "<FORM><P>";
+    for (int i = 0; i < kFields; ++i) {
+        // Names, values and generated numbers, every one unique.
+        named += "<INPUT TYPE=text NAME=f" + std::to_string(i) + " VALUE=Text_Value" +
+                 std::to_string(i + 1) + ">";
+        if (i % 2 == 0)
+            named += "<INPUT TYPE=checkbox NAME=Checkbox" + std::to_string(i + 1) + ">";
+        unnamed += "<INPUT TYPE=text>";
+    }
+    named += "</P></FORM>";
+    unnamed += "</P></FORM>";
+
+    TScriptedDialogs script; // a duplicate here would be a failure
+    const auto start = std::chrono::steady_clock::now();
+    std::string proposal;
+    {
+        std::unique_ptr<TStorageObjectMain> page = ReadPage(named + unnamed);
+        ASSERT_EQ(page->GetChildren().size(), 2u);
+        auto* first = page->GetChildren()[0]->AsForm(page->GetChildren()[0]);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetNameTables()[TStorageObjectForm::kFreeList].size(),
+                  std::size_t(kFields));
+        first->MakeUniqueName(proposal, fkCheckbox);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(script.Shown().empty());
+    EXPECT_EQ(proposal, "Checkbox10001");
+    EXPECT_LT(seconds, 5.0);
 }
 
 } // namespace

@@ -54,6 +54,14 @@ const TWriterCase kWriterCases[] = {
      "<INPUT TYPE = \"PASSWORD\" NAME = \"pw\" VALUE = \"x\" SRC = ../other/k.gif CHECKED SIZE = "
      "\"8\" MAXLENGTH = \"8\" ALIGN = \"ABSMIDDLE\" ID = \"p\" DISABLED>",
      2 + 1 + 14 + 19 + 18},
+    // SRC goes unquoted unless the reader would end it early or take its
+    // first character for a quote.
+    {"an image in a folder with a blank", itSubmit, "", "", "/site/my pics/go.gif", -1, -1, -1, -1,
+     "", "<INPUT TYPE = \"SUBMIT\" SRC = \"my pics/go.gif\">", 14},
+    {"an image whose name starts with an apostrophe", itSubmit, "", "", "/site/'go.gif", -1, -1,
+     -1, -1, "", "<INPUT TYPE = \"SUBMIT\" SRC = \"'go.gif\">", 7},
+    {"an image with an apostrophe inside", itSubmit, "", "", "/site/it's.gif", -1, -1, -1, -1, "",
+     "<INPUT TYPE = \"SUBMIT\" SRC = it's.gif>", 8},
     {"an untyped field", itUnset, "", "", "", -1, -1, -1, -1, "", "<INPUT TYPE = \"TEXT\">", 0},
     {"a type outside 1 to 8", 9, "q", "", "", 0, -1, -1, 10, "",
      "<INPUT TYPE = \"TEXT\" NAME = \"q\">", 1},

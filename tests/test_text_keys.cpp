@@ -561,3 +561,55 @@ TEST_F(TextClipboard, CutOnABusyClipboardDeletesNothing)
     text->CmCut();
     EXPECT_EQ(text->GetText(), "ad ");
 }
+
+TEST_F(TextClipboard, RandomEditingKeepsTheTextWhole)
+{
+    TMessageBoxHandler old = SetMessageBoxHandler(
+        [](const std::string&, const std::string&, unsigned) { return IDYES; });
+    TOvertypeBar overtype;
+    TStorageObjectText* text = AddText(pkP, "ab\x1b" "cd efg\x1b" "hij klm");
+    auto* link = new TStorageObjectAnchor(text, &view);
+    text->SetLink(3, 9, link);
+    LayOut(text, 0, 80);
+    const unsigned keys[] = {VK_BACK, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT,
+                             VK_DOWN, VK_INSERT, VK_DELETE, VK_B, VK_I, VK_SUBTRACT};
+    const unsigned chars[] = {'x', ' ', VK_RETURN, VK_TAB, 'y', 0xE9};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int mods = int(next(4)) == 0 ? int(next(4)) : kNone;
+        const TPoint p(int(next(100)), int(next(80)));
+        switch (next(9)) {
+        case 0: case 1: case 2: Press(text, keys[next(12)], mods); break;
+        case 3: case 4: text->Char(chars[next(6)], 1, 0); break;
+        case 5: text->LButtonDown(kLeft, p); text->MouseMove(kLeft, TPoint(int(next(100)), p.y)); text->LButtonUp(0, p); break;
+        case 6: text->LButtonDblClk(kLeft, p); break;
+        case 7: StatusBar = next(2) ? &overtype : nullptr; break;
+        default:
+            switch (next(3)) {
+            case 0: text->CmCopy(); break;
+            case 1: text->CmCut(); break;
+            default: text->CmPaste(); break;
+            }
+        }
+        const std::string& now = text->GetText();
+        ASSERT_EQ(now.size(), text->GetCharData().size()) << step;
+        ASSERT_FALSE(now.empty());
+        ASSERT_EQ(now.back(), ' ') << step;
+        ASSERT_GE(text->GetCaret(), 0) << step;
+        ASSERT_LT(text->GetCaret(), int(now.size())) << step;
+        // Every line break typed or pasted carries its element.
+        for (std::size_t i = 0; i + 1 < now.size(); ++i) {
+            if (now[i] == '\r') {
+                ASSERT_NE(text->GetCharData()[i].fObject, nullptr) << step;
+            }
+        }
+        if (now.size() == 1 && view.IsDeletePending())
+            break;
+    }
+    StatusBar = nullptr;
+    SetMessageBoxHandler(old);
+}

@@ -42,13 +42,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using TLog = std::vector<std::string>;
 
 // A block element of a set size that writes down what reaches it. A left
 // click selects it, as a click selects every element of a page.
-class TRecorder : public TStorageObject {
+class TRecorder : public TStorageObject
+{
   public:
     TRecorder(const std::string& name, TElementKind kind, TStorageObject* parent,
               kvadWindowView* view, TLog& log, int width, int height)
@@ -124,7 +126,8 @@ class TRecorder : public TStorageObject {
 };
 
 // A real text element whose keys are written down.
-class TRecordingText : public TStorageObjectText {
+class TRecordingText : public TStorageObjectText
+{
   public:
     TRecordingText(TStorageObject* parent, kvadWindowView* view, TLog& log)
         : TStorageObjectText(parent, view, pkP), fLog(log)
@@ -136,7 +139,8 @@ class TRecordingText : public TStorageObjectText {
     TLog& fLog;
 };
 
-class TTestButton : public TButtonGadget {
+class TTestButton : public TButtonGadget
+{
   public:
     int GetButtonState() const override { return state; }
     void SetButtonState(int s) override
@@ -150,7 +154,8 @@ class TTestButton : public TButtonGadget {
     int sets = 0;
 };
 
-class ViewInput : public ::testing::Test {
+class ViewInput : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -200,8 +205,8 @@ class ViewInput : public ::testing::Test {
         }
         std::vector<TRecorder*> blocks;
         for (std::size_t i = 0; i < heights.size(); ++i) {
-            auto* block = new TRecorder("b" + std::to_string(i), kind, root, view, log, width,
-                                        heights[i]);
+            auto* block =
+                new TRecorder("b" + std::to_string(i), kind, root, view, log, width, heights[i]);
             root->GetChildren().push_back(block);
             blocks.push_back(block);
         }
@@ -341,12 +346,13 @@ TEST_F(ViewInput, AltEnterOpensTheSelectedElementsPropertiesOrThePageTitle)
     // open nothing.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 200));
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), 0);
+    EXPECT_TRUE(dialogs.Shown().empty());
     // A right click there selects nothing: the page title is asked for.
     QTest::mouseClick(Client(), Qt::RightButton, Qt::NoModifier, QPoint(10, 200));
     EXPECT_EQ(view->GetSelectedElement(), nullptr);
+    dialogs.ThenPress(2);
     view->EvSysKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 }
 
 // --- The mouse ------------------------------------------------------------------
@@ -377,8 +383,9 @@ TEST_F(ViewInput, AClickBesideEveryElementSelectsThePageAndADoubleClickAsksForTh
     EXPECT_FALSE(Enabled(CM_DELETEELEMENT)); // the page itself is selected
     EXPECT_FALSE(Enabled(CM_EDITUNSELECTALL));
     EXPECT_EQ(root->GetChildren().size(), 1u);
+    dialogs.ThenPress(2);
     QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 20));
-    EXPECT_EQ(LastCommandNotYet(), CM_FILEPAGETITLE);
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>{37});
 
     // On a page without elements the click also makes a text.
     Blocks({});
@@ -544,8 +551,8 @@ TEST_F(ViewInput, DeleteAndUndeleteThroughTheCommands)
 {
     std::vector<TRecorder*> b = Blocks({40, 40});
     EXPECT_FALSE(Enabled(CM_EDITUNDELETE));
-    const int deletes[] = {CM_DELETEELEMENT,     CM_DELETEELEMENT2,    CM_DELETELIST,
-                           CM_DELETEELEMENT3,    CM_DELETETHISELEMENT, CM_DELETELISTITEM};
+    const int deletes[] = {CM_DELETEELEMENT,  CM_DELETEELEMENT2,    CM_DELETELIST,
+                           CM_DELETEELEMENT3, CM_DELETETHISELEMENT, CM_DELETELISTITEM};
     for (int id : deletes) {
         b[1]->Select();
         EXPECT_TRUE(Enabled(id)) << id;
@@ -688,6 +695,33 @@ TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
     EXPECT_EQ(InlineElements(text).size(), 2u);
 }
 
+TEST_F(ViewInput, FormItemOpensACheckboxOnlyWithTheSelectionStartingOnIt)
+{
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    view->ProcessCommand(CM_INSERTFORM);
+    auto* text = dynamic_cast<TStorageObjectText*>(view->GetSelectedElement());
+    ASSERT_NE(text, nullptr);
+    int runs = 0;
+    auto previous =
+        TStorageObjectInput::SetFieldDialogRunner([&](int, kvadWindowView*, TStorageObjectInput&) {
+            ++runs;
+            return 1;
+        });
+    view->ProcessCommand(CM_INSERTCHECKBOX); // the checkbox is character 0
+    ASSERT_EQ(InlineElements(text).size(), 1u);
+    EXPECT_EQ(runs, 1);
+    text->SetSelection(1, 1); // just after it
+    EXPECT_FALSE(Enabled(CM_FORMATFORMITEM));
+    view->ProcessCommand(CM_FORMATFORMITEM);
+    EXPECT_EQ(runs, 1);
+    text->SetSelection(0, 0);
+    EXPECT_TRUE(Enabled(CM_FORMATFORMITEM));
+    view->ProcessCommand(CM_FORMATFORMITEM);
+    EXPECT_EQ(runs, 2);
+    TStorageObjectInput::SetFieldDialogRunner(previous);
+}
+
 // --- Forwards and enablers ------------------------------------------------------
 
 TEST_F(ViewInput, FormatCommandsCallOneOperationOfTheSelectedElement)
@@ -736,18 +770,30 @@ TEST_F(ViewInput, ParagraphEnablersCheckAndGreyByTheParagraphKind)
         bool enabled;
         int check;
     } rows[] = {
-        {pkH3, CM_FORMATH3, true, 1},        {pkH3, CM_FORMATH1, true, 0},
-        {-1, CM_FORMATH1, true, 0},          {pkP, CM_FORMAT12POINT, true, 1},
-        {pkPlain, CM_FORMAT12POINT, true, 1}, {pkPre, CM_FORMAT12POINT, true, 0},
-        {pkP, CM_FORMATMONOSPACE, true, 0},  {pkPre, CM_FORMATMONOSPACE, true, 1},
-        {pkH2, CM_FORMATMONOSPACE, false, 0}, {-1, CM_FORMATMONOSPACE, false, 0},
-        {pkBlockquote, CM_FORMATINDENT, true, 1}, {pkPre, CM_FORMATINDENT, false, 0},
-        {pkRawHtml, CM_INSERTIMAGE, false, -1}, {pkP, CM_INSERTIMAGE, true, -1},
-        {-1, CM_FORMATRULE, true, -1},       {pkP, CM_FORMATRULE, false, -1},
-        {pkP, CM_FORMATLIST, false, -1},     {pkP, CM_INSERTCHECKBOX, false, -1},
-        {pkP, CM_FORMATFORMITEM, false, -1}, {pkP, CM_FILESPARE, false, -1},
-        {pkP, CM_FILESPARE2, false, -1},     {pkP, CM_ELEMENTPROPERTIES2, false, -1},
-        {pkP, CM_COLORVISITEDLINK, true, -1}, {pkP, CM_MOVEELEMENT, true, -1},
+        {pkH3, CM_FORMATH3, true, 1},
+        {pkH3, CM_FORMATH1, true, 0},
+        {-1, CM_FORMATH1, true, 0},
+        {pkP, CM_FORMAT12POINT, true, 1},
+        {pkPlain, CM_FORMAT12POINT, true, 1},
+        {pkPre, CM_FORMAT12POINT, true, 0},
+        {pkP, CM_FORMATMONOSPACE, true, 0},
+        {pkPre, CM_FORMATMONOSPACE, true, 1},
+        {pkH2, CM_FORMATMONOSPACE, false, 0},
+        {-1, CM_FORMATMONOSPACE, false, 0},
+        {pkBlockquote, CM_FORMATINDENT, true, 1},
+        {pkPre, CM_FORMATINDENT, false, 0},
+        {pkRawHtml, CM_INSERTIMAGE, false, -1},
+        {pkP, CM_INSERTIMAGE, true, -1},
+        {-1, CM_FORMATRULE, true, -1},
+        {pkP, CM_FORMATRULE, false, -1},
+        {pkP, CM_FORMATLIST, false, -1},
+        {pkP, CM_INSERTCHECKBOX, false, -1},
+        {pkP, CM_FORMATFORMITEM, false, -1},
+        {pkP, CM_FILESPARE, false, -1},
+        {pkP, CM_FILESPARE2, false, -1},
+        {pkP, CM_ELEMENTPROPERTIES2, false, -1},
+        {pkP, CM_COLORVISITEDLINK, true, -1},
+        {pkP, CM_MOVEELEMENT, true, -1},
         {pkP, CM_FILEPAGEPASSWORD, false, -1}, // an untitled page
         {pkP, CM_TOGGLEBACKGROUND, false, -1}, // no background picture
     };

@@ -1,0 +1,216 @@
+// The view's commands that hand the page to programs outside the editor: the
+// browser, the text editor, printing by way of the browser, and the text-only
+// copy of the page.
+#include "shell/kvadWindowView.h"
+
+#include "dialogs/SmallDialogRuns.h"
+#include "document/TStorageObjectMain.h"
+#include "platform/CodePage1252.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/TFileDialog.h"
+#include "platform/TProgramLauncher.h"
+#include "platform/TTextStream.h"
+#include "resources/CommandIds.h"
+#include "settings/TAppData.h"
+#include "shell/kvadApp.h"
+
+#include <vector>
+
+namespace
+{
+
+struct TLaunchTexts {
+    int setting;
+    const char* saveFirst;
+    const char* notSpecified;
+    const char* noMemory;
+    const char* notFound;
+    const char* failed;
+    const char* caption;
+};
+
+const TLaunchTexts kBrowserTexts = {
+    sidBrowser,
+    "The current document has not been saved.\rSave before launching browser?",
+    "A browser has not been specified.",
+    "Not enough memory to launch browser.",
+    "Path or file of browser not found.",
+    "An unspecified error has occured.\rCannot launch browser.",
+    "Browser error.",
+};
+
+const TLaunchTexts kTextEditorTexts = {
+    sidTextEditor,
+    "The current document has not been saved.\rSave before launching text editor?",
+    "A text editor has not been specified.",
+    "Not enough memory to launch text editor.",
+    "Path or file of text editor not found.",
+    "An unspecified error has occured.\rCannot launch text editor.",
+    "Text editor error.",
+};
+
+constexpr const char* kTextSavedFormat =
+    "The text has been saved successfully in the\r text file called:\r\"%s.\"";
+constexpr const char* kTextSavedCaption = "Save as text";
+constexpr const char* kTextNotSavedFormat = "The text from file \"%s\" was not successfully saved.";
+constexpr const char* kTextNotSavedCaption = "Save as text error";
+constexpr const char* kFileNotSavedFormat = "The file \"%s\" was not successfully saved.";
+constexpr const char* kFileNotSavedCaption = "Save error";
+
+// format with its one "%s" replaced by text, taken as it is.
+std::string FormatWith(const char* format, const std::string& text)
+{
+    std::string out = format;
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, text);
+    return out;
+}
+
+// The name of the text-only copy: the page's file name with its extension
+// replaced by "txt", or ".txt" appended to a name without one. Only the file
+// name is looked at, so that a dot in a folder's name is never taken for the
+// extension's.
+std::string TextPathOf(const std::string& pagePath)
+{
+    const std::string folder = FolderOf(pagePath);
+    const std::string name = pagePath.substr(folder.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return pagePath + ".txt";
+    return folder + name.substr(0, dot + 1) + "txt";
+}
+
+} // namespace
+
+void kvadWindowView::OpenPreferences()
+{
+    if (kvadApp* app = kvadApp::Instance())
+        app->ShowPreferences();
+}
+
+bool kvadWindowView::ChooseTextEditor(std::string& command)
+{
+    TOpenSaveData data;
+    data.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_LONGNAMES;
+    data.title = "Choose a text editor";
+    if (!RunFileDialog(TFileDialogKind::Open, data) || data.fileName.empty())
+        return false;
+    // The setting is read as words: a path with blanks or quotes is quoted so
+    // that it stays the one program.
+    bool complete = true;
+    const std::string chosen = Utf8ToCodePage1252(data.fileName, &complete);
+    if (!complete)
+        return false;
+    command = QuoteCommandWord(chosen);
+    TAppData::SetString(sidTextEditor, command);
+    return true;
+}
+
+void kvadWindowView::LaunchOutsideProgram(bool browser)
+{
+    const TLaunchTexts& texts = browser ? kBrowserTexts : kTextEditorTexts;
+    if (fModified) {
+        const int answer = ShowMessageBox(texts.saveFirst, "Warning", MB_YESNOCANCEL);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES)
+            CmFileSave();
+    }
+    std::string command;
+    TAppData::GetString(texts.setting, command);
+    // A setting of blanks alone names no program.
+    std::vector<std::string> words;
+    if (SplitCommandWords(command, words) && words.empty())
+        command.clear();
+    // No text editor is assumed on Linux: the user picks one the first time.
+    if (command.empty() && (browser || !ChooseTextEditor(command))) {
+        ShowMessageBox(texts.notSpecified, texts.caption, MB_OK);
+        OpenPreferences();
+        return;
+    }
+
+    // The setting's words, then the page's path as one more argument.
+    std::vector<std::string> argv;
+    TLaunchResult result = TLaunchResult::NotFound;
+    if (MakeLaunchVector(CodePage1252ToUtf8(command), GetDocPath(), argv))
+        result = LaunchProgram(argv);
+    switch (result) {
+    case TLaunchResult::Started:
+        break;
+    case TLaunchResult::NoMemory:
+        ShowMessageBox(texts.noMemory, texts.caption, MB_OK);
+        break;
+    case TLaunchResult::NotFound:
+        ShowMessageBox(texts.notFound, texts.caption, MB_OK);
+        OpenPreferences();
+        break;
+    case TLaunchResult::Failed:
+        ShowMessageBox(texts.failed, texts.caption, MB_OK);
+        break;
+    }
+}
+
+void kvadWindowView::CmViewBrowser()
+{
+    LaunchOutsideProgram(true);
+}
+
+void kvadWindowView::CmViewHtmlText()
+{
+    LaunchOutsideProgram(false);
+}
+
+void kvadWindowView::CmFilePrint()
+{
+    if (RunToPrintDialog() == kDlgOK)
+        CmViewBrowser();
+}
+
+void kvadWindowView::CmFileSaveText()
+{
+    ShowWaitCursor();
+    const std::string pagePath = GetDocPath();
+    std::string textPath;
+    if (pagePath.empty()) {
+        TOpenSaveData data;
+        data.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER;
+        data.title = "Save Text Only";
+        data.filter = "Text files (*.txt)|*.txt|";
+        data.defaultExt = "txt";
+        if (!RunFileDialog(TFileDialogKind::Save, data) || data.fileName.empty()) {
+            ShowArrowCursor();
+            return;
+        }
+        textPath = data.fileName;
+    } else {
+        textPath = TextPathOf(pagePath);
+    }
+
+    // The document's path names the text file while it is written, as the
+    // output stream is the document's.
+    SetDocPath(textPath);
+    bool saved = false;
+    if (fRoot) {
+        TTextOutStream out(textPath);
+        if (out.IsOpen()) {
+            int column = 0;
+            fRoot->WritePlainText(out, column);
+            // Only a file that received every byte counts as saved; anything
+            // less leaves no file behind.
+            if (out.good())
+                saved = out.Commit();
+            else
+                out.Abandon();
+        }
+    }
+    if (saved)
+        ShowMessageBox(FormatWith(kTextSavedFormat, textPath), kTextSavedCaption, MB_OK);
+    else if (pagePath.empty())
+        ShowMessageBox(FormatWith(kFileNotSavedFormat, textPath), kFileNotSavedCaption, MB_OK);
+    else
+        ShowMessageBox(FormatWith(kTextNotSavedFormat, textPath), kTextNotSavedCaption, MB_OK);
+    SetDocPath(pagePath);
+    ShowArrowCursor();
+}
