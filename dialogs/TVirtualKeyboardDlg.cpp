@@ -13,7 +13,8 @@
 #include <QMainWindow>
 #include <QScreen>
 
-namespace {
+namespace
+{
 // The help topic of the window.
 constexpr unsigned long kVirtualKeyboardHelpContext = 54;
 } // namespace
@@ -90,8 +91,8 @@ void TVirtualKeyboardDlg::TypeCharacter(QWidget* frame, unsigned code)
     // A key without a key code that carries the character as its text: the
     // receiver handles it as a typed character and nothing else.
     const QString text(ToQChar(static_cast<char>(code & 0xFF)));
-    QCoreApplication::postEvent(target,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text));
+    QCoreApplication::postEvent(
+        target, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text));
 }
 
 void TVirtualKeyboardDlg::Command(int id)
@@ -103,7 +104,7 @@ void TVirtualKeyboardDlg::Command(int id)
     if (id == kVKHelpButton) {
         kvadApp::HelpUsed =
             CallHelpEngine(kvadApp::HelpFilePath, HELP_CONTEXT, kVirtualKeyboardHelpContext) ? 1
-                                                                                              : 0;
+                                                                                             : 0;
         return;
     }
     TDialog::Command(id);

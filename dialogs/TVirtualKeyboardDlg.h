@@ -13,7 +13,8 @@
 
 #include "dialogs/TDialog.h"
 
-class TVirtualKeyboardDlg : public TDialog {
+class TVirtualKeyboardDlg : public TDialog
+{
     Q_OBJECT
   public:
     // parent: the main window, whose keyboard target the buttons type into.

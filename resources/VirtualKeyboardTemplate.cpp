@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr int kColumns = 16;
 constexpr int kButtons = 96;
@@ -34,8 +35,9 @@ struct TKeyboardResource {
             }
             const int column = i % kColumns;
             const int row = i / kColumns;
-            controls[i] = {id,          TControlKind::PushButton, label.data(), 1 + 16 * column,
-                           1 + 16 * row, 15, 15, 0};
+            controls[i] = {
+                id, TControlKind::PushButton, label.data(), 1 + 16 * column, 1 + 16 * row, 15, 15,
+                0};
         }
         dialog = {kVirtualKeyboardDialogId,
                   "International characters",

@@ -3,7 +3,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-TQtTipClock::TQtTipClock() : fElapsed(std::make_unique<QElapsedTimer>()), fTimer(std::make_unique<QTimer>())
+TQtTipClock::TQtTipClock()
+    : fElapsed(std::make_unique<QElapsedTimer>()), fTimer(std::make_unique<QTimer>())
 {
     fElapsed->start();
     fTimer->setSingleShot(true);
@@ -18,7 +19,10 @@ TQtTipClock::TQtTipClock() : fElapsed(std::make_unique<QElapsedTimer>()), fTimer
 
 TQtTipClock::~TQtTipClock() = default;
 
-long long TQtTipClock::Now() const { return fElapsed->elapsed(); }
+long long TQtTipClock::Now() const
+{
+    return fElapsed->elapsed();
+}
 
 void TQtTipClock::StartTimer(int milliseconds, std::function<void()> due)
 {

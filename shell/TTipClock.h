@@ -10,7 +10,8 @@
 class QElapsedTimer;
 class QTimer;
 
-class TTipClock {
+class TTipClock
+{
   public:
     virtual ~TTipClock() = default;
     // Milliseconds since an arbitrary start; never goes back.
@@ -22,7 +23,8 @@ class TTipClock {
 };
 
 // The clock of the running program: a monotonic clock and a single-shot QTimer.
-class TQtTipClock : public TTipClock {
+class TQtTipClock : public TTipClock
+{
   public:
     TQtTipClock();
     ~TQtTipClock() override;

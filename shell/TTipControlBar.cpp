@@ -12,8 +12,12 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-namespace {
-std::string StatusPart(const std::string& hint) { return hint.substr(0, hint.find('\n')); }
+namespace
+{
+std::string StatusPart(const std::string& hint)
+{
+    return hint.substr(0, hint.find('\n'));
+}
 std::string TipPart(const std::string& hint)
 {
     const std::size_t n = hint.find('\n');
@@ -32,7 +36,10 @@ kvadButtonGadget::kvadButtonGadget(QAction* action, int command, bool toggle)
 {
 }
 
-int kvadButtonGadget::GetButtonState() const { return fAction->isChecked() ? Down : Up; }
+int kvadButtonGadget::GetButtonState() const
+{
+    return fAction->isChecked() ? Down : Up;
+}
 
 void kvadButtonGadget::SetButtonState(int state)
 {
@@ -40,8 +47,14 @@ void kvadButtonGadget::SetButtonState(int state)
         fAction->setChecked(state == Down);
 }
 
-bool kvadButtonGadget::GetEnabled() const { return fAction->isEnabled(); }
-void kvadButtonGadget::SetEnabled(bool enabled) { fAction->setEnabled(enabled); }
+bool kvadButtonGadget::GetEnabled() const
+{
+    return fAction->isEnabled();
+}
+void kvadButtonGadget::SetEnabled(bool enabled)
+{
+    fAction->setEnabled(enabled);
+}
 
 // --- TBasicTipControlBar ----------------------------------------------------------
 
@@ -158,7 +171,10 @@ TTipControlBar::TTipControlBar(TToolTip* tip, QWidget* parent) : TBasicTipContro
     Init();
 }
 
-TTipControlBar::TTipControlBar(QWidget* parent) : TBasicTipControlBar(parent) { Init(); }
+TTipControlBar::TTipControlBar(QWidget* parent) : TBasicTipControlBar(parent)
+{
+    Init();
+}
 
 void TTipControlBar::Init()
 {

@@ -19,7 +19,8 @@ class QAction;
 class QToolButton;
 class TToolTip;
 
-class kvadButtonGadget : public TButtonGadget {
+class kvadButtonGadget : public TButtonGadget
+{
   public:
     kvadButtonGadget(QAction* action, int command, bool toggle);
     int GetButtonState() const override;
@@ -39,7 +40,8 @@ class kvadButtonGadget : public TButtonGadget {
 
 // A bar that feeds a tool tip: a pointer move over an empty part of the bar
 // and a click anywhere on it hide the tip.
-class TBasicTipControlBar : public QToolBar {
+class TBasicTipControlBar : public QToolBar
+{
     Q_OBJECT
   public:
     enum THintMode { PressHints = 1, EnterHints = 2 };
@@ -73,7 +75,8 @@ class TBasicTipControlBar : public QToolBar {
     THintMode fHintMode = EnterHints;
 };
 
-class TTipControlBar : public TBasicTipControlBar {
+class TTipControlBar : public TBasicTipControlBar
+{
     Q_OBJECT
   public:
     TTipControlBar(TToolTip* tip, QWidget* parent);

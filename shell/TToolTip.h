@@ -32,7 +32,8 @@ enum : int {
 // feed the tip; hints from anywhere else (menus, elements) never do.
 extern int TipMouseMove;
 
-class TToolTip : public QWidget {
+class TToolTip : public QWidget
+{
     Q_OBJECT
   public:
     // clock: the time source of the delays; null takes the program's clock.

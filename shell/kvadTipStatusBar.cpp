@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-namespace {
+namespace
+{
 const char* IndicatorText(unsigned indicator)
 {
     switch (indicator) {
@@ -67,7 +68,10 @@ void kvadTipStatusBar::SetText(const std::string& text)
         showMessage(ToQString(text));
 }
 
-std::string kvadTipStatusBar::GetText() const { return ToCodePage1252(currentMessage()); }
+std::string kvadTipStatusBar::GetText() const
+{
+    return ToCodePage1252(currentMessage());
+}
 
 void kvadTipStatusBar::SetHintText(const std::string& hint)
 {

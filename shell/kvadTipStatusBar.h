@@ -20,7 +20,8 @@
 class QLabel;
 class TToolTip;
 
-class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
+class kvadTipStatusBar : public QStatusBar, public TTipStatusBar
+{
     Q_OBJECT
   public:
     // The indicator bits, numbered as the old platform's mode indicators.

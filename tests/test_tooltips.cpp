@@ -18,9 +18,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class ToolTips : public ::testing::Test {
+class ToolTips : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -34,7 +36,8 @@ class ToolTips : public ::testing::Test {
 };
 
 // A main window with the tip's tool bar and status bar, as the application builds them.
-class TipBars : public ToolTips {
+class TipBars : public ToolTips
+{
   protected:
     void SetUp() override
     {
@@ -161,10 +164,10 @@ TEST(ToolTipPlace, KeptInsideTheScreen)
         TPoint cursor;
         TRect expected;
     } rows[] = {
-        {0, {100, 100}, {98, 122, 138, 139}},          // beside the pointer
-        {0, {1, 100}, {2, 122, 42, 139}},              // moved right: 2 inside the left edge
-        {0, {790, 100}, {758, 122, 798, 139}},         // ends 2 pixels inside the right edge
-        {0, {100, 590}, {98, 568, 138, 585}},          // 44 pixels higher near the bottom
+        {0, {100, 100}, {98, 122, 138, 139}},           // beside the pointer
+        {0, {1, 100}, {2, 122, 42, 139}},               // moved right: 2 inside the left edge
+        {0, {790, 100}, {758, 122, 798, 139}},          // ends 2 pixels inside the right edge
+        {0, {100, 590}, {98, 568, 138, 585}},           // 44 pixels higher near the bottom
         {kTipRounded, {100, 100}, {97, 121, 139, 140}}, // a pixel more on every side
         {kTipShadow, {100, 100}, {98, 122, 142, 143}},  // room for the shadow
     };
@@ -263,7 +266,7 @@ TEST_F(TipBars, HintModesFollowTheToolTipSetting)
     for (const Row& row : rows) {
         TAppData::Set(sidUseToolTips, row.useToolTips);
         fBar->SetHintMode(TAppData::Get(sidUseToolTips) != 0 ? TTipControlBar::EnterHints
-                                                              : TTipControlBar::PressHints);
+                                                             : TTipControlBar::PressHints);
         EXPECT_EQ(fBar->GetHintMode(), row.mode);
     }
     // Mode 1: entering shows nothing; the hint stands only while the button

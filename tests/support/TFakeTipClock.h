@@ -3,7 +3,8 @@
 
 #include "shell/TTipClock.h"
 
-class TFakeTipClock : public TTipClock {
+class TFakeTipClock : public TTipClock
+{
   public:
     long long Now() const override { return fNow; }
     void StartTimer(int milliseconds, std::function<void()> due) override;
