@@ -15,6 +15,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace
@@ -165,6 +166,22 @@ const char* TStorageObject::LatinEntity(unsigned char c)
     return "";
 }
 
+const char* TStorageObject::MarkupReference(char c)
+{
+    switch (c) {
+    case '"':
+        return "&quot;";
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
 int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int& column)
 {
     for (char ch : text) {
@@ -172,18 +189,9 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
         if (c >= 161) {
             out << LatinEntity(c);
             column += 1;
-        } else if (c == '"') {
-            out << "&quot;";
-            column += 6;
-        } else if (c == '&') {
-            out << "&amp;";
-            column += 5;
-        } else if (c == '<') {
-            out << "&lt;";
-            column += 4;
-        } else if (c == '>') {
-            out << "&gt;";
-            column += 4;
+        } else if (const char* reference = MarkupReference(ch)) {
+            out << reference;
+            column += int(std::strlen(reference));
         } else {
             out.put(ch);
             column += 1;

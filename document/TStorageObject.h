@@ -296,6 +296,10 @@ class TStorageObject
     static std::string DescriptionText(int kind, int subKind);
     // The entity written for a character code 161 to 255 (empty for others).
     static const char* LatinEntity(unsigned char c);
+    // The reference written for one of the four markup characters " & < >,
+    // nullptr for every other character. A writer adds its length to the
+    // column.
+    static const char* MarkupReference(char c);
     // The string ids of the two link warnings and their captions.
     static constexpr int kTargetWarningString = 34;
     static constexpr int kUnlinkWarningString = 35;

@@ -66,7 +66,8 @@ void TFilterValidator::Error()
     ShowMessageBox("Invalid character in input", "", MB_OK | MB_ICONEXCLAMATION);
 }
 
-namespace {
+namespace
+{
 bool FitsPictureCharacter(char picture, char c)
 {
     switch (picture) {

@@ -2,20 +2,32 @@
 
 #include "platform/qt/QtConvert.h"
 #include "resources/TStringTable.h"
+#include "shell/TToolTip.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
 
-namespace {
-std::string StatusPart(const std::string& hint) { return hint.substr(0, hint.find('\n')); }
+namespace
+{
+std::string StatusPart(const std::string& hint)
+{
+    return hint.substr(0, hint.find('\n'));
+}
 std::string TipPart(const std::string& hint)
 {
     const std::size_t n = hint.find('\n');
     return n == std::string::npos ? std::string() : hint.substr(n + 1);
+}
+
+int CommandOf(QObject* watched)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    return button && button->defaultAction() ? button->defaultAction()->data().toInt() : 0;
 }
 } // namespace
 
@@ -24,7 +36,10 @@ kvadButtonGadget::kvadButtonGadget(QAction* action, int command, bool toggle)
 {
 }
 
-int kvadButtonGadget::GetButtonState() const { return fAction->isChecked() ? Down : Up; }
+int kvadButtonGadget::GetButtonState() const
+{
+    return fAction->isChecked() ? Down : Up;
+}
 
 void kvadButtonGadget::SetButtonState(int state)
 {
@@ -32,10 +47,136 @@ void kvadButtonGadget::SetButtonState(int state)
         fAction->setChecked(state == Down);
 }
 
-bool kvadButtonGadget::GetEnabled() const { return fAction->isEnabled(); }
-void kvadButtonGadget::SetEnabled(bool enabled) { fAction->setEnabled(enabled); }
+bool kvadButtonGadget::GetEnabled() const
+{
+    return fAction->isEnabled();
+}
+void kvadButtonGadget::SetEnabled(bool enabled)
+{
+    fAction->setEnabled(enabled);
+}
 
-TTipControlBar::TTipControlBar(QWidget* parent) : QToolBar(parent)
+// --- TBasicTipControlBar ----------------------------------------------------------
+
+TBasicTipControlBar::TBasicTipControlBar(TToolTip* tip, QWidget* parent)
+    : QToolBar(parent), fToolTip(tip)
+{
+    Init();
+}
+
+TBasicTipControlBar::TBasicTipControlBar(QWidget* parent)
+    : QToolBar(parent), fToolTip(TToolTip::GetToolTip())
+{
+    if (!fToolTip) {
+        fToolTip = new TToolTip(0, TToolTip::ToolTipFont());
+        fOwnsToolTip = 1;
+    }
+    Init();
+}
+
+TBasicTipControlBar::~TBasicTipControlBar()
+{
+    if (fOwnsToolTip)
+        delete fToolTip;
+}
+
+void TBasicTipControlBar::Init()
+{
+    fHintMode = EnterHints;
+    // Pointer moves over the empty parts of the bar arrive without a button held.
+    setMouseTracking(true);
+}
+
+TTipStatusBar* TBasicTipControlBar::HintBar() const
+{
+    if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+        if (auto* bar = dynamic_cast<TTipStatusBar*>(frame->statusBar()))
+            return bar;
+    }
+    return StatusBar;
+}
+
+void TBasicTipControlBar::ShowHint(int command, bool fromPointer)
+{
+    TTipStatusBar* bar = HintBar();
+    if (!bar)
+        return;
+    const int previous = TipMouseMove;
+    TipMouseMove = fromPointer ? 1 : 0;
+    bar->SetHintText(command != 0 ? LoadResString(command) : std::string());
+    TipMouseMove = previous;
+}
+
+bool TBasicTipControlBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const int command = CommandOf(watched);
+    if (command == 0)
+        return QToolBar::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ToolTip:
+    case QEvent::StatusTip:
+        return true;
+    case QEvent::Enter:
+        if (fHintMode == EnterHints)
+            ShowHint(command, true);
+        break;
+    case QEvent::Leave:
+        if (fHintMode == EnterHints)
+            ShowHint(0, true);
+        break;
+    case QEvent::MouseButtonPress:
+        if (fToolTip)
+            fToolTip->SetTipText(std::string());
+        if (fHintMode == PressHints)
+            ShowHint(command, false);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (fHintMode == PressHints)
+            ShowHint(0, false);
+        break;
+    default:
+        break;
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+bool TBasicTipControlBar::event(QEvent* event)
+{
+    // The buttons' status tips would reach the main window's status bar
+    // beside the hints; the hints alone speak.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QToolBar::event(event);
+}
+
+void TBasicTipControlBar::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only moves over no button reach the bar itself.
+    if (fToolTip)
+        fToolTip->SetTipText(std::string());
+    QToolBar::mouseMoveEvent(event);
+}
+
+void TBasicTipControlBar::mousePressEvent(QMouseEvent* event)
+{
+    if (fToolTip)
+        fToolTip->SetTipText(std::string());
+    QToolBar::mousePressEvent(event);
+}
+
+// --- TTipControlBar ---------------------------------------------------------------
+
+TTipControlBar::TTipControlBar(TToolTip* tip, QWidget* parent) : TBasicTipControlBar(tip, parent)
+{
+    Init();
+}
+
+TTipControlBar::TTipControlBar(QWidget* parent) : TBasicTipControlBar(parent)
+{
+    Init();
+}
+
+void TTipControlBar::Init()
 {
     setOrientation(Qt::Horizontal);
     setMovable(false);
@@ -72,29 +213,31 @@ void TTipControlBar::AddSeparator()
 {
     auto* gap = new QWidget(this);
     gap->setFixedWidth(9);
+    // The gap is an empty part of the bar: moves over it reach the bar.
+    gap->setAttribute(Qt::WA_TransparentForMouseEvents);
     addWidget(gap);
 }
 
 void TTipControlBar::SetHintMode(THintMode mode)
 {
-    fHintMode = mode;
+    TBasicTipControlBar::SetHintMode(mode);
     for (kvadButtonGadget* button : fButtons)
         ApplyHints(*button);
 }
 
 void TTipControlBar::ApplyHints(kvadButtonGadget& button)
 {
+    // The action keeps its hint parts as data for anyone who asks; the
+    // buttons' own tips are eaten by the event filter.
     const std::string hint = LoadResString(button.GetCommand());
     QAction* action = button.Action();
-    if (fHintMode == EnterHints) {
+    if (GetHintMode() == EnterHints) {
         action->setStatusTip(ToQString(StatusPart(hint)));
         action->setToolTip(ToQString(TipPart(hint)));
     } else {
         action->setStatusTip(QString());
         action->setToolTip(QString());
     }
-    if (QWidget* widget = widgetForAction(action))
-        widget->setToolTip(action->toolTip());
 }
 
 kvadButtonGadget* TTipControlBar::FindButton(int command) const
@@ -110,24 +253,4 @@ QToolButton* TTipControlBar::ButtonWidget(int command) const
 {
     kvadButtonGadget* button = FindButton(command);
     return button ? qobject_cast<QToolButton*>(widgetForAction(button->Action())) : nullptr;
-}
-
-bool TTipControlBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (fHintMode == PressHints &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        auto* widget = qobject_cast<QToolButton*>(watched);
-        auto* frame = qobject_cast<QMainWindow*>(window());
-        if (widget && frame && widget->defaultAction()) {
-            const int command = widget->defaultAction()->data().toInt();
-            if (event->type() == QEvent::MouseButtonPress)
-                frame->statusBar()->showMessage(
-                    ToQString(StatusPart(LoadResString(command))));
-            else
-                frame->statusBar()->clearMessage();
-        }
-    }
-    if (fHintMode == PressHints && event->type() == QEvent::ToolTip)
-        return true;
-    return QToolBar::eventFilter(watched, event);
 }

@@ -14,9 +14,11 @@
 #include "shell/TAppServices.h"
 #include "shell/TCommandSeam.h"
 #include "shell/TDocTemplate.h"
+#include "dialogs/TVirtualKeyboardDlg.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"
 #include "shell/TPasteJar.h"
+#include "shell/TToolTip.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
@@ -82,8 +84,10 @@ kvadApp::~kvadApp()
     fPasteJar.reset();
     // The page windows go with the main window and report their views closed
     // to the manager, so the manager outlives the frame.
+    fVirtualKeyboard = nullptr; // goes with the main window
     fFrame.reset();
     fMDIClient = nullptr;
+    fToolTip.reset();
     fDocManager.reset();
     // Nothing is left to tell the user at this point; a failed write keeps the old file.
     (void)TAppData::Save();
@@ -108,8 +112,16 @@ void kvadApp::InitInstance()
     NewDocument();
 }
 
+TToolTip* kvadApp::GetToolTip()
+{
+    if (!fToolTip)
+        fToolTip = std::make_unique<TToolTip>(0, TToolTip::ToolTipFont());
+    return fToolTip.get();
+}
+
 void kvadApp::MakeMainWindow()
 {
+    GetToolTip();
     fFrame = std::make_unique<kvadMainFrame>(*this);
     fMDIClient = fFrame->MdiClient();
 }
@@ -228,8 +240,14 @@ void kvadApp::ChooseFont(bool fixed)
 void kvadApp::ChooseFixedFont() { ChooseFont(true); }
 void kvadApp::ChooseProportionalFont() { ChooseFont(false); }
 
-// The virtual keyboard opens its dialog once it exists; until then it says so.
-void kvadApp::ShowVirtualKeyboard() { ReportCommandNotYet(CM_INSERTCHARACTERS); }
+void kvadApp::ShowVirtualKeyboard()
+{
+    if (!fVirtualKeyboard)
+        fVirtualKeyboard = new TVirtualKeyboardDlg(fFrame.get());
+    if (!fVirtualKeyboard->IsWindowOpen())
+        fVirtualKeyboard->Create();
+}
+
 void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
 void kvadApp::ShowAbout()
 {
@@ -333,8 +351,7 @@ void kvadApp::CommandEnable(TCommandEnabler& enabler)
         id == CM_HELPHOWTOUSE || id == CM_HELPSEARCH || id == CM_HELPABOUT || id == CM_APPSPARE)
         enabler.Enable(true);
     else if (id == CM_INSERTCHARACTERS)
-        // Enabled unless the keyboard's window is open; it has none yet.
-        enabler.Enable(true);
+        enabler.Enable(!fVirtualKeyboard || !fVirtualKeyboard->IsWindowOpen());
 }
 
 void kvadApp::AttachView(TFileDocument&, std::unique_ptr<kvadWindowView>& view)

@@ -21,6 +21,8 @@ class TFileDocument;
 class TFileDrop;
 class TStorageObject;
 class TPasteJar;
+class TToolTip;
+class TVirtualKeyboardDlg;
 class kvadMainFrame;
 class kvadMDIClient;
 class kvadWindowView;
@@ -67,6 +69,11 @@ class kvadApp : public TCommandTarget, public TDocManagerClient {
     // The main window, null before Run builds it.
     kvadMainFrame* GetMainWindow() { return fFrame.get(); }
     kvadMDIClient* GetMDIClient() { return fMDIClient; }
+    // The one tool tip, which the tool bar and the status bar feed; made
+    // before the main window and kept until after it.
+    TToolTip* GetToolTip();
+    // The virtual keyboard, null before the first command 24505.
+    TVirtualKeyboardDlg* GetVirtualKeyboard() const { return fVirtualKeyboard; }
 
     // The three document templates, made before the program starts and in
     // this order: 0 HTML ("*.htm"), 1 template ("*.tpl"), 2 text ("*.txt").
@@ -122,8 +129,10 @@ class kvadApp : public TCommandTarget, public TDocManagerClient {
     std::string fModulePath;
     int fHelpMode = 0;
     std::unique_ptr<TDocManager> fDocManager;
+    std::unique_ptr<TToolTip> fToolTip;
     kvadMDIClient* fMDIClient = nullptr; // owned by the main window
     std::unique_ptr<kvadMainFrame> fFrame;
     std::unique_ptr<TPasteJar> fPasteJar; // made by the first GetPasteJar
+    TVirtualKeyboardDlg* fVirtualKeyboard = nullptr; // owned by the main window
     static kvadApp* TheApp;
 };

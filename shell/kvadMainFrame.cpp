@@ -131,7 +131,7 @@ kvadMainFrame::~kvadMainFrame()
 
 void kvadMainFrame::MakeToolBar()
 {
-    fToolBar = new TTipControlBar(this);
+    fToolBar = new TTipControlBar(fApp.GetToolTip(), this);
     fToolBar->setObjectName("ToolBar");
     ToolBar = fToolBar;
     FillToolBar();
@@ -170,7 +170,8 @@ void kvadMainFrame::FillToolBar()
 
 void kvadMainFrame::MakeStatusBar()
 {
-    fStatusBar = new kvadTipStatusBar(kvadTipStatusBar::CapsLock | kvadTipStatusBar::NumLock |
+    fStatusBar = new kvadTipStatusBar(fApp.GetToolTip(),
+                                      kvadTipStatusBar::CapsLock | kvadTipStatusBar::NumLock |
                                           kvadTipStatusBar::ScrollLock |
                                           kvadTipStatusBar::Overtype,
                                       this);

@@ -1,10 +1,12 @@
 #include "shell/kvadTipStatusBar.h"
 
 #include "platform/qt/QtConvert.h"
+#include "shell/TToolTip.h"
 
 #include <QLabel>
 
-namespace {
+namespace
+{
 const char* IndicatorText(unsigned indicator)
 {
     switch (indicator) {
@@ -20,8 +22,29 @@ const char* IndicatorText(unsigned indicator)
 }
 } // namespace
 
+kvadTipStatusBar::kvadTipStatusBar(TToolTip* tip, unsigned modeIndicators, QWidget* parent)
+    : QStatusBar(parent), fToolTip(tip)
+{
+    MakePanes(modeIndicators);
+}
+
 kvadTipStatusBar::kvadTipStatusBar(unsigned modeIndicators, QWidget* parent)
-    : QStatusBar(parent)
+    : QStatusBar(parent), fToolTip(TToolTip::GetToolTip())
+{
+    if (!fToolTip) {
+        fToolTip = new TToolTip(0, TToolTip::ToolTipFont());
+        fOwnsToolTip = 1;
+    }
+    MakePanes(modeIndicators);
+}
+
+kvadTipStatusBar::~kvadTipStatusBar()
+{
+    if (fOwnsToolTip)
+        delete fToolTip;
+}
+
+void kvadTipStatusBar::MakePanes(unsigned modeIndicators)
 {
     for (TModeIndicator indicator : {CapsLock, NumLock, ScrollLock, Overtype}) {
         if (!(modeIndicators & indicator))
@@ -45,11 +68,27 @@ void kvadTipStatusBar::SetText(const std::string& text)
         showMessage(ToQString(text));
 }
 
-std::string kvadTipStatusBar::GetText() const { return ToCodePage1252(currentMessage()); }
+std::string kvadTipStatusBar::GetText() const
+{
+    return ToCodePage1252(currentMessage());
+}
 
 void kvadTipStatusBar::SetHintText(const std::string& hint)
 {
-    SetText(hint.substr(0, hint.find('\n')));
+    if (hint.empty()) {
+        if (fToolTip)
+            fToolTip->SetTipText(std::string());
+        SetText(std::string());
+        return;
+    }
+    // The whole hint is split, however long: the old fixed buffer held 127
+    // characters, and a longer hint would have lost its tip part.
+    const std::size_t newline = hint.find('\n');
+    const std::string status = hint.substr(0, newline);
+    const std::string tip = newline == std::string::npos ? std::string() : hint.substr(newline + 1);
+    if (TipMouseMove == 1 && fToolTip)
+        fToolTip->SetTipText(tip);
+    SetText(status);
 }
 
 bool kvadTipStatusBar::IsModeOn(TModeIndicator indicator) const

@@ -6,6 +6,10 @@
 // The toolkit cannot ask the keyboard for its lock states, so the indicators
 // start off and follow the lock keys pressed while the program has the focus;
 // Overtype follows the Insert key.
+//
+// A hint "status text\ntip text" shows its status part here; its tip part
+// feeds the tool tip only while a tip bar handles a pointer move, so hints
+// from menus and elements never show or hide the tip.
 
 #include "shell/TAppServices.h"
 
@@ -14,8 +18,10 @@
 #include <vector>
 
 class QLabel;
+class TToolTip;
 
-class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
+class kvadTipStatusBar : public QStatusBar, public TTipStatusBar
+{
     Q_OBJECT
   public:
     // The indicator bits, numbered as the old platform's mode indicators.
@@ -26,12 +32,18 @@ class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
         Overtype = 16,
     };
 
+    // tip: the tip the hints feed, not owned; it must outlive the bar.
     // modeIndicators: the indicators shown, combined with |.
+    kvadTipStatusBar(TToolTip* tip, unsigned modeIndicators, QWidget* parent);
+    // Takes the tip constructed last, or makes one of its own and owns it.
     explicit kvadTipStatusBar(unsigned modeIndicators, QWidget* parent = nullptr);
+    ~kvadTipStatusBar() override;
 
     void SetText(const std::string& text) override;
     std::string GetText() const override;
+    // An empty hint hides the tip and clears the text.
     void SetHintText(const std::string& hint) override;
+    TToolTip* GetToolTip() const { return fToolTip; }
     // The typing mode of text: the Overtype indicator.
     bool IsOvertype() const override { return IsModeOn(Overtype); }
 
@@ -43,6 +55,11 @@ class kvadTipStatusBar : public QStatusBar, public TTipStatusBar {
     QLabel* ModePane(TModeIndicator indicator) const;
 
   private:
+    void MakePanes(unsigned modeIndicators);
+
+    TToolTip* fToolTip;
+    int fOwnsToolTip = 0;
+
     struct TPane {
         TModeIndicator indicator;
         QLabel* label;

@@ -18,6 +18,8 @@
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TReadPage.h"
+#include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@
 namespace
 {
 
-const char* const kFolder = "/site/";
+const char* const kFolder = TReadPage::kFolder;
 
 class TDefaultSettings : public ::testing::Environment
 {
@@ -44,30 +46,6 @@ class TDefaultSettings : public ::testing::Environment
 };
 const ::testing::Environment* const kDefaultSettings =
     ::testing::AddGlobalTestEnvironment(new TDefaultSettings);
-
-// A page read without a view into a page root of its own.
-struct TReadPage {
-    explicit TReadPage(const std::string& html) : root(new TStorageObjectMain(nullptr, nullptr))
-    {
-        std::istringstream in(html);
-        Parse reader(in, root.get(), nullptr, 0);
-        reader.SetPageFolder(kFolder);
-        reader.ParseContent();
-    }
-
-    TStorageObject* Child(std::size_t i) { return root->GetChildren().at(i); }
-    std::size_t Count() { return root->GetChildren().size(); }
-    std::string Body()
-    {
-        std::ostringstream out;
-        int column = 0;
-        for (TStorageObject* child : root->GetChildren())
-            child->WriteHtml(out, kFolder, column);
-        return out.str();
-    }
-
-    std::unique_ptr<TStorageObjectMain> root;
-};
 
 // Every element anchored on a character of the texts under element, in order.
 void CollectInline(TStorageObject* element, std::vector<TStorageObject*>& found)
@@ -511,18 +489,10 @@ TEST(ElementReaders, ATableJustBeforeAFormIsRawHtmlBeforeIt)
 // A whole page with every element, read by a view from its file and saved
 // again: the same bytes, and the page counter counted.
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(ElementReaders, EveryElementFromFileToTreeToFile)
 {
     const std::string bytes =
-        FileBytes(std::string(QUILLFEN_TEST_DATA) + "/reader/page-elements.expected");
+        ReadBytes(std::string(QUILLFEN_TEST_DATA) + "/reader/page-elements.expected");
     ASSERT_FALSE(bytes.empty());
     char folder[] = "/tmp/quillfen-elreaders-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -547,7 +517,7 @@ TEST(ElementReaders, EveryElementFromFileToTreeToFile)
         view.GetRoot()->WriteHtml(html, site, column);
         ASSERT_TRUE(TTextOutStream::WriteFile(target, html.str()));
     }
-    EXPECT_EQ(FileBytes(target), bytes);
+    EXPECT_EQ(ReadBytes(target), bytes);
     std::filesystem::remove_all(folder);
 }
 

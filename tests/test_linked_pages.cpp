@@ -4,10 +4,16 @@
 #include "document/TLinkedPage.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/TFileDialog.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
+#include "shell/kvadViewWidget.h"
+#include "shell/kvadWindowView.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +276,49 @@ TEST_F(LinkedPagesTest, TargetOfTable)
     TURL local;
     local.SetPath("/t/page.htm");
     EXPECT_EQ(TLinkedPage::TargetOf(local, "relative/"), "");
+}
+
+TEST_F(LinkedPagesTest, SaveAsCarriesTheLinkedPagesAndKeepsThePageAsEdited)
+{
+    // The page links to itself and to a page that links back: the copy of
+    // the page made on the way is replaced by the page as it is in the view.
+    WriteBytes("src/a.htm",
+               "<TITLE>Old</TITLE><P><A HREF=\"b.htm\">b</A> <A HREF=\"a.htm#top\">me</A>");
+    WriteBytes("src/b.htm", "<A HREF=\"a.htm\">back</A>");
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler oldBoxes =
+        SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned type) {
+            boxes.push_back(text);
+            return DefaultMessageBoxAnswer(type);
+        });
+    const std::string choice = fOut + "a.htm";
+    const TFileDialogHandler oldDialogs =
+        SetFileDialogHandler([&choice](TFileDialogKind, TOpenSaveData& data) {
+            data.fileName = choice;
+            return true;
+        });
+    {
+        auto owned = std::make_unique<kvadWindowView>();
+        owned->SetDocPath(fDir + "src/a.htm");
+        kvadViewWidget widget(std::move(owned));
+        widget.resize(400, 300);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        kvadWindowView* view = widget.View();
+        *view->GetRoot()->GetTitle() = "Edited";
+        view->CmFileSaveAs();
+        EXPECT_EQ(view->GetDocPath(), choice);
+    }
+    SetMessageBoxHandler(oldBoxes);
+    SetFileDialogHandler(oldDialogs);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"a.htm", "b.htm"}));
+    EXPECT_EQ(ReadBytes("out/a.htm"),
+              PageBytes("Edited",
+                        "<P><A HREF = \"b.htm\">b</A> <A HREF = \"a.htm#top\">me</A>\r\n</P>\r\n"));
+    EXPECT_EQ(ReadBytes("out/b.htm"), PageBytes("Untitled", "<A HREF = \"a.htm\">back</A>"));
+    EXPECT_EQ(ReadBytes("src/b.htm"), "<A HREF=\"a.htm\">back</A>");
 }
 
 } // namespace

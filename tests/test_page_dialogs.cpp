@@ -3,6 +3,7 @@
 // background image and the page password with its file beside the page; and
 // the view's commands that open them.
 #include "support/TScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include "dialogs/PageDialogRuns.h"
 #include "dialogs/TBGImageDlg.h"
@@ -117,19 +118,6 @@ void Type(TDialog& dialog, int id, const QString& text)
         else // a key of a keyboard layout the test helper does not map
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 mode_t ModeOf(const std::string& path)

@@ -9,6 +9,8 @@
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
+#include "support/TReadPage.h"
+#include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@
 namespace
 {
 
-const char* const kFolder = "/site/";
+const char* const kFolder = TReadPage::kFolder;
 
 // The writers follow the settings: every test reads and writes with the
 // defaults of a missing settings file.
@@ -38,42 +40,6 @@ class TDefaultSettings : public ::testing::Environment
 };
 const ::testing::Environment* const kDefaultSettings =
     ::testing::AddGlobalTestEnvironment(new TDefaultSettings);
-
-// A page read without a view into a page root of its own.
-struct TReadPage {
-    explicit TReadPage(const std::string& html) : root(new TStorageObjectMain(nullptr, nullptr))
-    {
-        std::istringstream in(html);
-        Parse reader(in, root.get(), nullptr, 0);
-        reader.SetPageFolder(kFolder);
-        reader.ParseContent();
-    }
-
-    std::size_t Count() { return root->GetChildren().size(); }
-    TStorageObjectText* Text(std::size_t i)
-    {
-        TStorageObject* child = root->GetChildren().at(i);
-        return child->AsText(child);
-    }
-    // The children's HTML, as the page writes them between BODY and /BODY.
-    std::string Body()
-    {
-        std::ostringstream out;
-        int column = 0;
-        for (TStorageObject* child : root->GetChildren())
-            child->WriteHtml(out, kFolder, column);
-        return out.str();
-    }
-    std::string Page()
-    {
-        std::ostringstream out;
-        int column = 0;
-        root->WriteHtml(out, kFolder, column);
-        return out.str();
-    }
-
-    std::unique_ptr<TStorageObjectMain> root;
-};
 
 // The characters of a text without its sentinel blank.
 std::string Chars(TStorageObjectText* text)
@@ -103,14 +69,6 @@ std::vector<std::string> CaseNames()
     return names;
 }
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The file bytes that reading html and writing it back gives.
 std::string WriteBack(const std::string& html, bool wholePage)
 {
@@ -127,7 +85,7 @@ TEST_P(ReaderCase, WritesBackTheExpectedBytes)
     const std::string base = CaseFolder() + GetParam();
     std::string html;
     ASSERT_TRUE(TTextInStream::ReadFile(base + ".htm", html));
-    const std::string expected = FileBytes(base + ".expected");
+    const std::string expected = ReadBytes(base + ".expected");
     const bool wholePage = GetParam().rfind("page", 0) == 0;
 
     const std::string actual = WriteBack(html, wholePage);
@@ -538,7 +496,7 @@ TEST(Reader, PushBackComesBackInOrderAndHoldsTheEndMark)
 // text-mode output stream: the bytes of the file come back unchanged.
 TEST(Reader, FileToTreeToFile)
 {
-    const std::string bytes = FileBytes(CaseFolder() + "page-whole.expected");
+    const std::string bytes = ReadBytes(CaseFolder() + "page-whole.expected");
     char folder[] = "/tmp/quillfen-reader-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string source = std::string(folder) + "/page.htm";
@@ -560,7 +518,7 @@ TEST(Reader, FileToTreeToFile)
         view.GetRoot()->WriteHtml(out, std::string(folder) + "/", column);
         ASSERT_TRUE(out.Commit());
     }
-    EXPECT_EQ(FileBytes(target), bytes);
+    EXPECT_EQ(ReadBytes(target), bytes);
     std::filesystem::remove_all(folder);
 }
 

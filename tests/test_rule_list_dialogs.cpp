@@ -132,18 +132,33 @@ TEST_F(RuleDialogTest, SetUpShowsTheRule)
         const char* length;
     };
     const TCase cases[] = {
-        {{3, 50, wuPercent, 5, rsNoShade}, THRPropertiesDlg::IdRight, THRPropertiesDlg::IdSolid,
-         "3", "50"},
-        {{-1, -1, wuPercent, 10, rsEngraved}, THRPropertiesDlg::IdCenter,
-         THRPropertiesDlg::IdEngraved, "", ""},
+        {{3, 50, wuPercent, 5, rsNoShade},
+         THRPropertiesDlg::IdRight,
+         THRPropertiesDlg::IdSolid,
+         "3",
+         "50"},
+        {{-1, -1, wuPercent, 10, rsEngraved},
+         THRPropertiesDlg::IdCenter,
+         THRPropertiesDlg::IdEngraved,
+         "",
+         ""},
         // Nothing set: Left, Engraved. Zero is shown, only -1 is absent.
-        {{0, 0, wuPercent, -1, -1}, THRPropertiesDlg::IdLeft, THRPropertiesDlg::IdEngraved, "0",
+        {{0, 0, wuPercent, -1, -1},
+         THRPropertiesDlg::IdLeft,
+         THRPropertiesDlg::IdEngraved,
+         "0",
          "0"},
         // ALIGN 4 and unknown codes are Left; the length is a number in any unit.
-        {{2, 300, wuPixels, 4, 7}, THRPropertiesDlg::IdLeft, THRPropertiesDlg::IdEngraved, "2",
+        {{2, 300, wuPixels, 4, 7},
+         THRPropertiesDlg::IdLeft,
+         THRPropertiesDlg::IdEngraved,
+         "2",
          "300"},
-        {{2, 80, wuPixels, 99, rsNoShade}, THRPropertiesDlg::IdLeft, THRPropertiesDlg::IdSolid,
-         "2", "80"},
+        {{2, 80, wuPixels, 99, rsNoShade},
+         THRPropertiesDlg::IdLeft,
+         THRPropertiesDlg::IdSolid,
+         "2",
+         "80"},
     };
     for (const TCase& c : cases) {
         Set(c.rule);
@@ -151,9 +166,9 @@ TEST_F(RuleDialogTest, SetUpShowsTheRule)
         Show(dialog);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Horizontal Rule Properties"));
         EXPECT_EQ(dialog.DialogId(), 38);
-        for (int id : {THRPropertiesDlg::IdLeft, THRPropertiesDlg::IdCenter,
-                       THRPropertiesDlg::IdRight, THRPropertiesDlg::IdSolid,
-                       THRPropertiesDlg::IdEngraved})
+        for (int id :
+             {THRPropertiesDlg::IdLeft, THRPropertiesDlg::IdCenter, THRPropertiesDlg::IdRight,
+              THRPropertiesDlg::IdSolid, THRPropertiesDlg::IdEngraved})
             EXPECT_EQ(dialog.IsChecked(id), id == c.alignButton || id == c.fillButton)
                 << "button " << id << " for align " << c.rule.align;
         EXPECT_EQ(dialog.GetControlText(THRPropertiesDlg::IdThickness), c.thickness);
@@ -238,8 +253,8 @@ TEST_F(RuleDialogTest, OkWritesTheRuleAndItBecomesTheDefault)
     });
     EXPECT_TRUE(rule->EditProperties());
     EXPECT_EQ(script.Shown(), std::vector<int>{38});
-    EXPECT_TRUE((Values() == TRuleValues{7, 75, wuPercent, TStorageObjectHR::kAlignRight,
-                                         rsNoShade}));
+    EXPECT_TRUE(
+        (Values() == TRuleValues{7, 75, wuPercent, TStorageObjectHR::kAlignRight, rsNoShade}));
     EXPECT_EQ(TAppData::Get(sidRuleThickness), 7);
     EXPECT_EQ(TAppData::Get(sidRuleLength), 75);
     EXPECT_EQ(TAppData::Get(sidRuleAlignment), TStorageObjectHR::kAlignRight);
@@ -342,11 +357,11 @@ class ListDialogTest : public ElementDialogTest
     static std::vector<int> Enabled(TListDlgmy& dialog)
     {
         std::vector<int> on;
-        for (int id : {TListDlgmy::IdLetter, TListDlgmy::IdRomanStart, TListDlgmy::IdNumberStart,
-                       TListDlgmy::IdCapitalizeLetters, TListDlgmy::IdCapitalizeNumerals,
-                       TListDlgmy::IdLetterLabel, TListDlgmy::IdRomanLabel,
-                       TListDlgmy::IdNumberLabel, TListDlgmy::IdLetterHint,
-                       TListDlgmy::IdRomanHint, TListDlgmy::IdNumberHint})
+        for (int id :
+             {TListDlgmy::IdLetter, TListDlgmy::IdRomanStart, TListDlgmy::IdNumberStart,
+              TListDlgmy::IdCapitalizeLetters, TListDlgmy::IdCapitalizeNumerals,
+              TListDlgmy::IdLetterLabel, TListDlgmy::IdRomanLabel, TListDlgmy::IdNumberLabel,
+              TListDlgmy::IdLetterHint, TListDlgmy::IdRomanHint, TListDlgmy::IdNumberHint})
             if (dialog.IsEnabled(id))
                 on.push_back(id);
         return on;
@@ -402,11 +417,47 @@ TEST_F(ListDialogTest, SetUpFollowsTheListsType)
         {lkUL, ltDisc, -1, TListDlgmy::IdCircle, {}, {"", "", ""}, false, false, 0, 1},
         {lkUL, ltCircle, 4, TListDlgmy::IdCircle, {}, {"", "", ""}, false, false, 0, 4},
         {lkUL, ltSquare, -1, TListDlgmy::IdSquare, {}, {"", "", ""}, false, false, 0, 1},
-        {lkOL, ltUpperAlpha, 3, TListDlgmy::IdAlphabetic, letters, {"C", "", ""}, true, false, 1, 3},
-        {lkOL, ltLowerAlpha, 1, TListDlgmy::IdAlphabetic, letters, {"a", "", ""}, false, false, 0, 1},
+        {lkOL,
+         ltUpperAlpha,
+         3,
+         TListDlgmy::IdAlphabetic,
+         letters,
+         {"C", "", ""},
+         true,
+         false,
+         1,
+         3},
+        {lkOL,
+         ltLowerAlpha,
+         1,
+         TListDlgmy::IdAlphabetic,
+         letters,
+         {"a", "", ""},
+         false,
+         false,
+         0,
+         1},
         // START 0 carries 1 but still shows it; no START shows nothing.
-        {lkOL, ltLowerAlpha, 0, TListDlgmy::IdAlphabetic, letters, {"a", "", ""}, false, false, 0, 1},
-        {lkOL, ltUpperAlpha, -1, TListDlgmy::IdAlphabetic, letters, {"", "", ""}, true, false, 1, 1},
+        {lkOL,
+         ltLowerAlpha,
+         0,
+         TListDlgmy::IdAlphabetic,
+         letters,
+         {"a", "", ""},
+         false,
+         false,
+         0,
+         1},
+        {lkOL,
+         ltUpperAlpha,
+         -1,
+         TListDlgmy::IdAlphabetic,
+         letters,
+         {"", "", ""},
+         true,
+         false,
+         1,
+         1},
         {lkOL, ltUpperRoman, 12, TListDlgmy::IdRoman, roman, {"", "12", ""}, false, true, 1, 12},
         {lkOL, ltLowerRoman, -1, TListDlgmy::IdRoman, roman, {"", "", ""}, false, false, 0, 1},
         {lkOL, ltDecimal, 5, TListDlgmy::IdNumbers, numbers, {"", "", "5"}, false, false, 0, 5},
@@ -440,7 +491,7 @@ TEST_F(ListDialogTest, EveryStyleWritesItsKindTypeStartAndItems)
 {
     struct TCase {
         int button;
-        bool capitalize; // ticks the style's box before OK
+        bool capitalize;   // ticks the style's box before OK
         const char* start; // typed into the style's edit; null leaves it
         int type, kind, startOut, itemKind;
         const char* html;

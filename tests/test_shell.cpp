@@ -25,6 +25,7 @@
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "dialogs/TBAInsertDlg.h"
+#include "dialogs/TVirtualKeyboardDlg.h"
 #include "document/TStorageObjectMain.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TStorageObjectText.h"
@@ -343,7 +344,11 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
         {Qt::Key_Backspace, alt, 0, [&] { return root->GetChildren().back() == rule; }}, // table 100
         {Qt::Key_L, ctrl | shift, 0, [&] { return root->GetChildren().back()->GetKind() == ekList; }},
         {Qt::Key_L, ctrl, 0, [&] { return root->GetChildren().back()->GetChildren().size() == 2; }},
-        {Qt::Key_K, ctrl, CM_INSERTCHARACTERS, nullptr}, // the application's
+        // The application's: the virtual keyboard opens.
+        {Qt::Key_K, ctrl, 0, [&] {
+             TVirtualKeyboardDlg* keyboard = kvadApp::Instance()->GetVirtualKeyboard();
+             return keyboard != nullptr && keyboard->IsWindowOpen();
+         }},
     };
     for (const Row& row : rows) {
         ResetCommandNotYet();
@@ -381,9 +386,17 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
+    // The seam names the command by its menu text.
+    ReportCommandNotYet(CM_INSERTCHARACTERS);
     EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
               "\"International Character(s)\" is not available in this version yet.");
+    // The virtual keyboard's command opens its window and greys while it is open.
+    ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
+    ASSERT_NE(fApp->GetVirtualKeyboard(), nullptr);
+    EXPECT_TRUE(fApp->GetVirtualKeyboard()->IsWindowOpen());
+    EXPECT_FALSE(Frame()->QueryCommand(CM_INSERTCHARACTERS).IsEnabled());
+    fApp->GetVirtualKeyboard()->close();
+    EXPECT_TRUE(Frame()->QueryCommand(CM_INSERTCHARACTERS).IsEnabled());
     // A spare reaches no handler at all and stays grey.
     EXPECT_FALSE(Frame()->RouteCommand(CM_EDITSPARE));
     EXPECT_FALSE(Frame()->QueryCommand(CM_EDITSPARE).IsEnabled());

@@ -157,18 +157,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
             out << LatinEntity(c);
         } else if (c == 13 || c == 27) {
             // The line break or the inline element wrote itself above.
-        } else if (c == '"') {
-            out << "&quot;";
-            column += 6;
-        } else if (c == '&') {
-            out << "&amp;";
-            column += 5;
-        } else if (c == '<') {
-            out << "&lt;";
-            column += 4;
-        } else if (c == '>') {
-            out << "&gt;";
-            column += 4;
+        } else if (const char* reference = MarkupReference(char(c))) {
+            out << reference;
+            column += int(std::strlen(reference));
         } else if (c == ' ' && column >= fileLine && fParagraphKind != pkPre) {
             out << '\n';
             column = 0;
