@@ -1,5 +1,7 @@
 // The dialog framework and the small dialogs, driven through their real widgets
 // on the offscreen platform.
+#include "support/DialogClicks.h"
+#include "support/TRecordedBoxes.h"
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/SmallDialogRuns.h"
@@ -35,31 +37,6 @@
 
 namespace {
 
-struct TBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
-// Records every message box and answers its default button.
-class TRecordedBoxes
-{
-  public:
-    TRecordedBoxes()
-    {
-        fPrevious = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                boxes.push_back({text, caption, type});
-                return DefaultMessageBoxAnswer(type);
-            });
-    }
-    ~TRecordedBoxes() { SetMessageBoxHandler(fPrevious); }
-    std::vector<TBox> boxes;
-
-  private:
-    TMessageBoxHandler fPrevious;
-};
-
 struct THelpCall {
     std::string file;
     unsigned command;
@@ -83,19 +60,6 @@ class TRecordedHelp
   private:
     THelpHandler fPrevious;
 };
-
-void ShowAndWait(TDialog& dialog)
-{
-    dialog.Open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-}
-
-void Click(TDialog& dialog, int id)
-{
-    auto* button = dialog.ControlAs<QAbstractButton>(id);
-    ASSERT_NE(button, nullptr) << "no button " << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // A key as the user types it: to the widget that has the focus.
 void Key(TDialog& dialog, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -1,6 +1,9 @@
 // The link and target dialogs, driven through their real widgets on the
 // offscreen platform, and the run calls that the anchor element and the text
 // element's link commands open them through.
+#include "support/DialogClicks.h"
+#include "support/TRecordedBoxes.h"
+#include "support/TScriptedFileDialog.h"
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/LinkDialogRuns.h"
@@ -37,59 +40,6 @@
 namespace
 {
 
-struct TBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
-// Records every message box and answers the next scripted answer (the
-// default button once the script is spent).
-class TRecordedBoxes
-{
-  public:
-    explicit TRecordedBoxes(std::deque<int> answers = {}) : fAnswers(std::move(answers))
-    {
-        fPrevious = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                boxes.push_back({text, caption, type});
-                if (fAnswers.empty())
-                    return DefaultMessageBoxAnswer(type);
-                const int answer = fAnswers.front();
-                fAnswers.pop_front();
-                return answer;
-            });
-    }
-    ~TRecordedBoxes() { SetMessageBoxHandler(fPrevious); }
-    std::vector<TBox> boxes;
-
-  private:
-    std::deque<int> fAnswers;
-    TMessageBoxHandler fPrevious;
-};
-
-// A file-open dialog that records what it was asked and answers a script.
-class TScriptedFileDialog
-{
-  public:
-    explicit TScriptedFileDialog(std::function<bool(TOpenSaveData&)> answer)
-        : fAnswer(std::move(answer))
-    {
-        fPrevious = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
-            kinds.push_back(kind);
-            asked.push_back(data);
-            return fAnswer(data);
-        });
-    }
-    ~TScriptedFileDialog() { SetFileDialogHandler(fPrevious); }
-    std::vector<TFileDialogKind> kinds;
-    std::vector<TOpenSaveData> asked;
-
-  private:
-    std::function<bool(TOpenSaveData&)> fAnswer;
-    TFileDialogHandler fPrevious;
-};
-
 // A view whose registry holds targets registered in the order given.
 class TTargetPage
 {
@@ -105,19 +55,6 @@ class TTargetPage
     kvadWindowView view;
     std::vector<std::unique_ptr<TStorageObjectAnchor>> anchors;
 };
-
-void ShowAndWait(TDialog& dialog)
-{
-    dialog.Open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-}
-
-void Click(TDialog& dialog, int id)
-{
-    auto* button = dialog.ControlAs<QAbstractButton>(id);
-    ASSERT_NE(button, nullptr) << "no button " << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Replaces the text of an edit (or a combo box's edit) by typing, as a user would.
 void Type(TDialog& dialog, int id, const QString& text)

@@ -25,7 +25,6 @@
 #include <cctype>
 #include <climits>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,17 +80,6 @@ class TListTestView : public kvadWindowView
     }
     int deleteRequests = 0;
 };
-
-std::string Drawing(const TTestDC& dc)
-{
-    static const std::set<std::string> kDrawing = {"MoveTo",  "LineTo",  "Rectangle",
-                                                   "Ellipse", "TextOut", "BitBlt"};
-    std::string text;
-    for (const TTestDC::TCall& call : dc.Calls())
-        if (kDrawing.count(call.name))
-            text += call.ToString() + "\n";
-    return text;
-}
 
 class ListTest : public ::testing::Test
 {
@@ -530,7 +518,7 @@ TEST_F(ListTest, MarkerDrawing)
 
     TTestDC dc;
     disc->GetMarker()->Paint(dc);
-    EXPECT_EQ(Drawing(dc), "[1] Rectangle 0, 0, 16, 16\n"
+    EXPECT_EQ(dc.DrawingLog(), "[1] Rectangle 0, 0, 16, 16\n"
                            "[1] Ellipse 3, 3, 12, 12\n"
                            "BitBlt 30, 55, 15, 15, 1, 0, 0\n");
     EXPECT_EQ(dc.CallsNamed("Ellipse")[0].brush, TBrush::Solid(RGB(1, 2, 3)));
@@ -547,7 +535,7 @@ TEST_F(ListTest, MarkerDrawing)
 
     TTestDC printer(640, 480, true);
     disc->GetMarker()->Paint(printer);
-    EXPECT_EQ(Drawing(printer), "");
+    EXPECT_EQ(printer.DrawingLog(), "");
 }
 
 TEST_F(ListTest, MarkerTextsOfOrderedLists)
@@ -589,7 +577,7 @@ TEST_F(ListTest, DefinitionItemsAndLooseItemsMarkers)
     LayOut(definitions);
     TTestDC dc;
     term->GetMarker()->Paint(dc);
-    EXPECT_EQ(Drawing(dc), "[1] Rectangle 0, 0, 16, 16\nBitBlt 30, 55, 15, 15, 1, 0, 0\n");
+    EXPECT_EQ(dc.DrawingLog(), "[1] Rectangle 0, 0, 16, 16\nBitBlt 30, 55, 15, 15, 1, 0, 0\n");
 
     // An LI outside any list draws its own TYPE with its VALUE, or a disc.
     TStorageObjectListItem* loose = AddItem(&Root());

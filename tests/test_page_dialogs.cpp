@@ -2,6 +2,9 @@
 // platform: the page title with the document information behind it, the
 // background image and the page password with its file beside the page; and
 // the view's commands that open them.
+#include "support/DialogClicks.h"
+#include "support/TRecordedBoxes.h"
+#include "support/TScriptedFileDialog.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -43,66 +46,6 @@
 
 namespace
 {
-
-struct TBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
-// Records every message box and answers its default button.
-class TRecordedBoxes
-{
-  public:
-    TRecordedBoxes()
-    {
-        fPrevious = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                boxes.push_back({text, caption, type});
-                return DefaultMessageBoxAnswer(type);
-            });
-    }
-    ~TRecordedBoxes() { SetMessageBoxHandler(fPrevious); }
-    std::vector<TBox> boxes;
-
-  private:
-    TMessageBoxHandler fPrevious;
-};
-
-// A file-open dialog that records what it was asked and answers a script.
-class TScriptedFileDialog
-{
-  public:
-    explicit TScriptedFileDialog(std::function<bool(TOpenSaveData&)> answer)
-        : fAnswer(std::move(answer))
-    {
-        fPrevious = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
-            kinds.push_back(kind);
-            asked.push_back(data);
-            return fAnswer(data);
-        });
-    }
-    ~TScriptedFileDialog() { SetFileDialogHandler(fPrevious); }
-    std::vector<TFileDialogKind> kinds;
-    std::vector<TOpenSaveData> asked;
-
-  private:
-    std::function<bool(TOpenSaveData&)> fAnswer;
-    TFileDialogHandler fPrevious;
-};
-
-void ShowAndWait(TDialog& dialog)
-{
-    dialog.Open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-}
-
-void Click(TDialog& dialog, int id)
-{
-    auto* button = dialog.ControlAs<QAbstractButton>(id);
-    ASSERT_NE(button, nullptr) << "no button " << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Replaces the text of an edit by typing, as a user would.
 void Type(TDialog& dialog, int id, const QString& text)

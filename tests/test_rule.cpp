@@ -15,25 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// The drawing calls of a log (selections and state left out), one per line.
-std::string Drawing(const TTestDC& dc)
-{
-    static const std::set<std::string> kDrawing = {"MoveTo",  "LineTo",  "Rectangle",
-                                                   "Ellipse", "TextOut", "BitBlt"};
-    std::string text;
-    for (const TTestDC::TCall& call : dc.Calls())
-        if (kDrawing.count(call.name))
-            text += call.ToString() + "\n";
-    return text;
-}
 
 class RuleTest : public ::testing::Test
 {
@@ -222,7 +209,7 @@ TEST_F(RuleTest, EngravedAndSolidDrawing)
 
     TTestDC engraved;
     rule->GetPiece()->Paint(engraved);
-    EXPECT_EQ(Drawing(engraved), "[1] Rectangle 0, 0, 371, 19\n" // the page background
+    EXPECT_EQ(engraved.DrawingLog(), "[1] Rectangle 0, 0, 371, 19\n" // the page background
                                  "[1] MoveTo 15, 10\n"
                                  "[1] LineTo 15, 8\n"
                                  "[1] LineTo 355, 8\n"
@@ -241,7 +228,7 @@ TEST_F(RuleTest, EngravedAndSolidDrawing)
     rule->Layout(15, 385);
     TTestDC solid;
     rule->GetPiece()->Paint(solid);
-    EXPECT_EQ(Drawing(solid), "[1] Rectangle 0, 0, 371, 24\n"
+    EXPECT_EQ(solid.DrawingLog(), "[1] Rectangle 0, 0, 371, 24\n"
                               "[1] Rectangle 15, 8, 355, 13\n"
                               "BitBlt 15, 40, 370, 23, 1, 0, 0\n");
     std::vector<TTestDC::TCall> boxes = solid.CallsNamed("Rectangle");
@@ -256,7 +243,7 @@ TEST_F(RuleTest, PrintedInBlackAtPageCoordinates)
     rule->Layout(15, 385);
     TTestDC printer(640, 480, true);
     rule->GetPiece()->Paint(printer);
-    EXPECT_EQ(Drawing(printer), "MoveTo 30, 50\n"
+    EXPECT_EQ(printer.DrawingLog(), "MoveTo 30, 50\n"
                                 "LineTo 30, 48\n"
                                 "LineTo 370, 48\n"
                                 "LineTo 370, 50\n"
@@ -267,7 +254,7 @@ TEST_F(RuleTest, PrintedInBlackAtPageCoordinates)
     rule->SetShade(rsNoShade);
     TTestDC solid(640, 480, true);
     rule->GetPiece()->Paint(solid);
-    EXPECT_EQ(Drawing(solid), "Rectangle 30, 48, 370, 50\n");
+    EXPECT_EQ(solid.DrawingLog(), "Rectangle 30, 48, 370, 50\n");
     EXPECT_EQ(solid.CallsNamed("Rectangle")[0].brush, TBrush::Black());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -83,6 +84,17 @@ std::string TTestDC::Log() const
     std::string out;
     for (const TCall& call : *fLog)
         out += call.ToString() + "\n";
+    return out;
+}
+
+std::string TTestDC::DrawingLog() const
+{
+    static const std::set<std::string> kDrawing = {"MoveTo",  "LineTo",  "Rectangle",
+                                                   "Ellipse", "TextOut", "BitBlt"};
+    std::string out;
+    for (const TCall& call : *fLog)
+        if (kDrawing.count(call.name))
+            out += call.ToString() + "\n";
     return out;
 }
 

@@ -61,6 +61,9 @@ public:
     std::vector<TCall> CallsNamed(const std::string& name) const;
     // One record per line.
     std::string Log() const;
+    // The drawing records only (lines, shapes, text and pictures; selections
+    // and state left out), one per line.
+    std::string DrawingLog() const;
     void ClearLog() { fLog->clear(); }
     int Surface() const { return fSurface; }
 
