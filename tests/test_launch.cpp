@@ -12,6 +12,8 @@
 #include "settings/TAppData.h"
 #include "shell/TCommandTarget.h"
 #include "shell/kvadWindowView.h"
+#include "support/TRecordedBoxes.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -117,14 +119,6 @@ std::string MakeTempFolder()
     return made ? std::string(made) + "/" : std::string();
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(Launcher, StartsTheProgramWithEveryArgumentWhole)
 {
     const std::string folder = MakeTempFolder();
@@ -154,12 +148,6 @@ TEST(Launcher, AMissingProgramIsNotFound)
     EXPECT_EQ(LaunchProgram({}), TLaunchResult::NotFound);
 }
 
-struct TBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
 // A view whose Preferences dialog is counted instead of shown.
 class TLaunchView : public kvadWindowView
 {
@@ -180,15 +168,6 @@ class ViewLaunch : public ::testing::Test
         TAppData::ResetForTesting();
         folder = MakeTempFolder();
         ASSERT_FALSE(folder.empty());
-        fOldBoxes = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                boxes.push_back({text, caption, type});
-                if (answers.empty())
-                    return DefaultMessageBoxAnswer(type);
-                const int answer = answers.front();
-                answers.pop_front();
-                return answer;
-            });
         fOldFiles = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
             fileDialogs.push_back(data);
             fileKinds.push_back(kind);
@@ -208,7 +187,6 @@ class ViewLaunch : public ::testing::Test
     }
     void TearDown() override
     {
-        SetMessageBoxHandler(fOldBoxes);
         SetFileDialogHandler(fOldFiles);
         SetProgramLaunchHandler(fOldLaunch);
         SetDialogHandler(fOldDialogs);
@@ -228,8 +206,7 @@ class ViewLaunch : public ::testing::Test
 
     std::string folder;
     TLaunchView view;
-    std::vector<TBox> boxes;
-    std::deque<int> answers;
+    TRecordedBoxes messages;
     std::vector<TOpenSaveData> fileDialogs;
     std::vector<TFileDialogKind> fileKinds;
     std::string fileChoice;
@@ -239,7 +216,6 @@ class ViewLaunch : public ::testing::Test
     int dialogButton = 1;
 
   private:
-    TMessageBoxHandler fOldBoxes;
     TFileDialogHandler fOldFiles;
     TProgramLaunchHandler fOldLaunch;
     TDialogHandler fOldDialogs;
@@ -253,7 +229,7 @@ TEST_F(ViewLaunch, TheBrowserGetsThePagePathAsOneArgument)
     EXPECT_TRUE(view.ProcessCommand(CM_VIEWBROWSER));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0], (Words{"/opt/My Browser/run", "--new-tab", page}));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(view.preferences, 0);
 }
 
@@ -265,17 +241,17 @@ TEST_F(ViewLaunch, AChangedPageIsOfferedForSavingFirst)
 
     // Cancel starts nothing.
     view.MarkModified();
-    answers = {IDCANCEL};
+    messages.answers = {IDCANCEL};
     view.ProcessCommand(CM_VIEWHTMLTEXT);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
               "The current document has not been saved.\rSave before launching text editor?");
-    EXPECT_EQ(boxes[0].caption, "Warning");
-    EXPECT_EQ(boxes[0].type, unsigned(MB_YESNOCANCEL));
+    EXPECT_EQ(messages.boxes[0].caption, "Warning");
+    EXPECT_EQ(messages.boxes[0].type, unsigned(MB_YESNOCANCEL));
     EXPECT_TRUE(launches.empty());
 
     // No: the editor gets the file as it is on disk.
-    answers = {IDNO};
+    messages.answers = {IDNO};
     view.ProcessCommand(CM_VIEWHTMLTEXT);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0], (Words{"gedit", page}));
@@ -283,7 +259,7 @@ TEST_F(ViewLaunch, AChangedPageIsOfferedForSavingFirst)
     EXPECT_TRUE(view.IsModified());
 
     // Yes: the page is saved before the editor starts.
-    answers = {IDYES};
+    messages.answers = {IDYES};
     view.ProcessCommand(CM_VIEWHTMLTEXT);
     EXPECT_EQ(launches.size(), 2u);
     EXPECT_FALSE(view.IsModified());
@@ -295,7 +271,7 @@ TEST_F(ViewLaunch, APageNeverSavedGivesTheProgramNoPath)
     OpenPage("", "");
     TAppData::SetString(sidBrowser, "firefox");
     view.MarkModified();
-    answers = {IDNO};
+    messages.answers = {IDNO};
     view.ProcessCommand(CM_VIEWBROWSER);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0], Words{"firefox"});
@@ -317,17 +293,17 @@ TEST_F(ViewLaunch, FailuresAreReportedAndThePreferencesFollowWhereTheSettingCanM
         {TLaunchResult::Failed, "An unspecified error has occured.\rCannot launch browser.", 0},
     };
     for (const Row& row : rows) {
-        boxes.clear();
+        messages.boxes.clear();
         view.preferences = 0;
         launchResult = row.result;
         view.ProcessCommand(CM_VIEWBROWSER);
         if (*row.text) {
-            ASSERT_EQ(boxes.size(), 1u) << row.text;
-            EXPECT_EQ(boxes[0].text, row.text);
-            EXPECT_EQ(boxes[0].caption, "Browser error.");
-            EXPECT_EQ(boxes[0].type, unsigned(MB_OK));
+            ASSERT_EQ(messages.boxes.size(), 1u) << row.text;
+            EXPECT_EQ(messages.boxes[0].text, row.text);
+            EXPECT_EQ(messages.boxes[0].caption, "Browser error.");
+            EXPECT_EQ(messages.boxes[0].type, unsigned(MB_OK));
         } else {
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(messages.boxes.empty());
         }
         EXPECT_EQ(view.preferences, row.preferences) << row.text;
     }
@@ -340,9 +316,9 @@ TEST_F(ViewLaunch, AMissingProgramGetsTheNotFoundMessage)
     OpenPage(folder + "a.htm", "<p>A</p>");
     TAppData::SetString(sidTextEditor, "/nonexistent/quillfen-editor");
     view.ProcessCommand(CM_VIEWHTMLTEXT);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Path or file of text editor not found.");
-    EXPECT_EQ(boxes[0].caption, "Text editor error.");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Path or file of text editor not found.");
+    EXPECT_EQ(messages.boxes[0].caption, "Text editor error.");
     EXPECT_EQ(view.preferences, 1);
 }
 
@@ -350,13 +326,13 @@ TEST_F(ViewLaunch, NoBrowserSetIsReportedAndThePreferencesOpen)
 {
     OpenPage(folder + "a.htm", "<p>A</p>");
     for (const char* setting : {"", "   "}) {
-        boxes.clear();
+        messages.boxes.clear();
         view.preferences = 0;
         TAppData::SetString(sidBrowser, setting);
         view.ProcessCommand(CM_VIEWBROWSER);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "A browser has not been specified.");
-        EXPECT_EQ(boxes[0].caption, "Browser error.");
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, "A browser has not been specified.");
+        EXPECT_EQ(messages.boxes[0].caption, "Browser error.");
         EXPECT_EQ(view.preferences, 1);
         EXPECT_TRUE(launches.empty());
         EXPECT_TRUE(fileDialogs.empty());
@@ -373,8 +349,8 @@ TEST_F(ViewLaunch, NoTextEditorSetAsksForOneAndKeepsIt)
     view.ProcessCommand(CM_VIEWHTMLTEXT);
     ASSERT_EQ(fileDialogs.size(), 1u);
     EXPECT_EQ(fileKinds[0], TFileDialogKind::Open);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "A text editor has not been specified.");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "A text editor has not been specified.");
     EXPECT_EQ(view.preferences, 1);
     EXPECT_TRUE(launches.empty());
 
@@ -421,10 +397,10 @@ TEST_F(ViewLaunch, TextOnlySaveWritesTheTextBesideThePage)
     view.ProcessCommand(CM_FILESAVETEXT);
     const std::string text = folder + "index.txt";
     EXPECT_EQ(ReadBytes(text), "Title\r\nFirst line\r\n");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
               "The text has been saved successfully in the\r text file called:\r\"" + text + ".\"");
-    EXPECT_EQ(boxes[0].caption, "Save as text");
+    EXPECT_EQ(messages.boxes[0].caption, "Save as text");
     EXPECT_EQ(view.GetDocPath(), page);
     EXPECT_TRUE(view.IsModified());
     EXPECT_TRUE(fileDialogs.empty());
@@ -463,10 +439,10 @@ TEST_F(ViewLaunch, TextOnlySaveOfAnUntitledPageAsksAndKeepsNoPath)
     EXPECT_EQ(view.GetDocPath(), "");
 
     // Cancelled: nothing written, nothing said.
-    boxes.clear();
+    messages.boxes.clear();
     fileChoice.clear();
     view.ProcessCommand(CM_FILESAVETEXT);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(view.GetDocPath(), "");
 }
 
@@ -476,20 +452,20 @@ TEST_F(ViewLaunch, AFailedTextOnlySaveLeavesNoFileAndThePathAsItWas)
     OpenPage("", "");
     view.SetDocPath(page);
     view.ProcessCommand(CM_FILESAVETEXT);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
               "The text from file \"" + folder + "gone/index.txt\" was not successfully saved.");
-    EXPECT_EQ(boxes[0].caption, "Save as text error");
+    EXPECT_EQ(messages.boxes[0].caption, "Save as text error");
     EXPECT_EQ(view.GetDocPath(), page);
 
     // An untitled page whose chosen file cannot be written.
-    boxes.clear();
+    messages.boxes.clear();
     view.SetDocPath("");
     fileChoice = folder + "gone/notes.txt";
     view.ProcessCommand(CM_FILESAVETEXT);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The file \"" + fileChoice + "\" was not successfully saved.");
-    EXPECT_EQ(boxes[0].caption, "Save error");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The file \"" + fileChoice + "\" was not successfully saved.");
+    EXPECT_EQ(messages.boxes[0].caption, "Save error");
     EXPECT_EQ(view.GetDocPath(), "");
     EXPECT_FALSE(std::filesystem::exists(folder + "gone"));
 }

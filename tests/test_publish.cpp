@@ -13,6 +13,7 @@
 #include "shell/TDocManager.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
+#include "support/TRecordedBoxes.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
@@ -38,12 +39,6 @@
 
 namespace
 {
-
-struct TBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
 
 const int kPublishCommands[] = {CM_PUBLISHTRIAL,         CM_PUBLISHFIRSTTIME,    CM_PUBLISHUPDATE,
                                 CM_PUBLISHCHANGEACCOUNT, CM_PUBLISHCLOSEACCOUNT, CM_PUBLISHVIEWURL,
@@ -83,15 +78,6 @@ class Publish : public ::testing::Test
         ASSERT_TRUE(reset && callCount && lastExport && lastFolder && lastInstance);
         reset(0);
 
-        fOldBoxes = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                boxes.push_back({text, caption, type});
-                if (answers.empty())
-                    return DefaultMessageBoxAnswer(type);
-                const int answer = answers.front();
-                answers.pop_front();
-                return answer;
-            });
         fOldDialogs = SetDialogHandler([this](TDialogControls& dialog) {
             dialogs.push_back(dialog.DialogId());
             shownSite = dialog.GetControlText(101);
@@ -100,7 +86,6 @@ class Publish : public ::testing::Test
     }
     void TearDown() override
     {
-        SetMessageBoxHandler(fOldBoxes);
         SetDialogHandler(fOldDialogs);
         kvadWindowView::SetPublishingLibraryFolder("");
         TAppData::ResetForTesting();
@@ -124,13 +109,11 @@ class Publish : public ::testing::Test
     const char* (*lastExport)() = nullptr;
     const char* (*lastFolder)() = nullptr;
     void* (*lastInstance)() = nullptr;
-    std::vector<TBox> boxes;
-    std::deque<int> answers;
+    TRecordedBoxes messages;
     std::vector<int> dialogs;
     std::string shownSite;
 
   private:
-    TMessageBoxHandler fOldBoxes;
     TDialogHandler fOldDialogs;
 };
 
@@ -160,7 +143,7 @@ TEST_F(Publish, EachCommandCallsItsExportWithThePageFolder)
         // An answer other than 1 changes nothing.
         EXPECT_EQ(Published(), row.publishedBefore) << row.exportName;
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());
     // The library is unloaded again: only the test's own load holds it.
     library.reset();
     EXPECT_EQ(dlopen((std::string(QUILLFEN_PUBLISHING_LIBRARY_DIR) + "/Draventz.so").c_str(),
@@ -207,33 +190,33 @@ TEST_F(Publish, AChangedPageIsOfferedForSavingBeforePublishing)
     const std::string question = "index.htm has changed. Save file before publishing?";
     // Update of an unpublished site asks exactly as the first publish does.
     view.MarkModified();
-    answers = {IDCANCEL};
+    messages.answers = {IDCANCEL};
     view.ProcessCommand(CM_PUBLISHUPDATE);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, question);
-    EXPECT_EQ(boxes[0].caption, "Quillfen");
-    EXPECT_EQ(boxes[0].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, question);
+    EXPECT_EQ(messages.boxes[0].caption, "Quillfen");
+    EXPECT_EQ(messages.boxes[0].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
     EXPECT_EQ(callCount(), 0);
 
     // A published site: No publishes the files as they are on disk.
     ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini").WriteInt("Published", 1));
-    answers = {IDNO};
+    messages.answers = {IDNO};
     view.ProcessCommand(CM_PUBLISHUPDATE);
     EXPECT_STREQ(lastExport(), "CorvellUpdateSite");
     EXPECT_TRUE(view.IsModified());
 
     // Yes saves first.
-    answers = {IDYES};
+    messages.answers = {IDYES};
     view.ProcessCommand(CM_PUBLISHTRIAL);
     EXPECT_STREQ(lastExport(), "CorvellTrialPublish");
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes.size(), 3u);
 
     // The account commands never ask.
     view.MarkModified();
     view.ProcessCommand(CM_PUBLISHCHANGEACCOUNT);
     EXPECT_STREQ(lastExport(), "CorvellUpdateAccount");
-    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes.size(), 3u);
 }
 
 TEST_F(Publish, APageWithoutAPathHasEveryWebPublishItemDisabled)
@@ -270,11 +253,11 @@ TEST_F(Publish, AMissingLibraryNamesTheFileLookedFor)
     kvadWindowView::SetPublishingLibraryFolder(empty);
     reset(1);
     view.ProcessCommand(CM_PUBLISHFIRSTTIME);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
               "The file " + empty + "Draventz.so or one of its components is missing.");
-    EXPECT_EQ(boxes[0].caption, "Missing File Warning");
-    EXPECT_EQ(boxes[0].type, unsigned(MB_OK));
+    EXPECT_EQ(messages.boxes[0].caption, "Missing File Warning");
+    EXPECT_EQ(messages.boxes[0].type, unsigned(MB_OK));
     EXPECT_EQ(callCount(), 0);
     EXPECT_EQ(Published(), 0);
 }
@@ -290,7 +273,7 @@ TEST_F(Publish, ALibraryWithoutTheExportIsSkippedSilently)
     ASSERT_EQ(symlink(info.dli_fname, (other + "Draventz.so").c_str()), 0);
     kvadWindowView::SetPublishingLibraryFolder(other);
     view.ProcessCommand(CM_PUBLISHCLOSEACCOUNT);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(callCount(), 0);
 }
 

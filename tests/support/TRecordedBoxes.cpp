@@ -2,15 +2,15 @@
 
 #include <utility>
 
-TRecordedBoxes::TRecordedBoxes(std::deque<int> answers) : fAnswers(std::move(answers))
+TRecordedBoxes::TRecordedBoxes(std::deque<int> script) : answers(std::move(script))
 {
     fPrevious = SetMessageBoxHandler(
         [this](const std::string& text, const std::string& caption, unsigned type) {
             boxes.push_back({text, caption, type});
-            if (fAnswers.empty())
+            if (answers.empty())
                 return DefaultMessageBoxAnswer(type);
-            const int answer = fAnswers.front();
-            fAnswers.pop_front();
+            const int answer = answers.front();
+            answers.pop_front();
             return answer;
         });
 }

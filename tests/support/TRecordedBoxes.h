@@ -19,14 +19,15 @@ struct TBox {
 class TRecordedBoxes
 {
   public:
-    explicit TRecordedBoxes(std::deque<int> answers = {});
+    explicit TRecordedBoxes(std::deque<int> script = {});
     ~TRecordedBoxes();
     TRecordedBoxes(const TRecordedBoxes&) = delete;
     TRecordedBoxes& operator=(const TRecordedBoxes&) = delete;
 
     std::vector<TBox> boxes;
+    // What the next boxes answer, first first; a test may set it at any time.
+    std::deque<int> answers;
 
   private:
-    std::deque<int> fAnswers;
     TMessageBoxHandler fPrevious;
 };
