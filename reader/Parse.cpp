@@ -271,14 +271,8 @@ void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
     }
 }
 
-bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+int Parse::LeadingNumber(const std::string& value)
 {
-    if (field != -1) {
-        KeepAttribute(element, name);
-        return false;
-    }
-    std::string value;
-    ReadAttributeValue(value);
     std::size_t i = 0;
     bool negative = false;
     if (i < value.size() && (value[i] == '+' || value[i] == '-'))
@@ -289,7 +283,18 @@ bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* na
             number = number * 10 + (value[i] - '0');
     if (number > INT_MAX)
         number = INT_MAX;
-    field = int(negative ? -number : number);
+    return int(negative ? -number : number);
+}
+
+bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+{
+    if (field != -1) {
+        KeepAttribute(element, name);
+        return false;
+    }
+    std::string value;
+    ReadAttributeValue(value);
+    field = LeadingNumber(value);
     return true;
 }
 

@@ -169,9 +169,12 @@ class Parse
     // does, in the element's extra attribute text: NAME, or NAME = "value"
     // with the value as written, entries separated by one blank.
     void KeepAttribute(TStorageObject* element, const std::string& name);
-    // When field is -1 (absent): reads the value and stores its leading
-    // decimal number (sign allowed, 0 when none, bounded to int) and answers
-    // true; otherwise keeps the attribute under name and answers false.
+    // The leading decimal number of a value, an optional sign allowed; 0 when
+    // there is none. Bounded to int, so that no page can overflow it.
+    static int LeadingNumber(const std::string& value);
+    // When field is -1 (absent): reads the value and stores its
+    // LeadingNumber and answers true; otherwise keeps the attribute under
+    // name and answers false.
     bool ReadIntAttribute(TStorageObject* element, int& field, const char* name);
     // When field is empty, appends the value; otherwise keeps the attribute.
     void ReadStringAttribute(TStorageObject* element, std::string& field, const char* name);

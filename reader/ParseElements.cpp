@@ -24,28 +24,10 @@
 #include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
-#include <climits>
 #include <memory>
 
 namespace
 {
-
-// The leading decimal number of a value, an optional sign allowed; 0 when
-// there is none. Bounded to int, so that no page can overflow it.
-int LeadingNumber(const std::string& value)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
-        negative = value[i++] == '-';
-    long long number = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
-        if (number <= INT_MAX)
-            number = number * 10 + (value[i] - '0');
-    if (number > INT_MAX)
-        number = INT_MAX;
-    return int(negative ? -number : number);
-}
 
 // The ALIGN code of an upper-cased word, -1 for any other.
 int AlignCodeOf(const std::string& word)
