@@ -1,7 +1,8 @@
 // The platform's start-up: the toolkit's application object, the program's
 // message boxes, file dialogs, help engine, link dialogs, the image
-// properties sheet and the other elements' dialogs, the generation of linked
-// pages, then the entry function.
+// properties sheet and the other elements' dialogs, the elements' context
+// menus and the resize tracker, the generation of linked pages, then the
+// entry function.
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
@@ -10,6 +11,8 @@
 #include "platform/qt/TQtHelpEngine.h"
 #include "platform/qt/TQtMessageBox.h"
 #include "shell/EntryFunction.h"
+#include "shell/TQtContextMenu.h"
+#include "shell/TQtResizeSource.h"
 
 #include <QApplication>
 
@@ -22,6 +25,9 @@ int main(int argc, char** argv)
     InstallLinkDialogs();
     InstallImagePropertiesSheet();
     InstallElementDialogs();
+    // The elements' context menus and the image resize tracker's queue.
+    TQtContextMenu::Install();
+    TQtResizeSource::Install();
     // Saving a page carries the pages and templates it links to into its folder.
     TLinkedPage::Install();
     // -1 leaves the process as exit status 255.

@@ -18,6 +18,7 @@
 #include "document/TURL.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
+#include "platform/TClipboard.h"
 #include "platform/TDC.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
@@ -31,9 +32,6 @@
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 #include <algorithm>
 #include <memory>
@@ -1134,11 +1132,14 @@ void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
         enabler.Enable(CeEditUndelete());
         return;
     case CM_EDITPASTE: {
-        // The clipboard is read and left at once; CF_TEXT is plain text here.
-        const QClipboard* clipboard =
-            QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
-        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-        enabler.Enable(kind != -1 && data && data->hasText());
+        // The clipboard is opened, asked and closed again at once; while an
+        // operation of this program holds it open it cannot be opened here.
+        bool hasText = false;
+        if (kind != -1 && !TClipboardSession::AnyOpen()) {
+            TClipboardSession session;
+            hasText = session.IsOpen() && session.Clipboard().HasFormat(TClipboard::kTextFormat);
+        }
+        enabler.Enable(hasText);
         return;
     }
     case CM_TOOLBOLD:
