@@ -133,13 +133,16 @@ bool TSOLayout::FindNext(const std::string& findText, unsigned flags)
         int count = int(fChildren.size());
         // A deletion or a move may have left the position past the end.
         fSearchPos = std::clamp(fSearchPos, 0, count - 1);
-        for (int i = fSearchPos; i < count; ++i)
+        // A child that is asked selects itself, which moves fSearchPos to
+        // it: the wrap ends where the search started, taken beforehand.
+        const int start = fSearchPos;
+        for (int i = start; i < count; ++i)
             if (fChildren[i]->FindNext(findText, flags)) {
                 fSearchPos = i;
                 return true;
             }
         if (GetKind() == ekMain)
-            for (int i = 0; i <= fSearchPos; ++i)
+            for (int i = 0; i <= start; ++i)
                 if (fChildren[i]->FindNext(findText, flags)) {
                     fSearchPos = i;
                     return true;
@@ -155,13 +158,14 @@ bool TSOLayout::Replace(const std::string& findText, const std::string& replacem
         return false;
     int count = int(fChildren.size());
     fSearchPos = std::clamp(fSearchPos, 0, count - 1);
-    for (int i = fSearchPos; i < count; ++i)
+    const int start = fSearchPos; // as in FindNext: asked children move it
+    for (int i = start; i < count; ++i)
         if (fChildren[i]->Replace(findText, replacement, flags)) {
             fSearchPos = i;
             return true;
         }
     if (GetKind() == ekMain && count > 1)
-        for (int i = 0; i <= fSearchPos; ++i)
+        for (int i = 0; i <= start; ++i)
             if (fChildren[i]->Replace(findText, replacement, flags)) {
                 fSearchPos = i;
                 return true;

@@ -176,3 +176,22 @@ TEST_F(EndToEnd, APageTypedFormattedSavedClosedAndReopenedKeepsItsBytes)
     EXPECT_EQ(Page()->View()->GetDocPath(), again);
     EXPECT_TRUE(fBoxes.empty()) << fBoxes.front();
 }
+
+TEST_F(EndToEnd, FindWrapsToTheStartOfThePageFromANewTextAtItsEnd)
+{
+    // Asking each child selects it, which moves the page's find position;
+    // the wrap must still run up to where the search began.
+    kvadWindowView* view = Page()->View();
+    TStorageObjectMain* root = view->GetRoot();
+    // Texts and rules in turn: "Apple", rule, "Pear", rule, "Plum".
+    QTest::keyClicks(PageWidget(), "Apple");
+    for (const char* word : {"Pear", "Plum"}) {
+        root->Select();
+        ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTRULE));
+        root->Select();
+        QTest::keyClicks(PageWidget(), word);
+    }
+    ASSERT_EQ(root->GetChildren().size(), 5u);
+    EXPECT_TRUE(root->FindNext("Pear", 0));
+    EXPECT_EQ(view->GetSelectedElement(), root->GetChildren()[2]);
+}
