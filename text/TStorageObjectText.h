@@ -355,6 +355,9 @@ class TStorageObjectText : public TSOLayout
     // The same for preformatted text: only line breaks end a line; a line
     // wider than width widens the element and the page.
     virtual std::uint32_t FillPreLine(TDC& dc, int& index, int width);
+    // A line whose pen went past the right edge widens the element (and,
+    // through the container, the page) to the pen.
+    void WidenToPen();
     // Fills one line and appends its TMOText.
     virtual std::uint32_t MakeLine(TDC& dc, int& index, int width);
     // Measures the run at index, adding its width to width; on return index
