@@ -514,6 +514,10 @@ class TStorageObjectText : public TSOLayout
     bool MoveCaretLine(int direction, bool extend);
     void DeleteBackwards();
     void DeleteForwards();
+    // What both delete keys do first: a text holding only its sentinel blank
+    // asks the view to delete the element, a selection is deleted. True when
+    // either happened and the key is done.
+    bool DeleteEmptyOrSelection();
     // Removes character index with its inline element and the link no
     // other character refers to, then reflows or lays the element out.
     void RemoveChar(int index);
