@@ -177,3 +177,14 @@ TBackgroundPicture::TCopyResult TBackgroundPicture::CopyIfAbsent(const std::stri
         return TCopyResult::Copied;
     return placed == 0 ? TCopyResult::Exists : TCopyResult::Failed;
 }
+
+bool TBackgroundPicture::WriteAsGif(Group42Image& picture, const std::string& target)
+{
+    const G42ImageType type = picture.GetType();
+    const long long area = static_cast<long long>(picture.GetWidth()) * picture.GetHeight();
+    picture.SetType(G42Gif);
+    if (picture.WriteFile(target, G42Gif, area >= kInterlaceArea ? 1 : 0))
+        return true;
+    picture.SetType(type);
+    return false;
+}

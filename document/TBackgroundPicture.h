@@ -1,7 +1,7 @@
 #pragma once
-// What the page root does with the files of its background picture: reading a
-// picture file into the image library, building the bitmap that the pieces
-// tile, and putting the file beside a saved page.
+// What the page root and the image element do with their picture files:
+// reading a picture file into the image library, building the bitmap that
+// the pieces tile, and putting the file (copied or converted) beside a saved page.
 //
 // Files put beside a page come only from regular local files named by a full
 // path, take only the base name of their source, and are never written
@@ -55,6 +55,14 @@ class TBackgroundPicture
     // it takes target's name only when every byte was written, and never
     // replaces anything.
     static TCopyResult CopyIfAbsent(const std::string& source, const std::string& target);
+
+    // A picture of at least this many pixels is written interlaced.
+    static constexpr long long kInterlaceArea = 1000;
+    // Writes picture as a GIF at target, interlaced from kInterlaceArea
+    // pixels; the picture's type becomes GIF. The file is written beside and
+    // renamed over target, so a link of that name is replaced, never written
+    // through. On failure the picture keeps its type and false is answered.
+    static bool WriteAsGif(Group42Image& picture, const std::string& target);
 
     // Something (a file, a folder, a link, even a dangling one) has that name.
     static bool NameTaken(const std::string& path);

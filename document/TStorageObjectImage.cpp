@@ -32,8 +32,6 @@ namespace
 
 const char kWarningCaption[] = "Warning!";
 
-// A picture of at least this many pixels is written interlaced.
-constexpr long long kInterlaceArea = 1000;
 // The frame an image without BORDER gets on each side.
 constexpr int kDefaultBorder = 2;
 // The smallest side of the resize rectangle.
@@ -901,15 +899,9 @@ void TMOImage::CopyImageFile(const std::string& pageFolder)
     const char* problem = nullptr;
     if (fPicture->GetType() != G42Gif && TAppData::Get(sidConvertImageFiles) != 0) {
         target = ReplaceExtension(target, ".gif");
-        const G42ImageType type = fPicture->GetType();
-        const long long area = static_cast<long long>(fPicture->GetWidth()) * fPicture->GetHeight();
-        fPicture->SetType(G42Gif);
-        // Written beside and renamed over the target: a link of that name is
-        // replaced, never written through.
-        if (fPicture->WriteFile(target, G42Gif, area >= kInterlaceArea ? 1 : 0)) {
+        if (TBackgroundPicture::WriteAsGif(*fPicture, target)) {
             link.SetPath(target);
         } else {
-            fPicture->SetType(type);
             problem = "The image could not be written to \"%s\".\rThe page keeps its link to the "
                       "original file.";
         }

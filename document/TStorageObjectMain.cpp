@@ -33,8 +33,6 @@ constexpr std::size_t kPasswordBufferSize = 260;
 
 const char kWarningCaption[] = "Warning!";
 
-// A picture of at least this many pixels is written interlaced.
-constexpr long long kInterlaceArea = 1000;
 
 enum TMarginStrip { msTop = 0, msLeft = 1, msRight = 2 };
 
@@ -611,18 +609,10 @@ void TStorageObjectMain::CopyBackgroundImage(const std::string& pageFolder)
     bool failed = false;
     if (fBackgroundImage->GetType() != G42Gif && TAppData::Get(sidConvertImageFiles) != 0) {
         target = ReplaceExtension(target, ".gif");
-        const G42ImageType type = fBackgroundImage->GetType();
-        const long long area =
-            static_cast<long long>(fBackgroundImage->GetWidth()) * fBackgroundImage->GetHeight();
-        fBackgroundImage->SetType(G42Gif);
-        // The file is written beside and renamed over the target, so a link
-        // of that name is replaced, never written through.
-        if (fBackgroundImage->WriteFile(target, G42Gif, area >= kInterlaceArea ? 1 : 0))
+        if (TBackgroundPicture::WriteAsGif(*fBackgroundImage, target))
             link.SetPath(target);
-        else {
-            fBackgroundImage->SetType(type);
+        else
             failed = true;
-        }
     } else {
         switch (TBackgroundPicture::CopyIfAbsent(source, target)) {
         case TBackgroundPicture::TCopyResult::Copied:

@@ -7,8 +7,6 @@
 #include "document/TContextMenu.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
-#include "document/TStorageObjectList.h"
-#include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TManipulationObject.h"
 #include "platform/MessageBox.h"
@@ -202,6 +200,10 @@ TEST_F(ContextMenus, EachElementShowsItsMenuWithTheViewsStates)
     TStorageObject* centred = OfKind(ekText).at(1);
     TStorageObject* itemText = OfKind(ekListItem).at(0)->GetChildren().at(0);
     TStorageObject* rule = OfKind(ekHR).at(0);
+    // Left of the item's text: the item's own.
+    const TRect item = OfKind(ekListItem).at(0)->GetRect();
+    const TRect itemTextBox = itemText->GetRect();
+    ASSERT_GT(itemTextBox.left, item.left + 2);
     TStorageObject* image = OfKind(ekImage).at(0);
     TStorageObject* field = OfKind(ekInput).at(0);
 
@@ -219,6 +221,8 @@ TEST_F(ContextMenus, EachElementShowsItsMenuWithTheViewsStates)
          With(kWholeText, "10033 Center", "10033 Center (grey)")},
         {"rule", Centre(rule->GetRect()),
          {"10032 Edit properties...", "10025 Delete this Rule\tDel", "10038 Move this rule"}},
+        {"list item", QPoint(item.left + 2, (item.top + item.bottom) / 2),
+         {"10404 Delete this List Item\tDel", "10038 Move this list item"}},
         {"image", Centre(image->GetManipulationObjects().at(0)->GetRect()),
          {"10354 Edit Image Properties...", "103 Resize...", "-", "10415 Delete this image"}},
         {"checkbox", Centre(field->GetManipulationObjects().at(0)->GetRect()),
