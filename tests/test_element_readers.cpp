@@ -18,6 +18,7 @@
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
 #include "support/TScriptedDialogs.h"
+#include "support/PageMutations.h"
 #include "support/TReadPage.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
@@ -592,25 +593,7 @@ TEST(ElementReadersDamage, RandomMutationsOfAPageOfEveryElement)
     const char pieces[] = "<>&;\"'=/ \n!-#%";
     std::mt19937 random(4711);
     for (int round = 0; round < 1000; ++round) {
-        std::string html = seed;
-        const int edits = 1 + int(random() % 8);
-        for (int e = 0; e < edits && !html.empty(); ++e) {
-            const std::size_t at = random() % html.size();
-            switch (random() % 4) {
-            case 0:
-                html.erase(at, 1 + random() % 20);
-                break;
-            case 1:
-                html.insert(at, 1, pieces[random() % (sizeof pieces - 1)]);
-                break;
-            case 2:
-                html[at] = char(random() % 256);
-                break;
-            case 3:
-                html = html.substr(0, at);
-                break;
-            }
-        }
+        const std::string html = MutatedPage(seed, random, pieces);
         if (round % 3 == 0) {
             kvadWindowView view;
             std::istringstream in(html);

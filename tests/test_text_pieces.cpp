@@ -11,6 +11,7 @@
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
+#include "support/TTextEditFixture.h"
 #include "support/TTestDC.h"
 #include "text/TMOText.h"
 #include "text/TStorageObjectText.h"
@@ -28,17 +29,6 @@ namespace
 constexpr COLORREF kPageText = RGB(0, 0, 128);
 constexpr COLORREF kLink = RGB(0, 0, 255);
 constexpr COLORREF kTarget = RGB(0, 128, 0);
-
-// A window that remembers the caret it was given.
-class TCaretWindow : public TElementsTestWindow
-{
-  public:
-    TCaretWindow() : TElementsTestWindow(TSize(400, 300)) {}
-    void CreateCaret(int width, int height) override { caretSize = TSize(width, height); }
-    void SetCaretPos(const TPoint& p) override { caretPos = p; }
-    TSize caretSize;
-    TPoint caretPos;
-};
 
 // An inline picture 10 by 12 that draws an ellipse where the line's pen
 // stands and moves the pen past itself, as inline elements do.
@@ -144,7 +134,7 @@ class TextPieces : public ::testing::Test
         return out.str();
     }
 
-    TCaretWindow window;
+    TCaretTestWindow window;
     kvadWindowView view;
     TStorageObjectMain* root = nullptr;
 };

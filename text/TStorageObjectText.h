@@ -355,6 +355,9 @@ class TStorageObjectText : public TSOLayout
     // The same for preformatted text: only line breaks end a line; a line
     // wider than width widens the element and the page.
     virtual std::uint32_t FillPreLine(TDC& dc, int& index, int width);
+    // A line whose pen went past the right edge widens the element (and,
+    // through the container, the page) to the pen.
+    void WidenToPen();
     // Fills one line and appends its TMOText.
     virtual std::uint32_t MakeLine(TDC& dc, int& index, int width);
     // Measures the run at index, adding its width to width; on return index
@@ -511,6 +514,10 @@ class TStorageObjectText : public TSOLayout
     bool MoveCaretLine(int direction, bool extend);
     void DeleteBackwards();
     void DeleteForwards();
+    // What both delete keys do first: a text holding only its sentinel blank
+    // asks the view to delete the element, a selection is deleted. True when
+    // either happened and the key is done.
+    bool DeleteEmptyOrSelection();
     // Removes character index with its inline element and the link no
     // other character refers to, then reflows or lays the element out.
     void RemoveChar(int index);

@@ -147,18 +147,25 @@ void TStorageObjectText::KeyDown(unsigned key)
     }
 }
 
-void TStorageObjectText::DeleteBackwards()
+bool TStorageObjectText::DeleteEmptyOrSelection()
 {
     if (GetLength() == 1) {
         if (fView != nullptr)
             fView->RequestDelete();
-        return;
+        return true;
     }
     if (fSelStart != fSelEnd) {
         DeleteSelection();
         RelayoutInParent();
-        return;
+        return true;
     }
+    return false;
+}
+
+void TStorageObjectText::DeleteBackwards()
+{
+    if (DeleteEmptyOrSelection())
+        return;
     if (fCaret > 0) {
         --fCaret;
         fSelStart = fSelEnd = fCaret;
@@ -169,16 +176,8 @@ void TStorageObjectText::DeleteBackwards()
 
 void TStorageObjectText::DeleteForwards()
 {
-    if (GetLength() == 1) {
-        if (fView != nullptr)
-            fView->RequestDelete();
+    if (DeleteEmptyOrSelection())
         return;
-    }
-    if (fSelStart != fSelEnd) {
-        DeleteSelection();
-        RelayoutInParent();
-        return;
-    }
     // The sentinel blank is never deleted.
     if (fCaret >= GetLength() - 1)
         return;

@@ -189,12 +189,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         }
         fLineWidth += fRunWidth;
         fPenX += fRunWidth;
-        if (fPenX > fRightEdge) {
-            if (TSOLayout* parent = ParentLayout())
-                parent->ExtendRight(fPenX);
-            fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
-            fRightEdge = fPenX;
-        }
+        WidenToPen();
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         if (fRunBreak == rbWord)
@@ -230,16 +225,21 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
     fLineWidth += fRunWidth;
     fPenX += fRunWidth;
     // Preformatted lines are never wrapped: they widen the element and the page.
-    if (fPenX > fRightEdge) {
-        if (TSOLayout* parent = ParentLayout())
-            parent->ExtendRight(fPenX);
-        fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
-        fRightEdge = fPenX;
-    }
+    WidenToPen();
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
     fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
     return fRunBreak;
+}
+
+void TStorageObjectText::WidenToPen()
+{
+    if (fPenX <= fRightEdge)
+        return;
+    if (TSOLayout* parent = ParentLayout())
+        parent->ExtendRight(fPenX);
+    fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
+    fRightEdge = fPenX;
 }
 
 std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
