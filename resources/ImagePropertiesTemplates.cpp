@@ -17,7 +17,7 @@ const TDialogControl kImageSheetControls[] = {
 // reading order with a 7-unit margin.
 const TDialogControl kImageNameControls[] = {
     {-1, TControlKind::LText,
-     "Please enter the file name of the image:\r(for example:  C:\\images\\mylogo.gif)", 7, 8,
+     "Please enter the file name of the image:\r(for example:  /home/me/images/mylogo.gif)", 7, 8,
      220, 18, 0},
     {101, TControlKind::Edit, "", 7, 30, 220, 12, kCtlAutoHScroll},
     {102, TControlKind::PushButton, "Browse...", 177, 46, 50, 14, 0},
