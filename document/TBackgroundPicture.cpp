@@ -3,6 +3,7 @@
 #include "document/TURL.h"
 #include "platform/Group42Image.h"
 #include "platform/Paths.h"
+#include "platform/TNewFile.h"
 #include "platform/TPixelImage.h"
 
 #include <cerrno>
@@ -38,39 +39,6 @@ ssize_t ReadSome(int fd, unsigned char* buffer, std::size_t count)
         got = ::read(fd, buffer, count);
     while (got < 0 && errno == EINTR);
     return got;
-}
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t put = ::write(fd, bytes, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= std::size_t(put);
-    }
-    return true;
-}
-
-// Gives the finished temporary file the target's name unless that name is
-// taken. 1 done, 0 the name was taken, -1 failed.
-int RenameNoReplace(const std::string& temporary, const std::string& target)
-{
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return 1;
-    if (errno == EEXIST)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    // A file system without the no-replace rename: a hard link refuses a
-    // taken name just as well.
-    if (::link(temporary.c_str(), target.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return 1;
-    }
-    return errno == EEXIST ? 0 : -1;
 }
 
 } // namespace
@@ -148,34 +116,20 @@ TBackgroundPicture::TCopyResult TBackgroundPicture::CopyIfAbsent(const std::stri
     const int in = OpenRegularFile(source);
     if (in < 0)
         return TCopyResult::Failed;
-    std::string temporary = target + ".XXXXXX";
-    const int out = ::mkstemp(temporary.data());
-    if (out < 0) {
-        ::close(in);
-        return TCopyResult::Failed;
-    }
-    // mkstemp makes the file private; a picture beside a page is as readable
-    // as any other file the user creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(out, 0666 & ~mask) == 0;
+    TNewFile out(target);
     unsigned char buffer[65536];
+    bool ok = true;
     while (ok) {
         const ssize_t got = ReadSome(in, buffer, sizeof buffer);
         if (got == 0)
             break;
-        ok = got > 0 && WriteAll(out, buffer, std::size_t(got));
+        ok = got > 0 && out.Write(buffer, std::size_t(got));
     }
     ::close(in);
-    ok = ok && ::fsync(out) == 0;
-    if (::close(out) != 0)
-        ok = false;
-    int placed = ok ? RenameNoReplace(temporary, target) : -1;
-    if (placed != 1)
-        ::unlink(temporary.c_str());
-    if (placed == 1)
+    const TNewFile::TPlaced placed = ok ? out.Place() : TNewFile::Failed;
+    if (placed == TNewFile::Placed)
         return TCopyResult::Copied;
-    return placed == 0 ? TCopyResult::Exists : TCopyResult::Failed;
+    return placed == TNewFile::Taken ? TCopyResult::Exists : TCopyResult::Failed;
 }
 
 bool TBackgroundPicture::WriteAsGif(Group42Image& picture, const std::string& target)

@@ -5,6 +5,7 @@
 #include "document/TURL.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "platform/TNewFile.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
@@ -61,60 +62,12 @@ class TDepthScope
     std::string fTarget;
 };
 
-bool WriteAll(int fd, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t put = ::write(fd, bytes, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= std::size_t(put);
-    }
-    return true;
-}
-
-// Gives the finished temporary file the target's name unless that name is
-// taken. 1 done, 0 the name was taken, -1 failed.
-int RenameNoReplace(const std::string& temporary, const std::string& target)
-{
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return 1;
-    if (errno == EEXIST)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    // A file system without the no-replace rename: a hard link refuses a
-    // taken name just as well.
-    if (::link(temporary.c_str(), target.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return 1;
-    }
-    return errno == EEXIST ? 0 : -1;
-}
-
 // Puts bytes at target through a temporary file beside it; true only when
 // every byte was written and target's name was free.
 bool WriteNewFile(const std::string& target, const std::string& bytes)
 {
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    // mkstemp makes the file private; a page beside a page is as readable as
-    // any other file the user creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    ok = ok && WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    const int placed = ok ? RenameNoReplace(temporary, target) : -1;
-    if (placed != 1)
-        ::unlink(temporary.c_str());
-    return placed == 1;
+    TNewFile out(target);
+    return out.Write(bytes.data(), bytes.size()) && out.Place() == TNewFile::Placed;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/TTextStream.h"
 
 #include "platform/Paths.h"
+#include "platform/TNewFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,20 +57,6 @@ class TDropCRBuffer : public std::streambuf {
     std::vector<char> fChunk;
     bool fFailed = false;
 };
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -220,7 +207,7 @@ class TTextOutStream::TBuffer : public std::streambuf {
 
     bool Drain()
     {
-        if (!fFailed && !fPending.empty() && !WriteAll(fFd, fPending.data(), fPending.size()))
+        if (!fFailed && !fPending.empty() && !WriteFully(fFd, fPending.data(), fPending.size()))
             fFailed = true;
         fPending.clear();
         return !fFailed;

@@ -1,0 +1,84 @@
+#include "platform/TNewFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// 1 done, 0 the name was taken, -1 failed.
+int RenameNoReplace(const std::string& temporary, const std::string& target)
+{
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 1;
+    if (errno == EEXIST)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the no-replace rename: a hard link refuses a
+    // taken name just as well.
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return 1;
+    }
+    return errno == EEXIST ? 0 : -1;
+}
+
+} // namespace
+
+bool WriteFully(int fd, const void* bytes, std::size_t count)
+{
+    const char* data = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= std::size_t(put);
+    }
+    return true;
+}
+
+TNewFile::TNewFile(const std::string& target) : fTarget(target), fTemporary(target + ".XXXXXX")
+{
+    fFd = ::mkstemp(fTemporary.data());
+    if (fFd < 0)
+        return;
+    fMade = true;
+    // mkstemp makes the file private; a file beside a page is as readable as
+    // any other file the user creates.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    fOk = ::fchmod(fFd, 0666 & ~mask) == 0;
+}
+
+TNewFile::~TNewFile()
+{
+    if (fFd >= 0)
+        ::close(fFd);
+    if (fMade && !fPlaced)
+        ::unlink(fTemporary.c_str());
+}
+
+bool TNewFile::Write(const void* bytes, std::size_t count)
+{
+    fOk = fOk && WriteFully(fFd, bytes, count);
+    return fOk;
+}
+
+TNewFile::TPlaced TNewFile::Place()
+{
+    if (fFd < 0)
+        return Failed;
+    bool ok = fOk && ::fsync(fFd) == 0;
+    if (::close(fFd) != 0)
+        ok = false;
+    fFd = -1;
+    const int placed = ok ? RenameNoReplace(fTemporary, fTarget) : -1;
+    fPlaced = placed == 1;
+    return placed == 1 ? Placed : placed == 0 ? Taken : Failed;
+}

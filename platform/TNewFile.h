@@ -1,0 +1,37 @@
+#pragma once
+// A file that must not replace anything: written whole to a temporary file
+// beside its target, then given the target's name only if that name is still
+// free. Nothing is ever written through a link at the target, and a file that
+// was not placed leaves nothing behind.
+
+#include <cstddef>
+#include <string>
+
+// Writes every byte to fd, going on after interruptions; false on any failure.
+bool WriteFully(int fd, const void* bytes, std::size_t count);
+
+class TNewFile {
+  public:
+    enum TPlaced { Failed = -1, Taken = 0, Placed = 1 };
+
+    // Makes the temporary file, readable as any file the user creates.
+    explicit TNewFile(const std::string& target);
+    // Removes the temporary file unless Place gave it the target's name.
+    ~TNewFile();
+    TNewFile(const TNewFile&) = delete;
+    TNewFile& operator=(const TNewFile&) = delete;
+
+    // False once anything failed; later writes then do nothing.
+    bool Write(const void* bytes, std::size_t count);
+    // Syncs and closes the file, then names it after the target unless the
+    // target's name is taken. After a failed write it answers Failed.
+    TPlaced Place();
+
+  private:
+    std::string fTarget;
+    std::string fTemporary;
+    int fFd = -1;
+    bool fMade = false;
+    bool fOk = false;
+    bool fPlaced = false;
+};
