@@ -813,6 +813,16 @@ bool kvadWindowView::CeFormatFormItem()
     X(CM_LINKUNLINK, CmUnlink)                                                                     \
     X(CM_CREATEHYPERLINK, CmCreateHyperlink)
 
+// Commands that call one colour operation of the page root.
+#define QUILLFEN_PAGE_COLOURS(X)                                                                   \
+    X(CM_COLORTEXT, CmTextColor)                                                                   \
+    X(CM_COLORBACKGROUND, CmBackgroundColor)                                                       \
+    X(CM_COLORLINK, CmLinkColor)                                                                   \
+    X(CM_COLORVISITEDLINK, CmVisitedLinkColor)                                                     \
+    X(CM_COLORACTIVELINK, CmActiveLinkColor)                                                       \
+    X(CM_COLORBLINK, CmBlinkColor)                                                                 \
+    X(CM_COLORTARGET, CmTargetColor)
+
 namespace
 {
 
@@ -822,6 +832,7 @@ bool HasTableHandler(int id)
     switch (id) {
 #define QUILLFEN_FORWARD_ID(command, operation) case command:
         QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_ID)
+        QUILLFEN_PAGE_COLOURS(QUILLFEN_FORWARD_ID)
 #undef QUILLFEN_FORWARD_ID
     case CM_FORMATFORM:
     case CM_FILEPAGETITLE:
@@ -829,13 +840,6 @@ bool HasTableHandler(int id)
     case CM_FILEPAGEPASSWORD:
     case CM_COLORSHOWBACKGROUND:
     case CM_TOGGLEBACKGROUND:
-    case CM_COLORTEXT:
-    case CM_COLORBACKGROUND:
-    case CM_COLORLINK:
-    case CM_COLORVISITEDLINK:
-    case CM_COLORACTIVELINK:
-    case CM_COLORBLINK:
-    case CM_COLORTARGET:
     case CM_INSERTHEADER:
     case CM_INSERTTEXT:
     case CM_INSERTRAWHTML:
@@ -916,34 +920,13 @@ bool kvadWindowView::ProcessTableCommand(int id)
     case CM_TOGGLEBACKGROUND:
         CmToggleBackground();
         return true;
-    case CM_COLORTEXT:
-        if (page)
-            page->CmTextColor();
+#define QUILLFEN_COLOUR_CASE(command, operation)                                                   \
+    case command:                                                                                  \
+        if (page)                                                                                  \
+            page->operation();                                                                     \
         return true;
-    case CM_COLORBACKGROUND:
-        if (page)
-            page->CmBackgroundColor();
-        return true;
-    case CM_COLORLINK:
-        if (page)
-            page->CmLinkColor();
-        return true;
-    case CM_COLORVISITEDLINK:
-        if (page)
-            page->CmVisitedLinkColor();
-        return true;
-    case CM_COLORACTIVELINK:
-        if (page)
-            page->CmActiveLinkColor();
-        return true;
-    case CM_COLORBLINK:
-        if (page)
-            page->CmBlinkColor();
-        return true;
-    case CM_COLORTARGET:
-        if (page)
-            page->CmTargetColor();
-        return true;
+        QUILLFEN_PAGE_COLOURS(QUILLFEN_COLOUR_CASE)
+#undef QUILLFEN_COLOUR_CASE
 
     case CM_INSERTHEADER:
         InsertNewText(pkH1);

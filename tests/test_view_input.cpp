@@ -5,6 +5,7 @@
 // cancelling a move, the delete road and an element's delete request, drops
 // that empty a list, the insert commands with their settings, undelete, and
 // the enablers that grey and check menu items and tool buttons.
+#include "dialogs/ColorDialogCall.h"
 #include "dialogs/TBAInsertDlg.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
@@ -334,6 +335,31 @@ TEST_F(ViewInput, AnElementsDeleteRequestIsCarriedOutAfterItsKey)
     view->ProcessCommand(CM_EDITUNDELETE);
     ASSERT_EQ(root->GetChildren().size(), 2u);
     EXPECT_EQ(root->GetChildren()[1], b[1]);
+}
+
+TEST_F(ViewInput, ThePageColourCommandsReachThePageRoot)
+{
+    struct Row {
+        int command;
+        COLORREF (TStorageObjectMain::*get)();
+    };
+    const Row rows[] = {
+        {CM_COLORTEXT, &TStorageObjectMain::GetTextColor},
+        {CM_COLORBACKGROUND, &TStorageObjectMain::GetBackgroundColor},
+        {CM_COLORLINK, &TStorageObjectMain::GetLinkColor},
+        {CM_COLORTARGET, &TStorageObjectMain::GetTargetColor},
+    };
+    for (const Row& row : rows) {
+        dialogs.Then([](TDialogControls& d) {
+            d.SetControlText(kColorRedEdit, "10");
+            d.SetControlText(kColorGreenEdit, "20");
+            d.SetControlText(kColorBlueEdit, "30");
+            return d.Press(1);
+        });
+        EXPECT_TRUE(view->ProcessCommand(row.command)) << row.command;
+        EXPECT_EQ((root->*row.get)(), RGB(10, 20, 30)) << row.command;
+    }
+    EXPECT_EQ(dialogs.Shown(), std::vector<int>(4, kColorDialogId));
 }
 
 TEST_F(ViewInput, AltEnterOpensTheSelectedElementsPropertiesOrThePageTitle)
