@@ -1,9 +1,9 @@
 #include "dialogs/ColorDialogCall.h"
 
+#include "dialogs/DialogParent.h"
 #include "dialogs/TDialogControls.h"
 #include "platform/qt/QtConvert.h"
 
-#include <QApplication>
 #include <QColorDialog>
 
 #include <cstdio>
@@ -136,13 +136,6 @@ class TColorDialogControls : public TDialogControls
     int fEndCode = 0;
 };
 
-QWidget* ActiveParent()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
 } // namespace
 
 bool RunColorDialog(COLORREF& colour, COLORREF custom[kColorCustomCount],
@@ -150,7 +143,7 @@ bool RunColorDialog(COLORREF& colour, COLORREF custom[kColorCustomCount],
 {
     // The toolkit's own dialog is used rather than the desktop's: only it is
     // sure to show and keep the 16 custom colours.
-    QColorDialog dialog(ActiveParent());
+    QColorDialog dialog(ActiveDialogParent());
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
     dialog.setWindowTitle(ToQString(caption));
     // The custom colours are process-wide in the toolkit; each run shows the

@@ -1,5 +1,6 @@
 #include "dialogs/ElementDialogRuns.h"
 
+#include "dialogs/DialogParent.h"
 #include "dialogs/TFormSetupDlg.h"
 #include "dialogs/THRPropertiesDlg.h"
 #include "dialogs/TListDlgmy.h"
@@ -11,25 +12,10 @@
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
-#include <QApplication>
-
 #include <memory>
 
 namespace
 {
-
-// The dialogs stand over the page's own window; a view without one (or one
-// shown by something other than a widget) leaves them over the window the
-// user is working in.
-QWidget* ParentFor(kvadWindowView* view)
-{
-    if (view)
-        if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))
-            return window;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 std::unique_ptr<TWidgetDlg> MakeFieldDialog(int dialogId, QWidget* parent,
                                             TStorageObjectInput* field)
@@ -62,25 +48,25 @@ int RunRulePropertiesDialog(kvadWindowView* view, TStorageObjectHR* rule)
 {
     if (rule == nullptr)
         return kIdCancel;
-    THRPropertiesDlg dialog(ParentFor(view), rule);
+    THRPropertiesDlg dialog(DialogParentFor(view), rule);
     return dialog.Execute();
 }
 
 int RunListPropertiesDialog(kvadWindowView* view, TStorageObjectList* list)
 {
-    TListDlgmy dialog(ParentFor(view), list);
+    TListDlgmy dialog(DialogParentFor(view), list);
     return dialog.Execute();
 }
 
 int RunFormPropertiesDialog(kvadWindowView* view, TStorageObjectForm& form)
 {
-    TFormSetupDlg dialog(ParentFor(view), view, &form);
+    TFormSetupDlg dialog(DialogParentFor(view), view, &form);
     return dialog.Execute();
 }
 
 int RunFieldDialog(int dialogId, kvadWindowView* view, TStorageObjectInput& field)
 {
-    std::unique_ptr<TWidgetDlg> dialog = MakeFieldDialog(dialogId, ParentFor(view), &field);
+    std::unique_ptr<TWidgetDlg> dialog = MakeFieldDialog(dialogId, DialogParentFor(view), &field);
     return dialog ? dialog->Execute() : kIdCancel;
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/ImagePropertiesSheet.h"
 
+#include "dialogs/DialogParent.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/TImageLayoutDlg.h"
 #include "dialogs/TImageNameDlg.h"
@@ -8,23 +9,10 @@
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
-#include <QApplication>
-
 namespace {
 
 constexpr const char* kImageTitle = " Image ";
 constexpr const char* kLayoutTitle = " Layout ";
-
-// The view's window when it has one, else the window the user works in.
-QWidget* SheetParent(TStorageObjectImage& image)
-{
-    if (kvadWindowView* view = image.GetView())
-        if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))
-            return window;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 } // namespace
 
@@ -47,7 +35,7 @@ std::unique_ptr<TPropertyDialog> MakeImagePropertiesSheet(QWidget* parent,
 int RunImagePropertiesSheet(TStorageObjectImage& image, int firstPage)
 {
     std::unique_ptr<TPropertyDialog> sheet =
-        MakeImagePropertiesSheet(SheetParent(image), image, firstPage);
+        MakeImagePropertiesSheet(DialogParentFor(image.GetView()), image, firstPage);
     return sheet->Execute() == kIdOK ? kIdOK : kIdCancel;
 }
 

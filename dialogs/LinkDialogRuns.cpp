@@ -1,5 +1,6 @@
 #include "dialogs/LinkDialogRuns.h"
 
+#include "dialogs/DialogParent.h"
 #include "dialogs/TAnchor2Dlg.h"
 #include "dialogs/TLink1Dlg.h"
 #include "dialogs/TLink2Dlg.h"
@@ -9,53 +10,33 @@
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
-#include <QApplication>
-
-namespace
-{
-
-// The dialogs stand over the page's own window; a view without one (or one
-// shown by something other than a widget) leaves them over the window the
-// user is working in.
-QWidget* ParentFor(kvadWindowView* view)
-{
-    if (view)
-        if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))
-            return window;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
-} // namespace
-
 int RunCreateTargetDialog(kvadWindowView* view, std::string& text)
 {
-    TAnchor2Dlg dialog(ParentFor(view), &text);
+    TAnchor2Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
 int RunLinkWithinPageDialog(kvadWindowView* view, std::string& text)
 {
-    TLink1Dlg dialog(ParentFor(view), view, &text);
+    TLink1Dlg dialog(DialogParentFor(view), view, &text);
     return dialog.Execute();
 }
 
 int RunLinkToPageDialog(kvadWindowView* view, std::string& text)
 {
-    TLink2Dlg dialog(ParentFor(view), &text);
+    TLink2Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
 int RunLinkToUrlDialog(kvadWindowView* view, std::string& text)
 {
-    TLink3Dlg dialog(ParentFor(view), &text);
+    TLink3Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
 int RunLinkToEmailDialog(kvadWindowView* view, std::string& text)
 {
-    TLink4Dlg dialog(ParentFor(view), &text);
+    TLink4Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 

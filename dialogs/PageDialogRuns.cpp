@@ -1,5 +1,6 @@
 #include "dialogs/PageDialogRuns.h"
 
+#include "dialogs/DialogParent.h"
 #include "dialogs/TBGImageDlg.h"
 #include "dialogs/TEditPasswordDlg.h"
 #include "dialogs/TTitleDlg.h"
@@ -10,33 +11,9 @@
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadWindowView.h"
 
-#include <QApplication>
-
-namespace
-{
-
-QWidget* ActiveParent()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
-// The dialogs stand over the page's own window; a view without one (or one
-// shown by something other than a widget) leaves them over the window the
-// user is working in.
-QWidget* ParentFor(kvadWindowView& view)
-{
-    if (auto* window = dynamic_cast<QWidget*>(view.GetWindow()))
-        return window;
-    return ActiveParent();
-}
-
-} // namespace
-
 int RunPageTitleDialog(kvadWindowView& view)
 {
-    TTitleDlg dialog(ParentFor(view), &view);
+    TTitleDlg dialog(DialogParentFor(&view), &view);
     return dialog.Execute();
 }
 
@@ -46,7 +23,7 @@ int RunBackgroundImageDialog(kvadWindowView& view, TURL& link)
     if (!link.GetScheme()->empty() || !link.GetHost()->empty())
         link.GetRelativeText(text, std::string());
     const std::string shown = text;
-    TBGImageDlg dialog(ParentFor(view), &text);
+    TBGImageDlg dialog(DialogParentFor(&view), &text);
     const int answer = dialog.Execute();
     if (answer == kIdOK && text != shown) {
         // A fresh value: the old link's scheme, host and absolute mark go with it.
@@ -62,12 +39,12 @@ int RunPagePasswordDialog(kvadWindowView& view, const std::string& pagePath)
 {
     if (pagePath.empty())
         return kIdCancel;
-    TEditPasswordDlg dialog(ParentFor(view), pagePath);
+    TEditPasswordDlg dialog(DialogParentFor(&view), pagePath);
     return dialog.Execute();
 }
 
 int RunPreferencesDialog(kvadMainFrame* mainWindow)
 {
-    TUserOptionsDlg dialog(mainWindow != nullptr ? mainWindow : ActiveParent());
+    TUserOptionsDlg dialog(mainWindow != nullptr ? mainWindow : ActiveDialogParent());
     return dialog.Execute();
 }

@@ -1,8 +1,8 @@
 #include "dialogs/TSpellDlg.h"
 
+#include "dialogs/DialogParent.h"
 #include "platform/qt/QtConvert.h"
 
-#include <QApplication>
 #include <QListWidget>
 
 #include <iterator>
@@ -30,13 +30,6 @@ const TDialogTemplate kSpellDialog = {
     TSpellDlg::kDialogId, "Spelling", kDialogFontFace, kDialogFontPoints, 0, 0, 253, 116,
     kDlgModalFrame, kSpellControls, std::size(kSpellControls)};
 // clang-format on
-
-QWidget* ActiveParent()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 } // namespace
 
@@ -109,7 +102,7 @@ TSpellAnswer TSpellDlg::AnswerOf(int endCode)
 TSpellAnswer TSpellDlg::Run(const std::string& word, const std::vector<std::string>& suggestions,
                             std::string& replacement)
 {
-    TSpellDlg dialog(ActiveParent(), word, suggestions, replacement);
+    TSpellDlg dialog(ActiveDialogParent(), word, suggestions, replacement);
     const TSpellAnswer answer = AnswerOf(dialog.Execute());
     if (answer == TSpellAnswer::Change || answer == TSpellAnswer::ChangeAll)
         replacement = dialog.GetReplacement();
