@@ -103,6 +103,18 @@ bool FieldDialogsInstalled()
     return installed;
 }
 
+// A new list item goes into list with an empty paragraph to type into, which
+// takes the selection.
+void AddItemWithText(TSOLayout* list, kvadWindowView* view)
+{
+    auto* item = new TStorageObjectListItem(list, view);
+    if (!list->InsertChild(item, 0, 1))
+        return;
+    auto* text = new TStorageObjectText(item, view, pkP);
+    if (item->InsertChild(text, 1, 1))
+        text->Select();
+}
+
 } // namespace
 
 // --- Shared pieces --------------------------------------------------------------
@@ -401,12 +413,7 @@ void kvadWindowView::CmInsertList()
     list->SetListKind(kind);
     list->SetType(type);
     list->SetStart(TAppData::Get(sidListStart));
-    auto* item = new TStorageObjectListItem(list, this);
-    if (!list->InsertChild(item, 0, 1))
-        return;
-    auto* text = new TStorageObjectText(item, this, pkP);
-    if (item->InsertChild(text, 1, 1))
-        text->Select();
+    AddItemWithText(list, this);
 }
 
 void kvadWindowView::CmInsertListItem()
@@ -430,12 +437,7 @@ void kvadWindowView::CmInsertListItem()
     }
     if (!target)
         return;
-    auto* item = new TStorageObjectListItem(target, this);
-    if (!target->InsertChild(item, 0, 1))
-        return;
-    auto* text = new TStorageObjectText(item, this, pkP);
-    if (item->InsertChild(text, 1, 1))
-        text->Select();
+    AddItemWithText(target, this);
 }
 
 bool kvadWindowView::CeInsertListItem()
