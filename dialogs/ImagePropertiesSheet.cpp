@@ -9,7 +9,8 @@
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
-namespace {
+namespace
+{
 
 constexpr const char* kImageTitle = " Image ";
 constexpr const char* kLayoutTitle = " Layout ";
@@ -17,8 +18,7 @@ constexpr const char* kLayoutTitle = " Layout ";
 } // namespace
 
 std::unique_ptr<TPropertyDialog> MakeImagePropertiesSheet(QWidget* parent,
-                                                          TStorageObjectImage& image,
-                                                          int firstPage)
+                                                          TStorageObjectImage& image, int firstPage)
 {
     auto sheet = std::make_unique<TPropertyDialog>(parent, kImageSheetDialog, kImageSheetStyle);
     sheet->setWindowTitle(QStringLiteral("Image Properties"));

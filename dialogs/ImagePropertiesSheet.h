@@ -14,6 +14,5 @@ constexpr unsigned kImageSheetStyle = 0x0008;
 
 // firstPage: TStorageObjectImage::spLayoutFirst or spImageFirst. The pages
 // edit image, which must outlive the sheet's run.
-std::unique_ptr<TPropertyDialog> MakeImagePropertiesSheet(QWidget* parent,
-                                                          TStorageObjectImage& image,
-                                                          int firstPage);
+std::unique_ptr<TPropertyDialog>
+MakeImagePropertiesSheet(QWidget* parent, TStorageObjectImage& image, int firstPage);

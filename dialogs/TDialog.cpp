@@ -35,7 +35,8 @@ static void InitDialogPictures()
     (void)done;
 }
 
-namespace {
+namespace
+{
 
 // a * b / c rounded half away from zero, as dialog units are converted.
 int MulDiv(int a, int b, int c)

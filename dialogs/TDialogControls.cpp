@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 TDialogHandler& Handler()
 {
     static TDialogHandler handler;

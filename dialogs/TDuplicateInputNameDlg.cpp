@@ -5,7 +5,8 @@
 #include "resources/DuplicateNameDialogTemplate.h"
 #include "shell/TAppServices.h"
 
-namespace {
+namespace
+{
 bool IsBlank(const std::string& text)
 {
     for (char c : text)

@@ -20,7 +20,8 @@ static void InitImageSheetPictures()
     (void)done;
 }
 
-namespace {
+namespace
+{
 
 // The order in which OK checks the edits.
 constexpr int kCheckOrder[] = {TImageLayoutDlg::IdHSpace, TImageLayoutDlg::IdVSpace,

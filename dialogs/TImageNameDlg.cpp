@@ -9,10 +9,11 @@
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
 
-namespace {
+namespace
+{
 
-constexpr int kStrProgramName = 1;    // "Quillfen"
-constexpr int kStrOneCounter = 65;    // "Only one counter is allowed per page."
+constexpr int kStrProgramName = 1; // "Quillfen"
+constexpr int kStrOneCounter = 65; // "Only one counter is allowed per page."
 
 // The formats the image library reads.
 const char kPictureFilter[] =

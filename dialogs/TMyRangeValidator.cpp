@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 // "%s value is not in the range %ld to %ld."
 constexpr int kRangeMessage = 32524;
 } // namespace

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The character an "&" marks in title, upper-cased; 0 for none.
 char MnemonicOf(const std::string& title)

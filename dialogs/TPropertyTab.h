@@ -24,21 +24,21 @@ class TTabStrip;
 
 // The style word of a sheet and of its tab.
 enum : unsigned {
-    kPsTwoLines = 0x0001,       // two text lines per tab; titles with a blank or CR wrap
-    kPsMinWidthTabs = 0x0002,   // every tab has the minimum tab width
-    kPsTabPenEdges = 0x0004,    // the current tab's left and top edge in the tab pen
-    kPsEnabledOnly = 0x0008,    // only enabled entries are selectable and get a tab
-    kPsStretch = 0x0010,        // the tabs of a row fill the row
-    kPsMultiRow = 0x0020,       // several rows of tabs (sets 0x0010, clears 0x0008)
-    kPsKeepWindows = 0x0040,    // pages that already have a window are left at set-up
-    kPsLazyPages = 0x0080,      // a page has a window only while it is current
-    kPsPaddedTabs = 0x0100,     // each tab is two paddings wider
-    kPsPlaceOnResize = 0x0200,  // the sheet places the tab anew when resized
-    kPsRightOfOk = 0x0400,      // the tab's right edge, not its bottom, stops before OK
-    kPsStockFont = 0x0800,      // the controls take the stock variable-pitch font
-    kPsApplyOnLeave = 0x1000,   // a page is applied before it is hidden
-    kPsNoEnd = 0x2000,          // OK and EndSheet do nothing
-    kPsNoStrip = 0x4000,        // the strip lies above the sheet's top edge, out of sight
+    kPsTwoLines = 0x0001,      // two text lines per tab; titles with a blank or CR wrap
+    kPsMinWidthTabs = 0x0002,  // every tab has the minimum tab width
+    kPsTabPenEdges = 0x0004,   // the current tab's left and top edge in the tab pen
+    kPsEnabledOnly = 0x0008,   // only enabled entries are selectable and get a tab
+    kPsStretch = 0x0010,       // the tabs of a row fill the row
+    kPsMultiRow = 0x0020,      // several rows of tabs (sets 0x0010, clears 0x0008)
+    kPsKeepWindows = 0x0040,   // pages that already have a window are left at set-up
+    kPsLazyPages = 0x0080,     // a page has a window only while it is current
+    kPsPaddedTabs = 0x0100,    // each tab is two paddings wider
+    kPsPlaceOnResize = 0x0200, // the sheet places the tab anew when resized
+    kPsRightOfOk = 0x0400,     // the tab's right edge, not its bottom, stops before OK
+    kPsStockFont = 0x0800,     // the controls take the stock variable-pitch font
+    kPsApplyOnLeave = 0x1000,  // a page is applied before it is hidden
+    kPsNoEnd = 0x2000,         // OK and EndSheet do nothing
+    kPsNoStrip = 0x4000,       // the strip lies above the sheet's top edge, out of sight
 };
 
 // One tab. Two entries never compare equal.
@@ -50,9 +50,9 @@ struct TPropertyEntry {
     }
     bool operator==(const TPropertyEntry&) const { return false; }
 
-    std::string fTitle;            // code page 1252; "&" marks the mnemonic, "&&" is "&"
+    std::string fTitle;             // code page 1252; "&" marks the mnemonic, "&&" is "&"
     TPropertyPage* fPage = nullptr; // owned by the tab; two entries may share one
-    int fWidth = 0;                // pixels, measured by the layout
+    int fWidth = 0;                 // pixels, measured by the layout
     int fEnabled = 0;
 };
 

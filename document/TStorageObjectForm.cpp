@@ -55,15 +55,15 @@ const TKeyword kGroupName = {"BUTTONGROUP", 1, 11};
 
 // The value keywords, one plain chain: the first match decides.
 const TKeyword kValueKeywords[] = {
-    {"CHECKBOX_VALUE", 0, 14}, {"BUTTON_NAME", 1, 11},     {"SUBMIT_VALUE", 2, 12},
-    {"RESET_VALUE", 3, 11},    {"TEXT_VALUE", 4, 10},      {"MULTILINE_VALUE", 5, 15},
+    {"CHECKBOX_VALUE", 0, 14}, {"BUTTON_NAME", 1, 11},  {"SUBMIT_VALUE", 2, 12},
+    {"RESET_VALUE", 3, 11},    {"TEXT_VALUE", 4, 10},   {"MULTILINE_VALUE", 5, 15},
     {"PASSWORD_VALUE", 7, 14}, {"HIDDEN_VALUE", 6, 12},
 };
 
-const char* const kNameFormats[] = {"Checkbox%d", "ButtonGroup%d", "Submit%d",  "Reset%d",
+const char* const kNameFormats[] = {"Checkbox%d", "ButtonGroup%d", "Submit%d", "Reset%d",
                                     "Text%d",     "Multiline%d",   "Hidden%d", "Password%d"};
-const char* const kValueFormats[] = {"Checked",     "Button_Name%d",     "Submit_Value%d",
-                                     "Reset_Value%d", "Text_Value%d",    "Multiline_Value%d",
+const char* const kValueFormats[] = {"Checked",        "Button_Name%d",   "Submit_Value%d",
+                                     "Reset_Value%d",  "Text_Value%d",    "Multiline_Value%d",
                                      "Hidden_Value%d", "Password_Value%d"};
 
 bool Contains(const std::string& text, const char* keyword)
@@ -168,7 +168,8 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
     const bool centered = IsCentered() != 0;
     if (centered)
         out << "<CENTER>";
-    out << "\n<FORM" << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
+    out << "\n<FORM"
+        << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
     if (!fAction->GetScheme()->empty() || !fAction->GetHost()->empty() ||
         !fAction->GetPath()->empty()) {
         out << " ACTION = \"";

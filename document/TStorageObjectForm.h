@@ -157,7 +157,8 @@ class TStorageObjectForm : public TSOLayout
     // fields directly on OK and answers its end code (1 OK). The dialog code
     // installs the runner; without one the dialog is not available and the
     // answer is 2 (Cancel).
-    using TPropertiesDialogRunner = std::function<int(kvadWindowView* view, TStorageObjectForm& form)>;
+    using TPropertiesDialogRunner =
+        std::function<int(kvadWindowView* view, TStorageObjectForm& form)>;
     // Installs runner and returns the one it replaces.
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 

@@ -87,8 +87,14 @@ void WriteNumber(std::ostream& out, const char* attribute, int value)
 }
 
 // ROWS and COLS of a TEXTAREA as drawn.
-int DrawnRows(int size) { return std::min(std::max(size, 1), kMaxChars); }
-int DrawnCols(int maxLength) { return maxLength < 1 ? 20 : std::min(maxLength, kMaxChars); }
+int DrawnRows(int size)
+{
+    return std::min(std::max(size, 1), kMaxChars);
+}
+int DrawnCols(int maxLength)
+{
+    return maxLength < 1 ? 20 : std::min(maxLength, kMaxChars);
+}
 
 // The text with its tabs expanded to the next multiple of kTabChars
 // characters (the content is drawn in a fixed-pitch font).
@@ -184,7 +190,8 @@ int TStorageObjectInput::WriteHtml(std::ostream& out, const std::string& pageFol
         return column;
     }
 
-    out << "<INPUT" << " TYPE = " << TypeAttribute(fInputType);
+    out << "<INPUT"
+        << " TYPE = " << TypeAttribute(fInputType);
     if (!fName->empty()) {
         out << " NAME = \"";
         WriteEscaped(out, *fName, column);
@@ -272,8 +279,8 @@ int TStorageObjectInput::RButtonDown(unsigned flags, const TPoint& p)
 
 std::string TStorageObjectInput::TypeWord(int type)
 {
-    static const char* const kWords[] = {"Checkbox",   "Radio button",         "Submit button",
-                                         "Reset button", "Text field",         "Multiline text field",
+    static const char* const kWords[] = {"Checkbox",     "Radio button",  "Submit button",
+                                         "Reset button", "Text field",    "Multiline text field",
                                          "Hidden field", "Password field"};
     return type >= 1 && type <= 8 ? kWords[type - 1] : std::string();
 }
@@ -292,15 +299,32 @@ bool TStorageObjectInput::EditProperties()
 {
     int dialog;
     switch (fInputType) {
-    case itCheckbox: dialog = fdCheckbox; break;
-    case itRadio: dialog = fdRadio; break;
-    case itSubmit: dialog = fdSubmit; break;
-    case itReset: dialog = fdReset; break;
-    case itText: dialog = fdText; break;
-    case itTextArea: dialog = fdTextArea; break;
-    case itHidden: dialog = fdHidden; break;
-    case itPassword: dialog = fdPassword; break;
-    default: return false;
+    case itCheckbox:
+        dialog = fdCheckbox;
+        break;
+    case itRadio:
+        dialog = fdRadio;
+        break;
+    case itSubmit:
+        dialog = fdSubmit;
+        break;
+    case itReset:
+        dialog = fdReset;
+        break;
+    case itText:
+        dialog = fdText;
+        break;
+    case itTextArea:
+        dialog = fdTextArea;
+        break;
+    case itHidden:
+        dialog = fdHidden;
+        break;
+    case itPassword:
+        dialog = fdPassword;
+        break;
+    default:
+        return false;
     }
     const int answer = DialogRunner() ? DialogRunner()(dialog, fView, *this) : IDCANCEL;
     // The dialog may have changed the texts in place, through pointers it
@@ -350,11 +374,26 @@ std::string* TStorageObjectInput::GetValue()
         form->Touch(this, true);
     return fValue.get();
 }
-TURL* TStorageObjectInput::GetSrc() { return fSrc.get(); }
-int TStorageObjectInput::GetChecked() { return fChecked; }
-int TStorageObjectInput::GetSize() { return fSize; }
-int TStorageObjectInput::GetMaxLength() { return fMaxLength; }
-int TStorageObjectInput::GetAlign() { return fAlign; }
+TURL* TStorageObjectInput::GetSrc()
+{
+    return fSrc.get();
+}
+int TStorageObjectInput::GetChecked()
+{
+    return fChecked;
+}
+int TStorageObjectInput::GetSize()
+{
+    return fSize;
+}
+int TStorageObjectInput::GetMaxLength()
+{
+    return fMaxLength;
+}
+int TStorageObjectInput::GetAlign()
+{
+    return fAlign;
+}
 
 void TStorageObjectInput::SetName(std::string* name)
 {
@@ -398,11 +437,26 @@ void TStorageObjectInput::SetValue(std::string* value)
     form->RegisterValue(this, fInputType - 1);
 }
 
-void TStorageObjectInput::SetInputType(int type) { fInputType = type; }
-void TStorageObjectInput::SetChecked(int checked) { fChecked = checked; }
-void TStorageObjectInput::SetSize(int size) { fSize = size; }
-void TStorageObjectInput::SetMaxLength(int maxLength) { fMaxLength = maxLength; }
-void TStorageObjectInput::SetAlign(int align) { fAlign = align; }
+void TStorageObjectInput::SetInputType(int type)
+{
+    fInputType = type;
+}
+void TStorageObjectInput::SetChecked(int checked)
+{
+    fChecked = checked;
+}
+void TStorageObjectInput::SetSize(int size)
+{
+    fSize = size;
+}
+void TStorageObjectInput::SetMaxLength(int maxLength)
+{
+    fMaxLength = maxLength;
+}
+void TStorageObjectInput::SetAlign(int align)
+{
+    fAlign = align;
+}
 
 TStorageObjectInput::TFieldDialogRunner
 TStorageObjectInput::SetFieldDialogRunner(TFieldDialogRunner runner)
@@ -545,7 +599,8 @@ void TMOInput::Paint(TDC& dc)
         if (fInput->GetChecked() == 1) {
             surface.SelectBrush(TBrush::Black());
             const int s = b / 4;
-            surface.Ellipse(TRect(inner.left + s, inner.top + s, inner.right - s, inner.bottom - s));
+            surface.Ellipse(
+                TRect(inner.left + s, inner.top + s, inner.right - s, inner.bottom - s));
         }
         break;
     case itSubmit:
@@ -570,8 +625,7 @@ void TMOInput::Paint(TDC& dc)
             surface.SelectStockFont(TStockFont::SystemFixed);
             surface.SetBkColor(kWhite);
             surface.SetTextColor(kBlack);
-            const std::string shown =
-                type == itPassword ? std::string(value.size(), '*') : value;
+            const std::string shown = type == itPassword ? std::string(value.size(), '*') : value;
             surface.TextOut(3, r.top + 4, shown);
             surface.RemoveClip();
         }

@@ -33,7 +33,6 @@ constexpr std::size_t kPasswordBufferSize = 260;
 
 const char kWarningCaption[] = "Warning!";
 
-
 enum TMarginStrip { msTop = 0, msLeft = 1, msRight = 2 };
 
 std::string Format(const char* format, const std::string& value)

@@ -6,7 +6,8 @@
 #include <climits>
 #include <utility>
 
-namespace {
+namespace
+{
 
 TURL::TLinkedPageMaker& LinkedPageMaker()
 {

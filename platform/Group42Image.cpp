@@ -14,7 +14,8 @@
 #include <cstring>
 #include <new>
 
-namespace {
+namespace
+{
 
 // The first bytes of each file type. A PCX file starts 0x0A, a version of 0,
 // 2, 3, 4 or 5, and encoding 1.
@@ -49,13 +50,20 @@ int MatchPcx(const std::uint8_t* data, std::size_t size)
 std::unique_ptr<TImageDecoder> MakeDecoder(G42ImageType type)
 {
     switch (type) {
-    case G42Gif: return std::make_unique<TGifCodec>();
-    case G42Jpeg: return std::make_unique<TJpegCodec>();
-    case G42Bmp: return std::make_unique<TBmpCodec>();
-    case G42Pcx: return std::make_unique<TPcxCodec>();
-    case G42Tiff: return std::make_unique<TTiffCodec>();
-    case G42EpsTiff: return std::make_unique<TEpsCodec>();
-    default: return nullptr;
+    case G42Gif:
+        return std::make_unique<TGifCodec>();
+    case G42Jpeg:
+        return std::make_unique<TJpegCodec>();
+    case G42Bmp:
+        return std::make_unique<TBmpCodec>();
+    case G42Pcx:
+        return std::make_unique<TPcxCodec>();
+    case G42Tiff:
+        return std::make_unique<TTiffCodec>();
+    case G42EpsTiff:
+        return std::make_unique<TEpsCodec>();
+    default:
+        return nullptr;
     }
 }
 
@@ -64,15 +72,42 @@ std::unique_ptr<TImageDecoder> MakeDecoder(G42ImageType type)
 Group42Image::Group42Image() = default;
 Group42Image::~Group42Image() = default;
 
-bool Group42Image::IsValid() const { return fValid; }
-bool Group42Image::IsDone() const { return fDone; }
-bool Group42Image::IsInfoValid() const { return fDone; }
-int Group42Image::GetWidth() const { return fDone ? fPicture.width : 0; }
-int Group42Image::GetHeight() const { return fDone ? fPicture.height : 0; }
-G42ImageType Group42Image::GetType() const { return fType; }
-void Group42Image::SetType(G42ImageType type) { fType = type; }
-void Group42Image::SetDither(G42DitherType dither) { fDither = dither; }
-G42DitherType Group42Image::GetDither() const { return fDither; }
+bool Group42Image::IsValid() const
+{
+    return fValid;
+}
+bool Group42Image::IsDone() const
+{
+    return fDone;
+}
+bool Group42Image::IsInfoValid() const
+{
+    return fDone;
+}
+int Group42Image::GetWidth() const
+{
+    return fDone ? fPicture.width : 0;
+}
+int Group42Image::GetHeight() const
+{
+    return fDone ? fPicture.height : 0;
+}
+G42ImageType Group42Image::GetType() const
+{
+    return fType;
+}
+void Group42Image::SetType(G42ImageType type)
+{
+    fType = type;
+}
+void Group42Image::SetDither(G42DitherType dither)
+{
+    fDither = dither;
+}
+G42DitherType Group42Image::GetDither() const
+{
+    return fDither;
+}
 
 void Group42Image::Fail()
 {
@@ -142,7 +177,8 @@ void Group42Image::Advance()
         return;
     TPixelImage picture;
     if (state == TScanState::Invalid || !fDecoder->Decode(fData.data(), fData.size(), picture) ||
-        picture.IsNull() || picture.width != fDecoder->Width() || picture.height != fDecoder->Height() ||
+        picture.IsNull() || picture.width != fDecoder->Width() ||
+        picture.height != fDecoder->Height() ||
         picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height)) {
         Fail();
         return;
@@ -155,9 +191,18 @@ void Group42Image::Advance()
     fDecoder.reset();
 }
 
-const TPixelImage* Group42Image::GetBitmap() const { return fDone ? &fPicture : nullptr; }
-const TPixelImage* Group42Image::GetBitmap(const TDC&) const { return GetBitmap(); }
-const TPixelImage* Group42Image::GetMask(const TDC&) { return GetMask(); }
+const TPixelImage* Group42Image::GetBitmap() const
+{
+    return fDone ? &fPicture : nullptr;
+}
+const TPixelImage* Group42Image::GetBitmap(const TDC&) const
+{
+    return GetBitmap();
+}
+const TPixelImage* Group42Image::GetMask(const TDC&)
+{
+    return GetMask();
+}
 
 const TPixelImage* Group42Image::GetMask()
 {
@@ -172,7 +217,10 @@ const TPixelImage* Group42Image::GetMask()
     return fMask.get();
 }
 
-void Group42Image::DestroyMask() { fMask.reset(); }
+void Group42Image::DestroyMask()
+{
+    fMask.reset();
+}
 
 const TPixelImage& Group42Image::DisplayPixels(TPixelImage& dithered) const
 {
@@ -222,7 +270,10 @@ void Group42Image::PrintToDisplay(TPixelImage& target, int x, int y, int width, 
     }
 }
 
-const TDisplayPalette& Group42Image::GetMultiplePalette() const { return TDisplayPalette::Shared(); }
+const TDisplayPalette& Group42Image::GetMultiplePalette() const
+{
+    return TDisplayPalette::Shared();
+}
 
 bool Group42Image::WriteFile(const std::string& path, G42ImageType type, int interlaced) const
 {

@@ -49,7 +49,8 @@ enum G42DitherType : int {
     G42DitherPalette = 2,
 };
 
-class Group42Image {
+class Group42Image
+{
   public:
     // Largest side and area of a picture the library accepts.
     static constexpr int kMaxSide = 16384;
@@ -133,7 +134,7 @@ class Group42Image {
     void Detect();
     void Advance();
 
-    std::vector<std::uint8_t> fData;  // the file's bytes so far, dropped once done
+    std::vector<std::uint8_t> fData; // the file's bytes so far, dropped once done
     std::unique_ptr<TImageDecoder> fDecoder;
     TPixelImage fPicture;
     std::unique_ptr<TPixelImage> fMask;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 TMessageBoxHandler& Handler()
 {
     static TMessageBoxHandler handler;
@@ -19,9 +20,12 @@ int DefaultMessageBoxAnswer(unsigned type)
     if (set > MB_RETRYCANCEL)
         set = MB_OK;
     switch (type & MB_DEFMASK) {
-    case MB_DEFBUTTON2: return second[set];
-    case MB_DEFBUTTON3: return third[set];
-    default: return first[set];
+    case MB_DEFBUTTON2:
+        return second[set];
+    case MB_DEFBUTTON3:
+        return third[set];
+    default:
+        return first[set];
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <climits>
-#include <pwd.h>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Position where the last component begins.
 std::size_t NameStart(const std::string& path)
@@ -29,9 +30,15 @@ std::size_t ExtensionDot(const std::string& path)
 
 } // namespace
 
-std::string FolderOf(const std::string& path) { return path.substr(0, NameStart(path)); }
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, NameStart(path));
+}
 
-std::string FileNameOf(const std::string& path) { return path.substr(NameStart(path)); }
+std::string FileNameOf(const std::string& path)
+{
+    return path.substr(NameStart(path));
+}
 
 std::string BaseNameOf(const std::string& path)
 {
@@ -67,7 +74,10 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
 
 std::string NormalizePath(const std::string& path)
 {

@@ -1,6 +1,7 @@
 #include "platform/Strings.h"
 
-namespace {
+namespace
+{
 
 unsigned char Upper(unsigned char c)
 {
@@ -9,11 +10,16 @@ unsigned char Upper(unsigned char c)
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
         return c - 0x20;
     switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
     }
 }
 
@@ -24,18 +30,29 @@ unsigned char Lower(unsigned char c)
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return c + 0x20;
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
     }
 }
 
 } // namespace
 
-char ToUpper1252(char c) { return char(Upper((unsigned char)c)); }
-char ToLower1252(char c) { return char(Lower((unsigned char)c)); }
+char ToUpper1252(char c)
+{
+    return char(Upper((unsigned char)c));
+}
+char ToLower1252(char c)
+{
+    return char(Lower((unsigned char)c));
+}
 
 std::string ToUpper1252(const std::string& text)
 {

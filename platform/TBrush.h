@@ -5,12 +5,13 @@
 
 enum class TBrushStyle {
     Solid,
-    Null,    // the hollow brush: shapes are outlined, not filled
+    Null, // the hollow brush: shapes are outlined, not filled
 };
 
 struct TBrush {
     TBrushStyle style = TBrushStyle::Solid;
-    COLORREF color = RGB(255, 255, 255); // the top byte (palette-relative mark) is ignored in drawing
+    COLORREF color =
+        RGB(255, 255, 255); // the top byte (palette-relative mark) is ignored in drawing
 
     constexpr TBrush() = default;
     constexpr TBrush(TBrushStyle s, COLORREF c) : style(s), color(c) {}

@@ -41,35 +41,36 @@
 
 // Text alignment flags (SetTextAlign). Horizontal alignment is always left.
 constexpr unsigned TA_NOUPDATECP = 0;
-constexpr unsigned TA_UPDATECP = 1;   // text goes at the current position, which then advances
+constexpr unsigned TA_UPDATECP = 1; // text goes at the current position, which then advances
 constexpr unsigned TA_LEFT = 0;
-constexpr unsigned TA_TOP = 0;        // y is the top of the character cell
-constexpr unsigned TA_BOTTOM = 8;     // y is the bottom of the character cell
-constexpr unsigned TA_BASELINE = 24;  // y is the baseline
+constexpr unsigned TA_TOP = 0;       // y is the top of the character cell
+constexpr unsigned TA_BOTTOM = 8;    // y is the bottom of the character cell
+constexpr unsigned TA_BASELINE = 24; // y is the baseline
 
 // ExtTextOut options.
-constexpr unsigned ETO_OPAQUE = 2;    // fill the rectangle with the background colour first
-constexpr unsigned ETO_CLIPPED = 4;   // clip the text to the rectangle
+constexpr unsigned ETO_OPAQUE = 2;  // fill the rectangle with the background colour first
+constexpr unsigned ETO_CLIPPED = 4; // clip the text to the rectangle
 
 // A GetPixel outside the surface or the clip.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 enum class TBkMode {
-    Transparent,   // text is drawn over what is there
-    Opaque,        // text cells, and the gaps of dotted pens, are filled with the background colour
+    Transparent, // text is drawn over what is there
+    Opaque,      // text cells, and the gaps of dotted pens, are filled with the background colour
 };
 
 // How pens and brushes combine with the surface (SetROP2). Text, pictures and
 // copies between surfaces always replace.
 enum class TRop2 {
-    CopyPen,       // R2_COPYPEN: the pen's or brush's colour
-    Not,           // R2_NOT: the surface inverted; drawing twice restores it
-    XorPen,        // R2_XORPEN: surface XOR colour
-    NotXorPen,     // R2_NOTXORPEN: NOT (surface XOR colour)
+    CopyPen,   // R2_COPYPEN: the pen's or brush's colour
+    Not,       // R2_NOT: the surface inverted; drawing twice restores it
+    XorPen,    // R2_XORPEN: surface XOR colour
+    NotXorPen, // R2_NOTXORPEN: NOT (surface XOR colour)
 };
 
-class TDC {
-public:
+class TDC
+{
+  public:
     TDC() = default;
     TDC(const TDC&) = delete;
     TDC& operator=(const TDC&) = delete;
@@ -133,9 +134,9 @@ public:
     // The clip is a rectangle, kept in device coordinates as Windows keeps it:
     // it stays put when the window origin changes afterwards.
 
-    virtual void SetClipRect(const TRect& rect);        // replaces the clip
-    virtual void IntersectClipRect(const TRect& rect);  // narrows it
-    virtual void RemoveClip();                           // the whole surface again
+    virtual void SetClipRect(const TRect& rect);       // replaces the clip
+    virtual void IntersectClipRect(const TRect& rect); // narrows it
+    virtual void RemoveClip();                         // the whole surface again
     // The clip (or the surface when there is none) in logical coordinates.
     TRect GetClipBox() const;
 
@@ -213,7 +214,7 @@ public:
     // own surfaces.
     virtual void BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy);
 
-protected:
+  protected:
     explicit TDC(bool printer) : fPrinter(printer) {}
 
     struct TState {
@@ -231,7 +232,7 @@ protected:
         TPoint brushOrg;
         TPoint position;
         bool clipped = false;
-        TRect clip;           // device coordinates, within the surface; valid when clipped
+        TRect clip; // device coordinates, within the surface; valid when clipped
     };
 
     const TState& State() const { return fState; }
@@ -253,7 +254,7 @@ protected:
     // Backends change the current position when they draw.
     void SetPosition(const TPoint& p) { fState.position = p; }
 
-private:
+  private:
     bool fPrinter = false;
     TState fState;
     std::vector<TState> fSaved;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 TFileDialogHandler& Handler()
 {
     static TFileDialogHandler handler;

@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 std::atomic<std::uint64_t> gNextFontId{1};
 
 TFontSpec StockSpec(int height, int weight, const char* face)

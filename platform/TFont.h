@@ -12,11 +12,11 @@
 // in pixels, 0 the device's default size.
 struct TFontSpec {
     int height = 0;
-    int weight = 400;             // 100 to 900: 200 extra-light, 400 normal, 700 bold
+    int weight = 400; // 100 to 900: 200 extra-light, 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    std::string faceName;         // code page 1252; empty: the device's default face
+    std::string faceName; // code page 1252; empty: the device's default face
 
     bool operator==(const TFontSpec& o) const
     {
@@ -43,13 +43,14 @@ struct TTextMetrics {
 // The stock fonts every device context knows. A fresh device context has
 // System selected.
 enum class TStockFont {
-    System,        // the proportional user-interface font: cell height 16, bold
-    SystemFixed,   // the fixed-pitch font of form fields: cell height 15
-    AnsiVar,       // the small proportional font of property tabs: cell height 13
+    System,      // the proportional user-interface font: cell height 16, bold
+    SystemFixed, // the fixed-pitch font of form fields: cell height 15
+    AnsiVar,     // the small proportional font of property tabs: cell height 13
 };
 
-class TFont {
-public:
+class TFont
+{
+  public:
     explicit TFont(const TFontSpec& desc);
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
@@ -65,7 +66,7 @@ public:
     // The process-wide stock font objects; they live until exit.
     static const TFont& Stock(TStockFont which);
 
-private:
+  private:
     TFontSpec fSpec;
     std::uint64_t fId;
 };

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 THelpHandler& Handler()
 {
     static THelpHandler handler;

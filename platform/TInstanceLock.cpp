@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 std::string LockFolder()
 {
@@ -55,7 +56,10 @@ TInstanceLock::TInstanceLock(const std::string& name)
     fFd = -1;
 }
 
-TInstanceLock::~TInstanceLock() { Release(); }
+TInstanceLock::~TInstanceLock()
+{
+    Release();
+}
 
 void TInstanceLock::Release()
 {

@@ -5,12 +5,13 @@
 
 #include <string>
 
-class TInstanceLock {
+class TInstanceLock
+{
   public:
     enum TResult {
-        Acquired,       // this process is the only instance
-        AlreadyHeld,    // another process holds the lock
-        Unavailable,    // the lock file could not be made: run without the check
+        Acquired,    // this process is the only instance
+        AlreadyHeld, // another process holds the lock
+        Unavailable, // the lock file could not be made: run without the check
     };
 
     explicit TInstanceLock(const std::string& name);

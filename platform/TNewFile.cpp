@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // 1 done, 0 the name was taken, -1 failed.
 int RenameNoReplace(const std::string& temporary, const std::string& target)

@@ -10,7 +10,8 @@
 // Writes every byte to fd, going on after interruptions; false on any failure.
 bool WriteFully(int fd, const void* bytes, std::size_t count);
 
-class TNewFile {
+class TNewFile
+{
   public:
     enum TPlaced { Failed = -1, Taken = 0, Placed = 1 };
 

@@ -7,7 +7,8 @@
 
 #include <string>
 
-class TOutsideLibrary {
+class TOutsideLibrary
+{
   public:
     // oldName as the program has always named it ("Vostery.dll").
     explicit TOutsideLibrary(const std::string& oldName);

@@ -5,10 +5,10 @@
 #include "platform/Types.h"
 
 enum class TPenStyle {
-    Solid,         // lines centred on the geometric line
-    Dot,           // one pixel on, one pixel off (width 1 only)
-    InsideFrame,   // like Solid, but a rectangle's frame stays inside the rectangle
-    Null,          // draws nothing
+    Solid,       // lines centred on the geometric line
+    Dot,         // one pixel on, one pixel off (width 1 only)
+    InsideFrame, // like Solid, but a rectangle's frame stays inside the rectangle
+    Null,        // draws nothing
 };
 
 struct TPen {
@@ -21,7 +21,10 @@ struct TPen {
 
     static constexpr TPen Solid(COLORREF c, int w = 1) { return TPen(TPenStyle::Solid, w, c); }
     static constexpr TPen Dotted(COLORREF c) { return TPen(TPenStyle::Dot, 1, c); }
-    static constexpr TPen InsideFrame(COLORREF c, int w) { return TPen(TPenStyle::InsideFrame, w, c); }
+    static constexpr TPen InsideFrame(COLORREF c, int w)
+    {
+        return TPen(TPenStyle::InsideFrame, w, c);
+    }
     static constexpr TPen Null() { return TPen(TPenStyle::Null, 0, 0); }
     // The stock pens.
     static constexpr TPen Black() { return Solid(RGB(0, 0, 0)); }

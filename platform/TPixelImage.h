@@ -13,7 +13,9 @@ struct TPixelImage {
 
     TPixelImage() = default;
     TPixelImage(int w, int h, std::uint32_t fill = 0xFF000000u)
-        : width(w), height(h), pixels(std::size_t(w > 0 ? w : 0) * std::size_t(h > 0 ? h : 0), fill) {}
+        : width(w), height(h), pixels(std::size_t(w > 0 ? w : 0) * std::size_t(h > 0 ? h : 0), fill)
+    {
+    }
     bool IsNull() const { return width <= 0 || height <= 0; }
     std::uint32_t Pixel(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
     void SetPixel(int x, int y, std::uint32_t argb) { pixels[std::size_t(y) * width + x] = argb; }

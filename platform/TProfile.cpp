@@ -6,9 +6,13 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string Trim(const std::string& text)
 {
@@ -51,8 +55,7 @@ bool SplitEntry(const std::string& line, std::string& key, std::string& value)
 
 std::string StripQuotes(const std::string& value)
 {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
-        value.back() == value[0])
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -71,7 +74,10 @@ bool HasLineBreak(const std::string& text)
 
 } // namespace
 
-TProfileFile::TProfileFile(const std::string& path) : fPath(path) { Reload(); }
+TProfileFile::TProfileFile(const std::string& path) : fPath(path)
+{
+    Reload();
+}
 
 void TProfileFile::Reload()
 {
@@ -138,8 +144,7 @@ std::string TProfileFile::GetString(const std::string& section, const std::strin
     return Cut(StripQuotes(value), bufferSize);
 }
 
-int TProfileFile::GetInt(const std::string& section, const std::string& key,
-                         int defaultValue) const
+int TProfileFile::GetInt(const std::string& section, const std::string& key, int defaultValue) const
 {
     const int header = FindSection(section);
     const int line = header < 0 ? -1 : FindKey(header, key);
@@ -243,8 +248,7 @@ bool TProfileFile::Flush()
     return true;
 }
 
-TProfile::TProfile(const std::string& section, TProfileFile& file)
-    : fSection(section), fFile(&file)
+TProfile::TProfile(const std::string& section, TProfileFile& file) : fSection(section), fFile(&file)
 {
 }
 

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-class TProfileFile {
+class TProfileFile
+{
   public:
     // Reads path; a missing or unreadable file counts as empty.
     explicit TProfileFile(const std::string& path);
@@ -65,7 +66,8 @@ class TProfileFile {
     bool fExists = false;
 };
 
-class TProfile {
+class TProfile
+{
   public:
     // A section of a file held in memory; file must outlive the profile.
     TProfile(const std::string& section, TProfileFile& file);

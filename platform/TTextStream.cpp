@@ -10,10 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Reads a descriptor in chunks and hands out its bytes without the CRs.
-class TDropCRBuffer : public std::streambuf {
+class TDropCRBuffer : public std::streambuf
+{
   public:
     explicit TDropCRBuffer(int fd) : fFd(fd), fOpened(fd >= 0), fChunk(64 * 1024) {}
     ~TDropCRBuffer() override
@@ -95,7 +97,8 @@ bool TTextInStream::ReadFile(const std::string& path, std::string& text)
 
 // Converts line feeds on the way and collects the file's bytes in a temporary
 // file beside the target.
-class TTextOutStream::TBuffer : public std::streambuf {
+class TTextOutStream::TBuffer : public std::streambuf
+{
   public:
     explicit TBuffer(const std::string& path) : fTarget(path)
     {
@@ -178,7 +181,8 @@ class TTextOutStream::TBuffer : public std::streambuf {
     // Positioning only stays where the stream is (the start of a fresh
     // stream among them) and tells the position: the file is written
     // front to back, never rewound.
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode which) override
     {
         if (dir == std::ios_base::cur && off == 0 && (which & std::ios_base::out))
             return pos_type(fCount);
@@ -236,7 +240,10 @@ TTextOutStream::~TTextOutStream()
     fBuffer->Abandon();
 }
 
-bool TTextOutStream::IsOpen() const { return fBuffer->IsOpen(); }
+bool TTextOutStream::IsOpen() const
+{
+    return fBuffer->IsOpen();
+}
 
 bool TTextOutStream::Commit()
 {
@@ -247,7 +254,10 @@ bool TTextOutStream::Commit()
     return ok;
 }
 
-void TTextOutStream::Abandon() { fBuffer->Abandon(); }
+void TTextOutStream::Abandon()
+{
+    fBuffer->Abandon();
+}
 
 bool TTextOutStream::WriteFile(const std::string& path, const std::string& text)
 {

@@ -12,7 +12,8 @@
 
 // Reads a file in text mode. A file that cannot be opened gives a stream in the
 // failed state (IsOpen() false) that reads nothing.
-class TTextInStream : public std::istream {
+class TTextInStream : public std::istream
+{
   public:
     explicit TTextInStream(const std::string& path);
     ~TTextInStream() override;
@@ -33,7 +34,8 @@ class TTextInStream : public std::istream {
 // checked, and only Commit renames the temporary file over the target. When
 // anything fails, or the stream is destroyed without Commit, the temporary file
 // is removed and the old target stays as it was.
-class TTextOutStream : public std::ostream {
+class TTextOutStream : public std::ostream
+{
   public:
     explicit TTextOutStream(const std::string& path);
     ~TTextOutStream() override;

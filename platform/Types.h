@@ -13,9 +13,18 @@ constexpr COLORREF RGB(int r, int g, int b)
     return COLORREF(std::uint8_t(r)) | (COLORREF(std::uint8_t(g)) << 8) |
            (COLORREF(std::uint8_t(b)) << 16);
 }
-constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c)
+{
+    return int(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 struct TPoint {
     int x = 0;
@@ -45,7 +54,9 @@ struct TRect {
     constexpr TRect() = default;
     constexpr TRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     constexpr TRect(const TPoint& origin, const TSize& extent)
-        : left(origin.x), top(origin.y), right(origin.x + extent.cx), bottom(origin.y + extent.cy) {}
+        : left(origin.x), top(origin.y), right(origin.x + extent.cx), bottom(origin.y + extent.cy)
+    {
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -64,16 +75,30 @@ struct TRect {
     }
     TRect& Offset(int dx, int dy)
     {
-        left += dx; right += dx; top += dy; bottom += dy;
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
         return *this;
     }
-    TRect OffsetBy(int dx, int dy) const { TRect r(*this); return r.Offset(dx, dy); }
+    TRect OffsetBy(int dx, int dy) const
+    {
+        TRect r(*this);
+        return r.Offset(dx, dy);
+    }
     TRect& Inflate(int dx, int dy)
     {
-        left -= dx; right += dx; top -= dy; bottom += dy;
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
         return *this;
     }
-    TRect InflatedBy(int dx, int dy) const { TRect r(*this); return r.Inflate(dx, dy); }
+    TRect InflatedBy(int dx, int dy) const
+    {
+        TRect r(*this);
+        return r.Inflate(dx, dy);
+    }
     TRect Intersection(const TRect& o) const
     {
         TRect r(std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),

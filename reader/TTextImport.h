@@ -18,7 +18,8 @@ class TSOLayout;
 class TStorageObjectText;
 class kvadWindowView;
 
-class TTextImport {
+class TTextImport
+{
   public:
     // Paragraphs longer than this are cut without dropping anything.
     static constexpr int kParagraphLimit = 15000;

@@ -81,7 +81,10 @@ enum TTagId : int {
 constexpr int kEndTagOffset = 1000;
 
 // The id of the end tag of a start tag: EndTagId(tagP) is 2035, the id of "/P".
-constexpr int EndTagId(int startId) { return startId + kEndTagOffset; }
+constexpr int EndTagId(int startId)
+{
+    return startId + kEndTagOffset;
+}
 
 // The id of a tag name as read after "<" (up to white space, ">" or the end of
 // the input; "/" included for an end tag). The whole name is compared, ignoring

@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 const TDialogControl kDuplicateNameControls[] = {
     {1, TControlKind::DefPushButton, "OK", 84, 105, 50, 14, 0},

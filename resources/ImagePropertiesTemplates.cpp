@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // The pages are child dialogs: no caption and no frame of their own; the
 // sheet's tab places and sizes them.
@@ -26,8 +27,8 @@ const TDialogControl kImageNameControls[] = {
      "be automatically converted to gif format).",
      7, 68, 220, 26, 0},
     {-1, TControlKind::LText,
-     "Optional:\rText displayed instead of the image for non graphical browsers:", 7, 104, 220,
-     18, 0},
+     "Optional:\rText displayed instead of the image for non graphical browsers:", 7, 104, 220, 18,
+     0},
     {103, TControlKind::Edit, "", 7, 126, 220, 12, kCtlAutoHScroll},
 };
 

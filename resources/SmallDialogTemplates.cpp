@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // Where the templates give no place for a text, it stands where it reads in order
 // above the buttons, with the dialog's 7-unit margin.

@@ -9,11 +9,19 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // How a word setting is kept in the file.
-enum class TWords { None, ImageAlignment, RuleFill, RuleAlignment, RowWidthType, ListBullet,
-                    FormMethod };
+enum class TWords {
+    None,
+    ImageAlignment,
+    RuleFill,
+    RuleAlignment,
+    RowWidthType,
+    ListBullet,
+    FormMethod
+};
 
 enum class TKind {
     Int,            // decimal text
@@ -37,7 +45,7 @@ struct TItem {
     int defaultValue;        // Int and Word
     const char* defaultText; // Face, Text, Colour, ParagraphBreak
     TWords words;
-    std::size_t buffer;      // read buffer with its terminating zero; 0 for no limit
+    std::size_t buffer; // read buffer with its terminating zero; 0 for no limit
 };
 
 // Paths are not cut at the Windows path limit: a cut path names another file.
@@ -166,29 +174,49 @@ const TItem* FindIntItem(int id)
 bool IsTextId(int id)
 {
     switch (id) {
-    case sidParagraphBreak: case sidBrowser: case sidTextEditor: case sidDefaultDocType:
-    case sidCounter: case sidGuestBook: case sidEMailForm: case sidFormEncType: case sidFormAction:
+    case sidParagraphBreak:
+    case sidBrowser:
+    case sidTextEditor:
+    case sidDefaultDocType:
+    case sidCounter:
+    case sidGuestBook:
+    case sidEMailForm:
+    case sidFormEncType:
+    case sidFormAction:
         return true;
     default:
         return false;
     }
 }
 
-bool IsFaceId(int id) { return id == sidFixedFontName || id == sidPropFontName; }
+bool IsFaceId(int id)
+{
+    return id == sidFixedFontName || id == sidPropFontName;
+}
 
 int ReadWord(TWords words, const std::string& word)
 {
     auto is = [&word](const char* w) { return EqualsNoCase(word, w); };
     switch (words) {
-    case TWords::ImageAlignment: return is("top") ? 1 : is("middle") ? 2 : 3;
-    case TWords::RuleFill: return is("solid") ? 2 : 1;
-    case TWords::RuleAlignment: return is("center") ? 10 : is("right") ? 5 : 4;
-    case TWords::RowWidthType: return is("PERCENT") ? 2 : 1;
+    case TWords::ImageAlignment:
+        return is("top") ? 1 : is("middle") ? 2 : 3;
+    case TWords::RuleFill:
+        return is("solid") ? 2 : 1;
+    case TWords::RuleAlignment:
+        return is("center") ? 10 : is("right") ? 5 : 4;
+    case TWords::RowWidthType:
+        return is("PERCENT") ? 2 : 1;
     case TWords::ListBullet:
-        return is("SQUARE") ? 1 : is("ALPHABETIC") ? 2 : is("ROMAN") ? 3 : is("ARABIC") ? 4
-             : is("NONE") ? 5 : 0;
-    case TWords::FormMethod: return is("GET") ? 1 : 2;
-    case TWords::None: break;
+        return is("SQUARE")       ? 1
+               : is("ALPHABETIC") ? 2
+               : is("ROMAN")      ? 3
+               : is("ARABIC")     ? 4
+               : is("NONE")       ? 5
+                                  : 0;
+    case TWords::FormMethod:
+        return is("GET") ? 1 : 2;
+    case TWords::None:
+        break;
     }
     return 0;
 }
@@ -196,21 +224,33 @@ int ReadWord(TWords words, const std::string& word)
 const char* WriteWord(TWords words, int value)
 {
     switch (words) {
-    case TWords::ImageAlignment: return value == 1 ? "TOP" : value == 2 ? "MIDDLE" : "BOTTOM";
-    case TWords::RuleFill: return value == 2 ? "SOLID" : "ENGRAVED";
-    case TWords::RuleAlignment: return value == 5 ? "RIGHT" : value == 10 ? "CENTER" : "LEFT";
-    case TWords::RowWidthType: return value == 2 ? "PERCENT" : "NUMERIC";
+    case TWords::ImageAlignment:
+        return value == 1 ? "TOP" : value == 2 ? "MIDDLE" : "BOTTOM";
+    case TWords::RuleFill:
+        return value == 2 ? "SOLID" : "ENGRAVED";
+    case TWords::RuleAlignment:
+        return value == 5 ? "RIGHT" : value == 10 ? "CENTER" : "LEFT";
+    case TWords::RowWidthType:
+        return value == 2 ? "PERCENT" : "NUMERIC";
     case TWords::ListBullet:
         switch (value) {
-        case 1: return "SQUARE";
-        case 2: return "ALPHABETIC";
-        case 3: return "ROMAN";
-        case 4: return "ARABIC";
-        case 5: return "NONE";
-        default: return "CIRCLE";
+        case 1:
+            return "SQUARE";
+        case 2:
+            return "ALPHABETIC";
+        case 3:
+            return "ROMAN";
+        case 4:
+            return "ARABIC";
+        case 5:
+            return "NONE";
+        default:
+            return "CIRCLE";
         }
-    case TWords::FormMethod: return value == 1 ? "GET" : "POST";
-    case TWords::None: break;
+    case TWords::FormMethod:
+        return value == 1 ? "GET" : "POST";
+    case TWords::None:
+        break;
     }
     return "";
 }
@@ -291,7 +331,8 @@ struct TAppDataState {
     std::unique_ptr<std::string> recent[TAppData::kRecentFileCount + 1];
 };
 
-namespace {
+namespace
+{
 
 TAppDataState& State()
 {
@@ -299,7 +340,10 @@ TAppDataState& State()
     return state;
 }
 
-std::string DefaultSettingsPath() { return ConfigFolder() + "quillfen.ini"; }
+std::string DefaultSettingsPath()
+{
+    return ConfigFolder() + "quillfen.ini";
+}
 
 void LoadItem(TProfileFile& file, const TItem& item, std::string& lastDirectory)
 {
@@ -310,8 +354,8 @@ void LoadItem(TProfileFile& file, const TItem& item, std::string& lastDirectory)
         break;
     case TKind::Word:
         s.ints[item.id] = ReadWord(
-            item.words, file.GetString(item.section, item.key, WriteWord(item.words, item.defaultValue),
-                                       item.buffer));
+            item.words, file.GetString(item.section, item.key,
+                                       WriteWord(item.words, item.defaultValue), item.buffer));
         break;
     case TKind::Face:
     case TKind::Text:
@@ -391,13 +435,22 @@ std::string CustomKey(int index)
 int CustomIndex(int id)
 {
     switch (id) {
-    case sidBackgroundCustomArray: return 0;
-    case sidTextCustomArray: return 1;
-    case sidBlinkColor: case sidBlinkCustomArray: return 2;
-    case sidLinkCustomArray: return 3;
-    case sidVLinkCustomArray: case sidALinkCustomArray: return 4;
-    case sidTargetCustomArray: return 5;
-    default: return -1;
+    case sidBackgroundCustomArray:
+        return 0;
+    case sidTextCustomArray:
+        return 1;
+    case sidBlinkColor:
+    case sidBlinkCustomArray:
+        return 2;
+    case sidLinkCustomArray:
+        return 3;
+    case sidVLinkCustomArray:
+    case sidALinkCustomArray:
+        return 4;
+    case sidTargetCustomArray:
+        return 5;
+    default:
+        return -1;
     }
 }
 
@@ -421,7 +474,8 @@ void TAppData::LoadFile(const std::string& settingsPath)
         LoadItem(file, item, lastDirectory);
     for (int a = 0; a < 6; ++a)
         for (int i = 0; i < kCustomColorCount; ++i)
-            s.custom[a][i] = ParseColor(file.GetString(kCustomSections[a], CustomKey(i), "000000", 7));
+            s.custom[a][i] =
+                ParseColor(file.GetString(kCustomSections[a], CustomKey(i), "000000", 7));
     for (const TItem& item : kTailItems)
         LoadItem(file, item, lastDirectory);
 
@@ -430,7 +484,8 @@ void TAppData::LoadFile(const std::string& settingsPath)
         slot.reset();
     int filled = 0;
     for (int n = 1; n <= kRecentFileCount; ++n) {
-        std::string path = file.GetString(kRecentSection, "File " + std::to_string(n), "", kPathBuffer);
+        std::string path =
+            file.GetString(kRecentSection, "File " + std::to_string(n), "", kPathBuffer);
         if (path.empty() || !IsRegularFile(path))
             continue;
         bool listed = false;
@@ -480,7 +535,10 @@ bool TAppData::Save()
     return file.Flush();
 }
 
-const std::string& TAppData::SettingsPath() { return State().settingsPath; }
+const std::string& TAppData::SettingsPath()
+{
+    return State().settingsPath;
+}
 
 int TAppData::Get(int id)
 {
@@ -525,8 +583,12 @@ void TAppData::GetColor(int id, COLORREF& color)
     if (id == sidVLinkColorAlias)
         id = sidVLinkColor;
     switch (id) {
-    case sidBackgroundColor: case sidTextColor: case sidLinkColor: case sidVLinkColor:
-    case sidBlinkColor: case sidTargetColor:
+    case sidBackgroundColor:
+    case sidTextColor:
+    case sidLinkColor:
+    case sidVLinkColor:
+    case sidBlinkColor:
+    case sidTargetColor:
         color = State().colors[id];
         break;
     default:
@@ -537,8 +599,12 @@ void TAppData::GetColor(int id, COLORREF& color)
 void TAppData::SetColor(int id, COLORREF color)
 {
     switch (id) {
-    case sidBackgroundColor: case sidTextColor: case sidLinkColor: case sidVLinkColor:
-    case sidBlinkColor: case sidTargetColor:
+    case sidBackgroundColor:
+    case sidTextColor:
+    case sidLinkColor:
+    case sidVLinkColor:
+    case sidBlinkColor:
+    case sidTargetColor:
         State().colors[id] = color;
         break;
     default:
@@ -617,6 +683,12 @@ void TAppData::FormatColor(COLORREF color, std::string& text)
     text = buffer;
 }
 
-int TAppData::WindowsGeneration() { return 2; }
+int TAppData::WindowsGeneration()
+{
+    return 2;
+}
 
-void TAppData::ResetForTesting() { State() = TAppDataState(); }
+void TAppData::ResetForTesting()
+{
+    State() = TAppDataState();
+}

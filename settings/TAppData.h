@@ -101,7 +101,8 @@ enum TSettingId : int {
     sidFormAction = 502,
 };
 
-class TAppData {
+class TAppData
+{
   public:
     // Number of entries of a custom-colour array (the colour dialog's custom colours).
     static constexpr int kCustomColorCount = 16;
@@ -168,4 +169,7 @@ class TAppData {
     static void ResetForTesting();
 };
 
-inline int WindowsGeneration() { return TAppData::WindowsGeneration(); }
+inline int WindowsGeneration()
+{
+    return TAppData::WindowsGeneration();
+}

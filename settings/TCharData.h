@@ -38,25 +38,26 @@ enum TCharStyle : std::uint32_t {
     csIns = 0x800000,
     csDel = 0x1000000,
     // Bit 25 has no meaning.
-    csAddress = 0x4000000,      // implied by an ADDRESS block
-    csBlockquote = 0x8000000,   // implied by a BLOCKQUOTE block
-    csPre = 0x10000000,         // implied by a PRE block
+    csAddress = 0x4000000,    // implied by an ADDRESS block
+    csBlockquote = 0x8000000, // implied by a BLOCKQUOTE block
+    csPre = 0x10000000,       // implied by a PRE block
     csBlink = 0x20000000,
     // Bit 30 has no meaning.
-    csSelected = 0x80000000,    // the selection highlight; never written to a file
+    csSelected = 0x80000000, // the selection highlight; never written to a file
 };
 
 // FONT SIZE codes of TCharData::fSizeCode: 0, or exactly one of the three flags
 // plus n, 1 to 7.
 enum TFontSizeCode : std::uint8_t {
     fsNone = 0,
-    fsSmaller = 0x20,    // SIZE -n
-    fsLarger = 0x40,     // SIZE +n
-    fsAbsolute = 0x80,   // SIZE n
+    fsSmaller = 0x20,  // SIZE -n
+    fsLarger = 0x40,   // SIZE +n
+    fsAbsolute = 0x80, // SIZE n
 };
 
-class TCharData {
-public:
+class TCharData
+{
+  public:
     TCharData(TStorageObject* object = nullptr, TStorageObjectAnchor* link = nullptr,
               std::uint8_t sizeCode = 0, std::int8_t sizeStep = 0, std::uint32_t style = 0)
         : fObject(object), fLink(link), fSizeCode(sizeCode), fSizeStep(sizeStep), fStyle(style)
@@ -82,9 +83,9 @@ public:
     bool SameFormat(const TCharData& other) const;
     bool SameFormat(const TCharData* other) const { return other && SameFormat(*other); }
 
-    TStorageObject* fObject;         // the inline element anchored here, or null
-    TStorageObjectAnchor* fLink;     // the link covering this character, or null
-    std::uint8_t fSizeCode;          // TFontSizeCode
-    std::int8_t fSizeStep;           // heading size step, added to the font height for display
-    std::uint32_t fStyle;            // TCharStyle bits
+    TStorageObject* fObject;     // the inline element anchored here, or null
+    TStorageObjectAnchor* fLink; // the link covering this character, or null
+    std::uint8_t fSizeCode;      // TFontSizeCode
+    std::int8_t fSizeStep;       // heading size step, added to the font height for display
+    std::uint32_t fStyle;        // TCharStyle bits
 };

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kMaxSlots = 256;
 
@@ -99,9 +100,15 @@ void TFontCacheItem::Reselect(TDC& dc, std::uint64_t use)
     fLastUse = use;
 }
 
-bool TFontCacheItem::Matches(const TCharData& format) const { return fKey.SameFormat(format); }
+bool TFontCacheItem::Matches(const TCharData& format) const
+{
+    return fKey.SameFormat(format);
+}
 
-bool TFontCacheItem::IsSelectedIn(const TDC& dc) const { return fFont && dc.IsFontSelected(*fFont); }
+bool TFontCacheItem::IsSelectedIn(const TDC& dc) const
+{
+    return fFont && dc.IsFontSelected(*fFont);
+}
 
 void TFontCacheItem::SetKey(const TCharData& format)
 {
@@ -159,7 +166,8 @@ void TFontBuilder::Select(TDC& dc, const TCharData& format)
                 chosen = int(i);
     }
     c.current = chosen;
-    c.slots[std::size_t(chosen)].Build(dc, format, c.proportionalFace, c.fixedFace, c.baseSize, ++c.uses);
+    c.slots[std::size_t(chosen)].Build(dc, format, c.proportionalFace, c.fixedFace, c.baseSize,
+                                       ++c.uses);
 }
 
 int TFontBuilder::GetCharWidth(unsigned char code)
@@ -186,6 +194,12 @@ int TFontBuilder::GetDescent()
     return slot ? slot->fDescent : 0;
 }
 
-int TFontBuilder::GetSlotCount() { return int(Cache().slots.size()); }
+int TFontBuilder::GetSlotCount()
+{
+    return int(Cache().slots.size());
+}
 
-int TFontBuilder::GetCurrentSlot() { return Cache().current; }
+int TFontBuilder::GetCurrentSlot()
+{
+    return Cache().current;
+}

@@ -25,8 +25,9 @@
 class TDC;
 
 // One slot of the cache; used by TFontBuilder alone.
-class TFontCacheItem {
-public:
+class TFontCacheItem
+{
+  public:
     // Makes the format's font and selects it into dc, reading its widths and
     // metrics from dc; replaces the slot's former font.
     void Build(TDC& dc, const TCharData& format, const std::string& proportionalFace,
@@ -51,13 +52,14 @@ public:
     std::uint64_t fLastUse = 0;
     std::unique_ptr<TFont> fFont;
     int fCharExtra = 0;
-    int fHeight = 0;    // tmHeight
-    int fDescent = 0;   // tmDescent
+    int fHeight = 0;  // tmHeight
+    int fDescent = 0; // tmDescent
     std::array<int, 256> fWidths{};
 };
 
-class TFontBuilder {
-public:
+class TFontBuilder
+{
+  public:
     // Keeps the two faces (code page 1252) and the base size (a font height,
     // negative for a character height; setting 1), reads setting 51 for the
     // number of slots and starts with that many empty slots. Called again

@@ -1,8 +1,8 @@
 #include "shell/EntryFunction.h"
 
 #include "platform/MessageBox.h"
-#include "platform/TInstanceLock.h"
 #include "platform/Paths.h"
+#include "platform/TInstanceLock.h"
 #include "shell/TAppServices.h"
 #include "shell/kvadApp.h"
 
@@ -10,7 +10,8 @@
 
 const char UniqueMutexName[] = "Ombrel's FENO Unique Mutex";
 
-namespace {
+namespace
+{
 // Kept as the platform hands them over; nothing reads them.
 int gArgc = 0;
 char** gArgv = nullptr;
@@ -24,7 +25,8 @@ int QuillfenMainWith(int argc, char** argv, const std::function<int()>& runAppli
     // instance never reads or writes the settings file.
     TInstanceLock lock(UniqueMutexName);
     if (lock.Result() == TInstanceLock::AlreadyHeld) {
-        ShowMessageBox("Cannot run multiple copies of Quillfen", ProgramTitle, MB_OK | MB_ICONWARNING);
+        ShowMessageBox("Cannot run multiple copies of Quillfen", ProgramTitle,
+                       MB_OK | MB_ICONWARNING);
         return -1;
     }
     try {

@@ -7,7 +7,8 @@
 
 #include <string>
 
-class TTipStatusBar {
+class TTipStatusBar
+{
   public:
     virtual ~TTipStatusBar() = default;
     // The message-bar text (code page 1252); an empty text clears it.
@@ -20,7 +21,8 @@ class TTipStatusBar {
     virtual bool IsOvertype() const { return false; }
 };
 
-class TButtonGadget {
+class TButtonGadget
+{
   public:
     enum TState { Up = 0, Down = 1 };
     virtual ~TButtonGadget() = default;

@@ -5,7 +5,8 @@
 #include "resources/TStringTable.h"
 #include "shell/TAppServices.h"
 
-namespace {
+namespace
+{
 int gLastNotYet = 0;
 
 std::string MenuTitle(const std::string& text)
@@ -49,5 +50,11 @@ void ReportCommandNotYet(int id)
         ShowMessageBox(text, ProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-int LastCommandNotYet() { return gLastNotYet; }
-void ResetCommandNotYet() { gLastNotYet = 0; }
+int LastCommandNotYet()
+{
+    return gLastNotYet;
+}
+void ResetCommandNotYet()
+{
+    gLastNotYet = 0;
+}

@@ -9,7 +9,8 @@
 
 #include <string>
 
-class TCommandEnabler {
+class TCommandEnabler
+{
   public:
     enum TCheck { Unchecked = 0, Checked = 1, NoCheck = -1 };
 
@@ -49,7 +50,8 @@ class TCommandEnabler {
     std::string fText;
 };
 
-class TCommandTarget {
+class TCommandTarget
+{
   public:
     virtual ~TCommandTarget() = default;
     // Carries the command out; false when this target has no handler for it.

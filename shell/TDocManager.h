@@ -17,7 +17,8 @@ class TFileDocument;
 class kvadWindowView;
 
 // What the manager tells the application.
-class TDocManagerClient {
+class TDocManagerClient
+{
   public:
     virtual ~TDocManagerClient() = default;
     // A view was made for document. The client takes the view by moving it
@@ -26,7 +27,8 @@ class TDocManagerClient {
     virtual void AttachView(TFileDocument& document, std::unique_ptr<kvadWindowView>& view) = 0;
 };
 
-class TDocManager {
+class TDocManager
+{
   public:
     // templates in their order of precedence; not owned, they outlive the manager.
     // mdi: every document gets a window of its own (the only mode the program uses).

@@ -19,7 +19,8 @@ enum TDocFlags : unsigned {
     dtNewDoc = 0x0004,     // a new document without a path (any path given is ignored)
 };
 
-class TDocTemplate {
+class TDocTemplate
+{
   public:
     // filter holds one or more wildcard patterns separated by ';' ("*.htm").
     TDocTemplate(std::string description, std::string filter, std::string directory,

@@ -16,7 +16,8 @@ class TTextInStream;
 class TTextOutStream;
 class kvadWindowView;
 
-class TFileDocument {
+class TFileDocument
+{
   public:
     TFileDocument(TDocManager& manager, const TDocTemplate& docTemplate, std::string path,
                   unsigned flags);

@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-class TFileDrop {
+class TFileDrop
+{
   public:
     TFileDrop(std::string path, int x, int y, bool inClientArea)
         : fPath(std::move(path)), fX(x), fY(y), fInClientArea(inClientArea)

@@ -84,8 +84,8 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
     if (clipboard.SetData(fFormat, kMarker)) {
         for (int i = start; i < end; ++i) {
             const TCharData& from = formats[std::size_t(i)];
-            fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr,
-                                  from.fSizeCode, 0, from.fStyle & ~std::uint32_t(csSelected));
+            fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
+                                  0, from.fStyle & ~std::uint32_t(csSelected));
         }
     }
 
@@ -125,8 +125,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
     }
 
     // Never behind the sentinel blank.
-    const std::size_t at =
-        std::min<std::size_t>(position, text.empty() ? 0 : text.size() - 1);
+    const std::size_t at = std::min<std::size_t>(position, text.empty() ? 0 : text.size() - 1);
     kvadWindowView* view = element->GetView();
     TCharDataArray records;
     records.reserve(pasted.size());
@@ -153,7 +152,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
         records.push_back(record);
     }
     text.insert(at, pasted);
-    formats.insert(formats.begin() + std::ptrdiff_t(std::min(at, formats.size())),
-                   records.begin(), records.end());
+    formats.insert(formats.begin() + std::ptrdiff_t(std::min(at, formats.size())), records.begin(),
+                   records.end());
     return true;
 }

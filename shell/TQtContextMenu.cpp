@@ -4,11 +4,11 @@
 #include "document/TStorageObjectInput.h"
 #include "platform/qt/QtConvert.h"
 #include "shell/TCommandTarget.h"
+#include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewCommands.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
 #include <QAction>
@@ -106,8 +106,7 @@ void UpdateStates(QMenu& menu, const std::vector<TCommandTarget*>& chain)
     }
 }
 
-template <class TEntry>
-std::vector<TMenuItem> ItemsOf(const std::vector<TEntry>& entries)
+template <class TEntry> std::vector<TMenuItem> ItemsOf(const std::vector<TEntry>& entries)
 {
     std::vector<TMenuItem> items;
     for (const TEntry& entry : entries) {
@@ -228,14 +227,12 @@ void TQtContextMenu::Install()
     TContextMenu::SetTracker([](kvadWindowView* view, int menuId, const TPoint& screenPoint) {
         Run(view, ResourceItems(menuId, TContextMenu::Changes()), screenPoint);
     });
-    TStorageObjectImage::SetMenuRunner(
-        [](kvadWindowView* view, const TPoint& screenPoint,
-           const std::vector<TImageMenuItem>& entries) {
-            Run(view, ItemsOf(entries), screenPoint);
-        });
-    TStorageObjectInput::SetMenuRunner(
-        [](kvadWindowView* view, const TPoint& screenPoint,
-           const std::vector<TInputMenuItem>& entries) {
-            Run(view, ItemsOf(entries), screenPoint);
-        });
+    TStorageObjectImage::SetMenuRunner([](kvadWindowView* view, const TPoint& screenPoint,
+                                          const std::vector<TImageMenuItem>& entries) {
+        Run(view, ItemsOf(entries), screenPoint);
+    });
+    TStorageObjectInput::SetMenuRunner([](kvadWindowView* view, const TPoint& screenPoint,
+                                          const std::vector<TInputMenuItem>& entries) {
+        Run(view, ItemsOf(entries), screenPoint);
+    });
 }

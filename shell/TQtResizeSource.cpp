@@ -125,7 +125,8 @@ bool TQtResizeSource::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::Close:
         // The tracker draws on the window until it ends.
-        if (fWindow && (watched == fWindow || static_cast<QWidget*>(watched)->isAncestorOf(fWindow))) {
+        if (fWindow &&
+            (watched == fWindow || static_cast<QWidget*>(watched)->isAncestorOf(fWindow))) {
             event->ignore();
             return true;
         }
@@ -137,11 +138,10 @@ bool TQtResizeSource::eventFilter(QObject* watched, QEvent* event)
 
 void TQtResizeSource::Install()
 {
-    ResizeImage::SetSourceMaker(
-        [](kvadWindowView* view) -> std::unique_ptr<TTrackMessageSource> {
-            auto* window = view != nullptr ? dynamic_cast<QWidget*>(view->GetWindow()) : nullptr;
-            if (window == nullptr)
-                return nullptr;
-            return std::make_unique<TQtResizeSource>(window);
-        });
+    ResizeImage::SetSourceMaker([](kvadWindowView* view) -> std::unique_ptr<TTrackMessageSource> {
+        auto* window = view != nullptr ? dynamic_cast<QWidget*>(view->GetWindow()) : nullptr;
+        if (window == nullptr)
+            return nullptr;
+        return std::make_unique<TQtResizeSource>(window);
+    });
 }

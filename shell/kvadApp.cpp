@@ -1,9 +1,10 @@
 #include "shell/kvadApp.h"
 
 #include "dialogs/PageDialogRuns.h"
+#include "dialogs/TVirtualKeyboardDlg.h"
 #include "dialogs/kvadAboutDlg.h"
-#include "platform/MessageBox.h"
 #include "platform/CodePage1252.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/TFileDialog.h"
 #include "platform/THelpEngine.h"
@@ -14,7 +15,6 @@
 #include "shell/TAppServices.h"
 #include "shell/TCommandSeam.h"
 #include "shell/TDocTemplate.h"
-#include "dialogs/TVirtualKeyboardDlg.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"
 #include "shell/TPasteJar.h"
@@ -32,7 +32,8 @@
 
 kvadApp* kvadApp::TheApp = nullptr;
 
-namespace {
+namespace
+{
 
 // The filters of the Open and Import dialogs.
 const char kOpenFilter[] =
@@ -44,8 +45,7 @@ const char kImportFilter[] = "Text files (*.txt)|*.txt";
 const char kStartUpLibrary[] = "Vostery.dll";
 using TStartUpApp = int (*)(const char*, const char*, int);
 
-bool RunOpenDialog(const char* title, const char* filter, const char* defaultExt,
-                   std::string& path)
+bool RunOpenDialog(const char* title, const char* filter, const char* defaultExt, std::string& path)
 {
     TOpenSaveData data;
     data.flags = OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_LONGNAMES | OFN_EXPLORER;
@@ -95,7 +95,10 @@ kvadApp::~kvadApp()
         TheApp = nullptr;
 }
 
-kvadApp* kvadApp::Instance() { return TheApp; }
+kvadApp* kvadApp::Instance()
+{
+    return TheApp;
+}
 
 int kvadApp::Run()
 {
@@ -220,8 +223,8 @@ void kvadApp::ChooseFont(bool fixed)
     if (!ok)
         return;
     // Heights follow the old convention: negative is the character height.
-    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
-                                              : int(chosen.pointSizeF() * 96.0 / 72.0 + 0.5);
+    const int pixels =
+        chosen.pixelSize() > 0 ? chosen.pixelSize() : int(chosen.pointSizeF() * 96.0 / 72.0 + 0.5);
     TAppData::Set(sidFontSize, -pixels);
     TAppData::SetString(faceId, Utf8ToCodePage1252(chosen.family().toStdString()));
     std::string propFace, fixedFace;
@@ -237,8 +240,14 @@ void kvadApp::ChooseFont(bool fixed)
     }
 }
 
-void kvadApp::ChooseFixedFont() { ChooseFont(true); }
-void kvadApp::ChooseProportionalFont() { ChooseFont(false); }
+void kvadApp::ChooseFixedFont()
+{
+    ChooseFont(true);
+}
+void kvadApp::ChooseProportionalFont()
+{
+    ChooseFont(false);
+}
 
 void kvadApp::ShowVirtualKeyboard()
 {
@@ -248,15 +257,24 @@ void kvadApp::ShowVirtualKeyboard()
         fVirtualKeyboard->Create();
 }
 
-void kvadApp::ShowPreferences() { RunPreferencesDialog(fFrame.get()); }
+void kvadApp::ShowPreferences()
+{
+    RunPreferencesDialog(fFrame.get());
+}
 void kvadApp::ShowAbout()
 {
     kvadAboutDlg dialog(fFrame.get());
     dialog.Execute();
 }
 
-void kvadApp::HelpContents() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0; }
-void kvadApp::HelpOnHelp() { HelpUsed = CallHelpEngine(HelpFilePath, HELP_HELPONHELP, 0) ? 1 : 0; }
+void kvadApp::HelpContents()
+{
+    HelpUsed = CallHelpEngine(HelpFilePath, HELP_FINDER, 0) ? 1 : 0;
+}
+void kvadApp::HelpOnHelp()
+{
+    HelpUsed = CallHelpEngine(HelpFilePath, HELP_HELPONHELP, 0) ? 1 : 0;
+}
 void kvadApp::HelpSearch()
 {
     HelpUsed = CallHelpEngine(HelpFilePath, HELP_PARTIALKEY, 0, std::string()) ? 1 : 0;
@@ -345,10 +363,10 @@ bool kvadApp::ProcessCommand(int id)
 void kvadApp::CommandEnable(TCommandEnabler& enabler)
 {
     const int id = enabler.GetId();
-    if ((id >= CM_FILERECENT1 && id <= CM_FILERECENT6) || id == CM_FILENEW ||
-        id == CM_FILEOPEN || id == CM_FILEIMPORTTEXT || id == CM_CHOOSEFIXEDFONT ||
-        id == CM_CHOOSEPROPFONT || id == CM_VIEWPREFERENCES || id == CM_HELPCONTENTS ||
-        id == CM_HELPHOWTOUSE || id == CM_HELPSEARCH || id == CM_HELPABOUT || id == CM_APPSPARE)
+    if ((id >= CM_FILERECENT1 && id <= CM_FILERECENT6) || id == CM_FILENEW || id == CM_FILEOPEN ||
+        id == CM_FILEIMPORTTEXT || id == CM_CHOOSEFIXEDFONT || id == CM_CHOOSEPROPFONT ||
+        id == CM_VIEWPREFERENCES || id == CM_HELPCONTENTS || id == CM_HELPHOWTOUSE ||
+        id == CM_HELPSEARCH || id == CM_HELPABOUT || id == CM_APPSPARE)
         enabler.Enable(true);
     else if (id == CM_INSERTCHARACTERS)
         enabler.Enable(!fVirtualKeyboard || !fVirtualKeyboard->IsWindowOpen());

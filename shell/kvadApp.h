@@ -27,7 +27,8 @@ class kvadMainFrame;
 class kvadMDIClient;
 class kvadWindowView;
 
-class kvadApp : public TCommandTarget, public TDocManagerClient {
+class kvadApp : public TCommandTarget, public TDocManagerClient
+{
   public:
     // Sets the help file path, makes the document manager, loads the settings
     // (from modulePath's program) and configures the font cache, in this order.
@@ -132,7 +133,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient {
     std::unique_ptr<TToolTip> fToolTip;
     kvadMDIClient* fMDIClient = nullptr; // owned by the main window
     std::unique_ptr<kvadMainFrame> fFrame;
-    std::unique_ptr<TPasteJar> fPasteJar; // made by the first GetPasteJar
+    std::unique_ptr<TPasteJar> fPasteJar;            // made by the first GetPasteJar
     TVirtualKeyboardDlg* fVirtualKeyboard = nullptr; // owned by the main window
     static kvadApp* TheApp;
 };

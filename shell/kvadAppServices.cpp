@@ -12,11 +12,20 @@ int kvadApp::SetMovedElement(TStorageObject* element)
     return 1;
 }
 
-void kvadApp::ClearMovedElement() { MovedElement = nullptr; }
+void kvadApp::ClearMovedElement()
+{
+    MovedElement = nullptr;
+}
 
-TStorageObject* kvadApp::GetMovedElement() { return MovedElement; }
+TStorageObject* kvadApp::GetMovedElement()
+{
+    return MovedElement;
+}
 
-int kvadApp::HasMovedElement() { return MovedElement != nullptr ? 1 : 0; }
+int kvadApp::HasMovedElement()
+{
+    return MovedElement != nullptr ? 1 : 0;
+}
 
 int kvadApp::CancelMove()
 {

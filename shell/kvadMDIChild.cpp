@@ -67,7 +67,10 @@ TCommandTarget* kvadMDIChild::ViewTarget() const
     return dynamic_cast<TCommandTarget*>(View());
 }
 
-TCommandTarget* kvadMDIChild::ViewCommands() const { return fViewCommands.get(); }
+TCommandTarget* kvadMDIChild::ViewCommands() const
+{
+    return fViewCommands.get();
+}
 
 void kvadMDIChild::UpdateTitle()
 {

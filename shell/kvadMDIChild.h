@@ -16,7 +16,8 @@ class kvadViewCommands;
 class kvadViewWidget;
 class kvadWindowView;
 
-class kvadMDIChild : public QMdiSubWindow {
+class kvadMDIChild : public QMdiSubWindow
+{
     Q_OBJECT
   public:
     // parent is the MDI client; title may be null (the document's title is

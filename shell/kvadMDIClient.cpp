@@ -56,8 +56,9 @@ QRect kvadMDIClient::DefaultPlacement(int index) const
     const int step = CascadeStep();
     const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
     // Back to the corner once the next step would push the window out.
-    const int room = std::max(1, std::min((area.width() - size.width()) / step,
-                                          (area.height() - size.height()) / step) + 1);
+    const int room = std::max(
+        1,
+        std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
     const int k = index % room;
     return QRect(QPoint(k * step, k * step), size);
 }

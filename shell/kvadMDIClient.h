@@ -11,7 +11,8 @@
 class kvadApp;
 class kvadMDIChild;
 
-class kvadMDIClient : public QMdiArea, public TCommandTarget {
+class kvadMDIClient : public QMdiArea, public TCommandTarget
+{
     Q_OBJECT
   public:
     explicit kvadMDIClient(kvadApp& app, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "shell/kvadMainFrame.h"
 
+#include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/QtConvert.h"
@@ -18,7 +19,6 @@
 #include "shell/kvadTipStatusBar.h"
 #include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
-#include "document/TStorageObjectMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,9 +36,13 @@
 
 // The pictures are compiled into the library, whose objects the linker keeps
 // only when something refers to them.
-static void InitPictureResources() { Q_INIT_RESOURCE(toolbar); }
+static void InitPictureResources()
+{
+    Q_INIT_RESOURCE(toolbar);
+}
 
-namespace {
+namespace
+{
 
 // The tool bar, left to right; 0 is a separator.
 struct TToolBarRow {
@@ -46,14 +50,30 @@ struct TToolBarRow {
     bool toggle;
 };
 constexpr TToolBarRow kToolBar[] = {
-    {CM_FILENEW, false},       {CM_FILEOPEN, false},       {CM_FILESAVE, false},
-    {0, false},                {CM_EDITCUT, false},        {CM_EDITCOPY, false},
-    {CM_EDITPASTE, false},     {0, false},                 {CM_VIEWBROWSER, false},
-    {0, false},                {CM_INSERTTEXT, false},     {CM_INSERTRULE, false},
-    {CM_INSERTIMAGE, false},   {CM_INSERTLIST, false},     {CM_INSERTLISTITEM, false},
-    {0, false},                {CM_TOOLBOLD, true},        {CM_TOOLITALIC, true},
-    {CM_FORMATCENTER, true},   {0, false},                 {CM_EDITSPELLING, false},
-    {CM_PUBLISHUPDATE, false}, {0, false},                 {CM_HELPCONTENTS, false},
+    {CM_FILENEW, false},
+    {CM_FILEOPEN, false},
+    {CM_FILESAVE, false},
+    {0, false},
+    {CM_EDITCUT, false},
+    {CM_EDITCOPY, false},
+    {CM_EDITPASTE, false},
+    {0, false},
+    {CM_VIEWBROWSER, false},
+    {0, false},
+    {CM_INSERTTEXT, false},
+    {CM_INSERTRULE, false},
+    {CM_INSERTIMAGE, false},
+    {CM_INSERTLIST, false},
+    {CM_INSERTLISTITEM, false},
+    {0, false},
+    {CM_TOOLBOLD, true},
+    {CM_TOOLITALIC, true},
+    {CM_FORMATCENTER, true},
+    {0, false},
+    {CM_EDITSPELLING, false},
+    {CM_PUBLISHUPDATE, false},
+    {0, false},
+    {CM_HELPCONTENTS, false},
 };
 
 // The bar's Format pop-up and the positions of its three sub-pop-ups that
@@ -165,15 +185,14 @@ void kvadMainFrame::FillToolBar()
     }
     connect(fToolBar, &TTipControlBar::CommandChosen, this, [this](int id) { MenuCommand(id); });
     fToolBar->SetHintMode(TAppData::Get(sidUseToolTips) != 0 ? TTipControlBar::EnterHints
-                                                              : TTipControlBar::PressHints);
+                                                             : TTipControlBar::PressHints);
 }
 
 void kvadMainFrame::MakeStatusBar()
 {
     fStatusBar = new kvadTipStatusBar(fApp.GetToolTip(),
                                       kvadTipStatusBar::CapsLock | kvadTipStatusBar::NumLock |
-                                          kvadTipStatusBar::ScrollLock |
-                                          kvadTipStatusBar::Overtype,
+                                          kvadTipStatusBar::ScrollLock | kvadTipStatusBar::Overtype,
                                       this);
     QFont font = fStatusBar->font();
     font.setPointSize(10);
@@ -449,7 +468,10 @@ bool kvadMainFrame::PreTranslateKey(int key, unsigned modifiers)
     return false;
 }
 
-bool kvadMainFrame::IsF1Down() const { return fF1Down || IsKeyDown(VK_F1); }
+bool kvadMainFrame::IsF1Down() const
+{
+    return fF1Down || IsKeyDown(VK_F1);
+}
 
 void kvadMainFrame::ShowHelpCursor(bool on)
 {
@@ -466,8 +488,7 @@ bool kvadMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-        type != QEvent::ShortcutOverride && type != QEvent::MouseMove &&
-        type != QEvent::HoverMove)
+        type != QEvent::ShortcutOverride && type != QEvent::MouseMove && type != QEvent::HoverMove)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
@@ -491,8 +512,8 @@ bool kvadMainFrame::eventFilter(QObject* watched, QEvent* event)
         // the toolkit's own shortcuts (the menu bar's mnemonics).
         const TAcceleratorResource* page = TAcceleratorResource::Load(kPageAcceleratorTable);
         const TAcceleratorResource* main = TAcceleratorResource::Load(kMainAcceleratorTable);
-        if (key == VK_F1 || (key != 0 && (page->Lookup(key, modifiers) != 0 ||
-                                          main->Lookup(key, modifiers) != 0)))
+        if (key == VK_F1 ||
+            (key != 0 && (page->Lookup(key, modifiers) != 0 || main->Lookup(key, modifiers) != 0)))
             event->accept();
         return false;
     }
@@ -577,8 +598,8 @@ void kvadMainFrame::dropEvent(QDropEvent* event)
         // Only local files are opened; a link to elsewhere is no file.
         if (!url.isLocalFile())
             continue;
-        drops.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString(), point.x(),
-                           point.y(), inClient);
+        drops.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString(), point.x(), point.y(),
+                           inClient);
     }
     event->acceptProposedAction();
     fApp.DropFiles(drops);

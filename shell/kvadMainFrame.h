@@ -23,7 +23,8 @@ class kvadMDIClient;
 class kvadTipStatusBar;
 class kvadWindowView;
 
-class kvadMainFrame : public QMainWindow, public TCommandTarget {
+class kvadMainFrame : public QMainWindow, public TCommandTarget
+{
     Q_OBJECT
   public:
     explicit kvadMainFrame(kvadApp& app);

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // The application's commands (New to Exit included: Exit is the main
 // window's) and the MDI client's Window commands.

@@ -14,7 +14,8 @@
 
 class kvadWindowView;
 
-class kvadViewCommands : public TCommandTarget {
+class kvadViewCommands : public TCommandTarget
+{
   public:
     // closeWindow asks the page window to close (the close questions included).
     kvadViewCommands(kvadWindowView& view, std::function<void()> closeWindow);

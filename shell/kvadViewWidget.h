@@ -121,9 +121,9 @@ class kvadViewWidget : public QAbstractScrollArea, public TViewWindow, public TS
     bool fAutoMode = false;
     bool fCaretExists = false;
     int fCaretHideCount = 0;
-    QRect fCaret;         // client coordinates
-    QImage fBackBuffer;   // client coordinates, Format_RGB32
-    QRegion fEraseRegion; // to be filled with the erase colour at the next paint
+    QRect fCaret;           // client coordinates
+    QImage fBackBuffer;     // client coordinates, Format_RGB32
+    QRegion fEraseRegion;   // to be filled with the erase colour at the next paint
     QRegion fInvalidRegion; // to be painted by the view at the next paint
     QSize fLaidOutSize;     // the client size the view last heard of
 };

@@ -660,7 +660,8 @@ bool kvadWindowView::ChooseSavePath(std::string& path)
     const bool htmlExtension = TAppData::Get(sidUseHTMLExtension) != 0;
     TOpenSaveData data;
     data.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER;
-    data.filter = htmlExtension ? "HTML files (*.html)|*.html;*.htm|" : "HTML files (*.htm)|*.html;*.htm|";
+    data.filter =
+        htmlExtension ? "HTML files (*.html)|*.html;*.htm|" : "HTML files (*.htm)|*.html;*.htm|";
     data.fileName = LoadResString(htmlExtension ? kIndexHtmlString : kIndexHtmString);
     if (!RunFileDialog(TFileDialogKind::Save, data) || data.fileName.empty())
         return false;
@@ -675,9 +676,9 @@ bool kvadWindowView::ChooseSavePath(std::string& path)
     // The dialog asked about overwriting the name picked; a name changed
     // since then is asked about here.
     if (path != chosen && FileExists(path)) {
-        const int answer = ShowMessageBox(Substitute(kReplaceQuestionFormat, {path}),
-                                          LoadResString(kProgramTitleString),
-                                          MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox(Substitute(kReplaceQuestionFormat, {path}),
+                           LoadResString(kProgramTitleString), MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES)
             return false;
     }
@@ -782,9 +783,9 @@ bool kvadWindowView::CanClose()
     // closes (the document manager does it then), not when it is asked.
     if (!fModified)
         return true;
-    const int answer = ShowMessageBox(GetDocTitle() + LoadResString(kCloseQuestionString),
-                                      LoadResString(kProgramTitleString),
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        ShowMessageBox(GetDocTitle() + LoadResString(kCloseQuestionString),
+                       LoadResString(kProgramTitleString), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     // A save that failed has been reported; the window stays so that the
@@ -797,9 +798,9 @@ bool kvadWindowView::CanClose()
 void kvadWindowView::CmReload()
 {
     if (fModified) {
-        const int answer = ShowMessageBox(GetDocTitle() + kReloadQuestion,
-                                          LoadResString(kProgramTitleString),
-                                          MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox(GetDocTitle() + kReloadQuestion, LoadResString(kProgramTitleString),
+                           MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES)
             return;
     }

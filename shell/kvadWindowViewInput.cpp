@@ -32,7 +32,6 @@
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 
-
 #include <algorithm>
 #include <memory>
 #include <string>

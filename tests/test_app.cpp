@@ -13,9 +13,11 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
-class AppRun : public ::testing::Test {
+class AppRun : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -63,8 +65,8 @@ TEST_F(AppRun, TheMainWindowOpensAndTheSettingsAreWrittenAtTheEnd)
     // A maximised page window adds its title in brackets, as MDI frames do.
     EXPECT_EQ(title.substr(0, 8), "Quillfen");
     std::string file = ReadSettingsFile();
-    for (const char* line : {"[Font Data]\r\n", "[Window Data]\r\n",
-                             "Paragraph break=\\N\\N\r\n", "Border=4\r\n", "Open Maximized=",
-                             "location x=", "[Target Custom Array]\r\n"})
+    for (const char* line :
+         {"[Font Data]\r\n", "[Window Data]\r\n", "Paragraph break=\\N\\N\r\n", "Border=4\r\n",
+          "Open Maximized=", "location x=", "[Target Custom Array]\r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
 }

@@ -10,7 +10,8 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 class AppData : public ::testing::Test
 {

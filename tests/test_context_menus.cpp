@@ -5,10 +5,10 @@
 // resize tracker follows mouse moves and ends on a release or Escape. The
 // view's paste enabler asks the program's clipboard.
 #include "document/TContextMenu.h"
+#include "document/TManipulationObject.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectMain.h"
-#include "document/TManipulationObject.h"
 #include "platform/MessageBox.h"
 #include "platform/TClipboard.h"
 #include "resources/CommandIds.h"
@@ -62,8 +62,8 @@ TShownMenu Describe(QMenu& menu)
             shown.push_back("-");
             continue;
         }
-        std::string line = std::to_string(action->data().toInt()) + " " +
-                           action->text().toStdString();
+        std::string line =
+            std::to_string(action->data().toInt()) + " " + action->text().toStdString();
         if (!action->isEnabled())
             line += " (grey)";
         if (action->isChecked())
@@ -89,11 +89,11 @@ class ContextMenus : public ::testing::Test
         TAppData::ResetForTesting();
         TFontBuilder::Configure("Times New Roman", "Courier New", -16);
         kvadApp::CancelMove();
-        fOldBoxes = SetMessageBoxHandler([this](const std::string& text, const std::string&,
-                                                unsigned) {
-            boxes.push_back(text);
-            return IDYES;
-        });
+        fOldBoxes =
+            SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
+                boxes.push_back(text);
+                return IDYES;
+            });
         TQtContextMenu::Install();
         TQtResizeSource::Install();
         fOldShower = TQtContextMenu::SetShower([this](QMenu& menu, const QPoint& at) {
@@ -177,12 +177,24 @@ class ContextMenus : public ::testing::Test
     TQtContextMenu::TShower fOldShower;
 };
 
-const TShownMenu kWholeText = {
-    "10313 12 Point (checked)", "-", "10106  9 Point Bold  (H6)", "10105 10 Point Bold  (H5)",
-    "10104 14 Point Bold  (H4)", "10103 18 Point Bold  (H3)", "10102 20 Point Bold  (H2)",
-    "10101 24 Point Bold  (H1)", "-", "10315 Indent", "10033 Center", "-", "10313 Plain (checked)",
-    "10314 Monospace", "-", "10038 Move this text element", "-",
-    "10020 Delete this text element\tCtrl+Del"};
+const TShownMenu kWholeText = {"10313 12 Point (checked)",
+                               "-",
+                               "10106  9 Point Bold  (H6)",
+                               "10105 10 Point Bold  (H5)",
+                               "10104 14 Point Bold  (H4)",
+                               "10103 18 Point Bold  (H3)",
+                               "10102 20 Point Bold  (H2)",
+                               "10101 24 Point Bold  (H1)",
+                               "-",
+                               "10315 Indent",
+                               "10033 Center",
+                               "-",
+                               "10313 Plain (checked)",
+                               "10314 Monospace",
+                               "-",
+                               "10038 Move this text element",
+                               "-",
+                               "10020 Delete this text element\tCtrl+Del"};
 
 TShownMenu With(TShownMenu menu, const std::string& from, const std::string& to)
 {
@@ -215,17 +227,22 @@ TEST_F(ContextMenus, EachElementShowsItsMenuWithTheViewsStates)
     const TCase cases[] = {
         {"plain text", InLine(plain), kWholeText},
         // The text's check comes from the element and the enabler alike.
-        {"centred text", InLine(centred), With(kWholeText, "10033 Center", "10033 Center (checked)")},
+        {"centred text", InLine(centred),
+         With(kWholeText, "10033 Center", "10033 Center (checked)")},
         // Centring is not for the text of a list item: the enabler greys it.
         {"text of a list item", InLine(itemText),
          With(kWholeText, "10033 Center", "10033 Center (grey)")},
-        {"rule", Centre(rule->GetRect()),
+        {"rule",
+         Centre(rule->GetRect()),
          {"10032 Edit properties...", "10025 Delete this Rule\tDel", "10038 Move this rule"}},
-        {"list item", QPoint(item.left + 2, (item.top + item.bottom) / 2),
+        {"list item",
+         QPoint(item.left + 2, (item.top + item.bottom) / 2),
          {"10404 Delete this List Item\tDel", "10038 Move this list item"}},
-        {"image", Centre(image->GetManipulationObjects().at(0)->GetRect()),
+        {"image",
+         Centre(image->GetManipulationObjects().at(0)->GetRect()),
          {"10354 Edit Image Properties...", "103 Resize...", "-", "10415 Delete this image"}},
-        {"checkbox", Centre(field->GetManipulationObjects().at(0)->GetRect()),
+        {"checkbox",
+         Centre(field->GetManipulationObjects().at(0)->GetRect()),
          {"10354 Edit Checkbox properties...", "-", "10415 Delete this Checkbox"}},
     };
     for (const TCase& c : cases) {

@@ -10,7 +10,8 @@
 #include <functional>
 #include <numeric>
 
-namespace {
+namespace
+{
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -41,8 +42,9 @@ struct DeviceCase {
     std::function<std::unique_ptr<TDC>(int, int)> make;
 };
 
-class BothDevices : public ::testing::TestWithParam<DeviceCase> {
-protected:
+class BothDevices : public ::testing::TestWithParam<DeviceCase>
+{
+  protected:
     std::unique_ptr<TDC> Make(int w = 64, int h = 48) { return GetParam().make(w, h); }
 };
 
@@ -50,8 +52,10 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     DC, BothDevices,
-    ::testing::Values(DeviceCase{"Test", [](int w, int h) { return std::unique_ptr<TDC>(new TTestDC(w, h)); }},
-                      DeviceCase{"Qt", [](int w, int h) { return std::unique_ptr<TDC>(new TQtDC(TSize(w, h))); }}),
+    ::testing::Values(
+        DeviceCase{"Test", [](int w, int h) { return std::unique_ptr<TDC>(new TTestDC(w, h)); }},
+        DeviceCase{"Qt",
+                   [](int w, int h) { return std::unique_ptr<TDC>(new TQtDC(TSize(w, h))); }}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
 
 TEST_P(BothDevices, RectangleWithNullPenFillsOnePixelShort)
@@ -59,7 +63,7 @@ TEST_P(BothDevices, RectangleWithNullPenFillsOnePixelShort)
     auto dc = Make();
     dc->SelectPen(TPen::Null());
     dc->SelectBrush(TBrush::Solid(kRed));
-    dc->Rectangle(TRect(2, 3, 12, 9));   // the page fill passes width + 1 and height + 1
+    dc->Rectangle(TRect(2, 3, 12, 9)); // the page fill passes width + 1 and height + 1
     EXPECT_EQ(9 * 5, Count(*dc, TRect(0, 0, 64, 48), kRed));
     EXPECT_EQ(kRed, dc->GetPixel(10, 7));
     EXPECT_EQ(kWhite, dc->GetPixel(11, 7));
@@ -130,7 +134,7 @@ TEST_P(BothDevices, InvertingAndNotDrawingTwiceRestoreThePicture)
     dc->Rectangle(TRect(10, 10, 30, 20));
     int changed = 64 * 48 - Count(*dc, TRect(0, 0, 64, 48), kWhite) - 1;
     EXPECT_GT(changed, 20);
-    EXPECT_LT(changed, 56);   // dotted: about every other pixel of the 56-pixel outline
+    EXPECT_LT(changed, 56); // dotted: about every other pixel of the 56-pixel outline
     EXPECT_EQ(kWhite, dc->GetPixel(20, 15));
     dc->Rectangle(TRect(10, 10, 30, 20));
     EXPECT_EQ(64 * 48 - 1, Count(*dc, TRect(0, 0, 64, 48), kWhite));
@@ -149,7 +153,7 @@ TEST_P(BothDevices, InvertingAndNotDrawingTwiceRestoreThePicture)
 TEST_P(BothDevices, ClipAndWindowOriginApplyToEveryDrawing)
 {
     auto dc = Make();
-    dc->SetWindowOrg(TPoint(100, 200));   // page coordinates of a view scrolled to (100, 200)
+    dc->SetWindowOrg(TPoint(100, 200)); // page coordinates of a view scrolled to (100, 200)
     dc->FillRect(TRect(100, 200, 104, 204), TBrush::Solid(kRed));
     dc->SetWindowOrg(TPoint(0, 0));
     EXPECT_EQ(16, Count(*dc, TRect(0, 0, 4, 4), kRed));
@@ -186,7 +190,7 @@ TEST_P(BothDevices, PixelBlocksGoBackExactly)
 TEST_P(BothDevices, PicturesKeepTheirTransparencyWhenStretched)
 {
     auto dc = Make();
-    TPixelImage picture(2, 2, 0xFFFF0000u);   // red, with a transparent top-right pixel
+    TPixelImage picture(2, 2, 0xFFFF0000u); // red, with a transparent top-right pixel
     picture.SetPixel(1, 0, 0x00000000u);
     dc->StretchImage(TRect(10, 10, 20, 20), picture);
     EXPECT_EQ(75, Count(*dc, TRect(0, 0, 64, 48), kRed));
@@ -275,10 +279,10 @@ TEST(TestDC, MetricsAreFixedByTheFontHeight)
         int cell, ascent, descent, width;
     };
     const Row rows[] = {
-        {-16, 16, 12, 4, 8},   // the page font's base size
-        {-22, 22, 17, 5, 11},  // FONT SIZE 3 step
-        {15, 15, 12, 3, 7},    // a positive height is the cell height
-        {0, 16, 12, 4, 8},     // the default
+        {-16, 16, 12, 4, 8},  // the page font's base size
+        {-22, 22, 17, 5, 11}, // FONT SIZE 3 step
+        {15, 15, 12, 3, 7},   // a positive height is the cell height
+        {0, 16, 12, 4, 8},    // the default
     };
     for (const Row& row : rows) {
         TTestDC dc;
@@ -339,7 +343,7 @@ TEST(DCState, SaveAndRestoreBringBackTheWholeState)
     EXPECT_EQ(TPen::Black(), dc.GetPen());
     EXPECT_EQ(TRect(0, 0, 640, 480), dc.GetClipBox());
     EXPECT_EQ(TPoint(0, 0), dc.GetWindowOrg());
-    dc.RestoreDC();   // nothing saved: nothing happens
+    dc.RestoreDC(); // nothing saved: nothing happens
     EXPECT_EQ(TPen::Black(), dc.GetPen());
 }
 
@@ -366,7 +370,7 @@ TEST(QtDC, FontsOfTheDesignResolveWithTheirOwnWidths)
     std::array<int, 256> w = dc.GetCharWidths();
     EXPECT_GT(w['W'], w['i']);
     EXPECT_GT(w[' '], 0);
-    EXPECT_EQ(w['e'], w[0xE9]);   // é is as wide as e in the Liberation faces
+    EXPECT_EQ(w['e'], w[0xE9]); // é is as wide as e in the Liberation faces
     TTextMetrics m = dc.GetTextMetrics();
     EXPECT_EQ(m.tmAscent + m.tmDescent, m.tmHeight);
     EXPECT_GE(m.tmHeight, 16);
@@ -403,7 +407,7 @@ TEST(QtDC, TextInkStaysInsideItsExtent)
     TFont font(Spec(-16, "Times New Roman"));
     dc.SelectFont(font);
     dc.SetBkMode(TBkMode::Transparent);
-    const std::string text = "Mixed W\xE9rds";   // "é" in code page 1252
+    const std::string text = "Mixed W\xE9rds"; // "é" in code page 1252
     int width = dc.GetTextExtent(text).cx;
     dc.TextOut(10, 5, text);
     int inked = 0, left = 1000, right = -1;
@@ -416,7 +420,7 @@ TEST(QtDC, TextInkStaysInsideItsExtent)
             }
     EXPECT_GT(inked, 50);
     EXPECT_GE(left, 10);
-    EXPECT_LE(right, 10 + width + 1);   // a glyph may overhang its advance by a pixel
+    EXPECT_LE(right, 10 + width + 1); // a glyph may overhang its advance by a pixel
     EXPECT_GT(right, 10 + width - 8);
 }
 
@@ -424,7 +428,8 @@ TEST(QtDC, ConversionsAtTheEdge)
 {
     EXPECT_EQ(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), ToQString("caf\xE9 \x80"));
     bool complete = true;
-    EXPECT_EQ("caf\xE9 \x80?", ToCodePage1252(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\xE2\x98\x83"), &complete));
+    EXPECT_EQ("caf\xE9 \x80?",
+              ToCodePage1252(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\xE2\x98\x83"), &complete));
     EXPECT_FALSE(complete);
     EXPECT_EQ(QRect(1, 2, 3, 4), ToQRect(TRect(1, 2, 4, 6)));
     EXPECT_EQ(TRect(1, 2, 4, 6), ToTRect(QRect(1, 2, 3, 4)));

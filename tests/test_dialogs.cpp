@@ -35,7 +35,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct THelpCall {
     std::string file;
@@ -67,7 +68,6 @@ void Key(TDialog& dialog, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifi
     QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
     QTest::keyClick(target, key, mods);
 }
-
 
 } // namespace
 
@@ -121,7 +121,8 @@ TEST(DialogFramework, EveryDialogIsCentredOnTheScreenWhenSetUp)
     }
 }
 
-namespace {
+namespace
+{
 const TDialogControl kProbeControls[] = {
     {-1, TControlKind::LText, "&Width:", 7, 7, 40, 8, 0},
     {110, TControlKind::Edit, "", 50, 7, 30, 12, 0},
@@ -409,7 +410,8 @@ TEST(DuplicateNameDialog, AnEmptyOrBlankNameIsRefusedAndTheDialogStays)
 
 // --- the range validator -----------------------------------------------------
 
-namespace {
+namespace
+{
 const TDialogControl kNumberControls[] = {
     {112, TControlKind::Edit, "", 7, 7, 30, 12, 0},
     {113, TControlKind::Edit, "", 7, 24, 30, 12, 0},

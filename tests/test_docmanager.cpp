@@ -15,7 +15,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 std::vector<const TDocTemplate*> ProgramTemplates()
 {
@@ -26,7 +27,8 @@ std::vector<const TDocTemplate*> ProgramTemplates()
 }
 
 // Takes every view it is offered, as the application's page windows do.
-class TTakingClient : public TDocManagerClient {
+class TTakingClient : public TDocManagerClient
+{
   public:
     void AttachView(TFileDocument& document, std::unique_ptr<kvadWindowView>& view) override
     {
@@ -37,7 +39,8 @@ class TTakingClient : public TDocManagerClient {
     std::vector<std::unique_ptr<kvadWindowView>> fViews;
 };
 
-class DocManager : public ::testing::Test {
+class DocManager : public ::testing::Test
+{
   protected:
     void SetUp() override { TAppData::ResetForTesting(); }
     void TearDown() override { TAppData::ResetForTesting(); }
@@ -74,15 +77,11 @@ TEST_F(DocManager, MatchTemplatePicksTheFirstWhoseFilterTakesTheName)
         const char* path;
         int templateIndex; // -1: none
     } rows[] = {
-        {"/pages/index.htm", 0},
-        {"/pages/INDEX.HTM", 0},      // case is ignored
-        {"/pages/index.html", -1},    // "*.htm" does not take ".html"
-        {"/pages/form.tpl", 1},
-        {"/pages/notes.txt", 2},
-        {"/pages/notes.TXT", 2},
-        {"/pages.htm/readme", -1},    // only the file's own name counts
-        {"/pages/htm", -1},
-        {"/pages/a.htm.bak", -1},
+        {"/pages/index.htm", 0},   {"/pages/INDEX.HTM", 0}, // case is ignored
+        {"/pages/index.html", -1},                          // "*.htm" does not take ".html"
+        {"/pages/form.tpl", 1},    {"/pages/notes.txt", 2},
+        {"/pages/notes.TXT", 2},   {"/pages.htm/readme", -1}, // only the file's own name counts
+        {"/pages/htm", -1},        {"/pages/a.htm.bak", -1},
     };
     for (const Row& row : rows) {
         const TDocTemplate* expected =
@@ -98,12 +97,19 @@ TEST(Wildcards, StarAndQuestionMark)
         const char* pattern;
         bool match;
     } rows[] = {
-        {"a.htm", "*.htm", true},   {"a.htmx", "*.htm", false}, {".htm", "*.htm", true},
-        {"ab.tpl", "a?.tpl", true}, {"a.tpl", "a?.tpl", false}, {"x", "*", true},
-        {"", "*", true},            {"aXbXc", "a*b*c", true},   {"aXbX", "a*b*c", false},
+        {"a.htm", "*.htm", true},
+        {"a.htmx", "*.htm", false},
+        {".htm", "*.htm", true},
+        {"ab.tpl", "a?.tpl", true},
+        {"a.tpl", "a?.tpl", false},
+        {"x", "*", true},
+        {"", "*", true},
+        {"aXbXc", "a*b*c", true},
+        {"aXbX", "a*b*c", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(MatchesWildcard(row.name, row.pattern), row.match) << row.name << " " << row.pattern;
+        EXPECT_EQ(MatchesWildcard(row.name, row.pattern), row.match)
+            << row.name << " " << row.pattern;
 }
 
 TEST_F(DocManager, AnOpenFileMatchesNoTemplate)

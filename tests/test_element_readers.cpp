@@ -17,9 +17,9 @@
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
-#include "support/TScriptedDialogs.h"
 #include "support/PageMutations.h"
 #include "support/TReadPage.h"
+#include "support/TScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 

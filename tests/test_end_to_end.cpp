@@ -1,6 +1,7 @@
 // One session as a user has it, through the real main window offscreen: a new
 // page, typing, a heading, a bold word, a rule, Save As, close, reopen from
 // the recent files, reload, and the bytes the page is written as.
+#include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -16,11 +17,10 @@
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
-#include "document/TStorageObjectMain.h"
 
 #include <QApplication>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,9 +29,11 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -49,10 +51,11 @@ class EndToEnd : public ::testing::Test {
             data.fileName = fChoice;
             return true;
         });
-        fOldBox = SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned type) {
-            fBoxes.push_back(text);
-            return DefaultMessageBoxAnswer(type);
-        });
+        fOldBox = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&, unsigned type) {
+                fBoxes.push_back(text);
+                return DefaultMessageBoxAnswer(type);
+            });
         fApp = std::make_unique<kvadApp>(ProgramPath());
         TAppData::Set(sidOpenMaximized, 0);
         TAppData::Set(sidMaximizeChild, 0);
@@ -139,12 +142,13 @@ TEST_F(EndToEnd, APageTypedFormattedSavedClosedAndReopenedKeepsItsBytes)
     EXPECT_EQ(fFileDialogs, 1);
     EXPECT_FALSE(view->IsModified());
     EXPECT_EQ(view->GetDocPath(), path);
-    const std::string expected = "<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\nUntitled\r\n</TITLE>\r\n\r\n"
-                                 "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane\">\r\n"
-                                 "</HEAD>\r\n\r\n<BODY VLink = \"#FF0000\">\r\n\r\n"
-                                 "<H1>Hello world first<BR><B>Second</B> line\r\n</H1>\r\n\r\n"
-                                 "<HR SIZE = \"1\" WIDTH = \"1%\" ALIGN = \"LEFT\">\r\n\r\n"
-                                 "</BODY>\r\n\r\n</HTML>\r\n";
+    const std::string expected =
+        "<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\nUntitled\r\n</TITLE>\r\n\r\n"
+        "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane\">\r\n"
+        "</HEAD>\r\n\r\n<BODY VLink = \"#FF0000\">\r\n\r\n"
+        "<H1>Hello world first<BR><B>Second</B> line\r\n</H1>\r\n\r\n"
+        "<HR SIZE = \"1\" WIDTH = \"1%\" ALIGN = \"LEFT\">\r\n\r\n"
+        "</BODY>\r\n\r\n</HTML>\r\n";
     EXPECT_EQ(Bytes(path), expected);
 
     // The closed page heads the recent files.

@@ -14,7 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct RecordedBox {
     std::string text, caption;
@@ -22,7 +23,8 @@ struct RecordedBox {
     int count = 0;
 };
 
-class ScriptedBoxes {
+class ScriptedBoxes
+{
   public:
     ScriptedBoxes()
     {
@@ -43,7 +45,8 @@ class ScriptedBoxes {
 };
 
 // A private lock folder per test run, so the tests never meet a real editor's lock.
-class EntryTest : public ::testing::Test {
+class EntryTest : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -74,7 +77,12 @@ TEST_F(EntryTest, RunsTheApplicationAndAnswersItsResult)
 {
     ScriptedBoxes boxes;
     int runs = 0;
-    EXPECT_EQ(QuillfenMainWith(0, nullptr, [&] { ++runs; return 7; }), 7);
+    EXPECT_EQ(QuillfenMainWith(0, nullptr,
+                               [&] {
+                                   ++runs;
+                                   return 7;
+                               }),
+              7);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(boxes.Box().count, 0);
 }
@@ -82,7 +90,8 @@ TEST_F(EntryTest, RunsTheApplicationAndAnswersItsResult)
 TEST_F(EntryTest, AnExceptionIsShownAndEndsWithMinusOne)
 {
     ScriptedBoxes boxes;
-    int result = QuillfenMainWith(0, nullptr, []() -> int { throw std::runtime_error("disk on fire"); });
+    int result =
+        QuillfenMainWith(0, nullptr, []() -> int { throw std::runtime_error("disk on fire"); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(boxes.Box().text, "disk on fire");
     EXPECT_EQ(boxes.Box().caption, "Exception");
@@ -109,7 +118,8 @@ TEST_F(EntryTest, ASecondProcessIsRefusedWithTheWarning)
     int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_NE(output.find("box: Cannot run multiple copies of Quillfen|Quillfen|48"), std::string::npos)
+    EXPECT_NE(output.find("box: Cannot run multiple copies of Quillfen|Quillfen|48"),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find("result: -1 ran: 0"), std::string::npos) << output;
     // The first instance still holds its lock.
@@ -126,7 +136,10 @@ TEST(EntryProbe, SecondInstance)
         return IDOK;
     });
     int ran = 0;
-    int result = QuillfenMainWith(0, nullptr, [&] { ++ran; return 0; });
+    int result = QuillfenMainWith(0, nullptr, [&] {
+        ++ran;
+        return 0;
+    });
     std::printf("result: %d ran: %d\n", result, ran);
     std::fflush(stdout);
 }

@@ -9,7 +9,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 TCharData Format(std::uint8_t sizeCode, std::int8_t step, std::uint32_t style)
 {
@@ -25,8 +26,9 @@ void ConfigureWithSlots(int slotCount)
     TFontBuilder::Configure("Times New Roman", "Courier New", -16);
 }
 
-class FontBuilder : public ::testing::Test {
-protected:
+class FontBuilder : public ::testing::Test
+{
+  protected:
     void TearDown() override { TAppData::ResetForTesting(); }
 
     // Selects format and answers whether a new font had to be made for it.
@@ -56,7 +58,7 @@ TEST(CharData, PointersAndFormats)
     copy = static_cast<const TCharData*>(nullptr);
     EXPECT_TRUE(copy == TCharData());
 
-    TCharData plain(nullptr, nullptr, 0x83, 8, csBold);   // the same format without object or link
+    TCharData plain(nullptr, nullptr, 0x83, 8, csBold); // the same format without object or link
     EXPECT_FALSE(plain == a);
     EXPECT_TRUE(plain.SameFormat(a));
     EXPECT_TRUE(plain.SameFormat(&a));
@@ -102,10 +104,10 @@ TEST_F(FontBuilder, HeightsWeightsStylesAndFaces)
         {"VAR", 0, 0, csVar, -16, 400, false, false, false, "Courier New"},
         {"DFN", 0, 0, csDfn, -16, 400, false, false, false, "Courier New"},
         {"PRE", 0, 0, csPre, -16, 400, false, false, false, "Courier New"},
-        {"BIG SMALL SUB SUP: no change", 0, 0, csBig | csSmall | csSub | csSup, -16, 400, false, false,
-         false, "Times New Roman"},
-        {"INS Q BLOCKQUOTE selected: no change", 0, 0, csIns | csQ | csBlockquote | csSelected, -16, 400,
-         false, false, false, "Times New Roman"},
+        {"BIG SMALL SUB SUP: no change", 0, 0, csBig | csSmall | csSub | csSup, -16, 400, false,
+         false, false, "Times New Roman"},
+        {"INS Q BLOCKQUOTE selected: no change", 0, 0, csIns | csQ | csBlockquote | csSelected, -16,
+         400, false, false, false, "Times New Roman"},
     };
     ConfigureWithSlots(4);
     TTestDC dc;
@@ -168,17 +170,18 @@ TEST_F(FontBuilder, OneSlotRebuildsAtEveryChangeTwoSlotsKeepBoth)
 
 TEST_F(FontBuilder, ANewFormatReplacesTheSlotUsedLongestAgo)
 {
-    const TCharData a = Format(0, 0, csBold), b = Format(0, 0, csItalic), c = Format(0, 0, csUnderline);
+    const TCharData a = Format(0, 0, csBold), b = Format(0, 0, csItalic),
+                    c = Format(0, 0, csUnderline);
     ConfigureWithSlots(2);
     TTestDC dc;
-    EXPECT_TRUE(SelectBuilds(dc, a));      // slot 0
-    EXPECT_TRUE(SelectBuilds(dc, b));      // slot 1
-    EXPECT_FALSE(SelectBuilds(dc, a));     // slot 0 used again: b is now the oldest
-    EXPECT_TRUE(SelectBuilds(dc, c));      // replaces b in slot 1
+    EXPECT_TRUE(SelectBuilds(dc, a));  // slot 0
+    EXPECT_TRUE(SelectBuilds(dc, b));  // slot 1
+    EXPECT_FALSE(SelectBuilds(dc, a)); // slot 0 used again: b is now the oldest
+    EXPECT_TRUE(SelectBuilds(dc, c));  // replaces b in slot 1
     EXPECT_EQ(1, TFontBuilder::GetCurrentSlot());
     EXPECT_FALSE(SelectBuilds(dc, a));
     EXPECT_EQ(0, TFontBuilder::GetCurrentSlot());
-    EXPECT_TRUE(SelectBuilds(dc, b));      // b was dropped; c is the oldest now
+    EXPECT_TRUE(SelectBuilds(dc, b)); // b was dropped; c is the oldest now
     EXPECT_EQ(1, TFontBuilder::GetCurrentSlot());
     EXPECT_FALSE(SelectBuilds(dc, a));
 }
@@ -216,7 +219,7 @@ TEST_F(FontBuilder, PlainTextAfterAHeadingGetsItsOwnFont)
 {
     ConfigureWithSlots(12);
     TTestDC dc;
-    TFontBuilder::Select(dc, Format(0, 16, 0));   // H1
+    TFontBuilder::Select(dc, Format(0, 16, 0)); // H1
     EXPECT_EQ(-32, dc.GetFontSpec().height);
     TFontBuilder::Select(dc, TCharData());
     EXPECT_EQ(-16, dc.GetFontSpec().height);
@@ -239,7 +242,7 @@ TEST_F(FontBuilder, QtFontsMeasureTheirOwnFaces)
     TFontBuilder::Select(dc, Format(0, 0, csCode));
     EXPECT_EQ(TFontBuilder::GetCharWidth('W'), TFontBuilder::GetCharWidth('i'));
 
-    TFontBuilder::Select(dc, Format(0x87, 0, 0));   // SIZE 7: height -30
+    TFontBuilder::Select(dc, Format(0x87, 0, 0)); // SIZE 7: height -30
     EXPECT_GT(TFontBuilder::GetCharWidth('W'), plainW);
     EXPECT_GE(TFontBuilder::GetHeight(), 30);
 }

@@ -105,7 +105,8 @@ class FormTest : public ::testing::Test
         return all;
     }
 
-    std::unique_ptr<TStorageObjectForm> form = std::make_unique<TStorageObjectForm>(nullptr, nullptr);
+    std::unique_ptr<TStorageObjectForm> form =
+        std::make_unique<TStorageObjectForm>(nullptr, nullptr);
     std::vector<std::unique_ptr<TStorageObjectInput>> fields;
 };
 
@@ -128,8 +129,8 @@ TEST_F(FormTest, WriterBytesForATableOfForms)
     const Case cases[] = {
         {"a new form", -1, "", "", "", 0, 0, "\n<FORM METHOD = \"POST\">\n\n</FORM>\n"},
         {"GET", fmGet, "", "", "", 0, 0, "\n<FORM METHOD = \"GET\">\n\n</FORM>\n"},
-        {"every attribute, centred", fmGet, "/site/cgi/go.pl", "text/plain", "NAME = \"f\" TARGET", 1,
-         0,
+        {"every attribute, centred", fmGet, "/site/cgi/go.pl", "text/plain", "NAME = \"f\" TARGET",
+         1, 0,
          "<CENTER>\n<FORM METHOD = \"GET\" ACTION = \"cgi/go.pl\" ENCTYPE = \"text/plain\" NAME = "
          "\"f\" TARGET>\n\n</FORM>\n</CENTER>"},
         // ENCTYPE as it stands, but for what would end its value early or
@@ -155,7 +156,8 @@ TEST_F(FormTest, WriterBytesForATableOfForms)
         *f.GetExtraAttributes() = c.extra;
         f.SetCentered(c.centered);
         for (int i = 0; i < c.children; ++i)
-            f.GetChildren().push_back(new TFlowBlock(std::string(1, char('a' + i)), 10, &f, nullptr));
+            f.GetChildren().push_back(
+                new TFlowBlock(std::string(1, char('a' + i)), 10, &f, nullptr));
         std::ostringstream out;
         int column = 17;
         EXPECT_EQ(f.WriteHtml(out, "/site/", column), 0);
@@ -265,8 +267,11 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
     f->Layout(10, 310);
 
     int dialogs = 0;
-    auto previous = TStorageObjectForm::SetPropertiesDialogRunner(
-        [&](kvadWindowView*, TStorageObjectForm&) { ++dialogs; return int(IDCANCEL); });
+    auto previous =
+        TStorageObjectForm::SetPropertiesDialogRunner([&](kvadWindowView*, TStorageObjectForm&) {
+            ++dialogs;
+            return int(IDCANCEL);
+        });
     // Inside the start marker, outside every child.
     EXPECT_EQ(f->LButtonDown(0, TPoint(20, 2)), 1);
     EXPECT_EQ(page.root->GetActiveContainer(), page.root.get());
@@ -300,9 +305,8 @@ TEST_F(FormTest, FormatsOfGeneratedNamesAndValues)
 {
     const char* names[] = {"Checkbox7", "ButtonGroup7", "Submit7", "Reset7",
                            "Text7",     "Multiline7",   "Hidden7", "Password7"};
-    const char* values[] = {"Checked",       "Button_Name7",    "Submit_Value7",
-                            "Reset_Value7",  "Text_Value7",     "Multiline_Value7",
-                            "Hidden_Value7", "Password_Value7"};
+    const char* values[] = {"Checked",     "Button_Name7",     "Submit_Value7", "Reset_Value7",
+                            "Text_Value7", "Multiline_Value7", "Hidden_Value7", "Password_Value7"};
     for (int kind = 0; kind < 8; ++kind) {
         std::string name, value;
         EXPECT_EQ(form->FormatName(name, 7, kind), 1);
@@ -432,9 +436,10 @@ TEST_F(FormTest, OkWithANameStillTakenAsksAgainAndClosingScansAgain)
     Field(itText, "city");
     Field(itText, "Text1");
     TScriptedDialogs script;
-    script.ThenType(TDuplicateInputNameDlg::IdProposal, "CITY", 1) // still taken
-        .Then([](TDialogControls&) { return 2; })                   // closed
-        .ThenType(TDuplicateInputNameDlg::IdProposal, "text1", 1)   // taken by the other
+    script
+        .ThenType(TDuplicateInputNameDlg::IdProposal, "CITY", 1)  // still taken
+        .Then([](TDialogControls&) { return 2; })                 // closed
+        .ThenType(TDuplicateInputNameDlg::IdProposal, "text1", 1) // taken by the other
         .Then([&](TDialogControls& d) {
             EXPECT_EQ(d.GetControlText(TDuplicateInputNameDlg::IdProposal), "Text2");
             return d.Press(1); // takes the proposal
@@ -472,9 +477,10 @@ TEST_F(FormTest, DuplicatesAreMetInTableAndSlotOrder)
             return dlg.Press(button);
         };
     };
-    script.Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore)) // b in table 1
-        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore))   // b in the free list
-        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore));  // d
+    script
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore))  // b in table 1
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore))  // b in the free list
+        .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore)); // d
     TStorageObjectInput* e = Field(itText, "BUTTONGROUP1");
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(names, (std::vector<std::string>{"BUTTONGROUP1/Text2", "BUTTONGROUP1/Text2",
@@ -482,8 +488,9 @@ TEST_F(FormTest, DuplicatesAreMetInTableAndSlotOrder)
     EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{b, c, d, e}));
 
     names.clear();
-    script.Then(step("x", 1))                                  // b in table 1
-        .Then(step("Text1", 1))                                // c, behind b's places
+    script
+        .Then(step("x", 1))                                     // b in table 1
+        .Then(step("Text1", 1))                                 // c, behind b's places
         .Then(step(nullptr, TDuplicateInputNameDlg::IdIgnore)); // a, in the next pass
     TStorageObjectInput* f = Field(itPassword, "ButtonGroup1");
     EXPECT_EQ(script.Pending(), 0u);
@@ -678,7 +685,8 @@ TEST_F(FormTest, AFieldInATextOfTheForm)
     EXPECT_TRUE(field->ContainsPoint(TPoint(box.right - 1, box.bottom - 1)));
     EXPECT_FALSE(field->ContainsPoint(TPoint(box.right, box.top)));
     EXPECT_FALSE(field->ContainsPoint(TPoint(box.left, box.bottom)));
-    EXPECT_TRUE(field->IntersectsRect(TRect(box.right - 1, box.bottom - 1, box.right + 5, box.bottom + 5)));
+    EXPECT_TRUE(
+        field->IntersectsRect(TRect(box.right - 1, box.bottom - 1, box.right + 5, box.bottom + 5)));
     EXPECT_FALSE(field->IntersectsRect(TRect(box.right, box.top, box.right + 5, box.bottom)));
     EXPECT_EQ(field->CursorAtPoint(box.TopLeft()), crArrow);
 
@@ -739,7 +747,8 @@ TEST_F(FormTest, AttributesThatCouldBreakTheTagReadBackTheSame)
     const std::string written = WritePage(*page);
     EXPECT_EQ(written.substr(0, written.find("after")),
               "\n<FORM METHOD = \"POST\" ACTION = \"a%22b\" "
-              "ENCTYPE = \"x&quot;y&gt;z&amp;amp; \xE9\">\n<P><INPUT TYPE = \"SUBMIT\" NAME = \"go\" SRC = \"my pics/go.gif\">");
+              "ENCTYPE = \"x&quot;y&gt;z&amp;amp; \xE9\">\n<P><INPUT TYPE = \"SUBMIT\" NAME = "
+              "\"go\" SRC = \"my pics/go.gif\">");
 
     std::unique_ptr<TStorageObjectMain> again = ReadPage(written);
     ASSERT_EQ(again->GetChildren().size(), 1u);

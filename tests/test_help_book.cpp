@@ -40,7 +40,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string BookFolder()
 {
@@ -144,9 +145,9 @@ TEST(HelpBook, EveryPageTheBookNamesExists)
 TEST(HelpBook, EveryCommandAndContextMenuItemHasATopic)
 {
     std::set<int> ids;
-    for (int menu : {int(kMenuMain), int(kMenuPage), int(kMenuTextElement), int(kMenuSelectedText),
-                     int(kMenuRule), int(kMenuList), int(kMenuListItem), int(kMenuForm),
-                     int(kMenuRawHtml)}) {
+    for (int menu :
+         {int(kMenuMain), int(kMenuPage), int(kMenuTextElement), int(kMenuSelectedText),
+          int(kMenuRule), int(kMenuList), int(kMenuListItem), int(kMenuForm), int(kMenuRawHtml)}) {
         const TMenuResource* resource = TMenuResource::Load(menu);
         ASSERT_NE(resource, nullptr) << menu;
         CollectCommands(resource->Popups(), ids);
@@ -205,7 +206,8 @@ TEST(HelpBook, EveryDialogsHelpOpensATopicThatExists)
         std::unique_ptr<TDialog> dialog(make());
         SCOPED_TRACE(dialog->DialogId());
         // F1 opens the dialog's topic, or the contents when it has none.
-        for (unsigned long context : ContextsSentBy([&] { QTest::keyClick(dialog.get(), Qt::Key_F1); })) {
+        for (unsigned long context :
+             ContextsSentBy([&] { QTest::keyClick(dialog.get(), Qt::Key_F1); })) {
             EXPECT_EQ(context, static_cast<unsigned long>(dialog->HelpContext()));
             sent.insert(context);
         }

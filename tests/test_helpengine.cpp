@@ -14,11 +14,18 @@
 #include <set>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // The source tree's book, as the build copies it beside the program.
-std::string SourceRoot() { return NormalizePath(std::string(QUILLFEN_TEST_DATA) + "/../../"); }
-std::string BookFolder() { return SourceRoot() + "help/"; }
+std::string SourceRoot()
+{
+    return NormalizePath(std::string(QUILLFEN_TEST_DATA) + "/../../");
+}
+std::string BookFolder()
+{
+    return SourceRoot() + "help/";
+}
 
 void CollectCommands(const std::vector<TMenuItem>& items, std::set<int>& ids)
 {

@@ -20,11 +20,12 @@
 #include <functional>
 #include <iterator>
 #include <random>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
@@ -48,7 +49,8 @@ void Feed(Group42Image& image, const Bytes& bytes, std::size_t chunk)
 // What the callers test after the last piece.
 bool Loaded(const Group42Image& image)
 {
-    return image.IsValid() && image.IsInfoValid() && image.GetWidth() != 0 && image.GetHeight() != 0;
+    return image.IsValid() && image.IsInfoValid() && image.GetWidth() != 0 &&
+           image.GetHeight() != 0;
 }
 
 std::string Hex(std::uint32_t v)
@@ -74,7 +76,8 @@ void ExpectPixels(const Group42Image& image, const TPixelImage& expected, int to
                 same = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= tolerance;
             if ((b >> 24) == 0)
                 same = (a >> 24) == 0;
-            ASSERT_TRUE(same) << "pixel (" << x << ", " << y << ") is " << Hex(a) << ", expected " << Hex(b);
+            ASSERT_TRUE(same) << "pixel (" << x << ", " << y << ") is " << Hex(a) << ", expected "
+                              << Hex(b);
         }
 }
 
@@ -89,9 +92,9 @@ TPixelImage Picture(int w, int h, const std::vector<std::uint32_t>& pixels)
 // format need padding.
 TPixelImage Reference()
 {
-    return Picture(5, 3, {kRed, kGreen, kBlue, kWhite, kBlack,
-                          kYellow, kBlack, kWhite, kBlue, kGreen,
-                          kBlue, kRed, kRed, kGreen, kYellow});
+    return Picture(5, 3,
+                   {kRed, kGreen, kBlue, kWhite, kBlack, kYellow, kBlack, kWhite, kBlue, kGreen,
+                    kBlue, kRed, kRed, kGreen, kYellow});
 }
 
 const std::uint32_t kPalette6[6] = {kRed, kGreen, kBlue, kWhite, kBlack, kYellow};
@@ -104,8 +107,16 @@ int IndexOf(std::uint32_t argb)
     return 0;
 }
 
-void PutLE16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
-void PutLE32(Bytes& b, std::uint32_t v) { PutLE16(b, v & 0xFFFF); PutLE16(b, v >> 16); }
+void PutLE16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void PutLE32(Bytes& b, std::uint32_t v)
+{
+    PutLE16(b, v & 0xFFFF);
+    PutLE16(b, v >> 16);
+}
 void SetLE32(Bytes& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -146,7 +157,7 @@ int WriteToVector(GifFileType* gif, const GifByteType* bytes, int length)
 
 struct TGifFrame {
     int left, top, width, height;
-    std::vector<int> indexes;   // file row order is handled by the maker
+    std::vector<int> indexes; // file row order is handled by the maker
     bool interlaced = false;
 };
 
@@ -159,7 +170,8 @@ Bytes MakeGif(int screenW, int screenH, const std::vector<TGifFrame>& frames, bo
     GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
     GifColorType colours[8] = {};
     for (int i = 0; i < 6; ++i)
-        colours[i] = {GifByteType(kPalette6[i] >> 16), GifByteType(kPalette6[i] >> 8), GifByteType(kPalette6[i])};
+        colours[i] = {GifByteType(kPalette6[i] >> 16), GifByteType(kPalette6[i] >> 8),
+                      GifByteType(kPalette6[i])};
     ColorMapObject* map = GifMakeMapObject(8, colours);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, screenW, screenH, 8, 0, map);
@@ -334,12 +346,19 @@ Bytes MakeBmp(int bits, bool topDown = false, int header = 40, bool masks565 = f
             const int index = bits == 1 ? IndexOf(c) % 2 : IndexOf(c);
             const std::uint32_t red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
             switch (bits) {
-            case 1: row[std::size_t(x / 8)] |= std::uint8_t(index << (7 - x % 8)); break;
-            case 4: row[std::size_t(x / 2)] |= std::uint8_t(index << (x % 2 ? 0 : 4)); break;
-            case 8: row[std::size_t(x)] = std::uint8_t(index); break;
+            case 1:
+                row[std::size_t(x / 8)] |= std::uint8_t(index << (7 - x % 8));
+                break;
+            case 4:
+                row[std::size_t(x / 2)] |= std::uint8_t(index << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[std::size_t(x)] = std::uint8_t(index);
+                break;
             case 16: {
-                const std::uint32_t v = masks565 ? ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3)
-                                                 : ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+                const std::uint32_t v =
+                    masks565 ? ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3)
+                             : ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
                 row[std::size_t(x) * 2] = std::uint8_t(v);
                 row[std::size_t(x) * 2 + 1] = std::uint8_t(v >> 8);
                 break;
@@ -440,7 +459,8 @@ Bytes MakePcx(int bits, int planes)
             } else {
                 for (int plane = 0; plane < planes; ++plane)
                     if ((IndexOf(c) >> plane) & 1)
-                        line[std::size_t(plane * lineBytes + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+                        line[std::size_t(plane * lineBytes + x / 8)] |=
+                            std::uint8_t(0x80 >> (x % 8));
             }
         }
         PcxEncodeLine(b, line);
@@ -479,7 +499,8 @@ Bytes MakeTiff(TTiffForm form)
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(p.height));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, form == TTiffForm::RgbLzwStrips ? COMPRESSION_LZW : COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION,
+                 form == TTiffForm::RgbLzwStrips ? COMPRESSION_LZW : COMPRESSION_NONE);
     if (form == TTiffForm::RgbTiled) {
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
         TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
@@ -511,7 +532,8 @@ Bytes MakeTiff(TTiffForm form)
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)
                 for (int c = 0; c < 3; ++c)
-                    tile[std::size_t((y * 16 + x) * 3 + c)] = std::uint8_t(p.Pixel(x, y) >> (16 - 8 * c));
+                    tile[std::size_t((y * 16 + x) * 3 + c)] =
+                        std::uint8_t(p.Pixel(x, y) >> (16 - 8 * c));
         TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
         TIFFClose(tiff);
         return ReadAll(path);
@@ -579,10 +601,14 @@ std::vector<TSample> Samples()
     TGifFrame interlaced = FrameOf(tall);
     interlaced.interlaced = true;
     s.push_back({"gif interlaced", MakeGif(9, 10, {interlaced}, true), G42Gif, tall, 0});
-    s.push_back({"jpeg baseline", MakeJpeg(JpegReference(false), false, false), G42Jpeg, JpegReference(false), 12});
-    s.push_back({"jpeg progressive", MakeJpeg(JpegReference(false), false, true), G42Jpeg, JpegReference(false), 12});
-    s.push_back({"jpeg grey", MakeJpeg(JpegReference(true), true, false), G42Jpeg, JpegReference(true), 4});
-    s.push_back({"jpeg cmyk", MakeJpeg(JpegReference(false), false, false, true), G42Jpeg, JpegReference(false), 12});
+    s.push_back({"jpeg baseline", MakeJpeg(JpegReference(false), false, false), G42Jpeg,
+                 JpegReference(false), 12});
+    s.push_back({"jpeg progressive", MakeJpeg(JpegReference(false), false, true), G42Jpeg,
+                 JpegReference(false), 12});
+    s.push_back(
+        {"jpeg grey", MakeJpeg(JpegReference(true), true, false), G42Jpeg, JpegReference(true), 4});
+    s.push_back({"jpeg cmyk", MakeJpeg(JpegReference(false), false, false, true), G42Jpeg,
+                 JpegReference(false), 12});
     for (int bits : {1, 4, 8, 24, 32})
         s.push_back({"bmp " + std::to_string(bits), MakeBmp(bits), G42Bmp, BmpExpected(bits), 0});
     s.push_back({"bmp 16 (5-5-5)", MakeBmp(16), G42Bmp, Reference(), 0});
@@ -590,11 +616,12 @@ std::vector<TSample> Samples()
     s.push_back({"bmp top-down", MakeBmp(24, true), G42Bmp, Reference(), 0});
     s.push_back({"bmp os/2 8", MakeBmp(8, false, 12), G42Bmp, Reference(), 0});
     for (auto [bits, planes] : {std::pair{8, 1}, {8, 3}, {4, 1}, {1, 4}, {1, 1}})
-        s.push_back({"pcx " + std::to_string(bits) + "x" + std::to_string(planes), MakePcx(bits, planes), G42Pcx,
-                     PcxExpected(bits, planes), 0});
-    for (TTiffForm form : {TTiffForm::Rgb, TTiffForm::RgbLzwStrips, TTiffForm::Palette, TTiffForm::RgbAlpha,
-                           TTiffForm::RgbBigEndian, TTiffForm::RgbTiled})
-        s.push_back({"tiff " + std::to_string(int(form)), MakeTiff(form), G42Tiff, TiffExpected(form), 0});
+        s.push_back({"pcx " + std::to_string(bits) + "x" + std::to_string(planes),
+                     MakePcx(bits, planes), G42Pcx, PcxExpected(bits, planes), 0});
+    for (TTiffForm form : {TTiffForm::Rgb, TTiffForm::RgbLzwStrips, TTiffForm::Palette,
+                           TTiffForm::RgbAlpha, TTiffForm::RgbBigEndian, TTiffForm::RgbTiled})
+        s.push_back(
+            {"tiff " + std::to_string(int(form)), MakeTiff(form), G42Tiff, TiffExpected(form), 0});
     s.push_back({"eps", MakeEps(MakeTiff(TTiffForm::Rgb)), G42EpsTiff, Reference(), 0});
     return s;
 }
@@ -635,16 +662,42 @@ TEST(Image, RunLengthBitmapsDecode)
     //   row 1: yellow black white blue green = 5 4 3 2 1
     //   row 0: red green blue white black  = 0 1 2 3 4
     const Bytes rle8 = {
-        0x01, 2, 0x02, 0, 0x01, 1, 0x01, 5, 0x00, 0x00,       // runs, end of line
-        0x00, 5, 5, 4, 3, 2, 1, 0, 0x00, 0x00,                // a literal run of 5, padded
-        0x00, 3, 0, 1, 2, 0, 0x01, 3, 0x01, 4, 0x00, 0x01,    // literal 3 (padded), runs, end of picture
+        0x01, 2,    0x02, 0, 0x01, 1, 0x01, 5, 0x00, 0x00, // runs, end of line
+        0x00, 5,    5,    4, 3,    2, 1,    0, 0x00, 0x00, // a literal run of 5, padded
+        0x00, 3,    0,    1, 2,    0, 0x01, 3, 0x01, 4,
+        0x00, 0x01, // literal 3 (padded), runs, end of picture
     };
     const Bytes rle4 = {
-        0x01, 0x20, 0x02, 0x00, 0x01, 0x10, 0x01, 0x50, 0x00, 0x00,
-        0x00, 5, 0x54, 0x32, 0x10, 0x00, 0x00, 0x00,          // literal of 5 nibbles: 3 bytes, padded to 4
-        0x00, 3, 0x01, 0x20, 0x02, 0x34, 0x00, 0x01,
+        0x01,
+        0x20,
+        0x02,
+        0x00,
+        0x01,
+        0x10,
+        0x01,
+        0x50,
+        0x00,
+        0x00,
+        0x00,
+        5,
+        0x54,
+        0x32,
+        0x10,
+        0x00,
+        0x00,
+        0x00, // literal of 5 nibbles: 3 bytes, padded to
+              // 4
+        0x00,
+        3,
+        0x01,
+        0x20,
+        0x02,
+        0x34,
+        0x00,
+        0x01,
     };
-    for (const auto& [name, bytes] : {std::pair{"rle8", MakeRleBmp(true, rle8)}, {"rle4", MakeRleBmp(false, rle4)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"rle8", MakeRleBmp(true, rle8)}, {"rle4", MakeRleBmp(false, rle4)}}) {
         SCOPED_TRACE(name);
         Group42Image image;
         Feed(image, bytes, 3);
@@ -658,8 +711,8 @@ TEST(Image, RunLengthDataThatOverrunsThePictureIsClipped)
     // Runs far wider than the picture, deltas beyond it and a literal that
     // claims more bytes than there are: the picture comes out, nothing
     // outside it is touched.
-    const Bytes runs = {0xFF, 1, 0xFF, 2, 0x00, 0x02, 200, 200, 0x01, 3, 0x00, 0x00,
-                        0xFF, 4, 0x00, 0xFF, 1, 2};
+    const Bytes runs = {0xFF, 1,    0xFF, 2,    0x00, 0x02, 200,  200, 0x01,
+                        3,    0x00, 0x00, 0xFF, 4,    0x00, 0xFF, 1,   2};
     Group42Image image;
     Feed(image, MakeRleBmp(true, runs), 4096);
     ASSERT_TRUE(Loaded(image));
@@ -711,16 +764,19 @@ TEST(Image, DisplayPaletteIsTheColourCube)
     EXPECT_EQ(palette.Entry(0), RGB(0, 0, 0));
     EXPECT_EQ(palette.Entry(215), RGB(255, 255, 255));
     EXPECT_EQ(palette.Entry(1 * 36 + 2 * 6 + 3), RGB(51, 102, 153));
-    struct Row { int r, g, b, index; };
+    struct Row {
+        int r, g, b, index;
+    };
     const Row rows[] = {
         {0, 0, 0, 0},
-        {25, 26, 255, 0 * 36 + 1 * 6 + 5},   // 25 rounds down, 26 up
+        {25, 26, 255, 0 * 36 + 1 * 6 + 5}, // 25 rounds down, 26 up
         {255, 0, 0, 5 * 36},
         {128, 128, 128, 3 * 36 + 3 * 6 + 3}, // 128 is nearest 153
         {-5, 300, 100, 0 * 36 + 5 * 6 + 2},  // out-of-range channels are clamped
     };
     for (const Row& row : rows)
-        EXPECT_EQ(TDisplayPalette::NearestIndex(row.r, row.g, row.b), row.index) << row.r << " " << row.g << " " << row.b;
+        EXPECT_EQ(TDisplayPalette::NearestIndex(row.r, row.g, row.b), row.index)
+            << row.r << " " << row.g << " " << row.b;
     // An ordered dither keeps colours of the cube as they are and spreads a
     // mid-grey over its two neighbours, on average near the grey.
     EXPECT_EQ(TDisplayPalette::Dither(0xFF336699u, 1, 2), 0xFF336699u);
@@ -750,7 +806,10 @@ TEST(Image, PrintToDisplayScalesIntoARectangleAndKeepsTransparency)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
             const char c = expected[y][x];
-            const std::uint32_t want = c == 'R' ? kRed : c == 'G' ? kGreen : c == 'B' ? kBlue : grey;
+            const std::uint32_t want = c == 'R'   ? kRed
+                                       : c == 'G' ? kGreen
+                                       : c == 'B' ? kBlue
+                                                  : grey;
             EXPECT_EQ(target.Pixel(x, y), want) << x << ", " << y;
         }
     // Clipped at the target's edges, and nothing for an empty rectangle.
@@ -827,15 +886,21 @@ TEST(Image, GifWrittenAndReadBackInterlacedAndNot)
 
         // giflib sees the interlace flag and the rows in the file in pass
         // order: 0, 8, 4, 2, 6, 1, 3, 5, 7, 9 for ten rows.
-        struct Reader { const Bytes* b; std::size_t pos; } reader{&bytes, 0};
+        struct Reader {
+            const Bytes* b;
+            std::size_t pos;
+        } reader{&bytes, 0};
         int error = 0;
-        GifFileType* file = DGifOpen(&reader, [](GifFileType* g, GifByteType* out, int n) {
-            auto* r = static_cast<Reader*>(g->UserData);
-            const int k = int(std::min<std::size_t>(std::size_t(n), r->b->size() - r->pos));
-            std::memcpy(out, r->b->data() + r->pos, std::size_t(k));
-            r->pos += std::size_t(k);
-            return k;
-        }, &error);
+        GifFileType* file = DGifOpen(
+            &reader,
+            [](GifFileType* g, GifByteType* out, int n) {
+                auto* r = static_cast<Reader*>(g->UserData);
+                const int k = int(std::min<std::size_t>(std::size_t(n), r->b->size() - r->pos));
+                std::memcpy(out, r->b->data() + r->pos, std::size_t(k));
+                r->pos += std::size_t(k);
+                return k;
+            },
+            &error);
         ASSERT_NE(file, nullptr);
         GifRecordType record;
         do {
@@ -857,7 +922,8 @@ TEST(Image, GifWrittenAndReadBackInterlacedAndNot)
             std::vector<GifPixelType> line(9);
             ASSERT_EQ(DGifGetLine(file, line.data(), 9), GIF_OK);
             const GifColorType& c = map->Colors[line[0]];
-            EXPECT_EQ(0xFF000000u | (c.Red << 16) | (c.Green << 8) | c.Blue, tall.Pixel(0, row)) << row;
+            EXPECT_EQ(0xFF000000u | (c.Red << 16) | (c.Green << 8) | c.Blue, tall.Pixel(0, row))
+                << row;
         }
         DGifCloseFile(file, &error);
     }
@@ -870,12 +936,22 @@ TEST(Image, GifOfManyColoursUsesTheDisplayPalette)
     TPixelImage gradient(24, 24);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
-            gradient.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 10) << 16 | std::uint32_t(y * 10) << 8 | 0x80);
+            gradient.SetPixel(x, y,
+                              0xFF000000u | std::uint32_t(x * 10) << 16 |
+                                  std::uint32_t(y * 10) << 8 | 0x80);
     Bytes bmp = {'B', 'M'};
-    PutLE32(bmp, 0); PutLE32(bmp, 0); PutLE32(bmp, 54); PutLE32(bmp, 40);
-    PutLE32(bmp, 24); PutLE32(bmp, std::uint32_t(-24)); PutLE16(bmp, 1); PutLE16(bmp, 32);
-    for (int i = 0; i < 6; ++i) PutLE32(bmp, 0);
-    for (std::uint32_t c : gradient.pixels) PutLE32(bmp, c & 0xFFFFFF);
+    PutLE32(bmp, 0);
+    PutLE32(bmp, 0);
+    PutLE32(bmp, 54);
+    PutLE32(bmp, 40);
+    PutLE32(bmp, 24);
+    PutLE32(bmp, std::uint32_t(-24));
+    PutLE16(bmp, 1);
+    PutLE16(bmp, 32);
+    for (int i = 0; i < 6; ++i)
+        PutLE32(bmp, 0);
+    for (std::uint32_t c : gradient.pixels)
+        PutLE32(bmp, c & 0xFFFFFF);
     Group42Image image;
     Feed(image, bmp, 4096);
     ASSERT_TRUE(Loaded(image));
@@ -917,7 +993,9 @@ TEST(Image, FailedGifWriteIsReportedAndLeavesNothing)
 
     // An existing file is replaced whole.
     const std::string path = (folder / "old.gif").string();
-    { std::ofstream(path) << "old contents"; }
+    {
+        std::ofstream(path) << "old contents";
+    }
     ASSERT_TRUE(image.WriteFile(path, G42Gif, 0));
     const Bytes written = ReadAll(path);
     ASSERT_GE(written.size(), 6u);
@@ -933,7 +1011,9 @@ TEST(Image, GifWriteReplacesASymbolicLinkInsteadOfWritingThroughIt)
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path elsewhere = folder / "elsewhere.txt";
-    { std::ofstream(elsewhere) << "not a picture"; }
+    {
+        std::ofstream(elsewhere) << "not a picture";
+    }
     fs::create_symlink(elsewhere, folder / "picture.gif");
     ASSERT_TRUE(image.WriteFile((folder / "picture.gif").string(), G42Gif, 0));
     EXPECT_FALSE(fs::is_symlink(folder / "picture.gif"));
@@ -951,7 +1031,8 @@ TEST(Image, CutShortFilesNeverLoad)
         for (std::size_t length = 0; length + 1 < s.bytes.size(); ++length) {
             Group42Image image;
             Feed(image, Bytes(s.bytes.begin(), s.bytes.begin() + std::ptrdiff_t(length)), 4096);
-            EXPECT_FALSE(Loaded(image)) << "loaded from " << length << " of " << s.bytes.size() << " bytes";
+            EXPECT_FALSE(Loaded(image))
+                << "loaded from " << length << " of " << s.bytes.size() << " bytes";
             EXPECT_EQ(image.GetBitmap(), nullptr);
         }
     }
@@ -959,11 +1040,18 @@ TEST(Image, CutShortFilesNeverLoad)
 
 TEST(Image, DamagedHeadersAreRefused)
 {
-    struct Row { const char* what; Bytes bytes; };
+    struct Row {
+        const char* what;
+        Bytes bytes;
+    };
     std::vector<Row> rows;
-    auto patched = [](Bytes b, std::size_t at, std::uint8_t v) { b[at] = v; return b; };
+    auto patched = [](Bytes b, std::size_t at, std::uint8_t v) {
+        b[at] = v;
+        return b;
+    };
     const Bytes bmp = MakeBmp(8), pcx = MakePcx(8, 1), gif = AllSamples()[0].bytes;
-    const Bytes tiff = MakeTiff(TTiffForm::Rgb), jpeg = MakeJpeg(JpegReference(false), false, false);
+    const Bytes tiff = MakeTiff(TTiffForm::Rgb),
+                jpeg = MakeJpeg(JpegReference(false), false, false);
     rows.push_back({"empty-looking text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}});
     rows.push_back({"bmp of 7 bits", patched(bmp, 28, 7)});
     rows.push_back({"bmp of width 0", patched(patched(bmp, 18, 0), 19, 0)});
@@ -973,14 +1061,28 @@ TEST(Image, DamagedHeadersAreRefused)
     rows.push_back({"pcx 2 bits", patched(pcx, 3, 2)});
     rows.push_back({"pcx line too short", patched(pcx, 66, 2)});
     rows.push_back({"gif87b", patched(gif, 5, 'b')});
-    rows.push_back({"gif trailer first", [] { Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}; return b; }()});
-    rows.push_back({"gif frame of width 0",
-                    Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 0x3B}});
+    rows.push_back({"gif trailer first", [] {
+                        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
+                        return b;
+                    }()});
+    rows.push_back(
+        {"gif frame of width 0", Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x2C,
+                                       0,   0,   0,   0,   0,   0,   2, 0, 0, 2, 1, 0, 0, 0x3B}});
     rows.push_back({"tiff magic 43", patched(tiff, 2, 43)});
-    rows.push_back({"tiff directory at 0", patched(patched(patched(patched(tiff, 4, 0), 5, 0), 6, 0), 7, 0)});
-    rows.push_back({"jpeg second start", [&] { Bytes b = jpeg; b[2] = 0xFF; b[3] = 0xD8; return b; }()});
+    rows.push_back(
+        {"tiff directory at 0", patched(patched(patched(patched(tiff, 4, 0), 5, 0), 6, 0), 7, 0)});
+    rows.push_back({"jpeg second start", [&] {
+                        Bytes b = jpeg;
+                        b[2] = 0xFF;
+                        b[3] = 0xD8;
+                        return b;
+                    }()});
     rows.push_back({"jpeg without frame", Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xD9}});
-    rows.push_back({"eps without preview", [] { Bytes b = {0xC5, 0xD0, 0xD3, 0xC6}; b.resize(40, 0); return b; }()});
+    rows.push_back({"eps without preview", [] {
+                        Bytes b = {0xC5, 0xD0, 0xD3, 0xC6};
+                        b.resize(40, 0);
+                        return b;
+                    }()});
     for (const Row& row : rows) {
         Group42Image image;
         Feed(image, row.bytes, 4096);
@@ -999,7 +1101,11 @@ TEST(Image, OversizedPicturesAreNotRecognisedFromTheirHeaders)
 {
     // Only the header is fed: a refused size turns the picture invalid at
     // once, before any pixel memory is taken; an accepted one still waits.
-    struct Row { const char* what; int width, height; bool accepted; };
+    struct Row {
+        const char* what;
+        int width, height;
+        bool accepted;
+    };
     const Row rows[] = {
         {"16384 x 4096 is 64 x 2^20 pixels", 16384, 4096, true},
         {"16384 x 4097", 16384, 4097, false},
@@ -1018,22 +1124,29 @@ TEST(Image, OversizedPicturesAreNotRecognisedFromTheirHeaders)
                 b.resize(54);
             } else if (std::strcmp(format, "gif") == 0) {
                 b = {'G', 'I', 'F', '8', '9', 'a'};
-                PutLE16(b, std::uint32_t(row.width)); PutLE16(b, std::uint32_t(row.height));
+                PutLE16(b, std::uint32_t(row.width));
+                PutLE16(b, std::uint32_t(row.height));
                 b.insert(b.end(), {0, 0, 0, 0x2C, 0, 0, 0, 0});
-                PutLE16(b, std::uint32_t(row.width)); PutLE16(b, std::uint32_t(row.height));
+                PutLE16(b, std::uint32_t(row.width));
+                PutLE16(b, std::uint32_t(row.height));
                 b.insert(b.end(), {0, 8});
             } else if (std::strcmp(format, "jpeg") == 0) {
                 b = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8};
-                b.push_back(std::uint8_t(row.height >> 8)); b.push_back(std::uint8_t(row.height));
-                b.push_back(std::uint8_t(row.width >> 8)); b.push_back(std::uint8_t(row.width));
+                b.push_back(std::uint8_t(row.height >> 8));
+                b.push_back(std::uint8_t(row.height));
+                b.push_back(std::uint8_t(row.width >> 8));
+                b.push_back(std::uint8_t(row.width));
                 b.insert(b.end(), {1, 1, 0x11, 0});
             } else {
                 b = MakePcx(8, 3);
                 b.resize(128);
-                b[8] = std::uint8_t(row.width - 1); b[9] = std::uint8_t((row.width - 1) >> 8);
-                b[10] = std::uint8_t(row.height - 1); b[11] = std::uint8_t((row.height - 1) >> 8);
+                b[8] = std::uint8_t(row.width - 1);
+                b[9] = std::uint8_t((row.width - 1) >> 8);
+                b[10] = std::uint8_t(row.height - 1);
+                b[11] = std::uint8_t((row.height - 1) >> 8);
                 const int line = row.width + row.width % 2;
-                b[66] = std::uint8_t(line); b[67] = std::uint8_t(line >> 8);
+                b[66] = std::uint8_t(line);
+                b[67] = std::uint8_t(line >> 8);
             }
             return b;
         };
@@ -1054,8 +1167,11 @@ TEST(Image, OversizedPicturesAreNotRecognisedFromTheirHeaders)
         const std::size_t e = directory + 2 + 12 * std::size_t(i);
         if ((tiff[e] | (tiff[e + 1] << 8)) == 256) {
             const int type = tiff[e + 2];
-            if (type == 3) { tiff[e + 8] = 0x01; tiff[e + 9] = 0x40; }
-            else SetLE32(tiff, e + 8, 16385);
+            if (type == 3) {
+                tiff[e + 8] = 0x01;
+                tiff[e + 9] = 0x40;
+            } else
+                SetLE32(tiff, e + 8, 16385);
         }
     }
     Group42Image image;
@@ -1069,8 +1185,14 @@ TEST(Image, RandomBytesAndMutationsNeverCrash)
     const auto started = std::chrono::steady_clock::now();
     int loaded = 0;
     // Random strings, some starting with a real signature.
-    const Bytes starts[] = {{}, {'G', 'I', 'F', '8', '9', 'a'}, {0xFF, 0xD8, 0xFF}, {'B', 'M'},
-                            {0x0A, 5, 1}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {0xC5, 0xD0, 0xD3, 0xC6}};
+    const Bytes starts[] = {{},
+                            {'G', 'I', 'F', '8', '9', 'a'},
+                            {0xFF, 0xD8, 0xFF},
+                            {'B', 'M'},
+                            {0x0A, 5, 1},
+                            {'I', 'I', 42, 0},
+                            {'M', 'M', 0, 42},
+                            {0xC5, 0xD0, 0xD3, 0xC6}};
     for (int round = 0; round < 400; ++round) {
         Bytes b = starts[round % 8];
         const std::size_t length = random() % 600;
@@ -1112,7 +1234,8 @@ TEST(Image, RandomBytesAndMutationsNeverCrash)
             }
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 30.0);
     RecordProperty("loaded", loaded);
 }

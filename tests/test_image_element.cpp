@@ -16,8 +16,8 @@
 #include "shell/TAppServices.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
-#include "support/TestFiles.h"
 #include "support/TTestDC.h"
+#include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 
 #include <gif_lib.h>

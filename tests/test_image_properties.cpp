@@ -32,7 +32,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TBox {
     std::string text;
@@ -103,9 +104,8 @@ class ImagePropertiesTest : public ::testing::Test
     };
     TFields Fields()
     {
-        return {*image->GetPath(),   *image->GetAlt(),   image->GetAlign(),
-                image->GetBorder(),  image->GetWidth(),  image->GetHeight(),
-                image->GetVSpace(), image->GetHSpace()};
+        return {*image->GetPath(), *image->GetAlt(),   image->GetAlign(),  image->GetBorder(),
+                image->GetWidth(), image->GetHeight(), image->GetVSpace(), image->GetHSpace()};
     }
 
     std::vector<TBox> boxes;
@@ -158,7 +158,8 @@ TEST_F(ImagePropertiesTest, ThePagesShowTheImage)
 
 TEST_F(ImagePropertiesTest, AlignmentsOtherThanTopAndMiddleShowBottom)
 {
-    for (int align : {-1, int(acNone), int(acLeft), int(acRight), int(acBottom), int(acAbsMiddle)}) {
+    for (int align :
+         {-1, int(acNone), int(acLeft), int(acRight), int(acBottom), int(acAbsMiddle)}) {
         image->SetAlign(align);
         Open(TStorageObjectImage::spLayoutFirst);
         EXPECT_TRUE(layout->IsChecked(TImageLayoutDlg::IdBottom)) << align;
@@ -266,7 +267,8 @@ TEST_F(ImagePropertiesTest, ValidatorsRefuseWithTheFieldsName)
 TEST_F(ImagePropertiesTest, OnlyDigitsCanBeTyped)
 {
     Open(TStorageObjectImage::spLayoutFirst);
-    for (int id : {TImageLayoutDlg::IdHSpace, TImageLayoutDlg::IdWidth, TImageLayoutDlg::IdBorder}) {
+    for (int id :
+         {TImageLayoutDlg::IdHSpace, TImageLayoutDlg::IdWidth, TImageLayoutDlg::IdBorder}) {
         QLineEdit* edit = Edit(layout, id);
         edit->clear();
         QTest::keyClicks(edit, "1a-2.x3");

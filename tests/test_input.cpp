@@ -58,8 +58,8 @@ const TWriterCase kWriterCases[] = {
     // first character for a quote.
     {"an image in a folder with a blank", itSubmit, "", "", "/site/my pics/go.gif", -1, -1, -1, -1,
      "", "<INPUT TYPE = \"SUBMIT\" SRC = \"my pics/go.gif\">", 14},
-    {"an image whose name starts with an apostrophe", itSubmit, "", "", "/site/'go.gif", -1, -1,
-     -1, -1, "", "<INPUT TYPE = \"SUBMIT\" SRC = \"'go.gif\">", 7},
+    {"an image whose name starts with an apostrophe", itSubmit, "", "", "/site/'go.gif", -1, -1, -1,
+     -1, "", "<INPUT TYPE = \"SUBMIT\" SRC = \"'go.gif\">", 7},
     {"an image with an apostrophe inside", itSubmit, "", "", "/site/it's.gif", -1, -1, -1, -1, "",
      "<INPUT TYPE = \"SUBMIT\" SRC = it's.gif>", 8},
     {"an untyped field", itUnset, "", "", "", -1, -1, -1, -1, "", "<INPUT TYPE = \"TEXT\">", 0},
@@ -179,9 +179,8 @@ TEST_F(InputTest, TypeDescriptionsAndTheUnsetType)
     EXPECT_EQ(field.GetKind(), ekInput);
     EXPECT_EQ(field.GetStoredType(), itUnset);
     EXPECT_EQ(field.GetInputType(), itText);
-    const char* words[] = {"Checkbox",   "Radio button",         "Submit button",
-                           "Reset button", "Text field",         "Multiline text field",
-                           "Hidden field", "Password field"};
+    const char* words[] = {"Checkbox",   "Radio button",         "Submit button", "Reset button",
+                           "Text field", "Multiline text field", "Hidden field",  "Password field"};
     for (int type = 1; type <= 8; ++type) {
         field.SetInputType(type);
         std::string buffer;
@@ -308,7 +307,8 @@ TEST_F(InputTest, WidgetSizeOfEachKind)
         {"text field SIZE 300", itText, 300, -1, "", TSize(256 * 7 + 8, 23)},
         {"hidden: one character", itHidden, 40, -1, "", TSize(7 + 8, 23)},
         {"password SIZE 5", itPassword, 5, -1, "", TSize(5 * 7 + 8, 23)},
-        {"TEXTAREA 0 by 0 is 1 row of 20", itTextArea, 0, 0, "", TSize(16 + 20 * 7 + 11, 16 + 15 * 2)},
+        {"TEXTAREA 0 by 0 is 1 row of 20", itTextArea, 0, 0, "",
+         TSize(16 + 20 * 7 + 11, 16 + 15 * 2)},
         {"TEXTAREA 3 by 10", itTextArea, 3, 10, "", TSize(16 + 70 + 11, 16 + 15 * 4)},
         {"TEXTAREA above 256", itTextArea, 300, 999, "", TSize(16 + 256 * 7 + 11, 16 + 15 * 257)},
     };
@@ -379,14 +379,13 @@ TEST_F(InputTest, CheckedCheckboxStandsOnTheBoxBottom)
     TPainted painted(p, 30);
 
     EXPECT_EQ(p.field->GetPiece()->GetRect(), TRect(130, 200, 145, 225));
-    EXPECT_EQ(Drawn(painted.line, 1),
-              (std::vector<std::string>{
-                  "[1] Rectangle 1, 11, 14, 24 pen 000000 brush FFFFFF",
-                  "[1] MoveTo 1, 11",
-                  "[1] LineTo 13, 23 pen 000000 brush FFFFFF",
-                  "[1] MoveTo 12, 12",
-                  "[1] LineTo 2, 23 pen 000000 brush FFFFFF",
-              }));
+    EXPECT_EQ(Drawn(painted.line, 1), (std::vector<std::string>{
+                                          "[1] Rectangle 1, 11, 14, 24 pen 000000 brush FFFFFF",
+                                          "[1] MoveTo 1, 11",
+                                          "[1] LineTo 13, 23 pen 000000 brush FFFFFF",
+                                          "[1] MoveTo 12, 12",
+                                          "[1] LineTo 2, 23 pen 000000 brush FFFFFF",
+                                      }));
     EXPECT_EQ(p.field->GetPiece()->GetBaseline(), 25);
     // Copied into the line at the current position, which moves past it.
     const auto blits = painted.line.CallsNamed("BitBlt");
@@ -445,11 +444,10 @@ TEST_F(InputTest, ButtonFaceCornersAndCentredLabel)
     ASSERT_EQ(drawn.size(), 1u + 6u + 12u + 1u);
     EXPECT_EQ(drawn[0], "[1] Rectangle 0, 0, 133, 26 pen 000000 brush C0C0C0");
     EXPECT_EQ(std::vector<std::string>(drawn.begin() + 1, drawn.begin() + 7),
-              (std::vector<std::string>{"[1] SetPixel 0, 0, 16777215", "[1] SetPixel 0, 25, 16777215",
-                                        "[1] SetPixel 132, 0, 16777215",
-                                        "[1] SetPixel 132, 25, 16777215",
-                                        "[1] SetPixel 131, 1, 12632256",
-                                        "[1] SetPixel 1, 24, 12632256"}));
+              (std::vector<std::string>{
+                  "[1] SetPixel 0, 0, 16777215", "[1] SetPixel 0, 25, 16777215",
+                  "[1] SetPixel 132, 0, 16777215", "[1] SetPixel 132, 25, 16777215",
+                  "[1] SetPixel 131, 1, 12632256", "[1] SetPixel 1, 24, 12632256"}));
     EXPECT_EQ(drawn[7], "[1] MoveTo 1, 24");
     EXPECT_EQ(drawn[8], "[1] LineTo 1, 1 pen FFFFFF brush C0C0C0");
     EXPECT_EQ(drawn[13], "[1] MoveTo 2, 24");
@@ -478,18 +476,19 @@ TEST_F(InputTest, TextAreaAreaScrollBarsAndLines)
     // Both bars are drawn into the piece's surface.
     std::vector<std::string> bars;
     for (const std::string& d : drawn)
-        if (d.rfind("[1] Rectangle 31, 1, 47, 45", 0) == 0 || d.rfind("[1] Rectangle 1, 44, 31, 60", 0) == 0)
+        if (d.rfind("[1] Rectangle 31, 1, 47, 45", 0) == 0 ||
+            d.rfind("[1] Rectangle 1, 44, 31, 60", 0) == 0)
             bars.push_back(d.substr(0, 27));
     EXPECT_EQ(bars.size(), 2u);
     // The content from the top-left corner, tabs expanded, cut at the area.
     std::vector<std::string> tail;
     for (const std::string& d : drawn)
-        if (d.find("TextOut") != std::string::npos || d.find("IntersectClipRect") != std::string::npos)
+        if (d.find("TextOut") != std::string::npos ||
+            d.find("IntersectClipRect") != std::string::npos)
             tail.push_back(d);
-    EXPECT_EQ(tail, (std::vector<std::string>{"[1] IntersectClipRect 2, 2, 31, 44",
-                                              "[1] TextOut 2, 2 \"a       b\"",
-                                              "[1] TextOut 2, 17 \"second\"",
-                                              "[1] TextOut 2, 32 \"third\""}));
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "[1] IntersectClipRect 2, 2, 31, 44", "[1] TextOut 2, 2 \"a       b\"",
+                        "[1] TextOut 2, 17 \"second\"", "[1] TextOut 2, 32 \"third\""}));
 }
 
 TEST_F(InputTest, NothingReachesAPrinter)

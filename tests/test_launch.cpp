@@ -464,7 +464,8 @@ TEST_F(ViewLaunch, AFailedTextOnlySaveLeavesNoFileAndThePathAsItWas)
     fileChoice = folder + "gone/notes.txt";
     view.ProcessCommand(CM_FILESAVETEXT);
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "The file \"" + fileChoice + "\" was not successfully saved.");
+    EXPECT_EQ(messages.boxes[0].text,
+              "The file \"" + fileChoice + "\" was not successfully saved.");
     EXPECT_EQ(messages.boxes[0].caption, "Save error");
     EXPECT_EQ(view.GetDocPath(), "");
     EXPECT_FALSE(std::filesystem::exists(folder + "gone"));

@@ -3,8 +3,8 @@
 // element's link commands open them through.
 #include "support/DialogClicks.h"
 #include "support/TRecordedBoxes.h"
-#include "support/TScriptedFileDialog.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TScriptedFileDialog.h"
 
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/TAnchor2Dlg.h"

@@ -519,8 +519,8 @@ TEST_F(ListTest, MarkerDrawing)
     TTestDC dc;
     disc->GetMarker()->Paint(dc);
     EXPECT_EQ(dc.DrawingLog(), "[1] Rectangle 0, 0, 16, 16\n"
-                           "[1] Ellipse 3, 3, 12, 12\n"
-                           "BitBlt 30, 55, 15, 15, 1, 0, 0\n");
+                               "[1] Ellipse 3, 3, 12, 12\n"
+                               "BitBlt 30, 55, 15, 15, 1, 0, 0\n");
     EXPECT_EQ(dc.CallsNamed("Ellipse")[0].brush, TBrush::Solid(RGB(1, 2, 3)));
 
     TTestDC squareDC;

@@ -4,8 +4,8 @@
 // the view's commands that open them.
 #include "support/DialogClicks.h"
 #include "support/TRecordedBoxes.h"
-#include "support/TScriptedFileDialog.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TScriptedFileDialog.h"
 #include "support/TestFiles.h"
 
 #include "dialogs/PageDialogRuns.h"

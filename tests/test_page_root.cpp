@@ -16,9 +16,9 @@
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
-#include "support/TestFiles.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TTestDC.h"
+#include "support/TestFiles.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

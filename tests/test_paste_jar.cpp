@@ -65,7 +65,9 @@ TEST_F(PasteJar, CopyKeepsFormatsAndInlineElementsInsideAndGivesPlainTextOutside
     TMemoryClipboard clipboard;
     // "ab" ESC "c" CR "d": "b" to "c" bold and linked, "b" highlighted,
     // size step 12 everywhere.
-    auto source = MakeText("ab\x1b" "c\rd", TCharData(nullptr, nullptr, 0x83, 12, 0));
+    auto source = MakeText("ab\x1b"
+                           "c\rd",
+                           TCharData(nullptr, nullptr, 0x83, 12, 0));
     auto* link = new TStorageObjectAnchor(source.get(), &view);
     source->SetLink(1, 4, link);
     for (int i = 1; i <= 3; ++i)
@@ -104,7 +106,9 @@ TEST_F(PasteJar, CopyKeepsFormatsAndInlineElementsInsideAndGivesPlainTextOutside
     const TCharData current(nullptr, nullptr, 0, -4, 0);
     ASSERT_TRUE(jar.Paste(target->GetText(), target->GetCharData(), 1, current, target.get()));
     ASSERT_TRUE(jar.Paste(target->GetText(), target->GetCharData(), 1, current, target.get()));
-    EXPECT_EQ(target->GetText(), "xb\x1b" "c\rb\x1b" "c\ry ");
+    EXPECT_EQ(target->GetText(), "xb\x1b"
+                                 "c\rb\x1b"
+                                 "c\ry ");
     ASSERT_EQ(target->GetCharData().size(), target->GetText().size());
     EXPECT_EQ(Styles(*target), ".BBB.BBB...");
     TStorageObject* first = target->GetCharData()[2].fObject;
@@ -167,8 +171,7 @@ TEST_F(PasteJar, BusyClipboardAndRefusedDataChangeNothingThatCannotBeKept)
     clipboard.busy = true;
     EXPECT_FALSE(jar.Copy(source->GetText(), source->GetCharData(), 1, 3));
     EXPECT_TRUE(jar.GetEntries().empty());
-    EXPECT_FALSE(jar.Paste(source->GetText(), source->GetCharData(), 0, TCharData(),
-                           source.get()));
+    EXPECT_FALSE(jar.Paste(source->GetText(), source->GetCharData(), 0, TCharData(), source.get()));
     EXPECT_EQ(source->GetText(), "abc ");
     clipboard.busy = false;
 

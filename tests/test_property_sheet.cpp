@@ -20,22 +20,24 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const TDialogControl kSheetControls[] = {
     {1, TControlKind::DefPushButton, "OK", 90, 130, 50, 14, 0},
     {2, TControlKind::PushButton, "Cancel", 145, 130, 50, 14, 0},
 };
-const TDialogTemplate kSheet = {900, "Sheet", kDialogFontFace, kDialogFontPoints, 0, 0, 200, 150,
-                                kDlgModalFrame, kSheetControls, std::size(kSheetControls)};
+const TDialogTemplate kSheet = {
+    900, "Sheet",        kDialogFontFace, kDialogFontPoints,        0, 0, 200,
+    150, kDlgModalFrame, kSheetControls,  std::size(kSheetControls)};
 
 const TDialogControl kPageControls[] = {
     {-1, TControlKind::LText, "Name", 7, 7, 40, 8, 0},
     {101, TControlKind::Edit, "", 50, 7, 80, 12, 0},
     {102, TControlKind::Edit, "", 50, 25, 80, 12, 0},
 };
-const TDialogTemplate kPage = {901, "", kDialogFontFace, kDialogFontPoints, 0, 0, 180, 100, 0,
-                               kPageControls, std::size(kPageControls)};
+const TDialogTemplate kPage = {901, "", kDialogFontFace, kDialogFontPoints,       0, 0, 180,
+                               100, 0,  kPageControls,   std::size(kPageControls)};
 
 // A page that records what the sheet asks of it into a shared log.
 class TLogPage : public TPropertyPage
@@ -213,15 +215,15 @@ TEST_F(PropertySheetTest, OkChecksEveryPageBeforeAnyIsStored)
     b->refuseApply = true;
     log.clear();
     sheet->SheetOk();
-    EXPECT_EQ(log, (std::vector<std::string>{"A check", "B check", "C check", "A apply",
-                                             "B apply"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A check", "B check", "C check", "A apply", "B apply"}));
     EXPECT_EQ(sheet->EndCode(), 0);
 
     b->refuseApply = false;
     log.clear();
     sheet->SheetOk();
-    EXPECT_EQ(log, (std::vector<std::string>{"A check", "B check", "C check", "A apply",
-                                             "B apply", "C apply"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A check", "B check", "C check", "A apply", "B apply",
+                                             "C apply"}));
     EXPECT_EQ(sheet->EndCode(), 1);
 }
 
@@ -322,9 +324,9 @@ TEST(PropertySheet, TabWidthsAndStripHeight)
     EXPECT_EQ(tab->GetEntry(0).fWidth, 64); // never below the minimum
     EXPECT_EQ(tab->GetEntry(1).fWidth,
               metrics.horizontalAdvance(QStringLiteral("A rather long title for one tab")) + 7);
-    EXPECT_EQ(tab->StripHeight(), std::max(metrics.boundingRect(QStringLiteral("(|&y#")).height(),
-                                           metrics.height()) +
-                                      10);
+    EXPECT_EQ(tab->StripHeight(),
+              std::max(metrics.boundingRect(QStringLiteral("(|&y#")).height(), metrics.height()) +
+                  10);
     tab->SetMinTabWidth(90);
     EXPECT_EQ(tab->GetEntry(0).fWidth, 90);
     tab->SetMinTabWidth(0);

@@ -13,7 +13,6 @@
 #include "shell/TDocManager.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
-#include "support/TRecordedBoxes.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
@@ -21,6 +20,7 @@
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
+#include "support/TRecordedBoxes.h"
 
 #include <QTest>
 

@@ -210,12 +210,12 @@ TEST_F(RuleTest, EngravedAndSolidDrawing)
     TTestDC engraved;
     rule->GetPiece()->Paint(engraved);
     EXPECT_EQ(engraved.DrawingLog(), "[1] Rectangle 0, 0, 371, 19\n" // the page background
-                                 "[1] MoveTo 15, 10\n"
-                                 "[1] LineTo 15, 8\n"
-                                 "[1] LineTo 355, 8\n"
-                                 "[1] LineTo 355, 10\n"
-                                 "[1] LineTo 15, 10\n"
-                                 "BitBlt 15, 40, 370, 18, 1, 0, 0\n");
+                                     "[1] MoveTo 15, 10\n"
+                                     "[1] LineTo 15, 8\n"
+                                     "[1] LineTo 355, 8\n"
+                                     "[1] LineTo 355, 10\n"
+                                     "[1] LineTo 15, 10\n"
+                                     "BitBlt 15, 40, 370, 18, 1, 0, 0\n");
     std::vector<TTestDC::TCall> lines = engraved.CallsNamed("LineTo");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1].pen, TPen::Black());
@@ -229,8 +229,8 @@ TEST_F(RuleTest, EngravedAndSolidDrawing)
     TTestDC solid;
     rule->GetPiece()->Paint(solid);
     EXPECT_EQ(solid.DrawingLog(), "[1] Rectangle 0, 0, 371, 24\n"
-                              "[1] Rectangle 15, 8, 355, 13\n"
-                              "BitBlt 15, 40, 370, 23, 1, 0, 0\n");
+                                  "[1] Rectangle 15, 8, 355, 13\n"
+                                  "BitBlt 15, 40, 370, 23, 1, 0, 0\n");
     std::vector<TTestDC::TCall> boxes = solid.CallsNamed("Rectangle");
     EXPECT_EQ(boxes[1].pen, TPen::Black());
     EXPECT_EQ(boxes[1].brush, TBrush::Black());
@@ -244,10 +244,10 @@ TEST_F(RuleTest, PrintedInBlackAtPageCoordinates)
     TTestDC printer(640, 480, true);
     rule->GetPiece()->Paint(printer);
     EXPECT_EQ(printer.DrawingLog(), "MoveTo 30, 50\n"
-                                "LineTo 30, 48\n"
-                                "LineTo 370, 48\n"
-                                "LineTo 370, 50\n"
-                                "LineTo 30, 50\n");
+                                    "LineTo 30, 48\n"
+                                    "LineTo 370, 48\n"
+                                    "LineTo 370, 50\n"
+                                    "LineTo 30, 50\n");
     for (const TTestDC::TCall& call : printer.CallsNamed("LineTo"))
         EXPECT_EQ(call.pen, TPen::Black());
 

@@ -1,14 +1,17 @@
 // The program's shell as a user meets it, offscreen: the menus, tool bar and
 // keys with their commands and states, the recent files, dropped files, help
 // mode, the page windows in the MDI client, and the placement written at close.
-#include "platform/MessageBox.h"
+#include "dialogs/TBAInsertDlg.h"
+#include "dialogs/TVirtualKeyboardDlg.h"
+#include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/TFileDialog.h"
-#include "platform/qt/QtKeys.h"
-#include "resources/TAcceleratorResource.h"
 #include "platform/THelpEngine.h"
+#include "platform/qt/QtKeys.h"
 #include "resources/CommandIds.h"
+#include "resources/TAcceleratorResource.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
@@ -24,9 +27,6 @@
 #include "shell/kvadTipStatusBar.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
-#include "dialogs/TBAInsertDlg.h"
-#include "dialogs/TVirtualKeyboardDlg.h"
-#include "document/TStorageObjectMain.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TStorageObjectText.h"
 
@@ -42,17 +42,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 
-namespace {
+namespace
+{
 
 struct THelpCall {
     unsigned command;
     unsigned long data;
 };
 
-class Shell : public ::testing::Test {
+class Shell : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -163,7 +165,10 @@ class Shell : public ::testing::Test {
     {
         QTest::keyClick(widget, key, modifiers);
     }
-    QWidget* Focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : Frame(); }
+    QWidget* Focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : Frame();
+    }
     int HelpCallsOf(unsigned command)
     {
         int n = 0;
@@ -189,9 +194,9 @@ TEST_F(Shell, TheStartOpensOneUntitledPageAndTheMergedMenuBar)
     ASSERT_EQ(PageCount(), 1);
     EXPECT_EQ(Client()->CurrentPage()->View()->GetDocPath(), "");
     EXPECT_EQ(Client()->CurrentPage()->windowTitle().toStdString(), "Untitled");
-    EXPECT_EQ(BarTitles(), (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert",
-                                                     "For&mat", "&Color", "&Link", "Web &Publish",
-                                                     "&Window", "&Help"}));
+    EXPECT_EQ(BarTitles(),
+              (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert", "For&mat", "&Color",
+                                        "&Link", "Web &Publish", "&Window", "&Help"}));
     // The page menu goes with the last page window.
     ASSERT_TRUE(Frame()->RouteCommand(CM_WINDOWCLOSEALL));
     Settle();
@@ -216,11 +221,10 @@ TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
     Start();
     Frame()->RefreshMenu();
     EXPECT_EQ(Items(Frame()->FilePopup()),
-              (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-",
-                                        "&Save\tCtrl+S", "Save &As...", "Save &text only...", "-",
-                                        "Import text file...", "-", "&Print...", "-",
-                                        "Web page title...", "Web page password...", "-", "-",
-                                        "E&xit\tAlt+F4"}));
+              (std::vector<std::string>{
+                  "&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-", "&Save\tCtrl+S", "Save &As...",
+                  "Save &text only...", "-", "Import text file...", "-", "&Print...", "-",
+                  "Web page title...", "Web page password...", "-", "-", "E&xit\tAlt+F4"}));
     EXPECT_EQ(Items(Frame()->MenuBarPopups().back()),
               (std::vector<std::string>{"&Contents", "Search for Help on", "&How to Use Help", "-",
                                         "&About Quillfen..."}));
@@ -246,12 +250,11 @@ TEST_F(Shell, TheToolBarHasEighteenButtonsThatFollowTheirEnablers)
     Start();
     TTipControlBar* bar = Frame()->ToolBarWindow();
     ASSERT_EQ(static_cast<void*>(ToolBar), static_cast<void*>(bar));
-    const std::vector<int> expected = {CM_FILENEW,      CM_FILEOPEN,       CM_FILESAVE,
-                                       CM_EDITCUT,      CM_EDITCOPY,       CM_EDITPASTE,
-                                       CM_VIEWBROWSER,  CM_INSERTTEXT,     CM_INSERTRULE,
-                                       CM_INSERTIMAGE,  CM_INSERTLIST,     CM_INSERTLISTITEM,
-                                       CM_TOOLBOLD,     CM_TOOLITALIC,     CM_FORMATCENTER,
-                                       CM_EDITSPELLING, CM_PUBLISHUPDATE,  CM_HELPCONTENTS};
+    const std::vector<int> expected = {
+        CM_FILENEW,      CM_FILEOPEN,       CM_FILESAVE,    CM_EDITCUT,    CM_EDITCOPY,
+        CM_EDITPASTE,    CM_VIEWBROWSER,    CM_INSERTTEXT,  CM_INSERTRULE, CM_INSERTIMAGE,
+        CM_INSERTLIST,   CM_INSERTLISTITEM, CM_TOOLBOLD,    CM_TOOLITALIC, CM_FORMATCENTER,
+        CM_EDITSPELLING, CM_PUBLISHUPDATE,  CM_HELPCONTENTS};
     std::vector<int> ids;
     for (kvadButtonGadget* button : bar->Buttons()) {
         ids.push_back(button->GetCommand());
@@ -335,17 +338,21 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
         std::function<bool()> done;
     } rows[] = {
         // The page's table before Reload in table 100.
-        {Qt::Key_R, ctrl, 0, [&] {
+        {Qt::Key_R, ctrl, 0,
+         [&] {
              rule = root->GetChildren().back();
              return rule->GetKind() == ekHR;
          }},
         // The same before the spare of table 100.
         {Qt::Key_Delete, ctrl, 0, [&] { return root->GetUndoElement() == rule; }},
-        {Qt::Key_Backspace, alt, 0, [&] { return root->GetChildren().back() == rule; }}, // table 100
-        {Qt::Key_L, ctrl | shift, 0, [&] { return root->GetChildren().back()->GetKind() == ekList; }},
+        {Qt::Key_Backspace, alt, 0,
+         [&] { return root->GetChildren().back() == rule; }}, // table 100
+        {Qt::Key_L, ctrl | shift, 0,
+         [&] { return root->GetChildren().back()->GetKind() == ekList; }},
         {Qt::Key_L, ctrl, 0, [&] { return root->GetChildren().back()->GetChildren().size() == 2; }},
         // The application's: the virtual keyboard opens.
-        {Qt::Key_K, ctrl, 0, [&] {
+        {Qt::Key_K, ctrl, 0,
+         [&] {
              TVirtualKeyboardDlg* keyboard = kvadApp::Instance()->GetVirtualKeyboard();
              return keyboard != nullptr && keyboard->IsWindowOpen();
          }},
@@ -498,7 +505,8 @@ TEST_F(Shell, DroppedFilesOpenByTheirTemplatesOnce)
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(htm)),
                   QUrl::fromLocalFile(QString::fromStdString(html)),
                   QUrl::fromLocalFile(QString::fromStdString(txt)),
-                  QUrl::fromLocalFile(QString::fromStdString(htm)), QUrl("http://example.com/x.htm")});
+                  QUrl::fromLocalFile(QString::fromStdString(htm)),
+                  QUrl("http://example.com/x.htm")});
     // The toolkit hands a drop only to the window that took the drag's entry.
     QDragEnterEvent enter(QPoint(50, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Frame(), &enter);
@@ -647,9 +655,9 @@ TEST_F(Shell, TwoPagesCascadedAndTiled)
         "first.htm", "<HTML><HEAD><TITLE>First</TITLE></HEAD><BODY><H1>A first page</H1>\n"
                      "<P>Some text of the first page, long enough to wrap at the window's edge "
                      "when the window is narrow.</P><HR><UL><LI>one<LI>two</UL></BODY></HTML>\n");
-    const std::string second = MakeFile(
-        "second.htm", "<HTML><BODY BGCOLOR=\"#FFFFE0\"><H2>The second page</H2>\n"
-                      "<P>Its own text.</P></BODY></HTML>\n");
+    const std::string second =
+        MakeFile("second.htm", "<HTML><BODY BGCOLOR=\"#FFFFE0\"><H2>The second page</H2>\n"
+                               "<P>Its own text.</P></BODY></HTML>\n");
     fApp->OpenDroppedFiles({TFileDrop(first, 0, 0, true), TFileDrop(second, 0, 0, true)});
     ASSERT_EQ(PageCount(), 2);
     const QList<kvadMDIChild*> pages = Client()->PageWindows();
@@ -673,9 +681,11 @@ TEST_F(Shell, TwoPagesCascadedAndTiled)
     EXPECT_LT(pages[0]->x(), pages[1]->x());
 }
 
-namespace {
+namespace
+{
 // An inline picture as the text element sees one: only its kind matters here.
-class TInlinePicture : public TStorageObject {
+class TInlinePicture : public TStorageObject
+{
   public:
     TInlinePicture() : TStorageObject(nullptr, nullptr) {}
     TElementKind GetKind() override { return ekImage; }
@@ -694,7 +704,8 @@ TEST_F(Shell, TheFormatPopupOpensWhatTheSelectedTextElementTakes)
     auto states = [&] {
         Frame()->RefreshMenu();
         const QList<QAction*> items = format->actions();
-        return std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[3]->isEnabled()};
+        return std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(),
+                                 items[3]->isEnabled()};
     };
     // The page root itself is selected: no text, all three grey.
     root->Select();
@@ -799,10 +810,12 @@ TEST(QtKeys, KeysAndModifiersAsTheTablesNumberThem)
         int qtKey;
         int virtualKey;
     } rows[] = {
-        {Qt::Key_A, VK_A},         {Qt::Key_Z, VK_Z},           {Qt::Key_0, VK_0},
-        {Qt::Key_F1, VK_F1},       {Qt::Key_F7, VK_F7},         {Qt::Key_Delete, VK_DELETE},
-        {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Escape, VK_ESCAPE},
-        {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Percent, 0},
+        {Qt::Key_A, VK_A},           {Qt::Key_Z, VK_Z},
+        {Qt::Key_0, VK_0},           {Qt::Key_F1, VK_F1},
+        {Qt::Key_F7, VK_F7},         {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Backspace, VK_BACK},
+        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_CapsLock, VK_CAPITAL},
+        {Qt::Key_Percent, 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(VirtualKeyOf(row.qtKey), row.virtualKey) << row.qtKey;

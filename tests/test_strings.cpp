@@ -4,15 +4,17 @@
 
 TEST(Strings, CaseFoldingCoversAccentedLetters)
 {
-    struct Row { const char* a; const char* b; bool equal; };
+    struct Row {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
     const Row rows[] = {
-        {"IMG", "img", true},
-        {"\xC9t\xE9", "\xE9T\xC9", true},     // accented E both ways
-        {"\x8A", "\x9A", true},               // S caron
-        {"\x9F", "\xFF", true},               // Y diaeresis
-        {"\xD7", "\xF7", false},              // times and divide are not a pair
-        {"abc", "abd", false},
-        {"ab", "abc", false},
+        {"IMG", "img", true},    {"\xC9t\xE9", "\xE9T\xC9", true}, // accented E both ways
+        {"\x8A", "\x9A", true},                                    // S caron
+        {"\x9F", "\xFF", true},                                    // Y diaeresis
+        {"\xD7", "\xF7", false}, // times and divide are not a pair
+        {"abc", "abd", false},   {"ab", "abc", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(EqualsNoCase(row.a, row.b), row.equal) << row.a << " / " << row.b;

@@ -83,7 +83,8 @@ TEST_F(TextCaret, ClickOffTheLinesDropsTheSelectionWithItsHighlight)
 
 TEST_F(TextCaret, ReleaseOnAnInlineElementSelectsItsCharacter)
 {
-    TStorageObjectText* text = AddText(pkP, "ab\x1b" "cd");
+    TStorageObjectText* text = AddText(pkP, "ab\x1b"
+                                            "cd");
     LayOut(text);
     // The box stands at x 16 to 26.
     text->LButtonDown(kLeft, TPoint(20, kY));
@@ -109,9 +110,9 @@ TEST_F(TextCaret, DoubleClickSelectsAWordOnItsOwnLine)
         int start, end; // the selection
         const char* highlight;
     } cases[] = {
-        {9, kY, 0, 4, "####........."},  // "abc" and its blank
-        {25, kY, 0, 4, "####........."}, // on the blank after "abc"
-        {50, kY, 4, 9, "....#####...."}, // "defgh": its blank ends the line
+        {9, kY, 0, 4, "####........."},   // "abc" and its blank
+        {25, kY, 0, 4, "####........."},  // on the blank after "abc"
+        {50, kY, 4, 9, "....#####...."},  // "defgh": its blank ends the line
         {5, 30, 10, 12, "..........##."}, // "ij" on the second line
     };
     for (const TCase& c : cases) {
@@ -136,7 +137,8 @@ TEST_F(TextCaret, DoubleClickSelectsAWordOnItsOwnLine)
 
 TEST_F(TextCaret, DoubleClickOnALinkedImageEditsTheLink)
 {
-    TStorageObjectText* text = AddText(pkP, "ab\x1b" "cd");
+    TStorageObjectText* text = AddText(pkP, "ab\x1b"
+                                            "cd");
     auto* link = new TStorageObjectAnchor(text, &view);
     text->SetLink(2, 3, link);
     LayOut(text);
@@ -175,7 +177,8 @@ TEST_F(TextCaret, RightClickShowsTheMenuOfTheElementOrOfTheInlineElement)
         shown.at = at;
         shown.changes = TContextMenu::Changes();
     });
-    TStorageObjectText* text = AddText(pkP, "abc\x1b" "de");
+    TStorageObjectText* text = AddText(pkP, "abc\x1b"
+                                            "de");
     LayOut(text);
     text->LButtonDown(kLeft, TPoint(9, kY));
     ASSERT_EQ(text->GetCaret(), 1);
@@ -220,7 +223,8 @@ TEST_F(TextCaret, RightClickShowsTheMenuOfTheElementOrOfTheInlineElement)
 
 TEST_F(TextCaret, CursorsAndDeselect)
 {
-    TStorageObjectText* text = AddText(pkP, "ab\x1b" "c");
+    TStorageObjectText* text = AddText(pkP, "ab\x1b"
+                                            "c");
     LayOut(text);
     EXPECT_EQ(text->CursorAtPoint(TPoint(4, kY)), crIBeam);
     EXPECT_EQ(text->CursorAtPoint(TPoint(20, kY)), 777);

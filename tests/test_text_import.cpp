@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class TextImport : public ::testing::Test {
+class TextImport : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -51,7 +53,8 @@ class TextImport : public ::testing::Test {
                 EXPECT_EQ(data.fSizeCode, 0);
                 EXPECT_EQ(data.fSizeStep, 0);
                 if (chars[std::size_t(i)] == '\r') {
-                    TStorageObjectEOL* lineBreak = data.fObject ? data.fObject->AsEOL(data.fObject) : nullptr;
+                    TStorageObjectEOL* lineBreak =
+                        data.fObject ? data.fObject->AsEOL(data.fObject) : nullptr;
                     EXPECT_NE(lineBreak, nullptr) << "a CR without its line break";
                     if (lineBreak) {
                         EXPECT_EQ(lineBreak->GetParent(), text);
@@ -96,8 +99,17 @@ TEST_F(TextImport, CutsAtTheBreakAndKeepsEveryCharacter)
         // The last N - 1 characters are never a break: their line feeds are blanks.
         {"a break of three", "\n\n\n", "a\n\n\nb\n\nc", {"a", "b| c"}},
         {"the end inside a longer break", "abc", "xab", {"xab"}},
-        {"ESC and NUL cannot be text", nullptr, std::string("a\x1b" "b\0c", 5), {"a b c"}},
-        {"byte 255 is a character", nullptr, std::string("a\xff") + "b", {"a\xff" "b"}},
+        {"ESC and NUL cannot be text",
+         nullptr,
+         std::string("a\x1b"
+                     "b\0c",
+                     5),
+         {"a b c"}},
+        {"byte 255 is a character",
+         nullptr,
+         std::string("a\xff") + "b",
+         {"a\xff"
+          "b"}},
     };
     for (const ImportCase& c : cases) {
         TAppData::SetString(sidParagraphBreak, c.paragraphBreak ? c.paragraphBreak : "\n\n");

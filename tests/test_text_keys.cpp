@@ -177,7 +177,7 @@ TEST_F(TextKeys, TypingTakesTheFormatAndLinkAtTheCaret)
     const int& deaths = sAnchorDeaths;
     TStorageObjectText* text = AddText(pkP, "abcd");
     auto* link = new TCountedAnchor(text, &view);
-    text->SetLink(1, 3, link); // "bc"
+    text->SetLink(1, 3, link);                   // "bc"
     text->GetCharData()[4].fStyle = csUnderline; // the sentinel
     LayOut(text);
     struct TCase {
@@ -224,7 +224,7 @@ TEST_F(TextKeys, CharactersThatAreNotTyped)
     LayOut(text);
     Click(text, 1);
     text->Char(0x20AC, 1, 0); // a character code page 1252 lacks
-    text->Char(VK_TAB, 1, 0);  // Tab outside PRE
+    text->Char(VK_TAB, 1, 0); // Tab outside PRE
     text->Char(VK_ESCAPE, 1, 0);
     text->Char(VK_BACK, 1, 0);
     SetKeyStateHandler([](int vk) { return vk == VK_CONTROL; });
@@ -232,7 +232,8 @@ TEST_F(TextKeys, CharactersThatAreNotTyped)
     SetKeyStateHandler(nullptr);
     EXPECT_EQ(text->GetText(), "ab ");
     text->Char(0x80, 1, 0); // the euro sign's byte is text
-    EXPECT_EQ(text->GetText(), "a\x80" "b ");
+    EXPECT_EQ(text->GetText(), "a\x80"
+                               "b ");
 
     TStorageObjectText* pre = AddText(pkPre, "ab");
     LayOut(pre, 0, 400, 40);
@@ -306,17 +307,20 @@ TEST_F(TextKeys, EnterInsertsALineBreakAtTheCaretKeepingTheSelection)
 TEST_F(TextKeys, BackspaceAndDeleteAtTheEdgesAndOverInlineElements)
 {
     bool boxGone = false;
-    TStorageObjectText* text = AddText(pkP, "a\x1b" "b");
+    TStorageObjectText* text = AddText(pkP, "a\x1b"
+                                            "b");
     dynamic_cast<TInlineTestBox*>(text->GetCharData()[1].fObject)->destroyed = &boxGone;
     LayOut(text);
 
     Click(text, 0);
     Press(text, VK_BACK); // at 0: nothing
-    EXPECT_EQ(text->GetText(), "a\x1b" "b ");
+    EXPECT_EQ(text->GetText(), "a\x1b"
+                               "b ");
     text->SetCaret(3);
     text->SetSelection(3, 3);
     Press(text, VK_DELETE); // on the sentinel: nothing
-    EXPECT_EQ(text->GetText(), "a\x1b" "b ");
+    EXPECT_EQ(text->GetText(), "a\x1b"
+                               "b ");
     Press(text, VK_LEFT);
     Press(text, VK_BACK); // the inline element goes with its character
     EXPECT_EQ(text->GetText(), "ab ");
@@ -419,7 +423,8 @@ class TextClipboard : public TextKeys
 
 TEST_F(TextClipboard, CutAndPasteKeepFormatsAndInlineElementsInsideTheProgram)
 {
-    TStorageObjectText* source = AddText(pkP, "ab\x1b" "cd");
+    TStorageObjectText* source = AddText(pkP, "ab\x1b"
+                                              "cd");
     // A real image on the object character: only images and line breaks travel.
     TCharData& object = source->GetCharData()[2];
     delete object.fObject;
@@ -450,7 +455,8 @@ TEST_F(TextClipboard, CutAndPasteKeepFormatsAndInlineElementsInsideTheProgram)
     target->LButtonUp(0, TPoint(9, y));
     ASSERT_EQ(target->GetSelEnd(), 1);
     target->CmPaste();
-    EXPECT_EQ(target->GetText(), "wb\x1b" "cz ");
+    EXPECT_EQ(target->GetText(), "wb\x1b"
+                                 "cz ");
     EXPECT_EQ(target->GetCaret(), 1);
     EXPECT_EQ(target->GetSelStart(), 1);
     EXPECT_EQ(target->GetSelEnd(), 1);
@@ -467,7 +473,9 @@ TEST_F(TextClipboard, CutAndPasteKeepFormatsAndInlineElementsInsideTheProgram)
     target->SetCaret(4);
     target->SetSelection(4, 4);
     target->CmPaste();
-    EXPECT_EQ(target->GetText(), "wb\x1b" "cb\x1b" "cz ");
+    EXPECT_EQ(target->GetText(), "wb\x1b"
+                                 "cb\x1b"
+                                 "cz ");
     EXPECT_NE(target->GetCharData()[5].fObject, data[2].fObject);
 
     // Over a selection made forwards, the caret at its end: "wb" goes.
@@ -475,7 +483,10 @@ TEST_F(TextClipboard, CutAndPasteKeepFormatsAndInlineElementsInsideTheProgram)
     target->SetSelectedBit(0, 2);
     target->SetCaret(2);
     target->CmPaste();
-    EXPECT_EQ(target->GetText(), "b\x1b" "c\x1b" "cb\x1b" "cz ");
+    EXPECT_EQ(target->GetText(), "b\x1b"
+                                 "c\x1b"
+                                 "cb\x1b"
+                                 "cz ");
     EXPECT_EQ(target->GetCaret(), 0);
     EXPECT_EQ(Highlight(target), "..........");
     EXPECT_EQ(clipboard.opens, clipboard.closes);
@@ -512,26 +523,32 @@ TEST_F(TextClipboard, PlainPasteTakesTheCaretsFormat)
 
 TEST_F(TextClipboard, FormInputsAreLeftBehindOnlyAfterTheQuestion)
 {
-    TStorageObjectText* text = AddText(pkP, "a\x1b" "b\x1b" "c", ekInput);
+    TStorageObjectText* text = AddText(pkP,
+                                       "a\x1b"
+                                       "b\x1b"
+                                       "c",
+                                       ekInput);
     LayOut(text);
     int questions = 0;
     int answer = IDNO;
-    SetMessageBoxHandler([&](const std::string& message, const std::string& caption,
-                             unsigned flags) {
-        ++questions;
-        EXPECT_EQ(message,
-                  "Form widgets will not be copied to the clipboard. Do you wish to continue?");
-        EXPECT_EQ(caption, "Clipboard warning");
-        EXPECT_EQ(flags & MB_TYPEMASK, unsigned(MB_YESNO));
-        return answer;
-    });
+    SetMessageBoxHandler(
+        [&](const std::string& message, const std::string& caption, unsigned flags) {
+            ++questions;
+            EXPECT_EQ(message,
+                      "Form widgets will not be copied to the clipboard. Do you wish to continue?");
+            EXPECT_EQ(caption, "Clipboard warning");
+            EXPECT_EQ(flags & MB_TYPEMASK, unsigned(MB_YESNO));
+            return answer;
+        });
     text->SetSelection(0, 5);
     text->SetSelectedBit(0, 5);
     text->SetCaret(5);
     text->CmCut();
     // No: nothing copied or cut, the selection dropped at the caret.
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(text->GetText(), "a\x1b" "b\x1b" "c ");
+    EXPECT_EQ(text->GetText(), "a\x1b"
+                               "b\x1b"
+                               "c ");
     EXPECT_FALSE(clipboard.Holds(TClipboard::kTextFormat));
     EXPECT_EQ(Highlight(text), "......");
     EXPECT_EQ(text->GetSelStart(), 5);
@@ -567,12 +584,14 @@ TEST_F(TextClipboard, RandomEditingKeepsTheTextWhole)
     TMessageBoxHandler old = SetMessageBoxHandler(
         [](const std::string&, const std::string&, unsigned) { return IDYES; });
     TOvertypeBar overtype;
-    TStorageObjectText* text = AddText(pkP, "ab\x1b" "cd efg\x1b" "hij klm");
+    TStorageObjectText* text = AddText(pkP, "ab\x1b"
+                                            "cd efg\x1b"
+                                            "hij klm");
     auto* link = new TStorageObjectAnchor(text, &view);
     text->SetLink(3, 9, link);
     LayOut(text, 0, 80);
-    const unsigned keys[] = {VK_BACK, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT,
-                             VK_DOWN, VK_INSERT, VK_DELETE, VK_B, VK_I, VK_SUBTRACT};
+    const unsigned keys[] = {VK_BACK, VK_END,    VK_HOME,   VK_LEFT, VK_UP, VK_RIGHT,
+                             VK_DOWN, VK_INSERT, VK_DELETE, VK_B,    VK_I,  VK_SUBTRACT};
     const unsigned chars[] = {'x', ' ', VK_RETURN, VK_TAB, 'y', 0xE9};
     unsigned seed = 12345;
     auto next = [&seed](unsigned n) {
@@ -583,16 +602,37 @@ TEST_F(TextClipboard, RandomEditingKeepsTheTextWhole)
         const int mods = int(next(4)) == 0 ? int(next(4)) : kNone;
         const TPoint p(int(next(100)), int(next(80)));
         switch (next(9)) {
-        case 0: case 1: case 2: Press(text, keys[next(12)], mods); break;
-        case 3: case 4: text->Char(chars[next(6)], 1, 0); break;
-        case 5: text->LButtonDown(kLeft, p); text->MouseMove(kLeft, TPoint(int(next(100)), p.y)); text->LButtonUp(0, p); break;
-        case 6: text->LButtonDblClk(kLeft, p); break;
-        case 7: StatusBar = next(2) ? &overtype : nullptr; break;
+        case 0:
+        case 1:
+        case 2:
+            Press(text, keys[next(12)], mods);
+            break;
+        case 3:
+        case 4:
+            text->Char(chars[next(6)], 1, 0);
+            break;
+        case 5:
+            text->LButtonDown(kLeft, p);
+            text->MouseMove(kLeft, TPoint(int(next(100)), p.y));
+            text->LButtonUp(0, p);
+            break;
+        case 6:
+            text->LButtonDblClk(kLeft, p);
+            break;
+        case 7:
+            StatusBar = next(2) ? &overtype : nullptr;
+            break;
         default:
             switch (next(3)) {
-            case 0: text->CmCopy(); break;
-            case 1: text->CmCut(); break;
-            default: text->CmPaste(); break;
+            case 0:
+                text->CmCopy();
+                break;
+            case 1:
+                text->CmCut();
+                break;
+            default:
+                text->CmPaste();
+                break;
             }
         }
         const std::string& now = text->GetText();

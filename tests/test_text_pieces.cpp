@@ -11,8 +11,8 @@
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
-#include "support/TTextEditFixture.h"
 #include "support/TTestDC.h"
+#include "support/TTextEditFixture.h"
 #include "text/TMOText.h"
 #include "text/TStorageObjectText.h"
 

@@ -35,7 +35,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kLeftMargin = 10;
 constexpr int kRightMargin = 12;
@@ -44,7 +45,8 @@ constexpr int kBottomMargin = 20;
 
 // A block of a set size: it stands where the flow of its container is and
 // leaves the flow below itself, as every element of a page does.
-class TBlock : public TStorageObject {
+class TBlock : public TStorageObject
+{
   public:
     TBlock(TStorageObject* parent, kvadWindowView* view, int width, int height)
         : TStorageObject(parent, view), fWidth(width), fHeight(height)
@@ -73,7 +75,8 @@ struct TMessage {
     unsigned type;
 };
 
-class ViewCore : public ::testing::Test {
+class ViewCore : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -90,15 +93,15 @@ class ViewCore : public ::testing::Test {
         ASSERT_NE(mkdtemp(folder), nullptr);
         fFolder = folder;
 
-        fOldBoxes = SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                unsigned type) {
-            messages.push_back({text, caption, type});
-            if (answers.empty())
-                return DefaultMessageBoxAnswer(type);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        fOldBoxes = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned type) {
+                messages.push_back({text, caption, type});
+                if (answers.empty())
+                    return DefaultMessageBoxAnswer(type);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
         fOldDialogs = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
             EXPECT_EQ(kind, TFileDialogKind::Save);
             dialogs.push_back(data);
@@ -190,10 +193,10 @@ TEST_F(ViewCore, OpeningGoesByTheExtension)
         bool modified;
     } rows[] = {
         {"page.htm", true, false},
-        {"PAGE.HTML", true, false},   // case is ignored
-        {"form.tpl", false, true},    // a template is never overwritten
+        {"PAGE.HTML", true, false}, // case is ignored
+        {"form.tpl", false, true},  // a template is never overwritten
         {"form.TPL", false, true},
-        {"page.xyz", false, false},   // read as HTML, saved under a new name
+        {"page.xyz", false, false}, // read as HTML, saved under a new name
         {"page.htm.bak", false, false},
         {"noextension", false, false},
     };
@@ -246,14 +249,15 @@ TEST_F(ViewCore, DefaultDocumentTypeJoinsAHeadWithoutOne)
         const char* after;
     } rows[] = {
         {"", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
-         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"},          // no line end first
+         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"}, // no line end first
         {"<META NAME=\"x\">", "<!DOCTYPE y>", "<META NAME=\"x\">\r\n<!DOCTYPE y>"},
-        {"<!doctype html>", "<!DOCTYPE y>", "<!doctype html>"},           // any case counts
-        {"<META NAME=\"x\">", "", "<META NAME=\"x\">"},                     // nothing to add
+        {"<!doctype html>", "<!DOCTYPE y>", "<!doctype html>"}, // any case counts
+        {"<META NAME=\"x\">", "", "<META NAME=\"x\">"},         // nothing to add
     };
     for (const Row& row : rows) {
         TAppData::SetString(sidDefaultDocType, row.setting);
-        Open("", QSize(400, 300), [&](kvadWindowView& v) { *v.GetRoot()->GetHeadText() = row.head; });
+        Open("", QSize(400, 300),
+             [&](kvadWindowView& v) { *v.GetRoot()->GetHeadText() = row.head; });
         EXPECT_EQ(*view->GetRoot()->GetHeadText(), row.after) << row.head;
     }
 }
@@ -274,7 +278,8 @@ TEST_F(ViewCore, LayoutGivesThePageExtentAndTheScrollRanges)
     };
     for (const Row& row : rows) {
         Open("", QSize(400, 300), [&](kvadWindowView& v) {
-            v.GetRoot()->GetChildren().push_back(new TBlock(v.GetRoot(), &v, row.width, row.height));
+            v.GetRoot()->GetChildren().push_back(
+                new TBlock(v.GetRoot(), &v, row.width, row.height));
         });
         widget->ScrollTo(30, 40);
         view->LayoutPage();
@@ -283,9 +288,12 @@ TEST_F(ViewCore, LayoutGivesThePageExtentAndTheScrollRanges)
         EXPECT_EQ(view->GetDocHeight(), docHeight) << row.what;
         EXPECT_EQ(view->GetDocWidth(), docWidth) << row.what;
         EXPECT_EQ(widget->IsScrollBarEnabled(TScrollBarSide::Vertical), row.vertical) << row.what;
-        EXPECT_EQ(widget->IsScrollBarEnabled(TScrollBarSide::Horizontal), row.horizontal) << row.what;
-        EXPECT_EQ(widget->YRange(), row.vertical ? docHeight + kBottomMargin - client.cy : 1) << row.what;
-        EXPECT_EQ(widget->XRange(), row.horizontal ? docWidth + kRightMargin - client.cx : 1) << row.what;
+        EXPECT_EQ(widget->IsScrollBarEnabled(TScrollBarSide::Horizontal), row.horizontal)
+            << row.what;
+        EXPECT_EQ(widget->YRange(), row.vertical ? docHeight + kBottomMargin - client.cy : 1)
+            << row.what;
+        EXPECT_EQ(widget->XRange(), row.horizontal ? docWidth + kRightMargin - client.cx : 1)
+            << row.what;
         EXPECT_EQ(widget->YPos(), row.vertical ? 40 : 0) << row.what;
         EXPECT_EQ(widget->XPos(), row.horizontal ? 30 : 0) << row.what;
         EXPECT_EQ(widget->GetAutoMode(), row.vertical || row.horizontal) << row.what;
@@ -375,7 +383,9 @@ TEST_F(ViewCore, EmptyPageGetsOneTextOnFocusWithoutChangingItsMark)
         const bool before = view->IsModified();
         view->EvSetFocus();
         ASSERT_EQ(ChildKinds(), std::vector<int>{ekText});
-        EXPECT_EQ(static_cast<TStorageObjectText*>(view->GetRoot()->GetChildren()[0])->GetParagraphKind(), 1);
+        EXPECT_EQ(
+            static_cast<TStorageObjectText*>(view->GetRoot()->GetChildren()[0])->GetParagraphKind(),
+            1);
         EXPECT_EQ(view->GetSelectedElement(), view->GetRoot()->GetChildren()[0]);
         EXPECT_EQ(view->IsModified(), before);
         view->EvSetFocus();
@@ -419,7 +429,8 @@ TEST_F(ViewCore, SaveKeepsTheOldFileAsBackupWhenTheSettingAsks)
         EXPECT_FALSE(view->IsModified());
         EXPECT_FALSE(view->CeFileSave());
         const std::string saved = Bytes(path);
-        EXPECT_EQ(saved.rfind("<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\nUntitled\r\n</TITLE>", 0), 0u) << saved;
+        EXPECT_EQ(saved.rfind("<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\nUntitled\r\n</TITLE>", 0), 0u)
+            << saved;
         EXPECT_NE(saved.find("\r\n</BODY>\r\n\r\n</HTML>\r\n"), std::string::npos) << saved;
         if (autoSave) {
             EXPECT_EQ(Bytes(Path("page.bck")), "old page\n");
@@ -440,7 +451,8 @@ TEST_F(ViewCore, FirstSaveAsksForANameAndMakesNoBackup)
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].filter, "HTML files (*.htm)|*.html;*.htm|");
     EXPECT_EQ(dialogs[0].fileName, "Index.htm");
-    EXPECT_EQ(dialogs[0].flags, unsigned(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER));
+    EXPECT_EQ(dialogs[0].flags,
+              unsigned(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER));
     EXPECT_EQ(view->GetDocPath(), choice);
     EXPECT_EQ(Files(), std::vector<std::string>{"first.htm"});
 }
@@ -480,8 +492,9 @@ TEST_F(ViewCore, TheChosenNameGetsItsExtensionAndIsCleaned)
         }
         ASSERT_EQ(messages.size(), 1u) << row.chosen;
         EXPECT_EQ(messages[0].caption, "Warning");
-        EXPECT_NE(messages[0].text.find(row.message == 68 ? "contains a charcter" : "contains charcters"),
-                  std::string::npos)
+        EXPECT_NE(
+            messages[0].text.find(row.message == 68 ? "contains a charcter" : "contains charcters"),
+            std::string::npos)
             << messages[0].text;
         EXPECT_NE(messages[0].text.find(std::string("\"") + row.saved + "\"."), std::string::npos);
     }
@@ -499,7 +512,8 @@ TEST_F(ViewCore, ANameChangedAfterTheDialogIsAskedAboutBeforeItIsReplaced)
         choice = Path("my page");
         const TSaveResult result = view->SaveRoad();
         ASSERT_EQ(messages.size(), 2u);
-        EXPECT_EQ(messages[1].text, "The file \"" + taken + "\" already exists.\rDo you want to replace it?");
+        EXPECT_EQ(messages[1].text,
+                  "The file \"" + taken + "\" already exists.\rDo you want to replace it?");
         EXPECT_EQ(messages[1].type, unsigned(MB_YESNO | MB_ICONQUESTION));
         if (answer == IDNO) {
             EXPECT_EQ(result, TSaveResult::Cancelled);
@@ -517,7 +531,8 @@ TEST_F(ViewCore, ANameChangedAfterTheDialogIsAskedAboutBeforeItIsReplaced)
 TEST_F(ViewCore, SaveAsIntoAFolderThatCannotBeWrittenKeepsTheOldPath)
 {
     PutBytes(Path("plain-file"), "x");
-    for (const std::string& target : {Path("no-such-folder/page.htm"), Path("plain-file/page.htm")}) {
+    for (const std::string& target :
+         {Path("no-such-folder/page.htm"), Path("plain-file/page.htm")}) {
         const std::string path = Path("page.htm");
         PutBytes(path, "old\n");
         Open(path);
@@ -564,7 +579,8 @@ TEST_F(ViewCore, SaveAsWritesUnderTheNewNameWithoutBackup)
 }
 
 // Writes beyond limit bytes fail (EFBIG) while it lives.
-class TFileSizeLimit {
+class TFileSizeLimit
+{
   public:
     explicit TFileSizeLimit(rlim_t limit)
     {

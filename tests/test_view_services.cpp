@@ -162,7 +162,8 @@ TEST_F(ViewWidgetTest, ClientDeviceContextDrawsIntoWhatTheWindowShows)
 }
 
 // A view being read, as the window life marks it.
-class TLoadingView : public kvadWindowView {
+class TLoadingView : public kvadWindowView
+{
   public:
     void SetLoading(int loading) { fLoading = loading; }
 };

@@ -319,11 +319,11 @@ class TStorageObjectText : public TSOLayout
     // How a measured run ended: the answer of MeasureRun and the line
     // fillers. Codes below rbLineEnd are runs a line may hold.
     enum TRunBreak : std::uint32_t {
-        rbWord = 0x1,          // a word; the index names its last character
-        rbBlank = 0x2,         // one blank
-        rbTab = 0x4,           // one tab, as wide as a blank
-        rbInput = 0x10,        // a form input
-        rbImage = 0x110,       // an image
+        rbWord = 0x1,           // a word; the index names its last character
+        rbBlank = 0x2,          // one blank
+        rbTab = 0x4,            // one tab, as wide as a blank
+        rbInput = 0x10,         // a form input
+        rbImage = 0x110,        // an image
         rbLineEnd = 0x20000000, // a line break, or an object character without a usable element
         rbTextEnd = 0x40000000, // the sentinel, or an index past the last character
     };

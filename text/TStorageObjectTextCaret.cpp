@@ -112,8 +112,8 @@ int TStorageObjectText::LButtonDown(unsigned flags, const TPoint& p)
     if (TSOLayout::LButtonDown(flags, p))
         return 1;
     TSOLayout* root = FindPageRoot();
-    TSOLayout* active = root != nullptr ? dynamic_cast<TSOLayout*>(root->GetActiveContainer())
-                                        : nullptr;
+    TSOLayout* active =
+        root != nullptr ? dynamic_cast<TSOLayout*>(root->GetActiveContainer()) : nullptr;
     if (active == nullptr || active->GetSelectedChild() != this)
         Select();
     fDragging = 1;

@@ -125,23 +125,56 @@ void TStorageObjectText::KeyDown(unsigned key)
         if (!both)
             break;
         switch (key) {
-        case VK_A: CmSamp(); break;
-        case VK_B: CmBold(); break;
-        case VK_C: CmCite(); break;
-        case VK_D: CmDfn(); break;
-        case VK_E: CmEm(); break;
-        case VK_F: CmSetFontSize(); break;
-        case VK_H: CmCreateHyperlink(); break;
-        case VK_I: CmItalic(); break;
-        case VK_K: CmKbd(); break;
-        case VK_O: CmCode(); break;
-        case VK_P: CmPlain(); break;
-        case VK_S: CmStrong(); break;
-        case VK_T: CmTt(); break;
-        case VK_U: CmUnderline(); break;
-        case VK_V: CmVar(); break;
-        case VK_ADD: CmCombineStylesOn(); break;
-        default: break;
+        case VK_A:
+            CmSamp();
+            break;
+        case VK_B:
+            CmBold();
+            break;
+        case VK_C:
+            CmCite();
+            break;
+        case VK_D:
+            CmDfn();
+            break;
+        case VK_E:
+            CmEm();
+            break;
+        case VK_F:
+            CmSetFontSize();
+            break;
+        case VK_H:
+            CmCreateHyperlink();
+            break;
+        case VK_I:
+            CmItalic();
+            break;
+        case VK_K:
+            CmKbd();
+            break;
+        case VK_O:
+            CmCode();
+            break;
+        case VK_P:
+            CmPlain();
+            break;
+        case VK_S:
+            CmStrong();
+            break;
+        case VK_T:
+            CmTt();
+            break;
+        case VK_U:
+            CmUnderline();
+            break;
+        case VK_V:
+            CmVar();
+            break;
+        case VK_ADD:
+            CmCombineStylesOn();
+            break;
+        default:
+            break;
         }
         break;
     }

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A channel mask's position and width, to widen its value to 8 bits.
 struct TChannel {
@@ -83,12 +84,17 @@ TScanState TBmpCodec::ReadHeader(const std::uint8_t* data, std::size_t size)
     if (fBits != 1 && fBits != 4 && fBits != 8 && fBits != 16 && fBits != 24 && fBits != 32)
         return TScanState::Invalid;
     if ((fCompression == 1 && fBits != 8) || (fCompression == 2 && fBits != 4) ||
-        (fCompression == 3 && fBits != 16 && fBits != 32) || ((fCompression == 1 || fCompression == 2) && fTopDown))
+        (fCompression == 3 && fBits != 16 && fBits != 32) ||
+        ((fCompression == 1 || fCompression == 2) && fTopDown))
         return TScanState::Invalid;
     if (fCompression == 0 && fBits == 16) {
-        fMasks[0] = 0x7C00; fMasks[1] = 0x03E0; fMasks[2] = 0x001F;
+        fMasks[0] = 0x7C00;
+        fMasks[1] = 0x03E0;
+        fMasks[2] = 0x001F;
     } else if (fCompression == 0 && fBits == 32) {
-        fMasks[0] = 0xFF0000; fMasks[1] = 0xFF00; fMasks[2] = 0xFF;
+        fMasks[0] = 0xFF0000;
+        fMasks[1] = 0xFF00;
+        fMasks[2] = 0xFF;
     }
     if (!SetSize(width, height))
         return TScanState::Invalid;
@@ -140,7 +146,8 @@ bool TBmpCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
     std::vector<std::uint32_t> colours(256, 0xFF000000u);
     for (int i = 0; i < fPaletteCount; ++i) {
         const std::uint8_t* e = data + fPalette + std::size_t(i) * std::size_t(fPaletteEntry);
-        colours[std::size_t(i)] = 0xFF000000u | (std::uint32_t(e[2]) << 16) | (std::uint32_t(e[1]) << 8) | e[0];
+        colours[std::size_t(i)] =
+            0xFF000000u | (std::uint32_t(e[2]) << 16) | (std::uint32_t(e[1]) << 8) | e[0];
     }
     TPixelImage out(w, h, colours[0]);
     const std::uint8_t* pixels = data + fPixels;
@@ -198,18 +205,26 @@ bool TBmpCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
         for (int x = 0; x < w; ++x) {
             std::uint32_t argb = 0;
             switch (fBits) {
-            case 1: argb = colours[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4: argb = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F]; break;
-            case 8: argb = colours[row[x]]; break;
+            case 1:
+                argb = colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                argb = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+                break;
+            case 8:
+                argb = colours[row[x]];
+                break;
             case 24: {
                 const std::uint8_t* s = row + std::size_t(x) * 3;
-                argb = 0xFF000000u | (std::uint32_t(s[2]) << 16) | (std::uint32_t(s[1]) << 8) | s[0];
+                argb =
+                    0xFF000000u | (std::uint32_t(s[2]) << 16) | (std::uint32_t(s[1]) << 8) | s[0];
                 break;
             }
             default: { // 16 or 32 bits through the channel masks
-                const std::uint32_t v = fBits == 16 ? ReadLE16(row + std::size_t(x) * 2) : ReadLE32(row + std::size_t(x) * 4);
-                argb = 0xFF000000u | (std::uint32_t(red.Value(v)) << 16) | (std::uint32_t(green.Value(v)) << 8) |
-                       std::uint32_t(blue.Value(v));
+                const std::uint32_t v = fBits == 16 ? ReadLE16(row + std::size_t(x) * 2)
+                                                    : ReadLE32(row + std::size_t(x) * 4);
+                argb = 0xFF000000u | (std::uint32_t(red.Value(v)) << 16) |
+                       (std::uint32_t(green.Value(v)) << 8) | std::uint32_t(blue.Value(v));
                 break;
             }
             }

@@ -8,7 +8,8 @@
 
 #include "platform/image/TImageDecoder.h"
 
-class TBmpCodec : public TImageDecoder {
+class TBmpCodec : public TImageDecoder
+{
   public:
     TScanState Scan(const std::uint8_t* data, std::size_t size) override;
     bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
@@ -17,14 +18,14 @@ class TBmpCodec : public TImageDecoder {
     TScanState ReadHeader(const std::uint8_t* data, std::size_t size);
 
     bool fHeaderRead = false;
-    std::size_t fNeed = 0;        // bytes the whole file needs, once the header is read
+    std::size_t fNeed = 0; // bytes the whole file needs, once the header is read
     int fBits = 0;
-    int fCompression = 0;         // 0 none, 1 RLE8, 2 RLE4, 3 channel masks
+    int fCompression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 channel masks
     bool fTopDown = false;
-    std::size_t fPalette = 0;     // offset of the colour table
-    int fPaletteCount = 0;        // entries present in the file (at most 256)
-    int fPaletteEntry = 4;        // bytes per entry: 3 for OS/2 1.x headers
-    std::size_t fPixels = 0;      // offset of the pixel data
-    std::size_t fPixelBytes = 0;  // bytes of pixel data
+    std::size_t fPalette = 0;    // offset of the colour table
+    int fPaletteCount = 0;       // entries present in the file (at most 256)
+    int fPaletteEntry = 4;       // bytes per entry: 3 for OS/2 1.x headers
+    std::size_t fPixels = 0;     // offset of the pixel data
+    std::size_t fPixelBytes = 0; // bytes of pixel data
     std::uint32_t fMasks[3] = {0, 0, 0};
 };

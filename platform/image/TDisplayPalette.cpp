@@ -1,6 +1,7 @@
 #include "platform/image/TDisplayPalette.h"
 
-namespace {
+namespace
+{
 
 // Bayer thresholds 0..15, spread over one palette step (51) around zero.
 constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -33,7 +34,8 @@ const TDisplayPalette& TDisplayPalette::Shared()
 int TDisplayPalette::NearestIndex(int red, int green, int blue)
 {
     auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
-    return NearestLevel(clamp(red)) * 36 + NearestLevel(clamp(green)) * 6 + NearestLevel(clamp(blue));
+    return NearestLevel(clamp(red)) * 36 + NearestLevel(clamp(green)) * 6 +
+           NearestLevel(clamp(blue));
 }
 
 std::uint32_t TDisplayPalette::Dither(std::uint32_t argb, int x, int y)
@@ -42,5 +44,6 @@ std::uint32_t TDisplayPalette::Dither(std::uint32_t argb, int x, int y)
     const int r = DitherChannel(int((argb >> 16) & 0xFF), t);
     const int g = DitherChannel(int((argb >> 8) & 0xFF), t);
     const int b = DitherChannel(int(argb & 0xFF), t);
-    return (argb & 0xFF000000u) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+    return (argb & 0xFF000000u) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) |
+           std::uint32_t(b);
 }

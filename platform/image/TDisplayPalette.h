@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdint>
 
-class TDisplayPalette {
+class TDisplayPalette
+{
   public:
     static constexpr int kCount = 216;
 

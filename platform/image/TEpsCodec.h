@@ -6,7 +6,8 @@
 
 #include "platform/image/TTiffCodec.h"
 
-class TEpsCodec : public TImageDecoder {
+class TEpsCodec : public TImageDecoder
+{
   public:
     TScanState Scan(const std::uint8_t* data, std::size_t size) override;
     bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
@@ -14,6 +15,6 @@ class TEpsCodec : public TImageDecoder {
   private:
     TTiffCodec fPreview;
     bool fHeaderRead = false;
-    std::size_t fOffset = 0;  // the preview's first byte in the file
-    std::size_t fEnd = 0;     // one past its last byte
+    std::size_t fOffset = 0; // the preview's first byte in the file
+    std::size_t fEnd = 0;    // one past its last byte
 };

@@ -15,7 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Row order of an interlaced GIF: four passes, each a start row and a step.
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -182,7 +183,8 @@ bool TGifCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
                     std::uint32_t argb = 0xFF000000u;
                     if (index < map->ColorCount) {
                         const GifColorType& c = map->Colors[index];
-                        argb |= (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
+                        argb |=
+                            (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
                     }
                     canvas.SetPixel(cx, cy, argb);
                 }
@@ -195,7 +197,8 @@ bool TGifCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
     }
 }
 
-namespace {
+namespace
+{
 
 struct TFileWriter {
     int fd = -1;
@@ -238,14 +241,16 @@ TIndexedPicture Quantise(const TPixelImage& picture)
             hasTransparent = true;
             continue;
         }
-        if (!tooMany && exact.emplace(p & 0xFFFFFFu, int(exact.size())).second && exact.size() > 256)
+        if (!tooMany && exact.emplace(p & 0xFFFFFFu, int(exact.size())).second &&
+            exact.size() > 256)
             tooMany = true;
     }
     const std::size_t limit = hasTransparent ? 255 : 256;
     if (!tooMany && exact.size() <= limit) {
         out.colours.resize(exact.size());
         for (const auto& [rgb, index] : exact)
-            out.colours[std::size_t(index)] = {GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
+            out.colours[std::size_t(index)] = {GifByteType(rgb >> 16), GifByteType(rgb >> 8),
+                                               GifByteType(rgb)};
         if (hasTransparent)
             out.transparent = int(exact.size());
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
@@ -260,7 +265,8 @@ TIndexedPicture Quantise(const TPixelImage& picture)
     const TDisplayPalette& palette = TDisplayPalette::Shared();
     for (int i = 0; i < palette.Count(); ++i) {
         const COLORREF c = palette.Entry(i);
-        out.colours.push_back({GifByteType(GetRValue(c)), GifByteType(GetGValue(c)), GifByteType(GetBValue(c))});
+        out.colours.push_back(
+            {GifByteType(GetRValue(c)), GifByteType(GetGValue(c)), GifByteType(GetBValue(c))});
     }
     if (hasTransparent)
         out.transparent = palette.Count();
@@ -326,11 +332,13 @@ bool EncodeTo(int fd, const TPixelImage& picture, bool interlaced)
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK;
     }
     if (ok)
-        ok = EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, interlaced, nullptr) == GIF_OK;
+        ok = EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, interlaced, nullptr) ==
+             GIF_OK;
     if (ok) {
         std::vector<GifPixelType> row(std::size_t(picture.width));
         for (int y : RowOrder(picture.height, interlaced)) {
-            const auto* first = indexed.indexes.data() + std::size_t(y) * std::size_t(picture.width);
+            const auto* first =
+                indexed.indexes.data() + std::size_t(y) * std::size_t(picture.width);
             std::copy(first, first + picture.width, row.begin());
             if (EGifPutLine(gif, row.data(), picture.width) != GIF_OK) {
                 ok = false;

@@ -8,7 +8,8 @@
 
 #include <string>
 
-class TGifCodec : public TImageDecoder {
+class TGifCodec : public TImageDecoder
+{
   public:
     TScanState Scan(const std::uint8_t* data, std::size_t size) override;
     bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
@@ -19,13 +20,14 @@ class TGifCodec : public TImageDecoder {
     // diffusion. Pixels with alpha 0 are written as the transparent index.
     // The bytes go to a temporary file in the target's folder, which replaces
     // the target only when every write, the sync and the close succeeded.
-    [[nodiscard]] static bool Write(const TPixelImage& picture, const std::string& path, bool interlaced);
+    [[nodiscard]] static bool Write(const TPixelImage& picture, const std::string& path,
+                                    bool interlaced);
 
   private:
     enum class TPhase { Header, Blocks, SubBlocks };
     TPhase fPhase = TPhase::Header;
-    std::size_t fPos = 0;        // next unread byte of the block structure
-    bool fInImage = false;       // the sub-blocks being skipped are the first frame's
+    std::size_t fPos = 0;  // next unread byte of the block structure
+    bool fInImage = false; // the sub-blocks being skipped are the first frame's
     int fScreenWidth = 0;
     int fScreenHeight = 0;
 };

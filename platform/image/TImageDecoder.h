@@ -16,7 +16,8 @@ enum class TScanState {
     Invalid,  // the bytes cannot be a picture this reader accepts
 };
 
-class TImageDecoder {
+class TImageDecoder
+{
   public:
     virtual ~TImageDecoder() = default;
 
@@ -47,7 +48,19 @@ class TImageDecoder {
 };
 
 // Little- and big-endian reads of a buffer; the caller has checked the bounds.
-inline std::uint32_t ReadLE16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
-inline std::uint32_t ReadBE16(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 8) | std::uint32_t(p[1]); }
-inline std::uint32_t ReadLE32(const std::uint8_t* p) { return ReadLE16(p) | (ReadLE16(p + 2) << 16); }
-inline std::uint32_t ReadBE32(const std::uint8_t* p) { return (ReadBE16(p) << 16) | ReadBE16(p + 2); }
+inline std::uint32_t ReadLE16(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+}
+inline std::uint32_t ReadBE16(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 8) | std::uint32_t(p[1]);
+}
+inline std::uint32_t ReadLE32(const std::uint8_t* p)
+{
+    return ReadLE16(p) | (ReadLE16(p + 2) << 16);
+}
+inline std::uint32_t ReadBE32(const std::uint8_t* p)
+{
+    return (ReadBE16(p) << 16) | ReadBE16(p + 2);
+}

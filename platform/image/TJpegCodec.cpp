@@ -8,14 +8,18 @@
 
 #include <jpeglib.h>
 
-namespace {
+namespace
+{
 
 bool IsFrameMarker(std::uint8_t m)
 {
     return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
 
-bool IsRestartMarker(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
+bool IsRestartMarker(std::uint8_t m)
+{
+    return m >= 0xD0 && m <= 0xD7;
+}
 
 // libjpeg reports a fatal error by calling error_exit, which must not
 // return: it jumps back to the decoder. Warnings and messages are dropped.
@@ -68,7 +72,8 @@ bool RunDecoder(TJpegJob* job, const std::uint8_t* data, std::size_t size, TPixe
         job->created = false;
         return false;
     }
-    const bool cmyk = job->info.jpeg_color_space == JCS_CMYK || job->info.jpeg_color_space == JCS_YCCK;
+    const bool cmyk =
+        job->info.jpeg_color_space == JCS_CMYK || job->info.jpeg_color_space == JCS_YCCK;
     job->info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&job->info);
     const int components = job->info.output_components;
@@ -92,14 +97,18 @@ bool RunDecoder(TJpegJob* job, const std::uint8_t* data, std::size_t size, TPixe
             if (cmyk) {
                 int c = s[0], m = s[1], yy = s[2], k = s[3];
                 if (!inverted) {
-                    c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k;
+                    c = 255 - c;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
                 }
                 r = c * k / 255;
                 g = m * k / 255;
                 b = yy * k / 255;
             }
-            picture->SetPixel(x, y, 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) |
-                                        std::uint32_t(b));
+            picture->SetPixel(x, y,
+                              0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) |
+                                  std::uint32_t(b));
         }
     }
     jpeg_finish_decompress(&job->info);

@@ -7,7 +7,8 @@
 
 #include "platform/image/TImageDecoder.h"
 
-class TJpegCodec : public TImageDecoder {
+class TJpegCodec : public TImageDecoder
+{
   public:
     // More scans than any real progressive file has; each scan costs a pass
     // over the whole picture, so a file of thousands of tiny scans would hang.

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr std::uint8_t kEgaColours[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 std::uint32_t Argb(const std::uint8_t* rgb)
@@ -29,12 +29,15 @@ TScanState TPcxCodec::Scan(const std::uint8_t* data, std::size_t size)
             return TScanState::Invalid;
         fBits = data[3];
         fPlanes = data[65];
-        const bool known = (fBits == 1 && fPlanes >= 1 && fPlanes <= 4) || (fBits == 4 && fPlanes == 1) ||
+        const bool known = (fBits == 1 && fPlanes >= 1 && fPlanes <= 4) ||
+                           (fBits == 4 && fPlanes == 1) ||
                            (fBits == 8 && (fPlanes == 1 || fPlanes == 3));
         if (!known)
             return TScanState::Invalid;
-        const std::int64_t width = std::int64_t(ReadLE16(data + 8)) - std::int64_t(ReadLE16(data + 4)) + 1;
-        const std::int64_t height = std::int64_t(ReadLE16(data + 10)) - std::int64_t(ReadLE16(data + 6)) + 1;
+        const std::int64_t width =
+            std::int64_t(ReadLE16(data + 8)) - std::int64_t(ReadLE16(data + 4)) + 1;
+        const std::int64_t height =
+            std::int64_t(ReadLE16(data + 10)) - std::int64_t(ReadLE16(data + 6)) + 1;
         if (!SetSize(width, height))
             return TScanState::Invalid;
         fLineBytes = ReadLE16(data + 66);
@@ -102,7 +105,8 @@ bool TPcxCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
         colours[1] = 0xFFFFFFFFu;
     } else {
         for (int i = 0; i < 16; ++i)
-            colours[i] = fVersion == 3 ? Argb(kEgaColours[i]) : Argb(data + 16 + 3 * std::size_t(i));
+            colours[i] =
+                fVersion == 3 ? Argb(kEgaColours[i]) : Argb(data + 16 + 3 * std::size_t(i));
     }
 
     TPixelImage out(w, h);
@@ -122,7 +126,10 @@ bool TPcxCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& 
             } else {
                 int index = 0;
                 for (int plane = 0; plane < fPlanes; ++plane)
-                    index |= ((line[std::size_t(plane) * fLineBytes + std::size_t(x >> 3)] >> (7 - (x & 7))) & 1) << plane;
+                    index |= ((line[std::size_t(plane) * fLineBytes + std::size_t(x >> 3)] >>
+                               (7 - (x & 7))) &
+                              1)
+                             << plane;
                 argb = colours[index];
             }
             out.SetPixel(x, y, argb);

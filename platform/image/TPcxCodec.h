@@ -8,7 +8,8 @@
 
 #include "platform/image/TImageDecoder.h"
 
-class TPcxCodec : public TImageDecoder {
+class TPcxCodec : public TImageDecoder
+{
   public:
     TScanState Scan(const std::uint8_t* data, std::size_t size) override;
     bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
@@ -18,9 +19,9 @@ class TPcxCodec : public TImageDecoder {
     int fVersion = 0;
     int fBits = 0;
     int fPlanes = 0;
-    std::size_t fLineBytes = 0;      // bytes per line of one plane
-    std::uint64_t fTotal = 0;        // decoded bytes of the whole picture
-    std::uint64_t fProduced = 0;     // decoded bytes the runs seen so far give
-    std::size_t fPos = 128;          // next unread byte of the run-length data
-    bool fHasPalette256 = false;     // the 256-colour table follows the data at fPos + 1
+    std::size_t fLineBytes = 0;  // bytes per line of one plane
+    std::uint64_t fTotal = 0;    // decoded bytes of the whole picture
+    std::uint64_t fProduced = 0; // decoded bytes the runs seen so far give
+    std::size_t fPos = 128;      // next unread byte of the run-length data
+    bool fHasPalette256 = false; // the 256-colour table follows the data at fPos + 1
 };

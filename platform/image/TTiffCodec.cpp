@@ -8,17 +8,32 @@
 
 #include <tiffio.h>
 
-namespace {
+namespace
+{
 
 // Bytes of one value of a TIFF field type; 0 for a type libtiff ignores.
 std::uint64_t TypeSize(std::uint32_t type)
 {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1;      // BYTE, ASCII, SBYTE, UNDEFINED
-    case 3: case 8: return 2;                      // SHORT, SSHORT
-    case 4: case 9: case 11: case 13: return 4;    // LONG, SLONG, FLOAT, IFD
-    case 5: case 10: case 12: return 8;            // RATIONAL, SRATIONAL, DOUBLE
-    default: return 0;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1; // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3:
+    case 8:
+        return 2; // SHORT, SSHORT
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4; // LONG, SLONG, FLOAT, IFD
+    case 5:
+    case 10:
+    case 12:
+        return 8; // RATIONAL, SRATIONAL, DOUBLE
+    default:
+        return 0;
     }
 }
 
@@ -47,7 +62,10 @@ tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t length)
     return tmsize_t(n);
 }
 
-tmsize_t WriteNothing(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t WriteNothing(thandle_t, void*, tmsize_t)
+{
+    return -1;
+}
 
 toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
 {
@@ -68,8 +86,14 @@ toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
     return file->pos;
 }
 
-int CloseMemory(thandle_t) { return 0; }
-toff_t SizeOfMemory(thandle_t handle) { return static_cast<TMemoryFile*>(handle)->size; }
+int CloseMemory(thandle_t)
+{
+    return 0;
+}
+toff_t SizeOfMemory(thandle_t handle)
+{
+    return static_cast<TMemoryFile*>(handle)->size;
+}
 // libtiff reads a mapped file in place (it maps real files read-only, so it
 // never writes into the mapping); reading through the map also avoids the
 // read path's check that refuses uncompressed tiles.
@@ -82,7 +106,10 @@ int MapMemory(thandle_t handle, void** base, toff_t* size)
 }
 void UnmapMemory(thandle_t, void*, toff_t) {}
 
-int Silence(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int Silence(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
 
 } // namespace
 
@@ -103,8 +130,12 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
         fBigEndian = true;
     else
         return TScanState::Invalid;
-    auto u16 = [&](std::uint64_t at) { return fBigEndian ? ReadBE16(data + at) : ReadLE16(data + at); };
-    auto u32 = [&](std::uint64_t at) { return fBigEndian ? ReadBE32(data + at) : ReadLE32(data + at); };
+    auto u16 = [&](std::uint64_t at) {
+        return fBigEndian ? ReadBE16(data + at) : ReadLE16(data + at);
+    };
+    auto u32 = [&](std::uint64_t at) {
+        return fBigEndian ? ReadBE32(data + at) : ReadLE32(data + at);
+    };
     if (u16(2) != 42)
         return TScanState::Invalid;
     const std::uint64_t directory = u32(4);
@@ -143,13 +174,26 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
             return field.type == 3 ? u16(e + 8) : field.type == 4 ? u32(e + 8) : 0;
         };
         switch (tag) {
-        case 256: width = first(); break;
-        case 257: height = first(); break;
-        case 273: offsets = field; break;
-        case 279: counts = field; break;
-        case 324: offsets = field; break;
-        case 325: counts = field; break;
-        default: break;
+        case 256:
+            width = first();
+            break;
+        case 257:
+            height = first();
+            break;
+        case 273:
+            offsets = field;
+            break;
+        case 279:
+            counts = field;
+            break;
+        case 324:
+            offsets = field;
+            break;
+        case 325:
+            counts = field;
+            break;
+        default:
+            break;
         }
     }
     if (!SetSize(width, height))
@@ -160,8 +204,9 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
         return wait(extent);
 
     // Every strip (or tile) lies where its offset and byte count say.
-    if (!offsets.present || !counts.present || offsets.count == 0 || offsets.count != counts.count ||
-        (offsets.type != 3 && offsets.type != 4) || (counts.type != 3 && counts.type != 4))
+    if (!offsets.present || !counts.present || offsets.count == 0 ||
+        offsets.count != counts.count || (offsets.type != 3 && offsets.type != 4) ||
+        (counts.type != 3 && counts.type != 4))
         return TScanState::Invalid;
     auto value = [&](const TField& f, std::uint64_t index) -> std::uint64_t {
         return f.type == 3 ? u16(f.at + 2 * index) : u32(f.at + 4 * index);
@@ -190,8 +235,9 @@ bool TTiffCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage&
     bool ok = false;
     std::uint32_t width = 0, height = 0;
     char message[1024];
-    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) &&
-        int(width) == Width() && int(height) == Height() && TIFFRGBAImageOK(tiff, message)) {
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && int(width) == Width() &&
+        int(height) == Height() && TIFFRGBAImageOK(tiff, message)) {
         std::vector<std::uint32_t> raster(std::size_t(width) * height);
         if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
             TPixelImage out(static_cast<int>(width), static_cast<int>(height));

@@ -8,7 +8,8 @@
 
 #include "platform/image/TImageDecoder.h"
 
-class TTiffCodec : public TImageDecoder {
+class TTiffCodec : public TImageDecoder
+{
   public:
     TScanState Scan(const std::uint8_t* data, std::size_t size) override;
     bool Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture) override;
@@ -16,6 +17,6 @@ class TTiffCodec : public TImageDecoder {
   private:
     TScanState Examine(const std::uint8_t* data, std::size_t size);
 
-    std::size_t fNeed = 8;  // Scan looks again only once this many bytes are there
+    std::size_t fNeed = 8; // Scan looks again only once this many bytes are there
     bool fBigEndian = false;
 };

@@ -18,11 +18,26 @@
 
 // Geometry. TRect excludes its right and bottom edges, as QRect's width and
 // height do: TRect(l, t, r, b) is QRect(l, t, r - l, b - t).
-inline QPoint ToQPoint(const TPoint& p) { return QPoint(p.x, p.y); }
-inline TPoint ToTPoint(const QPoint& p) { return TPoint(p.x(), p.y()); }
-inline QSize ToQSize(const TSize& s) { return QSize(s.cx, s.cy); }
-inline TSize ToTSize(const QSize& s) { return TSize(s.width(), s.height()); }
-inline QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline QPoint ToQPoint(const TPoint& p)
+{
+    return QPoint(p.x, p.y);
+}
+inline TPoint ToTPoint(const QPoint& p)
+{
+    return TPoint(p.x(), p.y());
+}
+inline QSize ToQSize(const TSize& s)
+{
+    return QSize(s.cx, s.cy);
+}
+inline TSize ToTSize(const QSize& s)
+{
+    return TSize(s.width(), s.height());
+}
+inline QRect ToQRect(const TRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 inline TRect ToTRect(const QRect& r)
 {
     return TRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
@@ -30,14 +45,29 @@ inline TRect ToTRect(const QRect& r)
 
 // Colours. The top byte of a COLORREF (the palette-relative mark) has no
 // meaning on a true-colour surface and is dropped.
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF ToColorRef(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 // A QRgb (0xAARRGGBB) of a surface pixel, its alpha dropped.
-inline COLORREF QRgbToColorRef(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
-inline QRgb ColorRefToQRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF QRgbToColorRef(QRgb p)
+{
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+inline QRgb ColorRefToQRgb(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Text. The model's code page 1252 bytes to Unicode: every byte has a character.
-inline QChar ToQChar(char byte) { return QChar(char16_t(CodePage1252ToUnicode(byte))); }
+inline QChar ToQChar(char byte)
+{
+    return QChar(char16_t(CodePage1252ToUnicode(byte)));
+}
 inline QString ToQString(const std::string& cp1252)
 {
     QString out;
@@ -79,7 +109,10 @@ inline QImage ToQImageView(const TPixelImage& image)
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                   image.width * 4, QImage::Format_ARGB32);
 }
-inline QImage ToQImage(const TPixelImage& image) { return ToQImageView(image).copy(); }
+inline QImage ToQImage(const TPixelImage& image)
+{
+    return ToQImageView(image).copy();
+}
 inline TPixelImage ToPixelImage(const QImage& image)
 {
     if (image.isNull())

@@ -24,7 +24,8 @@ struct TQtDC::TRealizedFont {
     std::array<quint32, 256> glyphs{};
 };
 
-namespace {
+namespace
+{
 
 constexpr int kDefaultCellHeight = 16;
 
@@ -74,7 +75,9 @@ const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
     font.setUnderline(desc.underline);
     font.setStrikeOut(desc.strikeOut);
     font.setKerning(false);
-    int em = desc.height < 0 ? -desc.height : PixelSizeForCell(font, desc.height > 0 ? desc.height : kDefaultCellHeight);
+    int em = desc.height < 0
+                 ? -desc.height
+                 : PixelSizeForCell(font, desc.height > 0 ? desc.height : kDefaultCellHeight);
     font.setPixelSize(std::max(em, 1));
     slot->font = font;
     slot->raw = QRawFont::fromFont(font);
@@ -100,20 +103,28 @@ const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
 QPainter::CompositionMode CompositionFor(TRop2 rop)
 {
     switch (rop) {
-    case TRop2::Not: return QPainter::RasterOp_NotDestination;
-    case TRop2::XorPen: return QPainter::RasterOp_SourceXorDestination;
-    case TRop2::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
-    case TRop2::CopyPen: break;
+    case TRop2::Not:
+        return QPainter::RasterOp_NotDestination;
+    case TRop2::XorPen:
+        return QPainter::RasterOp_SourceXorDestination;
+    case TRop2::NotXorPen:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case TRop2::CopyPen:
+        break;
     }
     return QPainter::CompositionMode_SourceOver;
 }
 
 } // namespace
 
-TQtDC::TQtDC(QImage& image) : fImage(&image) { Realize(); }
+TQtDC::TQtDC(QImage& image) : fImage(&image)
+{
+    Realize();
+}
 
 TQtDC::TQtDC(const TSize& size)
-    : fOwnedImage(std::max(size.cx, 0), std::max(size.cy, 0), QImage::Format_RGB32), fImage(&fOwnedImage)
+    : fOwnedImage(std::max(size.cx, 0), std::max(size.cy, 0), QImage::Format_RGB32),
+      fImage(&fOwnedImage)
 {
     fOwnedImage.fill(Qt::white);
     Realize();
@@ -126,9 +137,15 @@ std::unique_ptr<TDC> TQtDC::CreateCompatible(const TSize& size) const
     return std::make_unique<TQtDC>(size);
 }
 
-TSize TQtDC::GetSurfaceSize() const { return TSize(fImage->width(), fImage->height()); }
+TSize TQtDC::GetSurfaceSize() const
+{
+    return TSize(fImage->width(), fImage->height());
+}
 
-void TQtDC::Realize() { fFont = RealizeFont(GetFontSpec()); }
+void TQtDC::Realize()
+{
+    fFont = RealizeFont(GetFontSpec());
+}
 
 void TQtDC::SelectFont(const TFont& font)
 {
@@ -142,13 +159,15 @@ void TQtDC::RestoreDC()
     Realize();
 }
 
-namespace {
+namespace
+{
 
 // A painter on the surface with the device context's clip and origin; logical
 // coordinates go in. The raster operations of Qt also invert the alpha byte,
 // which an RGB32 surface must keep at 0xFF, so the touched area gets it back.
-class TSurfacePainter {
-public:
+class TSurfacePainter
+{
+  public:
     TSurfacePainter(QImage& image, const TRect& deviceClip, const TPoint& origin, TRop2 rop)
         : fImage(image), fClip(deviceClip), fOrigin(origin), fRop(rop), fPainter(&image)
     {
@@ -174,7 +193,7 @@ public:
     // Logical bounds of what the drawing may touch.
     void Touch(const TRect& logical) { fTouched = fTouched.Union(logical); }
 
-private:
+  private:
     QImage& fImage;
     TRect fClip;
     TPoint fOrigin;
@@ -245,8 +264,14 @@ void TQtDC::DrawLines(const std::vector<TPoint>& points)
         for (int n = 0; !(a.x == b.x && a.y == b.y); ++n) {
             (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps) << ToQPoint(a);
             int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; a.x += sx; }
-            if (e2 <= dx) { err += dx; a.y += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                a.x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                a.y += sy;
+            }
         }
     }
     p->setPen(QPen(ToQColor(pen.color), 1));
@@ -263,7 +288,10 @@ void TQtDC::LineTo(int x, int y)
     SetPosition(TPoint(x, y));
 }
 
-void TQtDC::Polyline(const std::vector<TPoint>& points) { DrawLines(points); }
+void TQtDC::Polyline(const std::vector<TPoint>& points)
+{
+    DrawLines(points);
+}
 
 void TQtDC::Rectangle(const TRect& r)
 {
@@ -292,8 +320,11 @@ void TQtDC::Rectangle(const TRect& r)
             p->fillRect(ToQRect(inner), ToQBrush(brush));
     }
     if (pen.style == TPenStyle::Dot) {
-        DrawLines({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                   {r.left, r.bottom - 1}, {r.left, r.top}});
+        DrawLines({{r.left, r.top},
+                   {r.right - 1, r.top},
+                   {r.right - 1, r.bottom - 1},
+                   {r.left, r.bottom - 1},
+                   {r.left, r.top}});
         return;
     }
     w = std::min({w, (r.Width() + 1) / 2, (r.Height() + 1) / 2});
@@ -408,24 +439,35 @@ void TQtDC::DrawText(int x, int y, unsigned options, const TRect* rect, const st
         // A run of blanks still shows its underline or strike-out.
         QFontMetrics fm(fFont->font);
         if (GetFontSpec().underline)
-            p->fillRect(QRect(at.x, at.y + m.tmAscent + fm.underlinePos(), width, std::max(1, fm.lineWidth())),
+            p->fillRect(QRect(at.x, at.y + m.tmAscent + fm.underlinePos(), width,
+                              std::max(1, fm.lineWidth())),
                         ToQColor(GetTextColor()));
         if (GetFontSpec().strikeOut)
-            p->fillRect(QRect(at.x, at.y + m.tmAscent - fm.strikeOutPos(), width, std::max(1, fm.lineWidth())),
+            p->fillRect(QRect(at.x, at.y + m.tmAscent - fm.strikeOutPos(), width,
+                              std::max(1, fm.lineWidth())),
                         ToQColor(GetTextColor()));
     }
 }
 
-void TQtDC::TextOut(int x, int y, const std::string& text) { DrawText(x, y, 0, nullptr, text); }
+void TQtDC::TextOut(int x, int y, const std::string& text)
+{
+    DrawText(x, y, 0, nullptr, text);
+}
 
 void TQtDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, const std::string& text)
 {
     DrawText(x, y, options, rect, text);
 }
 
-TTextMetrics TQtDC::GetTextMetrics() const { return fFont->metrics; }
+TTextMetrics TQtDC::GetTextMetrics() const
+{
+    return fFont->metrics;
+}
 
-std::array<int, 256> TQtDC::GetCharWidths() const { return fFont->widths; }
+std::array<int, 256> TQtDC::GetCharWidths() const
+{
+    return fFont->widths;
+}
 
 COLORREF TQtDC::GetPixel(int x, int y) const
 {
@@ -484,10 +526,12 @@ void TQtDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy
     if (w <= 0 || h <= 0 || fImage->isNull())
         return;
     TPoint from = qt->ToDevice(sx, sy);
-    TRect sourceRect = TRect(from, TSize(w, h)).Intersection(TRect(0, 0, qt->fImage->width(), qt->fImage->height()));
+    TRect sourceRect = TRect(from, TSize(w, h))
+                           .Intersection(TRect(0, 0, qt->fImage->width(), qt->fImage->height()));
     if (sourceRect.IsEmpty())
         return;
     TSurfacePainter p(*fImage, DeviceClip(), GetWindowOrg(), TRop2::CopyPen);
     p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->drawImage(QPoint(x + sourceRect.left - from.x, y + sourceRect.top - from.y), *qt->fImage, ToQRect(sourceRect));
+    p->drawImage(QPoint(x + sourceRect.left - from.x, y + sourceRect.top - from.y), *qt->fImage,
+                 ToQRect(sourceRect));
 }

@@ -19,8 +19,9 @@
 
 #include <QImage>
 
-class TQtDC : public TDC {
-public:
+class TQtDC : public TDC
+{
+  public:
     // Draws into image, which the caller owns and keeps alive while this
     // device context lives.
     explicit TQtDC(QImage& image);
@@ -58,7 +59,7 @@ public:
 
     struct TRealizedFont;
 
-private:
+  private:
     void Realize();
     void DrawText(int x, int y, unsigned options, const TRect* rect, const std::string& text);
     // Lines from point to point with the pen, each end point left out.
@@ -66,5 +67,5 @@ private:
 
     QImage fOwnedImage;
     QImage* fImage;
-    const TRealizedFont* fFont = nullptr;   // owned by the process-wide font table
+    const TRealizedFont* fFont = nullptr; // owned by the process-wide font table
 };

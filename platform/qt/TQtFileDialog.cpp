@@ -23,7 +23,8 @@ QStringList QtNameFilters(const std::string& filter)
     return filters;
 }
 
-namespace {
+namespace
+{
 
 bool RunQtFileDialog(TFileDialogKind kind, TOpenSaveData& data)
 {
@@ -49,15 +50,15 @@ bool RunQtFileDialog(TFileDialogKind kind, TOpenSaveData& data)
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((data.flags & OFN_CREATEPROMPT) ? QFileDialog::AnyFile
-                                                          : QFileDialog::ExistingFile);
+                                                           : QFileDialog::ExistingFile);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const std::string path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
     if (kind == TFileDialogKind::Open && (data.flags & OFN_CREATEPROMPT) && !FileExists(path)) {
-        const std::string question = Utf8ToCodePage1252(
-            dialog.selectedFiles().first().toStdString() +
-            "\rThis file does not exist.\rDo you want to create it?");
+        const std::string question =
+            Utf8ToCodePage1252(dialog.selectedFiles().first().toStdString() +
+                               "\rThis file does not exist.\rDo you want to create it?");
         if (ShowMessageBox(question, ToCodePage1252(dialog.windowTitle()),
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
@@ -69,4 +70,7 @@ bool RunQtFileDialog(TFileDialogKind kind, TOpenSaveData& data)
 
 } // namespace
 
-void InstallQtFileDialogs() { SetFileDialogHandler(RunQtFileDialog); }
+void InstallQtFileDialogs()
+{
+    SetFileDialogHandler(RunQtFileDialog);
+}

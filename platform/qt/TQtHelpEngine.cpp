@@ -20,7 +20,8 @@
 #include <algorithm>
 #include <fstream>
 
-namespace {
+namespace
+{
 
 constexpr int kPageRole = Qt::UserRole;
 
@@ -41,7 +42,8 @@ QList<QPair<QString, QString>> ReadPairs(const QString& path)
     return pairs;
 }
 
-class THelpWindow : public QWidget {
+class THelpWindow : public QWidget
+{
   public:
     explicit THelpWindow(const QString& folder) : fFolder(folder)
     {
@@ -223,7 +225,10 @@ bool RunHelp(const std::string& helpFile, unsigned command, unsigned long data,
 
 } // namespace
 
-std::string HelpBookFolder(const std::string& helpFile) { return FolderOf(helpFile) + "help/"; }
+std::string HelpBookFolder(const std::string& helpFile)
+{
+    return FolderOf(helpFile) + "help/";
+}
 
 std::string HelpTopicPage(const std::string& bookFolder, int context)
 {
@@ -242,9 +247,15 @@ std::string HelpTopicPage(const std::string& bookFolder, int context)
     return std::string();
 }
 
-void InstallQtHelpEngine() { SetHelpHandler(RunHelp); }
+void InstallQtHelpEngine()
+{
+    SetHelpHandler(RunHelp);
+}
 
-bool IsHelpWindowOpen() { return Window() && Window()->isVisible(); }
+bool IsHelpWindowOpen()
+{
+    return Window() && Window()->isVisible();
+}
 
 std::string HelpWindowPage()
 {

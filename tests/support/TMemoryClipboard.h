@@ -30,8 +30,8 @@ class TMemoryClipboard : public TClipboard
     std::string Data(unsigned format) const;
     bool Holds(unsigned format) const { return fData.count(format) != 0; }
 
-    bool busy = false;            // Open fails
-    std::set<unsigned> refused;   // SetData fails for these formats
+    bool busy = false;          // Open fails
+    std::set<unsigned> refused; // SetData fails for these formats
     int opens = 0;
     int closes = 0;
     bool open = false;

@@ -5,10 +5,14 @@
 #include <set>
 #include <sstream>
 
-namespace {
+namespace
+{
 constexpr COLORREF kWhite = 0x00FFFFFFu;
 
-COLORREF Plain(COLORREF c) { return c & 0x00FFFFFFu; }
+COLORREF Plain(COLORREF c)
+{
+    return c & 0x00FFFFFFu;
+}
 
 COLORREF FromArgb(std::uint32_t argb)
 {
@@ -26,18 +30,24 @@ COLORREF Blend(COLORREF under, std::uint32_t argb)
     unsigned a = argb >> 24;
     if (a == 255)
         return FromArgb(argb);
-    auto mix = [a](int top, int bottom) { return (top * int(a) + bottom * int(255 - a) + 127) / 255; };
-    return RGB(mix((argb >> 16) & 0xFF, GetRValue(under)), mix((argb >> 8) & 0xFF, GetGValue(under)),
-               mix(argb & 0xFF, GetBValue(under)));
+    auto mix = [a](int top, int bottom) {
+        return (top * int(a) + bottom * int(255 - a) + 127) / 255;
+    };
+    return RGB(mix((argb >> 16) & 0xFF, GetRValue(under)),
+               mix((argb >> 8) & 0xFF, GetGValue(under)), mix(argb & 0xFF, GetBValue(under)));
 }
 
 const char* RopName(TRop2 rop)
 {
     switch (rop) {
-    case TRop2::Not: return "Not";
-    case TRop2::XorPen: return "XorPen";
-    case TRop2::NotXorPen: return "NotXorPen";
-    case TRop2::CopyPen: break;
+    case TRop2::Not:
+        return "Not";
+    case TRop2::XorPen:
+        return "XorPen";
+    case TRop2::NotXorPen:
+        return "NotXorPen";
+    case TRop2::CopyPen:
+        break;
     }
     return "CopyPen";
 }
@@ -264,10 +274,18 @@ void TTestDC::Plot(int x, int y, COLORREF color)
         return;
     COLORREF& p = fPixels[std::size_t(y) * fWidth + x];
     switch (State().rop2) {
-    case TRop2::CopyPen: p = Plain(color); break;
-    case TRop2::Not: p = Plain(~p); break;
-    case TRop2::XorPen: p = Plain(p ^ color); break;
-    case TRop2::NotXorPen: p = Plain(~(p ^ color)); break;
+    case TRop2::CopyPen:
+        p = Plain(color);
+        break;
+    case TRop2::Not:
+        p = Plain(~p);
+        break;
+    case TRop2::XorPen:
+        p = Plain(p ^ color);
+        break;
+    case TRop2::NotXorPen:
+        p = Plain(~(p ^ color));
+        break;
     }
 }
 
@@ -295,8 +313,14 @@ void TTestDC::Line(TPoint from, TPoint to, const TPen& pen)
         else if (State().bkMode == TBkMode::Opaque)
             Plot(x, y, State().bkColor);
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
@@ -317,7 +341,8 @@ void TTestDC::Polyline(const std::vector<TPoint>& points)
     }
     Record("Polyline", args);
     for (std::size_t i = 1; i < points.size(); ++i)
-        Line(ToDevice(points[i - 1].x, points[i - 1].y), ToDevice(points[i].x, points[i].y), State().pen);
+        Line(ToDevice(points[i - 1].x, points[i - 1].y), ToDevice(points[i].x, points[i].y),
+             State().pen);
 }
 
 void TTestDC::Rectangle(const TRect& rect)
@@ -336,8 +361,11 @@ void TTestDC::Rectangle(const TRect& rect)
     if (!State().brush.IsNull())
         Fill(r.InflatedBy(-w, -w), State().brush.color, true);
     if (pen.style == TPenStyle::Dot) {
-        TPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                            {r.left, r.bottom - 1}, {r.left, r.top}};
+        TPoint corners[] = {{r.left, r.top},
+                            {r.right - 1, r.top},
+                            {r.right - 1, r.bottom - 1},
+                            {r.left, r.bottom - 1},
+                            {r.left, r.top}};
         for (int i = 0; i < 4; ++i)
             Line(corners[i], corners[i + 1], pen);
         return;
@@ -351,7 +379,8 @@ void TTestDC::Rectangle(const TRect& rect)
 
 void TTestDC::FillRect(const TRect& rect, const TBrush& brush)
 {
-    Record("FillRect", {rect.left, rect.top, rect.right, rect.bottom, int(brush.style), int(brush.color)});
+    Record("FillRect",
+           {rect.left, rect.top, rect.right, rect.bottom, int(brush.style), int(brush.color)});
     if (!brush.IsNull())
         Fill(ToDevice(rect), brush.color, false);
 }
@@ -374,7 +403,8 @@ void TTestDC::Ellipse(const TRect& rect)
         for (int x = r.left; x < r.right; ++x) {
             if (!inside(x, y))
                 continue;
-            bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (edge && !State().pen.IsNull())
                 Plot(x, y, State().pen.color);
             else if (!State().brush.IsNull())
@@ -462,7 +492,10 @@ void TTestDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, cons
     }
 }
 
-TTextMetrics TTestDC::GetTextMetrics() const { return MetricsFor(State().font); }
+TTextMetrics TTestDC::GetTextMetrics() const
+{
+    return MetricsFor(State().font);
+}
 
 std::array<int, 256> TTestDC::GetCharWidths() const
 {
@@ -519,7 +552,8 @@ void TTestDC::DrawImage(int x, int y, const TPixelImage& image)
 
 void TTestDC::StretchImage(const TRect& dest, const TPixelImage& image)
 {
-    Record("StretchImage", {dest.left, dest.top, dest.right, dest.bottom, image.width, image.height});
+    Record("StretchImage",
+           {dest.left, dest.top, dest.right, dest.bottom, image.width, image.height});
     if (image.IsNull() || dest.IsEmpty())
         return;
     TRect d = ToDevice(dest);

@@ -29,15 +29,16 @@
 #include <string>
 #include <vector>
 
-class TTestDC : public TDC {
-public:
+class TTestDC : public TDC
+{
+  public:
     static constexpr int kDefaultHeight = 16;
 
     struct TCall {
         int surface = 0;
-        std::string name;            // the operation, e.g. "Rectangle", "TextOut", "SelectPen"
-        std::vector<int> args;       // its numbers, in the order of the call (logical coordinates)
-        std::string text;            // the text of a text call, the face of a font
+        std::string name;      // the operation, e.g. "Rectangle", "TextOut", "SelectPen"
+        std::vector<int> args; // its numbers, in the order of the call (logical coordinates)
+        std::string text;      // the text of a text call, the face of a font
         // The state when the call was made (before a setter took effect).
         TPen pen;
         TBrush brush;
@@ -113,7 +114,7 @@ public:
     void StretchImage(const TRect& dest, const TPixelImage& image) override;
     void BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy) override;
 
-private:
+  private:
     struct TShared {
         std::vector<TCall> log;
         int surfaces = 0;

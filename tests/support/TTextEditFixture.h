@@ -4,9 +4,9 @@
 // elements laid out on the test device (page font 16 high, every character
 // 8 pixels wide). ESC characters carry a 10 by 12 inline box.
 
+#include "TElementTestTree.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectMain.h"
-#include "TElementTestTree.h"
 #include "text/TStorageObjectText.h"
 
 #include <gtest/gtest.h>
