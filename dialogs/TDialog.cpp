@@ -224,10 +224,9 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
         if (qobject_cast<QGroupBox*>(entry.second))
             entry.second->lower();
 
-    // The template was drawn for a face narrower than most that stand for it:
-    // where a text would be cut, the whole dialog grows a pixel of average
-    // character width at a time, so its controls keep their places relative to
-    // each other.
+    // Where a text of the template would be cut in this face, the whole dialog
+    // grows by a pixel of average character width at a time, so that its
+    // controls keep their places relative to each other.
     const int widest = 2 * fBaseUnits.cx;
     LayOut();
     while (!TextsShowWhole() && fBaseUnits.cx < widest) {
