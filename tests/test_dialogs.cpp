@@ -9,7 +9,9 @@
 #include "dialogs/TCurrentURLDlg.h"
 #include "dialogs/TDuplicateInputNameDlg.h"
 #include "dialogs/TEasterEggDlg.h"
+#include "dialogs/TFindReplaceDlg.h"
 #include "dialogs/TMyRangeValidator.h"
+#include "dialogs/TSpellDlg.h"
 #include "dialogs/TToPrintDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/THelpEngine.h"
@@ -673,7 +675,7 @@ std::string CutText(QWidget* control)
 
 TEST(DialogFramework, NoTextOfAnyDialogIsCutWhateverFaceTheDialogFontResolvesTo)
 {
-    const TDialogTemplate* templates[] = {
+    std::vector<const TDialogTemplate*> templates = {
         &kAboutDialog,
         &kDuplicateNameDialog,
         &kFormSetupDialog,
@@ -706,6 +708,15 @@ TEST(DialogFramework, NoTextOfAnyDialogIsCutWhateverFaceTheDialogFontResolvesTo)
         &kPictureDialog,
         &VirtualKeyboardTemplate(),
     };
+    // The dialogs that keep their templates to themselves.
+    TFindReplaceDialog::TData record;
+    for (auto kind : {TFindReplaceDialog::TKind::Find, TFindReplaceDialog::TKind::Replace}) {
+        auto dialog = TFindReplaceDialog::Create(kind, record, [](const auto&) {});
+        auto* widget = dynamic_cast<TDialog*>(dialog->Controls());
+        ASSERT_NE(widget, nullptr);
+        templates.push_back(&widget->Template());
+    }
+    templates.push_back(&TSpellDlg(nullptr, "wrod", {"word"}, "word").Template());
     // The dialog font as the program names it, and the faces fontconfig may
     // give instead: wider, taller, monospace.
     const struct {
