@@ -408,9 +408,8 @@ TEST(QtDC, TheWindowsFacesDrawWithTheirLinuxFacesAndNoUserInterfaceIsMonospace)
         const char* face;
         const char* drawnWith;
     } rows[] = {
-        {"MS Sans Serif", "Liberation Sans"}, // the dialog and tip font
-        {"ms sans serif", "Liberation Sans"}, // faces are named in any case
-        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},    // the dialog and tip font
+        {"ms sans serif", "Liberation Sans"},    // faces are named in any case
         {"Times New Roman", "Liberation Serif"}, // the page faces
         {"Courier New", "Liberation Mono"},
     };

@@ -12,8 +12,7 @@ struct TFaceSubstitute {
 };
 
 const TFaceSubstitute kSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"}, // the dialog font
-    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},    // the dialog font
     {"Times New Roman", "Liberation Serif"}, // the proportional page face
     {"Courier New", "Liberation Mono"},      // the fixed page face
 };
