@@ -6,9 +6,7 @@
 #include "shell/TCommandTarget.h"
 #include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
-#include "shell/kvadMDIChild.h"
 #include "shell/kvadMainFrame.h"
-#include "shell/kvadViewCommands.h"
 #include "shell/kvadWindowView.h"
 
 #include <QAction>
@@ -179,19 +177,11 @@ std::vector<TCommandTarget*> TQtContextMenu::CommandChain(kvadWindowView* view)
     if (view == nullptr)
         return chain;
     chain.push_back(view);
-    for (QWidget* w = WidgetOf(view); w != nullptr; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<kvadMDIChild*>(w)) {
-            if (TCommandTarget* commands = page->ViewCommands())
-                chain.push_back(commands);
-            break;
-        }
-    }
     // The main window's chain starts with its own current page, which need
     // not be this view's: the page targets are this view's own, above.
     if (kvadMainFrame* frame = view->GetMainWindow()) {
         for (TCommandTarget* target : frame->CommandChain()) {
-            if (dynamic_cast<kvadWindowView*>(target) == nullptr &&
-                dynamic_cast<kvadViewCommands*>(target) == nullptr)
+            if (dynamic_cast<kvadWindowView*>(target) == nullptr)
                 chain.push_back(target);
         }
     }

@@ -13,7 +13,6 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/TAppServices.h"
-#include "shell/TCommandSeam.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"

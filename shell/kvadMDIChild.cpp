@@ -7,7 +7,6 @@
 #include "shell/TFileDocument.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIClient.h"
-#include "shell/kvadViewCommands.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 
@@ -25,8 +24,6 @@ kvadMDIChild::kvadMDIChild(kvadMDIClient& parent, const char* title, QWidget* cl
         setWindowTitle(QString::fromLatin1(title));
     fViewWidget = qobject_cast<kvadViewWidget*>(clientWindow);
     setWidget(clientWindow);
-    if (kvadWindowView* view = View())
-        fViewCommands = std::make_unique<kvadViewCommands>(*view, [this] { close(); });
     // A new page window has no menu of its own yet: it takes the page menu and
     // the page accelerators.
     if (fMenuId == 0) {
@@ -65,11 +62,6 @@ kvadWindowView* kvadMDIChild::View() const
 TCommandTarget* kvadMDIChild::ViewTarget() const
 {
     return dynamic_cast<TCommandTarget*>(View());
-}
-
-TCommandTarget* kvadMDIChild::ViewCommands() const
-{
-    return fViewCommands.get();
 }
 
 void kvadMDIChild::UpdateTitle()

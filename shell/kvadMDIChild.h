@@ -7,12 +7,9 @@
 
 #include <QMdiSubWindow>
 
-#include <memory>
-
 class QWidget;
 class TCommandTarget;
 class kvadMDIClient;
-class kvadViewCommands;
 class kvadViewWidget;
 class kvadWindowView;
 
@@ -37,11 +34,8 @@ class kvadMDIChild : public QMdiSubWindow
     // The view the page window shows, or null when its client is no view.
     kvadWindowView* View() const;
     kvadViewWidget* ViewWidget() const { return fViewWidget; }
-    // The targets a command tries in this page window, in order: the view
-    // (when it is a command target itself), then its commands as the program
-    // has them so far.
+    // The target a command tries first in this page window: the view.
     TCommandTarget* ViewTarget() const;
-    TCommandTarget* ViewCommands() const;
 
     // The caption follows the document's title (the file name, or
     // "Untitled"), which Save As may change.
@@ -70,7 +64,6 @@ class kvadMDIChild : public QMdiSubWindow
 
     kvadMDIClient& fClient;
     kvadViewWidget* fViewWidget = nullptr; // a child widget, owned through Qt
-    std::unique_ptr<kvadViewCommands> fViewCommands;
     int fMenuId = 0;
     int fAcceleratorId = 0;
     bool fCloseAgreed = false;

@@ -401,8 +401,6 @@ std::vector<TCommandTarget*> kvadMainFrame::CommandChain() const
     if (kvadMDIChild* page = fMdiClient->CurrentPage()) {
         if (TCommandTarget* view = page->ViewTarget())
             chain.push_back(view);
-        if (TCommandTarget* commands = page->ViewCommands())
-            chain.push_back(commands);
     }
     chain.push_back(fMdiClient);
     chain.push_back(const_cast<kvadMainFrame*>(this));

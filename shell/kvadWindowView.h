@@ -446,6 +446,9 @@ class kvadWindowView : public TCommandTarget
     bool CeFormatFormItem();
     // Whether the page root is its own selected child.
     bool IsPageSelected();
+    // The command table: the row of id, or null when id is not the view's.
+    struct TTableCommand;
+    static const TTableCommand* FindTableCommand(int id);
 
     // Where the last mouse message found the pointer, in client coordinates:
     // the cursor is shown again for it when Escape cancels a move.

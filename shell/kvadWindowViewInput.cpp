@@ -25,7 +25,6 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
-#include "shell/TCommandSeam.h"
 #include "shell/TScroller.h"
 #include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
@@ -33,6 +32,8 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -90,16 +91,6 @@ void SetButton(TButtonGadget* button, int state)
 int CheckOf(bool on)
 {
     return on ? TCommandEnabler::Checked : TCommandEnabler::Unchecked;
-}
-
-// Whether the dialog code has installed the form fields' dialogs.
-bool FieldDialogsInstalled()
-{
-    TStorageObjectInput::TFieldDialogRunner runner =
-        TStorageObjectInput::SetFieldDialogRunner(nullptr);
-    const bool installed = bool(runner);
-    TStorageObjectInput::SetFieldDialogRunner(std::move(runner));
-    return installed;
 }
 
 // A new list item goes into list with an empty paragraph to type into, which
@@ -553,12 +544,6 @@ void kvadWindowView::CmInsertInput(int id)
         input->SetInputType(5);
         break;
     }
-    if (!FieldDialogsInstalled()) {
-        // The field dialogs are not part of the program yet: nothing is made.
-        delete input;
-        ReportCommandNotYet(id);
-        return;
-    }
     if (input->EditProperties())
         text->InsertChild(input, 1, 1);
     else
@@ -827,318 +812,244 @@ bool kvadWindowView::CeFormatFormItem()
 namespace
 {
 
-// Whether the table has a handler for id.
-bool HasTableHandler(int id)
+using TView = kvadWindowView;
+
+// The selected element of view when it is a text or a paragraph kind of it,
+// -1 otherwise.
+int SelectedKind(TView& view)
 {
-    switch (id) {
-#define QUILLFEN_FORWARD_ID(command, operation) case command:
-        QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_ID)
-        QUILLFEN_PAGE_COLOURS(QUILLFEN_FORWARD_ID)
-#undef QUILLFEN_FORWARD_ID
-    case CM_FORMATFORM:
-    case CM_FILEPAGETITLE:
-    case CM_COLORBACKGROUNDIMAGE:
-    case CM_FILEPAGEPASSWORD:
-    case CM_COLORSHOWBACKGROUND:
-    case CM_TOGGLEBACKGROUND:
-    case CM_INSERTHEADER:
-    case CM_INSERTTEXT:
-    case CM_INSERTRAWHTML:
-    case CM_INSERTRULE:
-    case CM_INSERTLIST:
-    case CM_INSERTLISTITEM:
-    case CM_INSERTIMAGE:
-    case CM_INSERTCOUNTER:
-    case CM_INSERTFORM:
-    case CM_INSERTCHECKBOX:
-    case CM_INSERTHIDDENFIELD:
-    case CM_INSERTMULTILINEFIELD:
-    case CM_INSERTPASSWORDFIELD:
-    case CM_INSERTRADIOBUTTON:
-    case CM_INSERTTEXTFIELD:
-    case CM_INSERTRESETBUTTON:
-    case CM_INSERTSUBMITBUTTON:
-    case CM_INSERTINPUT:
-    case CM_DELETEELEMENT:
-    case CM_DELETEELEMENT2:
-    case CM_DELETELIST:
-    case CM_DELETEELEMENT3:
-    case CM_DELETETHISELEMENT:
-    case CM_DELETELISTITEM:
-    case CM_EDITDELETE:
-    case CM_EDITUNDELETE:
-    case CM_EDITCUT:
-    case CM_EDITCOPY:
-    case CM_EDITPASTE:
-    case CM_EDITUNSELECTALL:
-    case CM_TOOLBOLD:
-    case CM_TOOLITALIC:
-    case CM_FORMATFORMITEM:
-    case CM_DOCOPTIONS:
-    case CM_FILESPARE:
-        return true;
-    default:
-        return false;
-    }
+    return ParagraphKindOf(view.GetSelectedElement());
 }
 
+void EnableFormInputs(TView& view, TCommandEnabler& enabler)
+{
+    TStorageObject* selected = view.GetSelectedElement();
+    const int kind = ParagraphKindOf(selected);
+    enabler.Enable(kind != -1 && selected->GetForm() && kind != pkRawHtml);
+}
+
+void EnableHeading(TView& view, TCommandEnabler& enabler)
+{
+    enabler.Enable(true);
+    enabler.SetCheck(CheckOf(SelectedKind(view) == pkH1 + (enabler.GetId() - CM_FORMATH1)));
+}
+
+void EnableSelectionRange(TView& view, TCommandEnabler& enabler)
+{
+    TStorageObject* selected = view.GetSelectedElement();
+    enabler.Enable(selected && selected->GetSelStart() != selected->GetSelEnd());
+}
+
+void Disable(TView&, TCommandEnabler& enabler)
+{
+    enabler.Enable(false);
+}
+
+void DoNothing(TView&, int) {}
+
 } // namespace
+
+// One row per command of the view's own: its handler (null for a command
+// the view only greys) and its enabler (null: always enabled).
+struct kvadWindowView::TTableCommand {
+    void (*run)(kvadWindowView& view, int id);
+    void (*enable)(kvadWindowView& view, TCommandEnabler& enabler);
+};
+
+const kvadWindowView::TTableCommand* kvadWindowView::FindTableCommand(int id)
+{
+    static const std::map<int, TTableCommand> table = [] {
+        std::map<int, TTableCommand> rows;
+        const auto run = [&rows](std::initializer_list<int> ids, void (*handler)(TView&, int)) {
+            for (int id : ids)
+                rows[id].run = handler;
+        };
+        const auto enable = [&rows](std::initializer_list<int> ids,
+                                    void (*enabler)(TView&, TCommandEnabler&)) {
+            for (int id : ids)
+                rows[id].enable = enabler;
+        };
+#define QUILLFEN_FORWARD_ROW(command, operation)                                                   \
+    run({command}, [](TView& view, int) {                                                          \
+        if (TStorageObject* selected = view.GetSelectedElement())                                  \
+            selected->operation();                                                                 \
+    });
+        QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_ROW)
+#undef QUILLFEN_FORWARD_ROW
+#define QUILLFEN_COLOUR_ROW(command, operation)                                                    \
+    run({command}, [](TView& view, int) {                                                          \
+        if (TStorageObjectMain* page = view.GetRoot())                                             \
+            page->operation();                                                                     \
+    });
+        QUILLFEN_PAGE_COLOURS(QUILLFEN_COLOUR_ROW)
+#undef QUILLFEN_COLOUR_ROW
+
+        run({CM_FORMATFORM}, [](TView& view, int) {
+            if (TStorageObject* selected = view.GetSelectedElement())
+                if (TSOLayout* form = selected->GetForm())
+                    form->EditProperties();
+        });
+        enable({CM_FORMATFORM}, [](TView& view, TCommandEnabler& enabler) {
+            TStorageObject* selected = view.GetSelectedElement();
+            enabler.Enable(selected && (selected->GetKind() == ekForm || selected->GetForm()));
+        });
+
+        // OK stores the title and marks the page modified.
+        run({CM_FILEPAGETITLE}, [](TView& view, int) { RunPageTitleDialog(view); });
+        run({CM_FILEPAGEPASSWORD}, [](TView& view, int) {
+            if (!view.GetDocPath().empty() &&
+                RunPagePasswordDialog(view, view.GetDocPath()) == IDOK)
+                view.SetModified();
+        });
+        enable({CM_FILEPAGEPASSWORD}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(!view.GetDocPath().empty());
+        });
+        run({CM_COLORBACKGROUNDIMAGE}, [](TView& view, int) { view.CmBackgroundImage(); });
+        run({CM_COLORSHOWBACKGROUND}, [](TView& view, int) { view.CmShowBackground(); });
+        enable({CM_COLORSHOWBACKGROUND},
+               [](TView& view, TCommandEnabler& enabler) { view.CeShowBackground(enabler); });
+        run({CM_TOGGLEBACKGROUND}, [](TView& view, int) { view.CmToggleBackground(); });
+        enable({CM_TOGGLEBACKGROUND}, [](TView& view, TCommandEnabler& enabler) {
+            TStorageObjectMain* page = view.GetRoot();
+            enabler.Enable(page && page->GetBackgroundBitmap());
+        });
+
+        run({CM_INSERTHEADER}, [](TView& view, int) { view.InsertNewText(pkH1); });
+        run({CM_INSERTTEXT}, [](TView& view, int) { view.InsertNewText(pkP); });
+        run({CM_INSERTRAWHTML}, [](TView& view, int) { view.InsertNewText(pkRawHtml); });
+        run({CM_INSERTRULE}, [](TView& view, int) { view.CmInsertRule(); });
+        run({CM_INSERTLIST}, [](TView& view, int) { view.CmInsertList(); });
+        run({CM_INSERTLISTITEM}, [](TView& view, int) { view.CmInsertListItem(); });
+        enable({CM_INSERTLISTITEM}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(view.CeInsertListItem());
+        });
+        run({CM_INSERTIMAGE}, [](TView& view, int) { view.CmInsertImage(); });
+        enable({CM_INSERTIMAGE}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(SelectedKind(view) != pkRawHtml);
+        });
+        run({CM_INSERTCOUNTER}, [](TView& view, int) { view.CmInsertCounter(); });
+        run({CM_INSERTFORM}, [](TView& view, int) { view.CmInsertForm(); });
+        enable({CM_INSERTFORM}, [](TView& view, TCommandEnabler& enabler) {
+            TSOLayout* root = TStorageObject::RootOfView(&view);
+            TStorageObject* active = root ? root->GetActiveContainer() : nullptr;
+            enabler.Enable(!(active && active->GetForm()));
+        });
+        const std::initializer_list<int> inputs = {
+            CM_INSERTCHECKBOX,      CM_INSERTHIDDENFIELD,  CM_INSERTMULTILINEFIELD,
+            CM_INSERTPASSWORDFIELD, CM_INSERTRADIOBUTTON,  CM_INSERTTEXTFIELD,
+            CM_INSERTRESETBUTTON,   CM_INSERTSUBMITBUTTON, CM_INSERTINPUT};
+        run(inputs, [](TView& view, int id) { view.CmInsertInput(id); });
+        enable(inputs, EnableFormInputs);
+
+        const std::initializer_list<int> deletes = {CM_DELETEELEMENT,     CM_DELETEELEMENT2,
+                                                    CM_DELETELIST,        CM_DELETEELEMENT3,
+                                                    CM_DELETETHISELEMENT, CM_DELETELISTITEM};
+        run(deletes, [](TView& view, int) { view.DeleteRoad(); });
+        enable(deletes, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(!view.IsPageSelected());
+        });
+        run({CM_EDITDELETE}, [](TView& view, int) { view.EvKeyDown(VK_DELETE, 1, 0); });
+        run({CM_EDITUNDELETE}, [](TView& view, int) { view.CmEditUndelete(); });
+        enable({CM_EDITUNDELETE}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(view.CeEditUndelete());
+        });
+        run({CM_EDITCUT}, [](TView& view, int) {
+            if (TStorageObject* selected = view.GetSelectedElement())
+                selected->CmCut();
+        });
+        run({CM_EDITCOPY}, [](TView& view, int) {
+            if (TStorageObject* selected = view.GetSelectedElement())
+                selected->CmCopy();
+        });
+        enable({CM_EDITDELETE, CM_EDITCUT, CM_EDITCOPY}, EnableSelectionRange);
+        run({CM_EDITPASTE}, [](TView& view, int) {
+            if (TStorageObjectText* text = AsTextElement(view.GetSelectedElement()))
+                text->CmPaste();
+        });
+        enable({CM_EDITPASTE}, [](TView& view, TCommandEnabler& enabler) {
+            // The clipboard is opened, asked and closed again at once; while an
+            // operation of this program holds it open it cannot be opened here.
+            bool hasText = false;
+            if (SelectedKind(view) != -1 && !TClipboardSession::AnyOpen()) {
+                TClipboardSession session;
+                hasText =
+                    session.IsOpen() && session.Clipboard().HasFormat(TClipboard::kTextFormat);
+            }
+            enabler.Enable(hasText);
+        });
+        run({CM_EDITUNSELECTALL}, [](TView& view, int) {
+            if (TSOLayout* root = TStorageObject::RootOfView(&view))
+                root->Select();
+        });
+        enable({CM_EDITUNSELECTALL}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(!view.IsPageSelected());
+        });
+
+        run({CM_TOOLBOLD}, [](TView& view, int) { view.CmToolBold(); });
+        enable({CM_TOOLBOLD},
+               [](TView& view, TCommandEnabler& enabler) { view.CeToolBold(enabler); });
+        run({CM_TOOLITALIC}, [](TView& view, int) { view.CmToolItalic(); });
+        enable({CM_TOOLITALIC},
+               [](TView& view, TCommandEnabler& enabler) { view.CeToolItalic(enabler); });
+        run({CM_FORMATFORMITEM}, [](TView& view, int) { view.CmFormatFormItem(); });
+        enable({CM_FORMATFORMITEM}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(view.CeFormatFormItem());
+        });
+
+        // The format enablers of the forwarded commands.
+        enable({CM_FORMATH1, CM_FORMATH2, CM_FORMATH3, CM_FORMATH4, CM_FORMATH5, CM_FORMATH6},
+               EnableHeading);
+        enable({CM_FORMAT12POINT}, [](TView& view, TCommandEnabler& enabler) {
+            const int kind = SelectedKind(view);
+            enabler.Enable(true);
+            enabler.SetCheck(CheckOf(kind == pkPlain || kind == pkP));
+        });
+        enable({CM_FORMATMONOSPACE}, [](TView& view, TCommandEnabler& enabler) {
+            const int kind = SelectedKind(view);
+            enabler.Enable(kind == pkPlain || kind == pkP || kind == pkPre);
+            enabler.SetCheck(CheckOf(kind == pkPre));
+        });
+        enable({CM_FORMATINDENT}, [](TView& view, TCommandEnabler& enabler) {
+            const int kind = SelectedKind(view);
+            enabler.Enable(kind == pkPlain || kind == pkP || kind == pkBlockquote);
+            enabler.SetCheck(CheckOf(kind == pkBlockquote));
+        });
+        enable({CM_FORMATCENTER},
+               [](TView& view, TCommandEnabler& enabler) { view.CeFormatCenter(enabler); });
+        enable({CM_FORMATRULE}, [](TView& view, TCommandEnabler& enabler) {
+            enabler.Enable(KindOf(view.GetSelectedElement()) == ekHR);
+        });
+        enable({CM_FORMATLIST}, [](TView& view, TCommandEnabler& enabler) {
+            const auto kind = KindOf(view.GetSelectedElement());
+            enabler.Enable(kind == ekList || kind == ekListItem);
+        });
+
+        // Taken and done nothing with, or greyed.
+        run({CM_DOCOPTIONS, CM_FILESPARE}, DoNothing);
+        enable({CM_ELEMENTPROPERTIES2, CM_FILESPARE, CM_FILESPARE2}, Disable);
+        return rows;
+    }();
+    const auto row = table.find(id);
+    return row != table.end() ? &row->second : nullptr;
+}
 
 bool kvadWindowView::ProcessTableCommand(int id)
 {
     InstallDeleteSender();
-    TStorageObjectMain* page = GetRoot();
-    switch (id) {
-#define QUILLFEN_FORWARD_CASE(command, operation)                                                  \
-    case command:                                                                                  \
-        if (TStorageObject* selected = GetSelectedElement())                                       \
-            selected->operation();                                                                 \
-        return true;
-        QUILLFEN_VIEW_FORWARDS(QUILLFEN_FORWARD_CASE)
-#undef QUILLFEN_FORWARD_CASE
-
-    case CM_FORMATFORM:
-        if (TStorageObject* selected = GetSelectedElement())
-            if (TSOLayout* form = selected->GetForm())
-                form->EditProperties();
-        return true;
-
-    case CM_FILEPAGETITLE:
-        // OK stores the title and marks the page modified.
-        RunPageTitleDialog(*this);
-        return true;
-    case CM_FILEPAGEPASSWORD:
-        if (!GetDocPath().empty() && RunPagePasswordDialog(*this, GetDocPath()) == IDOK)
-            SetModified();
-        return true;
-    case CM_COLORBACKGROUNDIMAGE:
-        CmBackgroundImage();
-        return true;
-
-    case CM_COLORSHOWBACKGROUND:
-        CmShowBackground();
-        return true;
-    case CM_TOGGLEBACKGROUND:
-        CmToggleBackground();
-        return true;
-#define QUILLFEN_COLOUR_CASE(command, operation)                                                   \
-    case command:                                                                                  \
-        if (page)                                                                                  \
-            page->operation();                                                                     \
-        return true;
-        QUILLFEN_PAGE_COLOURS(QUILLFEN_COLOUR_CASE)
-#undef QUILLFEN_COLOUR_CASE
-
-    case CM_INSERTHEADER:
-        InsertNewText(pkH1);
-        return true;
-    case CM_INSERTTEXT:
-        InsertNewText(pkP);
-        return true;
-    case CM_INSERTRAWHTML:
-        InsertNewText(pkRawHtml);
-        return true;
-    case CM_INSERTRULE:
-        CmInsertRule();
-        return true;
-    case CM_INSERTLIST:
-        CmInsertList();
-        return true;
-    case CM_INSERTLISTITEM:
-        CmInsertListItem();
-        return true;
-    case CM_INSERTIMAGE:
-        CmInsertImage();
-        return true;
-    case CM_INSERTCOUNTER:
-        CmInsertCounter();
-        return true;
-    case CM_INSERTFORM:
-        CmInsertForm();
-        return true;
-    case CM_INSERTCHECKBOX:
-    case CM_INSERTHIDDENFIELD:
-    case CM_INSERTMULTILINEFIELD:
-    case CM_INSERTPASSWORDFIELD:
-    case CM_INSERTRADIOBUTTON:
-    case CM_INSERTTEXTFIELD:
-    case CM_INSERTRESETBUTTON:
-    case CM_INSERTSUBMITBUTTON:
-    case CM_INSERTINPUT:
-        CmInsertInput(id);
-        return true;
-
-    case CM_DELETEELEMENT:
-    case CM_DELETEELEMENT2:
-    case CM_DELETELIST:
-    case CM_DELETEELEMENT3:
-    case CM_DELETETHISELEMENT:
-    case CM_DELETELISTITEM:
-        DeleteRoad();
-        return true;
-    case CM_EDITDELETE:
-        EvKeyDown(VK_DELETE, 1, 0);
-        return true;
-    case CM_EDITUNDELETE:
-        CmEditUndelete();
-        return true;
-    case CM_EDITCUT:
-        if (TStorageObject* selected = GetSelectedElement())
-            selected->CmCut();
-        return true;
-    case CM_EDITCOPY:
-        if (TStorageObject* selected = GetSelectedElement())
-            selected->CmCopy();
-        return true;
-    case CM_EDITPASTE:
-        if (TStorageObjectText* text = AsTextElement(GetSelectedElement()))
-            text->CmPaste();
-        return true;
-    case CM_EDITUNSELECTALL:
-        if (TSOLayout* root = TStorageObject::RootOfView(this))
-            root->Select();
-        return true;
-
-    case CM_TOOLBOLD:
-        CmToolBold();
-        return true;
-    case CM_TOOLITALIC:
-        CmToolItalic();
-        return true;
-    case CM_FORMATFORMITEM:
-        CmFormatFormItem();
-        return true;
-
-    case CM_DOCOPTIONS:
-    case CM_FILESPARE:
-        return true;
-    default:
+    const TTableCommand* row = FindTableCommand(id);
+    if (row == nullptr || row->run == nullptr)
         return false;
-    }
+    row->run(*this, id);
+    return true;
 }
 
 void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
 {
-    TStorageObject* selected = GetSelectedElement();
-    const int kind = ParagraphKindOf(selected);
-    const int id = enabler.GetId();
-    switch (id) {
-    case CM_FORMATH1:
-    case CM_FORMATH2:
-    case CM_FORMATH3:
-    case CM_FORMATH4:
-    case CM_FORMATH5:
-    case CM_FORMATH6:
-        enabler.Enable(true);
-        enabler.SetCheck(CheckOf(kind == pkH1 + (id - CM_FORMATH1)));
+    const TTableCommand* row = FindTableCommand(enabler.GetId());
+    if (row == nullptr)
         return;
-    case CM_FORMAT12POINT:
-        enabler.Enable(true);
-        enabler.SetCheck(CheckOf(kind == pkPlain || kind == pkP));
-        return;
-    case CM_FORMATMONOSPACE:
-        enabler.Enable(kind == pkPlain || kind == pkP || kind == pkPre);
-        enabler.SetCheck(CheckOf(kind == pkPre));
-        return;
-    case CM_FORMATINDENT:
-        enabler.Enable(kind == pkPlain || kind == pkP || kind == pkBlockquote);
-        enabler.SetCheck(CheckOf(kind == pkBlockquote));
-        return;
-    case CM_FORMATCENTER:
-        CeFormatCenter(enabler);
-        return;
-    case CM_FORMATRULE:
-        enabler.Enable(KindOf(selected) == ekHR);
-        return;
-    case CM_FORMATLIST:
-        enabler.Enable(KindOf(selected) == ekList || KindOf(selected) == ekListItem);
-        return;
-    case CM_ELEMENTPROPERTIES2:
-    case CM_FILESPARE:
-    case CM_FILESPARE2:
-        enabler.Enable(false);
-        return;
-    case CM_FORMATFORM:
-        enabler.Enable(selected && (selected->GetKind() == ekForm || selected->GetForm()));
-        return;
-
-    case CM_FILEPAGEPASSWORD:
-        enabler.Enable(!GetDocPath().empty());
-        return;
-    case CM_COLORSHOWBACKGROUND:
-        CeShowBackground(enabler);
-        return;
-    case CM_TOGGLEBACKGROUND: {
-        TStorageObjectMain* page = GetRoot();
-        enabler.Enable(page && page->GetBackgroundBitmap());
-        return;
-    }
-
-    case CM_INSERTFORM: {
-        TSOLayout* root = TStorageObject::RootOfView(this);
-        TStorageObject* active = root ? root->GetActiveContainer() : nullptr;
-        enabler.Enable(!(active && active->GetForm()));
-        return;
-    }
-    case CM_INSERTLISTITEM:
-        enabler.Enable(CeInsertListItem());
-        return;
-    case CM_INSERTIMAGE:
-        enabler.Enable(kind != pkRawHtml);
-        return;
-    case CM_INSERTCHECKBOX:
-    case CM_INSERTHIDDENFIELD:
-    case CM_INSERTMULTILINEFIELD:
-    case CM_INSERTPASSWORDFIELD:
-    case CM_INSERTRADIOBUTTON:
-    case CM_INSERTTEXTFIELD:
-    case CM_INSERTRESETBUTTON:
-    case CM_INSERTSUBMITBUTTON:
-    case CM_INSERTINPUT:
-        enabler.Enable(kind != -1 && selected->GetForm() && kind != pkRawHtml);
-        return;
-
-    case CM_DELETEELEMENT:
-    case CM_DELETEELEMENT2:
-    case CM_DELETELIST:
-    case CM_DELETEELEMENT3:
-    case CM_DELETETHISELEMENT:
-    case CM_DELETELISTITEM:
-    case CM_EDITUNSELECTALL:
-        enabler.Enable(!IsPageSelected());
-        return;
-    case CM_EDITDELETE:
-    case CM_EDITCUT:
-    case CM_EDITCOPY:
-        enabler.Enable(selected && selected->GetSelStart() != selected->GetSelEnd());
-        return;
-    case CM_EDITUNDELETE:
-        enabler.Enable(CeEditUndelete());
-        return;
-    case CM_EDITPASTE: {
-        // The clipboard is opened, asked and closed again at once; while an
-        // operation of this program holds it open it cannot be opened here.
-        bool hasText = false;
-        if (kind != -1 && !TClipboardSession::AnyOpen()) {
-            TClipboardSession session;
-            hasText = session.IsOpen() && session.Clipboard().HasFormat(TClipboard::kTextFormat);
-        }
-        enabler.Enable(hasText);
-        return;
-    }
-    case CM_TOOLBOLD:
-        CeToolBold(enabler);
-        return;
-    case CM_TOOLITALIC:
-        CeToolItalic(enabler);
-        return;
-    case CM_FORMATFORMITEM:
-        enabler.Enable(CeFormatFormItem());
-        return;
-    default:
-        break;
-    }
-    // A command with a handler and no enabler of its own is always enabled.
-    if (HasTableHandler(id))
+    if (row->enable != nullptr)
+        row->enable(*this, enabler);
+    else if (row->run != nullptr)
         enabler.Enable(true);
 }

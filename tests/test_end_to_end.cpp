@@ -9,7 +9,6 @@
 #include "resources/CommandIds.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TCommandSeam.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
@@ -43,7 +42,6 @@ class EndToEnd : public ::testing::Test
         setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
         fStartDir = GetCurrentDir();
         TAppData::ResetForTesting();
-        ResetCommandNotYet();
         fOldDialog = SetFileDialogHandler([this](TFileDialogKind kind, TOpenSaveData& data) {
             ++fFileDialogs;
             if (kind != TFileDialogKind::Save || fChoice.empty())

@@ -21,7 +21,6 @@
 #include "resources/CommandIds.h"
 #include "resources/PageDialogTemplates.h"
 #include "shell/TCommandTarget.h"
-#include "shell/kvadViewCommands.h"
 #include "shell/kvadWindowView.h"
 
 #include <QAbstractButton>
@@ -419,7 +418,7 @@ TEST_F(PageDialogs, BackgroundCommandLoadsAndShowsThePicture)
     const std::string picture = Path("tile.bmp");
     WriteBytes(picture, SmallBmp());
     fView.SetDocPath(Path("index.htm"));
-    kvadViewCommands commands(fView, {});
+    TCommandTarget& commands = fView;
     TRecordedBoxes boxes;
     {
         TScriptedDialogs script;
@@ -446,7 +445,7 @@ TEST_F(PageDialogs, BackgroundCommandLoadsAndShowsThePicture)
 
     // Cancel: nothing changes.
     kvadWindowView other;
-    kvadViewCommands otherCommands(other, {});
+    TCommandTarget& otherCommands = other;
     TScriptedDialogs script;
     script.ThenType(101, picture, 2);
     otherCommands.ProcessCommand(CM_COLORBACKGROUNDIMAGE);
@@ -677,7 +676,7 @@ TEST_F(PageDialogs, PasswordFileThatCannotBeWrittenIsReported)
 
 TEST_F(PageDialogs, ViewCommandsOpenTheirDialogs)
 {
-    kvadViewCommands commands(fView, {});
+    TCommandTarget& commands = fView;
     {
         // The title.
         TScriptedDialogs script;
@@ -690,7 +689,7 @@ TEST_F(PageDialogs, ViewCommandsOpenTheirDialogs)
 
     // The password only for a page with a path.
     kvadWindowView untitled;
-    kvadViewCommands untitledCommands(untitled, {});
+    TCommandTarget& untitledCommands = untitled;
     TCommandEnabler grey(CM_FILEPAGEPASSWORD);
     untitledCommands.CommandEnable(grey);
     EXPECT_TRUE(grey.GetHandled());
@@ -704,7 +703,7 @@ TEST_F(PageDialogs, ViewCommandsOpenTheirDialogs)
 
     kvadWindowView saved;
     saved.SetDocPath(Path("saved.htm"));
-    kvadViewCommands savedCommands(saved, {});
+    TCommandTarget& savedCommands = saved;
     TCommandEnabler enabled(CM_FILEPAGEPASSWORD);
     savedCommands.CommandEnable(enabled);
     EXPECT_TRUE(enabled.IsEnabled());

@@ -15,7 +15,6 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
-#include "shell/TCommandSeam.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"
@@ -64,7 +63,6 @@ class Shell : public ::testing::Test
         setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
         fStartDir = GetCurrentDir();
         TAppData::ResetForTesting();
-        ResetCommandNotYet();
         fOldHelp = SetHelpHandler(
             [this](const std::string&, unsigned command, unsigned long data, const std::string&) {
                 fHelpCalls.push_back({command, data});
@@ -320,9 +318,8 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     ASSERT_EQ(QApplication::focusWidget(), view);
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
                                 alt = Qt::AltModifier;
-    // Commands the view carries out are seen by what they do to the page;
-    // the others still reach the not-yet handler. New elements go at the end
-    // of the page: nothing asks before or after.
+    // Commands the view carries out are seen by what they do to the page.
+    // New elements go at the end of the page: nothing asks before or after.
     kvadWindowView* current = Client()->CurrentPage()->View();
     ASSERT_NE(current, nullptr);
     TStorageObjectMain* root = current->GetRoot();
@@ -358,9 +355,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
          }},
     };
     for (const Row& row : rows) {
-        ResetCommandNotYet();
         Key(view, row.key, row.modifiers);
-        EXPECT_EQ(LastCommandNotYet(), row.command) << row.key;
         if (row.done) {
             EXPECT_TRUE(row.done()) << row.key;
         }
@@ -369,10 +364,8 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 
     // Outside the page window only table 100 is asked.
     view->clearFocus();
-    ResetCommandNotYet();
     Key(Frame(), Qt::Key_Delete, ctrl); // a spare: handled nowhere
     Key(Frame(), Qt::Key_R, ctrl);      // Reload, grey for an untitled page
-    EXPECT_EQ(LastCommandNotYet(), 0);
     EXPECT_EQ(PageCount(), 1);
 
     const std::string path = MakeFile("page.htm");
@@ -385,7 +378,6 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
     page->RequestDelete();
     Key(Frame(), Qt::Key_R, ctrl);
     EXPECT_FALSE(page->IsDeletePending()) << "Ctrl+R reloads the page";
-    EXPECT_EQ(LastCommandNotYet(), 0);
     Key(Frame(), Qt::Key_N, ctrl);
     EXPECT_EQ(PageCount(), 3);
 }
@@ -393,10 +385,6 @@ TEST_F(Shell, AcceleratorsReachTheirCommandsAndThePageTableWins)
 TEST_F(Shell, CommandsStillToComeSayTheyAreNotThereYet)
 {
     Start();
-    // The seam names the command by its menu text.
-    ReportCommandNotYet(CM_INSERTCHARACTERS);
-    EXPECT_EQ(Frame()->StatusBarWindow()->GetText(),
-              "\"International Character(s)\" is not available in this version yet.");
     // The virtual keyboard's command opens its window and greys while it is open.
     ASSERT_TRUE(Frame()->RouteCommand(CM_INSERTCHARACTERS));
     ASSERT_NE(fApp->GetVirtualKeyboard(), nullptr);

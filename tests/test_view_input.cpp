@@ -23,7 +23,6 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/TAppServices.h"
-#include "shell/TCommandSeam.h"
 #include "shell/TCommandTarget.h"
 #include "shell/TScroller.h"
 #include "shell/kvadApp.h"
@@ -168,7 +167,6 @@ class ViewInput : public ::testing::Test
         TAppData::Set(sidNotifyOnDelete, 0);
         TFontBuilder::Configure("Times New Roman", "Courier New", -16);
         kvadApp::CancelMove();
-        ResetCommandNotYet();
         fOldBoxes = SetMessageBoxHandler(
             [this](const std::string& text, const std::string& caption, unsigned type) {
                 messages.push_back(caption + ": " + text);
@@ -711,7 +709,6 @@ TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
 
     // Without the field dialogs a field with a dialog is not made.
     view->ProcessCommand(CM_INSERTTEXTFIELD);
-    EXPECT_EQ(LastCommandNotYet(), CM_INSERTTEXTFIELD);
     EXPECT_EQ(InlineElements(text).size(), 2u);
     // A field whose dialog is cancelled is not put in.
     auto previous = TStorageObjectInput::SetFieldDialogRunner(
@@ -759,7 +756,6 @@ TEST_F(ViewInput, FormatCommandsCallOneOperationOfTheSelectedElement)
     view->ProcessCommand(CM_TEXTBOLD);
     view->ProcessCommand(CM_ELEMENTPROPERTIES);
     EXPECT_EQ(log, (TLog{"b0 CmHeading3", "b0 CmBold", "b0 EditProperties"}));
-    EXPECT_EQ(LastCommandNotYet(), 0);
 }
 
 TEST_F(ViewInput, TheBoldButtonFollowsTheSelectionAndDecidesOnOrOff)
@@ -887,9 +883,9 @@ TEST_F(ViewInput, CutCopyAndDeleteNeedASelectionAndPasteATextAndClipboardText)
     EXPECT_FALSE(Enabled(CM_EDITPASTE));
 }
 
-TEST_F(ViewInput, CommandsOfLaterWorkAreLeftToTheNotYetHandler)
+TEST_F(ViewInput, CommandsOfOtherPartsAreLeftToTheirOwnTables)
 {
-    // Not the view's table: the commands after the view report them.
+    // Not the view's table: the view's search and outside-program parts take them.
     const int later[] = {CM_EDITFIND, CM_EDITSPELLING, CM_VIEWBROWSER, CM_PUBLISHSITE,
                          CM_FILESAVETEXT};
     for (int id : later)
