@@ -546,9 +546,8 @@ void Parse::ParseContent()
             }
             break;
         case EndTagId(tagFONT):
-            // FONT does not nest: its end tag ends the size also between blocks.
-            fState->sizeCode = 0;
-            SkipTag();
+            // Its end tag ends the FONT also between blocks.
+            EndFontTag();
             break;
         default:
             if (StyleBitOf(id) != 0)

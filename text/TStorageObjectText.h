@@ -179,6 +179,12 @@ class TStorageObjectText : public TSOLayout
     }
     int GetCombineStyles() const { return fCombineStyles; }
     void SetCombineStyles(int on) { fCombineStyles = on; }
+    // Whether WriteHtml writes its tags well nested. The reader sets it on
+    // every text it makes, so that a page read and saved keeps the elements
+    // it had; a text made in the program keeps the historical tag order, in
+    // which tags need not nest and whose bytes are part of the page format.
+    bool GetNestTags() const { return fNestTags; }
+    void SetNestTags(bool on) { fNestTags = on; }
 
     // ---- Paragraph, style and link and target commands ---------------------
     // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends
@@ -423,6 +429,11 @@ class TStorageObjectText : public TSOLayout
     bool SelectionHasStyle(std::uint32_t bit);
     // Lays this element out again through its container, then places the caret.
     void RelayoutInParent();
+    // The characters of WriteHtml with their tags, the tags closed at the
+    // end: in the fixed order of links, FONT and styles, where tags need not
+    // nest, or (fNestTags) well nested.
+    void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
+    void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
 
     int fParagraphKind;
     std::string fText;
@@ -432,6 +443,7 @@ class TStorageObjectText : public TSOLayout
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
+    bool fNestTags = false;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;

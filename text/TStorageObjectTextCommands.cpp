@@ -489,9 +489,10 @@ bool TStorageObjectText::InsertChild(TStorageObject* element, int refresh, int)
     fCaret = std::clamp(fCaret, 0, GetLength() - 1);
     TStorageObjectAnchor* link = GetCaretLink();
     const TCharData& at = fCharData[fCaret];
-    InsertChar(fCaret, kObjectChar,
-               TCharData(element, link, at.fSizeCode, at.fSizeStep,
-                         at.fStyle & ~std::uint32_t(csSelected)));
+    TCharData format(element, link, at.fSizeCode, at.fSizeStep,
+                     at.fStyle & ~std::uint32_t(csSelected));
+    format.fKept = at.fKept;
+    InsertChar(fCaret, kObjectChar, format);
     if (link != nullptr)
         if (TStorageObjectImage* image = AsImage(element))
             image->SetLinked(link->GetName().empty() ? kInLink : kInTarget);

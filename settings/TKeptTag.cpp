@@ -1,0 +1,71 @@
+#include "settings/TKeptTag.h"
+
+#include <vector>
+
+TKeptTagRef::TKeptTagRef(const TKeptTag* tag) : fTag(tag)
+{
+    if (fTag != nullptr)
+        ++fTag->fCount;
+}
+
+TKeptTagRef& TKeptTagRef::operator=(const TKeptTagRef& other)
+{
+    if (other.fTag != nullptr)
+        ++other.fTag->fCount;
+    Release();
+    fTag = other.fTag;
+    return *this;
+}
+
+TKeptTagRef& TKeptTagRef::operator=(TKeptTagRef&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        fTag = std::exchange(other.fTag, nullptr);
+    }
+    return *this;
+}
+
+void TKeptTagRef::Release()
+{
+    // A chain is released from the inside out without recursion, however
+    // deep it is.
+    const TKeptTag* tag = std::exchange(fTag, nullptr);
+    while (tag != nullptr && --tag->fCount == 0) {
+        TKeptTagRef outer = std::move(const_cast<TKeptTag*>(tag)->fOuter);
+        delete tag;
+        tag = std::exchange(outer.fTag, nullptr);
+    }
+}
+
+TKeptTag::TKeptTag(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
+                   std::string attributes, bool sizeCarrier)
+    : fOuter(std::move(outer)), fName(std::move(name)), fStyleBit(styleBit),
+      fAttributes(std::move(attributes)), fSizeCarrier(sizeCarrier),
+      fDepth(fOuter ? fOuter->fDepth + 1 : 1)
+{
+}
+
+TKeptTagRef TKeptTag::Make(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
+                           std::string attributes, bool sizeCarrier)
+{
+    return TKeptTagRef(new TKeptTag(std::move(outer), std::move(name), styleBit,
+                                    std::move(attributes), sizeCarrier));
+}
+
+TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, const std::string& name)
+{
+    std::vector<const TKeptTag*> inside;
+    const TKeptTag* tag = inner.Get();
+    while (tag != nullptr && tag->fName != name) {
+        inside.push_back(tag);
+        tag = tag->fOuter.Get();
+    }
+    if (tag == nullptr)
+        return inner;
+    TKeptTagRef chain = tag->fOuter;
+    for (auto again = inside.rbegin(); again != inside.rend(); ++again)
+        chain = Make(chain, (*again)->fName, (*again)->fStyleBit, (*again)->fAttributes,
+                     (*again)->fSizeCarrier);
+    return chain;
+}
