@@ -122,6 +122,19 @@ void Parse::ReadTagName(std::string& name)
     PutBackEnd(c);
 }
 
+void Parse::ReadHtmlTag()
+{
+    std::string attributes;
+    SkipTag(&attributes);
+    TStorageObjectMain* root = fState->root;
+    if (root == nullptr || attributes.empty())
+        return;
+    std::string& kept = *root->GetHtmlAttributes();
+    if (!kept.empty())
+        kept += ' ';
+    kept += attributes;
+}
+
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
@@ -251,11 +264,17 @@ bool Parse::ReadEntity(std::string& text, int quote)
 
 void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
 {
-    std::string* extra = element->GetExtraAttributes();
     std::string value;
     // Kept as written: a decoded value would no longer read back the same
     // ("&quot;" inside the value would end it).
     ReadUrlValue(value);
+    KeepAttributeValue(element, name, value);
+}
+
+void Parse::KeepAttributeValue(TStorageObject* element, const std::string& name,
+                               const std::string& value)
+{
+    std::string* extra = element->GetExtraAttributes();
     if (extra == nullptr)
         return;
     if (!extra->empty())
@@ -544,6 +563,9 @@ void Parse::ParseContent()
                 FlushPending();
                 return;
             }
+            break;
+        case tagHTML:
+            ReadHtmlTag();
             break;
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.

@@ -175,6 +175,9 @@ class Parse
     // does, in the element's extra attribute text: NAME, or NAME = "value"
     // with the value as written, entries separated by one blank.
     void KeepAttribute(TStorageObject* element, const std::string& name);
+    // The same with the value already read, as written.
+    void KeepAttributeValue(TStorageObject* element, const std::string& name,
+                            const std::string& value);
     // The leading decimal number of a value, an optional sign allowed; 0 when
     // there is none. Bounded to int, so that no page can overflow it.
     static int LeadingNumber(const std::string& value);
@@ -313,6 +316,8 @@ class Parse
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
     static std::uint32_t StyleBitOf(int id);
+    // HTML: its attributes go to the page root's HTML attribute text.
+    void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
     // Puts the document types met into the front of the head text.

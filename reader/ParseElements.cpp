@@ -223,12 +223,17 @@ TStorageObjectEOL* Parse::ReadBreak(TStorageObjectText* text)
             return;
         }
         std::string value;
-        ReadAttributeValue(value);
-        value = ToUpper1252(value);
-        lineBreak->SetClear(value == "LEFT"    ? ccLeft
-                            : value == "RIGHT" ? ccRight
-                            : value == "ALL"   ? ccAll
-                                               : ccNone);
+        ReadUrlValue(value);
+        const std::string word = ToUpper1252(value);
+        const int clear = word == "LEFT"    ? ccLeft
+                          : word == "RIGHT" ? ccRight
+                          : word == "ALL"   ? ccAll
+                                            : ccNone;
+        if (clear != ccNone)
+            lineBreak->SetClear(clear);
+        else
+            // A word the model has no code for (NONE, BOTH) is kept as written.
+            KeepAttributeValue(lineBreak, name, value);
     });
     return lineBreak;
 }
@@ -248,7 +253,12 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
                 image->SetAlign(field);
             break;
         case acALT:
-            ReadStringAttribute(image, *image->GetAlt(), "ALT");
+            if (!image->GetAlt()->empty() || image->GetEmptyAltKept()) {
+                KeepAttribute(image, "ALT");
+            } else {
+                ReadAttributeValue(*image->GetAlt());
+                image->SetEmptyAltKept(image->GetAlt()->empty());
+            }
             break;
         case acWIDTH:
             field = image->GetWidth();
