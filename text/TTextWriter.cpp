@@ -143,6 +143,47 @@ struct TWantedTag {
 
 using TWantedTags = std::vector<TWantedTag>;
 
+// Whether two links write the same opening tag.
+bool SameAnchor(TStorageObjectAnchor* a, TStorageObjectAnchor* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || a->GetName() != b->GetName())
+        return false;
+    const std::string* extraA = a->GetExtraAttributes();
+    const std::string* extraB = b->GetExtraAttributes();
+    if ((extraA != nullptr ? *extraA : std::string()) !=
+        (extraB != nullptr ? *extraB : std::string()))
+        return false;
+    std::string hrefA, hrefB;
+    a->GetRelativeText(hrefA, std::string());
+    b->GetRelativeText(hrefB, std::string());
+    return hrefA == hrefB;
+}
+
+// Whether two tags are written alike. A tag the writer had to close and open
+// again inside a run reads back as two elements of the same content, so the
+// order in which tags open is decided on content, not on identity: a page
+// read again then opens its tags in the order it did the first time.
+bool SameContent(const TWantedTag& a, const TWantedTag& b)
+{
+    if (a.type != b.type || a.value != b.value)
+        return false;
+    if (a.type == TWantedTag::kLink)
+        return SameAnchor(a.link, b.link);
+    if (a.kept == b.kept)
+        return true;
+    return a.kept != nullptr && b.kept != nullptr && a.kept->GetName() == b.kept->GetName() &&
+           a.kept->GetAttributes() == b.kept->GetAttributes() &&
+           a.kept->IsSizeCarrier() == b.kept->IsSizeCarrier();
+}
+
+bool WantsLike(const TWantedTags& tags, const TWantedTag& tag)
+{
+    return std::any_of(tags.begin(), tags.end(),
+                       [&tag](const TWantedTag& t) { return SameContent(t, tag); });
+}
+
 constexpr int kPlainFontOrder = 1 << 20;
 constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
 
@@ -381,7 +422,7 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             // that end sooner close inside it.
             ends.assign(opening.size(), i + 1);
             for (std::size_t k = 0; k < opening.size(); ++k)
-                while (ends[k] < last && Wants(wanted[std::size_t(ends[k])], opening[k]))
+                while (ends[k] < last && WantsLike(wanted[std::size_t(ends[k])], opening[k]))
                     ++ends[k];
             std::vector<std::size_t> index(opening.size());
             for (std::size_t k = 0; k < index.size(); ++k)
