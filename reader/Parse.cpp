@@ -418,6 +418,16 @@ void Parse::ParseContent()
                 continue;
             }
         }
+        if (id == tagNONE && IsSpanName(fTagName)) {
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
+        }
+        if (id == tagNONE && IsSpanName(fTagName, true)) {
+            // Its end tag ends the SPAN also between blocks.
+            EndSpanTag();
+            continue;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;

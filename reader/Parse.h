@@ -302,6 +302,12 @@ class Parse
     void ReadFontTag();
     // /FONT: the size code and the kept tags as they were before its FONT.
     void EndFontTag();
+    // SPAN, which the model has no format for, is kept with its attributes
+    // around the characters it holds, as FONT's other attributes are, so
+    // that the text around it stays one text.
+    static bool IsSpanName(const std::string& name, bool endTag = false);
+    void ReadSpanTag();
+    void EndSpanTag();
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);

@@ -269,6 +269,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadFontTag();
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag();
+            } else if (tag == tagNONE && IsSpanName(name)) {
+                ReadSpanTag();
+            } else if (tag == tagNONE && IsSpanName(name, true)) {
+                EndSpanTag();
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
@@ -407,6 +411,25 @@ void Parse::EndFontTag()
     fState->sizeCode = level.sizeBefore;
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+bool Parse::IsSpanName(const std::string& name, bool endTag)
+{
+    return EqualsNoCase(name, endTag ? "/SPAN" : "SPAN");
+}
+
+void Parse::ReadSpanTag()
+{
+    std::string attributes;
+    ReadKeptAttributes(attributes);
+    if (fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth)
+        fState->kept = TKeptTag::Make(fState->kept, "SPAN", 0, std::move(attributes));
+}
+
+void Parse::EndSpanTag()
+{
+    SkipTag();
+    fState->kept = TKeptTag::Without(fState->kept, "SPAN");
 }
 
 void Parse::ReadKeptAttributes(std::string& text)

@@ -1,7 +1,8 @@
 #pragma once
 // A phrase tag read from a page together with attribute text that the model
-// does not hold (CLASS, ID, STYLE, a FONT's COLOR or FACE, ...), so that the
-// tag is written back with that text around the same characters.
+// does not hold (CLASS, ID, STYLE, a FONT's COLOR or FACE, ...), or a SPAN,
+// which the model has no format for, so that the tag is written back with
+// that text around the same characters.
 //
 // Tags form chains: each names the kept tag around it (fOuter), and a
 // character's TCharData::fKept names the innermost kept tag over it, so one
@@ -52,7 +53,7 @@ class TKeptTag
   public:
     // A new tag inside outer (null for the outermost). name is the tag name
     // in capitals as it is written ("B", "FONT"); styleBit the TCharStyle bit
-    // the tag stands for, 0 for FONT; attributes the text after the name,
+    // the tag stands for, 0 for FONT and SPAN; attributes the text after the name,
     // written back after a blank as it stands. sizeCarrier marks a FONT whose
     // SIZE gave its characters their size code: the writer puts the
     // character's size into this tag.

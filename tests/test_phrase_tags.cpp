@@ -29,10 +29,10 @@ class TDefaultSettings : public ::testing::Environment
 const ::testing::Environment* const kDefaultSettings =
     ::testing::AddGlobalTestEnvironment(new TDefaultSettings);
 
-const char* const kPhraseNames[] = {"A",    "FONT",   "B",       "I",      "TT",  "U",    "S",
-                                    "BIG",  "SMALL",  "SUB",     "SUP",    "EM",  "CITE", "STRONG",
-                                    "CODE", "SAMP",   "KBD",     "VAR",    "DFN", "Q",    "LANG",
-                                    "AU",   "PERSON", "ACRONYM", "ABBREV", "INS", "DEL",  "BLINK"};
+const char* const kPhraseNames[] = {
+    "A",    "FONT", "B",      "I",       "TT",     "U",    "S",   "BIG",   "SMALL", "SUB",
+    "SUP",  "EM",   "CITE",   "STRONG",  "CODE",   "SAMP", "KBD", "VAR",   "DFN",   "Q",
+    "LANG", "AU",   "PERSON", "ACRONYM", "ABBREV", "INS",  "DEL", "BLINK", "SPAN"};
 const char* const kBlockNames[] = {"P",  "BLOCKQUOTE", "PRE", "ADDRESS", "H1",    "H2",
                                    "H3", "H4",         "H5",  "H6",      "CENTER"};
 
@@ -170,6 +170,11 @@ TEST(PhraseTags, AttributesTheModelDoesNotHoldAreWrittenBackOnTheirElement)
         {"a CLEAR word the model has no code for", "a<BR CLEAR=none>b", "a<BR CLEAR = \"none\">b"},
         {"a modelled CLEAR and other attributes of BR", "a<BR clear=left class=x>b",
          "a<BR CLEAR = \"LEFT\" class = \"x\">b"},
+        {"SPAN is kept with its attributes and the paragraph stays one",
+         "<P>a <SPAN CLASS=x>b</SPAN> c</P>", "<P>a <SPAN CLASS=x>b</SPAN> c\n</P>\n"},
+        {"a SPAN without attributes", "<SPAN>plain</SPAN> x", "<SPAN>plain</SPAN> x"},
+        {"a SPAN ended inside B", "<B>a<SPAN STYLE=\"s\">b</B>c</SPAN>",
+         "<B>a<SPAN STYLE=\"s\">b</SPAN></B><SPAN STYLE=\"s\">c</SPAN>"},
         {"a link's own attributes", "<A HREF=\"p.htm\" CLASS=n TITLE=\"t\">p</A>",
          "<A HREF = \"p.htm\" CLASS = \"n\" TITLE = \"t\">p</A>"},
     };
@@ -251,10 +256,11 @@ TEST(PhraseTags, RandomPagesAreWrittenWellNestedAndSecondSavesChangeNothing)
     // text and every page ends in a word: the reader's trimming of a break
     // at the end of a block is another matter than nesting.
     std::vector<std::string> pieces;
-    std::istringstream list("<B>|</B>|<I>|</I>|<EM CLASS=e>|</EM>|<STRONG ID=s>|</STRONG>|<TT>|"
-                            "</TT>|<U TITLE=u>|</U>|<SUB>|</SUB>|<FONT SIZE=3>|<FONT COLOR=red>|"
-                            "<FONT SIZE=+1 FACE=x>|</FONT>|<A HREF=\"p.htm\">|<A NAME=t>|</A>|"
-                            "<BR>x|<IMG SRC=i.gif>|<P>|<H2 ID=h>|word| |\n|x y|&amp;");
+    std::istringstream list(
+        "<B>|</B>|<I>|</I>|<EM CLASS=e>|</EM>|<STRONG ID=s>|</STRONG>|<TT>|"
+        "</TT>|<U TITLE=u>|</U>|<SUB>|</SUB>|<FONT SIZE=3>|<FONT COLOR=red>|"
+        "<FONT SIZE=+1 FACE=x>|</FONT>|<A HREF=\"p.htm\">|<A NAME=t>|</A>|"
+        "<BR>x|<IMG SRC=i.gif>|<SPAN CLASS=s>|</SPAN>|<span>|<P>|<H2 ID=h>|word| |\n|x y|&amp;");
     for (std::string piece; std::getline(list, piece, '|');)
         pieces.push_back(piece);
     std::mt19937 random(20270103);
@@ -285,6 +291,7 @@ TEST(PhraseTags, EveryFormatOfANestedTextIsWrittenWellNested)
         kept.push_back(TKeptTag::Make(kept.back(), "FONT", 0, "COLOR=red", true));
         kept.push_back(TKeptTag::Make(kept.back(), "EM", csEm, "ID=e"));
         kept.push_back(TKeptTag::Make(TKeptTagRef(), "FONT", 0, "FACE=f"));
+        kept.push_back(TKeptTag::Make(kept.back(), "SPAN", 0, ""));
         std::vector<TStorageObjectAnchor*> links = {nullptr,
                                                     new TStorageObjectAnchor(&text, nullptr),
                                                     new TStorageObjectAnchor(&text, nullptr)};

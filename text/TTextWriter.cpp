@@ -125,7 +125,8 @@ void WriteCharacter(std::ostream& out, unsigned char c, int kind, bool entities,
 // characters want the same element when all of type, link, kept and value
 // are equal.
 struct TWantedTag {
-    enum TType : std::uint8_t { kLink, kFont, kStyle };
+    // kOther: a kept tag the model has no format for (SPAN).
+    enum TType : std::uint8_t { kLink, kFont, kStyle, kOther };
     TType type;
     TStorageObjectAnchor* link; // kLink: the anchor
     const TKeptTag* kept;       // the kept tag written, or null for a plain one
@@ -219,10 +220,12 @@ void WantedTagsOf(const TCharData& data, TWantedTags& tags)
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
             }
-        } else {
+        } else if (tag->GetName() == "FONT") {
             const std::uint32_t own = tag == carrier ? size : 0;
             if (own != 0 || !tag->GetAttributes().empty())
                 tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
+        } else {
+            tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
     }
     if (size != fsNone && carrier == nullptr)
@@ -263,8 +266,10 @@ void OpenWanted(std::ostream& out, const TWantedTag& tag, const std::string& pag
         WriteKeptAttributes(out, tag.kept, column);
         out << '>';
         break;
-    case TWantedTag::kStyle: {
-        const char* name = StyleTagName(tag.value);
+    case TWantedTag::kStyle:
+    case TWantedTag::kOther: {
+        const char* name =
+            tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
         out << '<' << name;
         column += int(std::strlen(name)) + 2;
         WriteKeptAttributes(out, tag.kept, column);
@@ -287,6 +292,9 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
         break;
     case TWantedTag::kStyle:
         CloseTag(out, StyleTagName(tag.value), column);
+        break;
+    case TWantedTag::kOther:
+        CloseTag(out, tag.kept->GetName().c_str(), column);
         break;
     }
 }
