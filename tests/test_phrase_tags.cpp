@@ -333,4 +333,15 @@ TEST(PhraseTags, TextsMadeInTheProgramKeepTheirTagOrder)
     column = 0;
     text.WriteHtml(nested, "/site/", column);
     EXPECT_EQ(nested.str(), "<B><A HREF = \"http://x.org/a.htm\">a</A>b</B>");
+
+    // A kept tag pasted into a text made in the program is written, nested.
+    text.SetNestTags(false);
+    TCharData pasted(nullptr, nullptr, 0, 0, 0);
+    pasted.fKept = TKeptTag::Make(TKeptTagRef(), "SPAN", 0, "CLASS=p");
+    text.AppendChar('c', pasted);
+    std::ostringstream withKept;
+    column = 0;
+    text.WriteHtml(withKept, "/site/", column);
+    EXPECT_EQ(withKept.str(),
+              "<B><A HREF = \"http://x.org/a.htm\">a</A>b</B><SPAN CLASS=p>c</SPAN>");
 }

@@ -182,7 +182,9 @@ class TStorageObjectText : public TSOLayout
     // Whether WriteHtml writes its tags well nested. The reader sets it on
     // every text it makes, so that a page read and saved keeps the elements
     // it had; a text made in the program keeps the historical tag order, in
-    // which tags need not nest and whose bytes are part of the page format.
+    // which tags need not nest and whose bytes are part of the page format,
+    // until it holds a phrase tag kept from a page (pasted there), which
+    // only the nested form writes.
     bool GetNestTags() const { return fNestTags; }
     void SetNestTags(bool on) { fNestTags = on; }
 
@@ -240,7 +242,8 @@ class TStorageObjectText : public TSOLayout
     void CmBlink() override;
     void CmBlinkOff() override;
     // The selection keeps only the kind's implied bit and its highlight, and
-    // loses its FONT SIZE; size step and links stay. Nothing without a selection.
+    // loses its FONT SIZE and its kept phrase tags; size step and links stay.
+    // Nothing without a selection.
     void CmPlain() override;
     // Switch the Combine Styles rule of this element; nothing is redrawn.
     void CmCombineStylesOn() override;

@@ -281,6 +281,8 @@ void TStorageObjectText::CmPlain()
     for (int i = std::max(fSelStart, 0); i < end; ++i) {
         fCharData[i].fStyle = style;
         fCharData[i].fSizeCode = fsNone;
+        // Plain text is out of every phrase tag kept from the page too.
+        fCharData[i].fKept = TKeptTagRef();
     }
     RelayoutInParent();
 }

@@ -314,7 +314,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         out << "<CENTER>";
     WriteParagraphTag(out, column, 1);
 
-    if (fNestTags)
+    const bool kept = std::any_of(fCharData.begin(), fCharData.end(),
+                                  [](const TCharData& data) { return bool(data.fKept); });
+    if (fNestTags || kept)
         WriteNestedRuns(out, pageFolder, column);
     else
         WriteOrderedRuns(out, pageFolder, column);
