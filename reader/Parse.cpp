@@ -517,7 +517,8 @@ void Parse::ParseContent()
         case tagCENTER:
             FlushPending();
             fCenter = 1;
-            SkipTag();
+            fCenterAttributes.clear();
+            SkipTag(&fCenterAttributes);
             break;
         case tagFORM:
             if (CanNest())
@@ -565,6 +566,7 @@ void Parse::ParseContent()
             }
             FlushPending();
             fCenter = 0;
+            fCenterAttributes.clear();
             SkipTag();
             break;
         case EndTagId(tagFORM):

@@ -334,8 +334,9 @@ class Parse
     TSOLayout* fTarget;
     kvadWindowView* fView;
     int fEndCode;
-    std::string fPending; // raw HTML not yet made into an element
-    int fCenter = 0;      // CENTER seen and not yet ended
+    std::string fPending;          // raw HTML not yet made into an element
+    int fCenter = 0;               // CENTER seen and not yet ended
+    std::string fCenterAttributes; // the attribute text of that CENTER tag
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

@@ -477,6 +477,7 @@ void Parse::ReadList(int id)
     FlushPending();
     auto* list = new TStorageObjectList(fTarget, fView);
     list->SetCentered(fCenter);
+    list->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     list->SetForm(fState->form);
     TAppended appended(fTarget, list);
     list->SetListKind(id == tagDL ? lkDL : id == tagOL ? lkOL : lkUL);
@@ -507,6 +508,7 @@ void Parse::ReadListItem(int id)
     auto* item = new TStorageObjectListItem(fTarget, fView);
     item->SetForm(fState->form);
     item->SetCentered(fCenter);
+    item->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     TAppended appended(fTarget, item);
     item->SetItemKind(id == tagDT ? ikDT : id == tagDD ? ikDD : ikLI);
     ReadAttributes([&](const std::string& name, int code) {
@@ -537,6 +539,7 @@ void Parse::ReadForm()
     FlushPending();
     auto* form = new TStorageObjectForm(fTarget, fView);
     form->SetCentered(fCenter);
+    form->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     TAppended appended(fTarget, form);
     ReadAttributes([&](const std::string& name, int code) {
         std::string value;

@@ -205,6 +205,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     text->SetNestTags(true);
     text->SetForm(fState->form);
     text->SetCentered(fCenter);
+    text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
@@ -477,7 +478,8 @@ void Parse::FlushPending()
     if (fPending.empty())
         return;
     if (fCenter) {
-        fPending.insert(0, "<CENTER>");
+        fPending.insert(0, fCenterAttributes.empty() ? std::string("<CENTER>")
+                                                     : "<CENTER " + fCenterAttributes + ">");
         fCenter = 0;
         ++fCentersOpenInRaw;
     }

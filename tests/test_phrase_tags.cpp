@@ -175,6 +175,8 @@ TEST(PhraseTags, AttributesTheModelDoesNotHoldAreWrittenBackOnTheirElement)
         {"a SPAN without attributes", "<SPAN>plain</SPAN> x", "<SPAN>plain</SPAN> x"},
         {"a SPAN ended inside B", "<B>a<SPAN STYLE=\"s\">b</B>c</SPAN>",
          "<B>a<SPAN STYLE=\"s\">b</SPAN></B><SPAN STYLE=\"s\">c</SPAN>"},
+        {"CENTER's attributes on every element it centres", "<CENTER CLASS=c><H1>t</H1>x</CENTER>y",
+         "<CENTER CLASS=c><H1>t\n</H1>\n</CENTER><CENTER CLASS=c>x</CENTER>y"},
         {"a link's own attributes", "<A HREF=\"p.htm\" CLASS=n TITLE=\"t\">p</A>",
          "<A HREF = \"p.htm\" CLASS = \"n\" TITLE = \"t\">p</A>"},
     };

@@ -311,7 +311,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     }
 
     if (fCentered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     WriteParagraphTag(out, column, 1);
 
     const bool kept = std::any_of(fCharData.begin(), fCharData.end(),
