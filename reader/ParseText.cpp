@@ -449,7 +449,7 @@ void Parse::ReadKeptAttributes(std::string& text)
 void Parse::SetFormatFlag(int id)
 {
     const std::uint32_t bit = StyleBitOf(id);
-    const std::string name = StyleTagName(bit);
+    const char* name = StyleTagName(bit);
     if (id >= EndTagId(tagA)) {
         fState->style &= ~bit;
         fState->kept = TKeptTag::Without(fState->kept, name);

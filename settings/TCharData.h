@@ -71,11 +71,15 @@ class TCharData
     {
     }
     TCharData(const TCharData&) = default;
+    // Moves leave the kept tags' counts alone, so that the text's arrays
+    // shift and grow without touching them.
+    TCharData(TCharData&&) noexcept = default;
     // All fields of *other, or all zero for null.
     explicit TCharData(const TCharData* other);
     ~TCharData() = default;
 
     TCharData& operator=(const TCharData&) = default;
+    TCharData& operator=(TCharData&&) noexcept = default;
     // Null makes all fields zero.
     TCharData& operator=(const TCharData* other);
 

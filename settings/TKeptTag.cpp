@@ -2,17 +2,19 @@
 
 #include <vector>
 
-TKeptTagRef::TKeptTagRef(const TKeptTag* tag) : fTag(tag)
+void TKeptTagRef::AddRef()
 {
-    if (fTag != nullptr)
-        ++fTag->fCount;
+    ++fTag->fCount;
 }
 
 TKeptTagRef& TKeptTagRef::operator=(const TKeptTagRef& other)
 {
+    if (other.fTag == fTag)
+        return *this;
     if (other.fTag != nullptr)
         ++other.fTag->fCount;
-    Release();
+    if (fTag != nullptr)
+        Release();
     fTag = other.fTag;
     return *this;
 }
@@ -20,7 +22,8 @@ TKeptTagRef& TKeptTagRef::operator=(const TKeptTagRef& other)
 TKeptTagRef& TKeptTagRef::operator=(TKeptTagRef&& other) noexcept
 {
     if (this != &other) {
-        Release();
+        if (fTag != nullptr)
+            Release();
         fTag = std::exchange(other.fTag, nullptr);
     }
     return *this;
@@ -53,8 +56,10 @@ TKeptTagRef TKeptTag::Make(TKeptTagRef outer, std::string name, std::uint32_t st
                                     std::move(attributes), sizeCarrier));
 }
 
-TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, const std::string& name)
+TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, std::string_view name)
 {
+    if (!inner)
+        return inner;
     std::vector<const TKeptTag*> inside;
     const TKeptTag* tag = inner.Get();
     while (tag != nullptr && tag->fName != name) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class TKeptTag;
@@ -28,10 +29,18 @@ class TKeptTagRef
   public:
     TKeptTagRef() = default;
     // Takes a reference to tag (null allowed).
-    explicit TKeptTagRef(const TKeptTag* tag);
+    explicit TKeptTagRef(const TKeptTag* tag) : fTag(tag)
+    {
+        if (fTag != nullptr)
+            AddRef();
+    }
     TKeptTagRef(const TKeptTagRef& other) : TKeptTagRef(other.fTag) {}
     TKeptTagRef(TKeptTagRef&& other) noexcept : fTag(std::exchange(other.fTag, nullptr)) {}
-    ~TKeptTagRef() { Release(); }
+    ~TKeptTagRef()
+    {
+        if (fTag != nullptr)
+            Release();
+    }
 
     TKeptTagRef& operator=(const TKeptTagRef& other);
     TKeptTagRef& operator=(TKeptTagRef&& other) noexcept;
@@ -43,6 +52,7 @@ class TKeptTagRef
     bool operator!=(const TKeptTagRef& other) const { return fTag != other.fTag; }
 
   private:
+    void AddRef();
     void Release();
 
     const TKeptTag* fTag = nullptr;
@@ -71,7 +81,7 @@ class TKeptTag
     // The chain of inner without its innermost kept tag of that name; the
     // tags inside the removed one are made anew around the rest. inner
     // itself when it holds no tag of the name.
-    static TKeptTagRef Without(const TKeptTagRef& inner, const std::string& name);
+    static TKeptTagRef Without(const TKeptTagRef& inner, std::string_view name);
 
   private:
     friend class TKeptTagRef;

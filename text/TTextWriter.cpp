@@ -144,6 +144,14 @@ struct TWantedTag {
 
 using TWantedTags = std::vector<TWantedTag>;
 
+// The tags of one character, or those open, as a range of a larger array.
+struct TTagRange {
+    const TWantedTag* from;
+    const TWantedTag* to;
+    const TWantedTag* begin() const { return from; }
+    const TWantedTag* end() const { return to; }
+};
+
 // Whether two links write the same opening tag.
 bool SameAnchor(TStorageObjectAnchor* a, TStorageObjectAnchor* b)
 {
@@ -179,16 +187,18 @@ bool SameContent(const TWantedTag& a, const TWantedTag& b)
            a.kept->IsSizeCarrier() == b.kept->IsSizeCarrier();
 }
 
-bool WantsLike(const TWantedTags& tags, const TWantedTag& tag)
+bool WantsLike(const TTagRange& tags, const TWantedTag& tag)
 {
     return std::any_of(tags.begin(), tags.end(),
                        [&tag](const TWantedTag& t) { return SameContent(t, tag); });
 }
 
 constexpr int kPlainFontOrder = 1 << 20;
+// Every style bit that has a tag.
+constexpr std::uint32_t kTagBits = 0x01FFFFFFu | csBlink;
 constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
 
-bool Wants(const TWantedTags& tags, const TWantedTag& tag)
+bool Wants(const TTagRange& tags, const TWantedTag& tag)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
@@ -230,6 +240,8 @@ void WantedTagsOf(const TCharData& data, TWantedTags& tags)
     }
     if (size != fsNone && carrier == nullptr)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
+    if ((data.fStyle & ~covered & kTagBits) == 0)
+        return;
     int order = kPlainStyleOrder;
     for (const TStyleTag& style : kStyleTags) {
         if ((data.fStyle & style.bit) != 0 && (covered & style.bit) == 0)
@@ -314,9 +326,11 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         WriteCenterTag(out);
     WriteParagraphTag(out, column, 1);
 
-    const bool kept = std::any_of(fCharData.begin(), fCharData.end(),
-                                  [](const TCharData& data) { return bool(data.fKept); });
-    if (fNestTags || kept)
+    auto holdsKept = [this] {
+        return std::any_of(fCharData.begin(), fCharData.end(),
+                           [](const TCharData& data) { return bool(data.fKept); });
+    };
+    if (fNestTags || holdsKept())
         WriteNestedRuns(out, pageFolder, column);
     else
         WriteOrderedRuns(out, pageFolder, column);
@@ -403,9 +417,28 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     const int fileLine = TAppData::Get(sidFileLine);
     const int last = GetLength() - 1; // the sentinel is never written
 
-    std::vector<TWantedTags> wanted(std::size_t(std::max(last, 0)));
-    for (int i = 0; i < last; ++i)
-        WantedTagsOf(fCharData[std::size_t(i)], wanted[std::size_t(i)]);
+    // The tags of character i are wanted[from[i]] up to wanted[to[i]]; a
+    // character formatted as the one before shares that one's tags.
+    TWantedTags wanted;
+    std::vector<std::size_t> from(std::size_t(std::max(last, 0)));
+    std::vector<std::size_t> to(from.size());
+    TWantedTags one;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const TCharData& data = fCharData[i];
+        if (i > 0 && data.fLink == fCharData[i - 1].fLink && data.fKept == fCharData[i - 1].fKept &&
+            data.SameFormat(fCharData[i - 1])) {
+            from[i] = from[i - 1];
+            to[i] = to[i - 1];
+            continue;
+        }
+        WantedTagsOf(data, one);
+        from[i] = wanted.size();
+        wanted.insert(wanted.end(), one.begin(), one.end());
+        to[i] = wanted.size();
+    }
+    auto tagsOf = [&](int i) {
+        return TTagRange{wanted.data() + from[std::size_t(i)], wanted.data() + to[std::size_t(i)]};
+    };
 
     // The tags open in the output, outermost first. A character keeps every
     // open tag up to the first it does not want; that one and all inside it
@@ -414,43 +447,49 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     TWantedTags opening;
     std::vector<int> ends;
     for (int i = 0; i < last; ++i) {
-        const TWantedTags& here = wanted[std::size_t(i)];
-        std::size_t keep = 0;
-        while (keep < open.size() && Wants(here, open[keep]))
-            ++keep;
-        while (open.size() > keep) {
-            CloseWanted(out, open.back(), column);
-            open.pop_back();
-        }
+        // After a character the open tags are exactly the ones it wants: a
+        // character that shares its tags changes nothing.
+        const bool same = i > 0 && from[std::size_t(i)] == from[std::size_t(i) - 1] &&
+                          to[std::size_t(i)] == to[std::size_t(i) - 1];
+        if (!same) {
+            const TTagRange here = tagsOf(i);
+            std::size_t keep = 0;
+            while (keep < open.size() && Wants(here, open[keep]))
+                ++keep;
+            while (open.size() > keep) {
+                CloseWanted(out, open.back(), column);
+                open.pop_back();
+            }
 
-        opening.clear();
-        for (const TWantedTag& tag : here)
-            if (!Wants(open, tag))
-                opening.push_back(tag);
-        if (opening.size() > 1) {
-            // The tag that stays open longest opens first, so that the ones
-            // that end sooner close inside it.
-            ends.assign(opening.size(), i + 1);
-            for (std::size_t k = 0; k < opening.size(); ++k)
-                while (ends[k] < last && WantsLike(wanted[std::size_t(ends[k])], opening[k]))
-                    ++ends[k];
-            std::vector<std::size_t> index(opening.size());
-            for (std::size_t k = 0; k < index.size(); ++k)
-                index[k] = k;
-            std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-                if (ends[a] != ends[b])
-                    return ends[a] > ends[b];
-                return opening[a].order < opening[b].order;
-            });
-            TWantedTags sorted;
-            sorted.reserve(opening.size());
-            for (std::size_t k : index)
-                sorted.push_back(opening[k]);
-            opening.swap(sorted);
-        }
-        for (const TWantedTag& tag : opening) {
-            OpenWanted(out, tag, pageFolder, column);
-            open.push_back(tag);
+            opening.clear();
+            for (const TWantedTag& tag : here)
+                if (!Wants(TTagRange{open.data(), open.data() + open.size()}, tag))
+                    opening.push_back(tag);
+            if (opening.size() > 1) {
+                // The tag that stays open longest opens first, so that the ones
+                // that end sooner close inside it.
+                ends.assign(opening.size(), i + 1);
+                for (std::size_t k = 0; k < opening.size(); ++k)
+                    while (ends[k] < last && WantsLike(tagsOf(ends[k]), opening[k]))
+                        ++ends[k];
+                std::vector<std::size_t> index(opening.size());
+                for (std::size_t k = 0; k < index.size(); ++k)
+                    index[k] = k;
+                std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+                    if (ends[a] != ends[b])
+                        return ends[a] > ends[b];
+                    return opening[a].order < opening[b].order;
+                });
+                TWantedTags sorted;
+                sorted.reserve(opening.size());
+                for (std::size_t k : index)
+                    sorted.push_back(opening[k]);
+                opening.swap(sorted);
+            }
+            for (const TWantedTag& tag : opening) {
+                OpenWanted(out, tag, pageFolder, column);
+                open.push_back(tag);
+            }
         }
 
         const TCharData& data = fCharData[std::size_t(i)];
