@@ -16,6 +16,8 @@
 // - A link or target is one TStorageObjectAnchor shared by the fLink of every
 //   character of its run, owned by the run as a whole: it is deleted when no
 //   character of the text refers to it any more.
+// - The phrase tags kept from a page (TCharData::fKept) are shared by
+//   counting, across texts and the clipboard jar; no text owns them.
 // - csSelected (bit 31) is the selection highlight; it is never written.
 // - Every character of a BLOCKQUOTE, PRE or ADDRESS block carries the style
 //   bit that the kind implies (ImpliedStyleOf).
