@@ -3,6 +3,7 @@
 // read from a page writes its links, targets, FONT and style tags well
 // nested, so that a second read and write gives the same bytes.
 #include "document/TStorageObjectAnchor.h"
+#include "reader/Parse.h"
 #include "settings/TAppData.h"
 #include "settings/TKeptTag.h"
 #include "support/TReadPage.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <random>
@@ -346,4 +348,25 @@ TEST(PhraseTags, TextsMadeInTheProgramKeepTheirTagOrder)
     text.WriteHtml(withKept, "/site/", column);
     EXPECT_EQ(withKept.str(),
               "<B><A HREF = \"http://x.org/a.htm\">a</A>b</B><SPAN CLASS=p>c</SPAN>");
+}
+
+TEST(PhraseTags, DeepKeptNestingIsBounded)
+{
+    // A hostile page opening kept tags without end: only the first ones keep
+    // their attributes, and reading and writing stay linear.
+    std::string html;
+    for (int i = 0; i < 20000; ++i)
+        html += "<FONT COLOR=red><B CLASS=c>x";
+    for (int i = 0; i < 20000; ++i)
+        html += "</B></FONT>y";
+    TReadPage page(html);
+    TStorageObjectText* text = page.Text(0);
+    ASSERT_NE(text, nullptr);
+    int deepest = 0;
+    for (const TCharData& data : text->GetCharData())
+        if (data.fKept)
+            deepest = std::max(deepest, data.fKept->GetDepth());
+    EXPECT_EQ(deepest, Parse::kMaxKeptDepth);
+    const std::string written = page.Body();
+    EXPECT_EQ(NestingFault(written), "");
 }
