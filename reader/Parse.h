@@ -308,6 +308,8 @@ class Parse
     static bool IsSpanName(const std::string& name, bool endTag = false);
     void ReadSpanTag();
     void EndSpanTag();
+    // Whether one more kept tag may open (kMaxKeptDepth).
+    bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);

@@ -389,9 +389,7 @@ void Parse::ReadFontTag()
         }
     }
     ReadKeptAttributes(rest);
-    if (!rest.empty() && fState->kept.Get() != nullptr && fState->kept->GetDepth() >= kMaxKeptDepth)
-        rest.clear();
-    if (!rest.empty()) {
+    if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest), sized);
         level.kept = true;
     }
@@ -414,6 +412,11 @@ void Parse::EndFontTag()
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
 }
 
+bool Parse::HasKeptRoom() const
+{
+    return fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth;
+}
+
 bool Parse::IsSpanName(const std::string& name, bool endTag)
 {
     return EqualsNoCase(name, endTag ? "/SPAN" : "SPAN");
@@ -423,7 +426,7 @@ void Parse::ReadSpanTag()
 {
     std::string attributes;
     ReadKeptAttributes(attributes);
-    if (fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth)
+    if (HasKeptRoom())
         fState->kept = TKeptTag::Make(fState->kept, "SPAN", 0, std::move(attributes));
 }
 
@@ -459,8 +462,7 @@ void Parse::SetFormatFlag(int id)
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
-    const bool room = fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth;
-    if (!attributes.empty() && room)
+    if (!attributes.empty() && HasKeptRoom())
         fState->kept = TKeptTag::Make(fState->kept, name, bit, std::move(attributes));
 }
 
