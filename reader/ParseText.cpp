@@ -390,7 +390,8 @@ void Parse::ReadFontTag()
     }
     ReadKeptAttributes(rest);
     if (!rest.empty() && HasKeptRoom()) {
-        fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest), sized);
+        fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
+                                      sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
     }
     if (int(fState->fonts.size()) < kMaxFontLevels)

@@ -42,18 +42,18 @@ void TKeptTagRef::Release()
 }
 
 TKeptTag::TKeptTag(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
-                   std::string attributes, bool sizeCarrier)
+                   std::string attributes, std::uint8_t sizeCode)
     : fOuter(std::move(outer)), fName(std::move(name)), fStyleBit(styleBit),
-      fAttributes(std::move(attributes)), fSizeCarrier(sizeCarrier),
+      fAttributes(std::move(attributes)), fSizeCode(sizeCode),
       fDepth(fOuter ? fOuter->fDepth + 1 : 1)
 {
 }
 
 TKeptTagRef TKeptTag::Make(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
-                           std::string attributes, bool sizeCarrier)
+                           std::string attributes, std::uint8_t sizeCode)
 {
-    return TKeptTagRef(new TKeptTag(std::move(outer), std::move(name), styleBit,
-                                    std::move(attributes), sizeCarrier));
+    return TKeptTagRef(
+        new TKeptTag(std::move(outer), std::move(name), styleBit, std::move(attributes), sizeCode));
 }
 
 TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, std::string_view name)
@@ -71,6 +71,6 @@ TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, std::string_view name)
     TKeptTagRef chain = tag->fOuter;
     for (auto again = inside.rbegin(); again != inside.rend(); ++again)
         chain = Make(chain, (*again)->fName, (*again)->fStyleBit, (*again)->fAttributes,
-                     (*again)->fSizeCarrier);
+                     (*again)->fSizeCode);
     return chain;
 }

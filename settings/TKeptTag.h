@@ -64,17 +64,19 @@ class TKeptTag
     // A new tag inside outer (null for the outermost). name is the tag name
     // in capitals as it is written ("B", "FONT"); styleBit the TCharStyle bit
     // the tag stands for, 0 for FONT and SPAN; attributes the text after the name,
-    // written back after a blank as it stands. sizeCarrier marks a FONT whose
-    // SIZE gave its characters their size code: the writer puts the
-    // character's size into this tag.
+    // written back after a blank as it stands. sizeCode is the FONT SIZE code
+    // that a FONT's SIZE gave (0 for none): the innermost such FONT over a
+    // character is written with the character's own size, which editing may
+    // change; one around it keeps the size it was read with.
     static TKeptTagRef Make(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
-                            std::string attributes, bool sizeCarrier = false);
+                            std::string attributes, std::uint8_t sizeCode = 0);
 
     const TKeptTagRef& GetOuter() const { return fOuter; }
     const std::string& GetName() const { return fName; }
     std::uint32_t GetStyleBit() const { return fStyleBit; }
     const std::string& GetAttributes() const { return fAttributes; }
-    bool IsSizeCarrier() const { return fSizeCarrier; }
+    bool IsSizeCarrier() const { return fSizeCode != 0; }
+    std::uint8_t GetSizeCode() const { return fSizeCode; }
     // The number of kept tags from this one out, itself included.
     int GetDepth() const { return fDepth; }
 
@@ -86,13 +88,13 @@ class TKeptTag
   private:
     friend class TKeptTagRef;
     TKeptTag(TKeptTagRef outer, std::string name, std::uint32_t styleBit, std::string attributes,
-             bool sizeCarrier);
+             std::uint8_t sizeCode);
 
     TKeptTagRef fOuter;
     std::string fName;
     std::uint32_t fStyleBit;
     std::string fAttributes;
-    bool fSizeCarrier;
+    std::uint8_t fSizeCode;
     int fDepth;
     mutable int fCount = 0;
 };

@@ -156,6 +156,9 @@ TEST(PhraseTags, AttributesTheModelDoesNotHoldAreWrittenBackOnTheirElement)
          "<FONT SIZE=3 COLOR=red>a<FONT SIZE=5>b</FONT>c</FONT>",
          "<FONT SIZE = \"3\" COLOR=red>a</FONT><FONT SIZE = \"5\" COLOR=red>b</FONT>"
          "<FONT SIZE = \"3\" COLOR=red>c</FONT>"},
+        {"an outer kept FONT keeps its own SIZE",
+         "<FONT SIZE=2 FACE=x>a<FONT SIZE=4 COLOR=red>b</FONT></FONT>",
+         "<FONT SIZE = \"2\" FACE=x>a<FONT SIZE = \"4\" COLOR=red>b</FONT></FONT>"},
         {"two kept FONTs nest as read", "<FONT FACE=x>a<FONT COLOR=red>b</FONT></FONT>",
          "<FONT FACE=x>a<FONT COLOR=red>b</FONT></FONT>"},
         {"an element ends where its end tag stands, the inner one goes on after it",
@@ -218,7 +221,7 @@ TEST(PhraseTags, TheModelHoldsWhatItHeldBefore)
     EXPECT_EQ(x.fKept->GetOuter()->GetAttributes(), "COLOR=red SIZE=4");
     EXPECT_EQ(y.fSizeCode, 0x82);
     ASSERT_TRUE(y.fKept);
-    EXPECT_TRUE(y.fKept->IsSizeCarrier());
+    EXPECT_EQ(y.fKept->GetSizeCode(), 0x82);
     EXPECT_FALSE(y.fKept->GetOuter());
     // The sentinel and what follows the tags hold nothing.
     EXPECT_FALSE(text->GetCharData().back().fKept);
@@ -292,7 +295,7 @@ TEST(PhraseTags, EveryFormatOfANestedTextIsWrittenWellNested)
         text.SetNestTags(true);
         std::vector<TKeptTagRef> kept = {TKeptTagRef()};
         kept.push_back(TKeptTag::Make(TKeptTagRef(), "B", csBold, "CLASS=b"));
-        kept.push_back(TKeptTag::Make(kept.back(), "FONT", 0, "COLOR=red", true));
+        kept.push_back(TKeptTag::Make(kept.back(), "FONT", 0, "COLOR=red", 0x83));
         kept.push_back(TKeptTag::Make(kept.back(), "EM", csEm, "ID=e"));
         kept.push_back(TKeptTag::Make(TKeptTagRef(), "FONT", 0, "FACE=f"));
         kept.push_back(TKeptTag::Make(kept.back(), "SPAN", 0, ""));

@@ -184,7 +184,7 @@ bool SameContent(const TWantedTag& a, const TWantedTag& b)
         return true;
     return a.kept != nullptr && b.kept != nullptr && a.kept->GetName() == b.kept->GetName() &&
            a.kept->GetAttributes() == b.kept->GetAttributes() &&
-           a.kept->IsSizeCarrier() == b.kept->IsSizeCarrier();
+           a.kept->GetSizeCode() == b.kept->GetSizeCode();
 }
 
 bool WantsLike(const TTagRange& tags, const TWantedTag& tag)
@@ -205,7 +205,8 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
 
 // The tags of one character. A kept style tag stands for its bit only while
 // the character has the bit; a character's FONT SIZE goes into the innermost
-// kept FONT that carried a SIZE, else into a FONT tag of its own.
+// kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
+// FONT around that one keeps the SIZE it was read with.
 void WantedTagsOf(const TCharData& data, TWantedTags& tags)
 {
     tags.clear();
@@ -231,7 +232,7 @@ void WantedTagsOf(const TCharData& data, TWantedTags& tags)
                 covered |= bit;
             }
         } else if (tag->GetName() == "FONT") {
-            const std::uint32_t own = tag == carrier ? size : 0;
+            const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
             if (own != 0 || !tag->GetAttributes().empty())
                 tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
         } else {
