@@ -193,10 +193,11 @@ bool WantsLike(const TTagRange& tags, const TWantedTag& tag)
                        [&tag](const TWantedTag& t) { return SameContent(t, tag); });
 }
 
+// The opening order of plain FONT SIZE and style tags: after every kept tag.
 constexpr int kPlainFontOrder = 1 << 20;
+constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
 // Every style bit that has a tag.
 constexpr std::uint32_t kTagBits = 0x01FFFFFFu | csBlink;
-constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
 
 bool Wants(const TTagRange& tags, const TWantedTag& tag)
 {
