@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TFileDialog.h"
+#include "platform/TSaveFile.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "resources/CommandIds.h"
@@ -120,6 +121,10 @@ constexpr int kIndexHtmlString = 42;
 const char kSaveErrorCaption[] = "Save error";
 const char kNotSavedFormat[] = "The file \"%s\" was not successfully saved.";
 const char kCannotSaveAsFormat[] = "Cannot save as file \"%s\"";
+const char kBackupFailedFormat[] =
+    "The backup copy \"%s\" could not be written.\rThe previous backup copy is kept.";
+// A pipe or a device named like a page would hold the program; it is not read.
+const char kNotAFileFormat[] = "\"%s\" is not a regular file and cannot be opened.";
 // Asked before a reload throws changes away, after the page's title.
 const char kReloadQuestion[] = " has changed. Reload it and lose the changes?";
 // Asked when the name finally saved is not the one picked in the dialog.
@@ -563,6 +568,13 @@ void kvadWindowView::SetupWindow()
     std::unique_ptr<TTextInStream> in;
     if (!fDocPath.empty()) {
         in = std::make_unique<TTextInStream>(fDocPath);
+        if (in->IsNotRegularFile()) {
+            // The page stays empty, and without the name a save would put
+            // a file in the pipe's place.
+            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
+                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+            SetDocPath("");
+        }
         if (!in->IsOpen())
             in.reset();
     }
@@ -742,12 +754,12 @@ void kvadWindowView::MakeBackup()
     // A page that is itself called ".bck" is never deleted for its own copy.
     if (backup == fDocPath)
         return;
-    // The old copy goes first, so that a link standing in its place is
-    // removed, not written through. A copy that cannot be made does not stop
-    // the save.
-    std::error_code error;
-    std::filesystem::remove(backup, error);
-    std::filesystem::copy_file(fDocPath, backup, error);
+    // The new copy replaces the old one only when whole, and a link standing
+    // in its place is replaced, not written through. A copy that cannot be
+    // made keeps the old one and does not stop the save.
+    if (!TSaveFile::CopyFile(fDocPath, backup, TSaveFile::TLinks::Replace))
+        ShowMessageBox(Substitute(kBackupFailedFormat, {backup}), kSaveErrorCaption,
+                       MB_OK | MB_ICONEXCLAMATION);
 }
 
 TSaveResult kvadWindowView::CmFileSave()
@@ -797,6 +809,16 @@ bool kvadWindowView::CanClose()
 
 void kvadWindowView::CmReload()
 {
+    std::unique_ptr<TTextInStream> in;
+    if (!fDocPath.empty()) {
+        in = std::make_unique<TTextInStream>(fDocPath);
+        // What took the file's place is not read, and the page stays as it is.
+        if (in->IsNotRegularFile()) {
+            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
+                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     if (fModified) {
         const int answer =
             ShowMessageBox(GetDocTitle() + kReloadQuestion, LoadResString(kProgramTitleString),
@@ -821,13 +843,10 @@ void kvadWindowView::CmReload()
     fLastTarget = nullptr;
     fDeletePending = 0;
 
-    if (!fDocPath.empty()) {
-        TTextInStream in(fDocPath);
-        if (in.IsOpen()) {
-            fLoading = 1;
-            ShowWaitCursor();
-            ReadPage(in, false);
-        }
+    if (in && in->IsOpen()) {
+        fLoading = 1;
+        ShowWaitCursor();
+        ReadPage(*in, false);
     }
     ShowPageBackground();
     if (fWindow && fRoot) {

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -33,6 +34,9 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -622,6 +626,157 @@ TEST_F(ViewCore, FailedWriteKeepsTheOldFileAndTheMark)
     EXPECT_EQ(view->GetDocPath(), path);
     EXPECT_EQ(Bytes(path), "old\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"page.htm"}) << "no temporary file is left";
+}
+
+TEST_F(ViewCore, FullDiskKeepsTheOldBackupAndSaysSo)
+{
+    // The page is too large for what may still be written, its new text is not.
+    const std::string path = Path("page.htm");
+    const std::string oldPage = "<P>" + std::string(64 * 1024, 'x') + "\n";
+    PutBytes(path, oldPage);
+    PutBytes(Path("page.bck"), "old backup\n");
+    TAppData::Set(sidAutoSave, 1);
+    Open(path);
+    view->GetRoot()->GetChildren().clear(); // a short page to save
+    view->SetModified();
+    TSaveResult result;
+    {
+        TFileSizeLimit full(16 * 1024);
+        result = view->CmFileSave();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The backup copy \"" + Path("page.bck") +
+                                    "\" could not be written.\rThe previous backup copy is kept.");
+    EXPECT_EQ(messages[0].caption, "Save error");
+    EXPECT_EQ(Bytes(Path("page.bck")), "old backup\n");
+    EXPECT_EQ(result, TSaveResult::Saved) << "the page itself still fits";
+    EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}));
+}
+
+TEST_F(ViewCore, KilledSavesLeaveTheOldPageAndTheOldBackupWhole)
+{
+    // About 4 MB of page, so that a save takes long enough to be cut.
+    const std::string path = Path("page.htm");
+    std::string oldPage = "<HTML><BODY>\n";
+    for (int i = 0; i < 40000; ++i)
+        oldPage += "<P>paragraph " + std::to_string(i) + std::string(80, 'w') + "</P>\n";
+    oldPage += "</BODY></HTML>\n";
+    const std::string oldBackup = "old backup\n";
+    TAppData::Set(sidAutoSave, 1);
+    PutBytes(path, oldPage);
+    Open(path);
+    view->SetModified();
+
+    // One save runs to its end in a child process, to learn the new page
+    // and how long a save takes.
+    auto saveInChild = [this, &path, &oldPage, &oldBackup](long killAfterMicroseconds) {
+        PutBytes(path, oldPage);
+        PutBytes(Path("page.bck"), oldBackup);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool saved = view->CmFileSave() == TSaveResult::Saved;
+            _exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        if (killAfterMicroseconds >= 0) {
+            usleep(useconds_t(killAfterMicroseconds));
+            kill(child, SIGKILL);
+        }
+        waitpid(child, &status, 0);
+        return std::make_pair(status, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+    };
+    const auto [status, took] = saveInChild(-1);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string newPage = Bytes(path);
+    ASSERT_NE(newPage, oldPage);
+    EXPECT_EQ(Bytes(Path("page.bck")), oldPage);
+
+    int cut = 0;
+    for (int run = 0; run < 20; ++run) {
+        const auto [killed, ignored] = saveInChild(took * run / 20);
+        (void)ignored;
+        cut += WIFSIGNALED(killed) ? 1 : 0;
+        const std::string page = Bytes(path);
+        const std::string backup = Bytes(Path("page.bck"));
+        EXPECT_TRUE(page == oldPage || page == newPage) << "run " << run << ": " << page.size();
+        EXPECT_TRUE(backup == oldBackup || backup == oldPage)
+            << "run " << run << ": " << backup.size();
+        EXPECT_TRUE(page == oldPage || backup == oldPage) << "the backup comes before the page";
+        EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}))
+            << "run " << run << " left a temporary file";
+    }
+    EXPECT_GT(cut, 10) << "most saves were cut; a whole save took " << took << " us";
+}
+
+TEST_F(ViewCore, APageReachedThroughALinkIsSavedIntoTheFileItNames)
+{
+    std::filesystem::create_directory(Path("real"));
+    const std::string real = Path("real/page.htm");
+    PutBytes(real, "<P>old</P>\n");
+    const std::string link = Path("link.htm");
+    std::filesystem::create_symlink("real/page.htm", link);
+    TAppData::Set(sidAutoSave, 1);
+    Open(link);
+    view->SetModified();
+    EXPECT_EQ(view->CmFileSave(), TSaveResult::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays";
+    EXPECT_EQ(std::filesystem::read_symlink(link), "real/page.htm");
+    EXPECT_NE(Bytes(real).find("</HTML>"), std::string::npos) << "the file it names is saved";
+    EXPECT_EQ(Bytes(Path("link.bck")), "<P>old</P>\n") << "the backup stands beside the link";
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("link.bck")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"link.bck", "link.htm", "real"}));
+    std::vector<std::string> inReal;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("real")))
+        inReal.push_back(entry.path().filename().string());
+    EXPECT_EQ(inReal, std::vector<std::string>{"page.htm"});
+}
+
+TEST_F(ViewCore, ASaveClearsTheTemporaryFilesAKilledSaveLeft)
+{
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<P>old</P>\n");
+    PutBytes(Path(".page.htm.Ab12Cd"), "cut");
+    PutBytes(Path(".page.htm.notes"), "kept: not a temporary name");
+    PutBytes(Path(".other.htm.Ab12Cd"), "kept: another page's");
+    Open(path);
+    view->SetModified();
+    EXPECT_EQ(view->CmFileSave(), TSaveResult::Saved);
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{".other.htm.Ab12Cd", ".page.htm.notes", "page.htm"}));
+}
+
+TEST_F(ViewCore, APipeOrADeviceNamedLikeAPageIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Path("pipe.htm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = Path("zero.htm");
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const std::string& path : {fifo, device}) {
+        messages.clear();
+        Open(path);
+        ASSERT_EQ(messages.size(), 1u) << path;
+        EXPECT_EQ(messages[0].text, "\"" + path + "\" is not a regular file and cannot be opened.");
+        EXPECT_EQ(messages[0].caption, "Quillfen");
+        EXPECT_EQ(view->GetDocPath(), "") << "a save asks for a name";
+        EXPECT_TRUE(ChildKinds().empty() || ChildKinds() == std::vector<int>{ekText});
+    }
+
+    // A page whose file was replaced by a pipe keeps what it shows at a reload.
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<P>shown</P>\n");
+    Open(path);
+    const std::size_t children = view->GetRoot()->GetChildren().size();
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    messages.clear();
+    view->CmReload();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "\"" + path + "\" is not a regular file and cannot be opened.");
+    EXPECT_EQ(view->GetRoot()->GetChildren().size(), children);
+    EXPECT_EQ(view->GetDocPath(), path);
 }
 
 // --- Closing and reloading ----------------------------------------------------
