@@ -29,6 +29,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -250,8 +251,13 @@ void kvadWindowView::LayoutPage()
     fDocWidth = client.cx;
     SetLineStep();
     // The elements grow the page through SetDocHeight and ExtendDocWidth.
-    if (TSOLayout* root = TStorageObject::RootOfView(this))
-        root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+    // Memory that runs out while a page lays out stops the layout, not the
+    // program: what was laid out stays, the rest keeps its old places.
+    try {
+        if (TSOLayout* root = TStorageObject::RootOfView(this))
+            root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+    } catch (const std::bad_alloc&) {
+    }
     UpdateScrollBars();
     if (fFirstLayout) {
         fFirstLayout = 0;
@@ -611,8 +617,12 @@ void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
     if (fNeedLayout)
         LayoutPage();
-    if (fRoot)
-        fRoot->Paint(dc, clip);
+    // The same for painting: the rest of the page stays unpainted this time.
+    try {
+        if (fRoot)
+            fRoot->Paint(dc, clip);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void kvadWindowView::PaintClient(TDC& dc, const TRect& clientRect)

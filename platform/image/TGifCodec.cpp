@@ -103,6 +103,7 @@ TScanState TGifCodec::Scan(const std::uint8_t* data, std::size_t size)
                     return TScanState::Invalid;
                 fPos += 10 + ((flags & 0x80) ? std::size_t(3) << ((flags & 7) + 1) : 0);
                 fPos += 1; // LZW minimum code size, checked by the decoder
+                fFramePixels = std::uint64_t(width) * std::uint64_t(height);
                 fInImage = true;
                 fPhase = TPhase::SubBlocks;
             } else {
@@ -117,14 +118,18 @@ TScanState TGifCodec::Scan(const std::uint8_t* data, std::size_t size)
             const std::size_t length = data[fPos];
             if (length == 0) {
                 ++fPos;
+                // Data too short to give the frame's pixels cannot fill it.
                 if (fInImage)
-                    return TScanState::Complete;
+                    return fImageBytes * kMaxPixelsPerByte >= fFramePixels ? TScanState::Complete
+                                                                           : TScanState::Invalid;
                 fPhase = TPhase::Blocks;
                 break;
             }
             if (fPos + 1 + length > size)
                 return TScanState::NeedMore;
             fPos += 1 + length;
+            if (fInImage)
+                fImageBytes += length;
         }
     }
 }
