@@ -298,6 +298,20 @@ TEST_F(ListTest, LayoutNumbersItemsAndChoosesStyles)
          {1, 3, 3, 1},
          {1, 1, 1, 1}},
         {"a DL gives neither", lkDL, ltSquare, 4, {{ltSquare, 3}, {}}, {-1, -1}, {1, 1}},
+        {"the count stops at the largest number",
+         lkOL,
+         -1,
+         INT_MAX - 1,
+         {{}, {}, {}, {-1, INT_MAX}, {}},
+         {8, 8, 8, 8, 8},
+         {INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+        {"and starts from the smallest",
+         lkOL,
+         -1,
+         INT_MIN,
+         {{}, {}},
+         {8, 8},
+         {INT_MIN, INT_MIN + 1}},
     };
     for (const TNumberingCase& c : cases) {
         TStorageObjectList* list = AddList(&Root(), c.kind, c.type, c.start);
@@ -309,6 +323,10 @@ TEST_F(ListTest, LayoutNumbersItemsAndChoosesStyles)
             EXPECT_EQ(items[i]->GetMarkerStyle(), c.styles[i]) << c.what << " item " << i;
             EXPECT_EQ(items[i]->GetNumber(), c.numbers[i]) << c.what << " item " << i;
         }
+        // A deletion numbers the items again, the same way.
+        list->Renumber();
+        for (std::size_t i = 0; i < items.size() && c.kind == lkOL; ++i)
+            EXPECT_EQ(items[i]->GetNumber(), c.numbers[i]) << c.what << " item " << i;
     }
 }
 
