@@ -94,6 +94,18 @@ int TSOLayout::Layout(int left, int right)
     return fCurrentY;
 }
 
+void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
+{
+    if (!fSubtreeMarked)
+        child->ResetLayout();
+    auto* container = dynamic_cast<TSOLayout*>(child);
+    if (container != nullptr)
+        container->fSubtreeMarked = true;
+    child->Layout(left, right);
+    if (container != nullptr)
+        container->fSubtreeMarked = false;
+}
+
 int TSOLayout::SetParent(TStorageObject* parent)
 {
     fParent = parent;

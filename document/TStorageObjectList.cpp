@@ -189,8 +189,7 @@ int TStorageObjectList::Layout(int left, int right)
                 }
             }
         }
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
+        LayOutChild(child, GetChildLeft(), fRightEdge);
     }
 
     TSOLayout* parent = ParentLayout();
