@@ -1,5 +1,7 @@
 #include "platform/TTextStream.h"
 
+#include "platform/Paths.h"
+#include "platform/TNewFile.h"
 #include "platform/TSaveFile.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -266,4 +269,46 @@ TEST_F(TextStream, TemporaryNamesOfASave)
     };
     for (const auto& row : rows)
         EXPECT_EQ(TSaveFile::IsTemporaryNameOf(row.name, "page.htm"), row.temporary) << row.name;
+}
+
+TEST_F(TextStream, AWriteKilledBeforeItsEndLeavesTheOldFileAndNoTemporaryOne)
+{
+    const std::string page = Path("page.htm");
+    const std::string picture = Path("picture.gif");
+    PutBytes(page, "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Half written, then held until the parent kills it.
+        TSaveFile save(page);
+        TNewFile beside(picture);
+        const std::string half(1 << 20, 'x');
+        const bool written =
+            save.Write(half.data(), half.size()) && beside.Write(half.data(), half.size());
+        (void)!write(ready[1], written ? "1" : "0", 1);
+        pause();
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, '1');
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(Bytes(page), "old");
+    EXPECT_FALSE(IsRegularFile(picture));
+    // Where a temporary file had to have a name, the next save of the page
+    // takes it away.
+    ASSERT_TRUE(TTextOutStream::WriteFile(page, "new"));
+    EXPECT_EQ(Bytes(page), "new");
+    if (FileCount() != 1)
+        EXPECT_EQ(std::system(("ls -A '" + fFolder +
+                               "' | grep -v '^page.htm$' | grep -q "
+                               "'^picture.gif.......$'")
+                                  .c_str()),
+                  0)
+            << "only the no-replace writer's name may stay";
 }

@@ -19,8 +19,9 @@ class TGifCodec : public TImageDecoder
     // colours (the transparent one counted once) are written exactly; more are
     // reduced to the 216-colour display palette with Floyd-Steinberg error
     // diffusion. Pixels with alpha 0 are written as the transparent index.
-    // The bytes go to a temporary file in the target's folder, which replaces
-    // the target only when every write, the sync and the close succeeded.
+    // The bytes go to a temporary file in the target's folder (TSaveFile),
+    // which replaces the target, or a link at its name, only when every
+    // write, the sync and the close succeeded.
     [[nodiscard]] static bool Write(const TPixelImage& picture, const std::string& path,
                                     bool interlaced);
 
