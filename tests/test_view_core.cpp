@@ -916,6 +916,43 @@ std::string SmallBitmap()
     return bmp;
 }
 
+TEST_F(ViewCore, APageOfTinyPicturesClaimingHugeSizesOpensAndPaints)
+{
+    // 70 bytes each: an RLE8 picture of 8192 x 8192 whose runs end at once.
+    std::string bomb = SmallBitmap().substr(0, 54) + std::string("\x00\x00\x00\x00", 4) +
+                       std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12);
+    auto set32 = [&bomb](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bomb[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    set32(2, 70);
+    set32(10, 58);   // the pixels follow a colour table of one entry
+    set32(18, 8192); // width
+    set32(22, 8192); // height
+    set32(28, 8);    // 8 bits a pixel (the planes stay 1)
+    set32(30, 1);    // RLE8
+    set32(34, 12);   // bytes of pixel data
+    set32(46, 1);    // colours used
+    ASSERT_EQ(bomb.size(), 70u);
+    PutBytes(Path("bomb.bmp"), bomb);
+    std::string page = "<BODY>";
+    for (int i = 0; i < 20; ++i)
+        page += "<IMG SRC=\"bomb.bmp\">";
+    PutBytes(Path("page.htm"), page + "</BODY>\n");
+    rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    Open(Path("page.htm"));
+    const QImage shown = widget->grab().toImage();
+    rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 128 * 1024) << "kilobytes at the peak";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].text, "The file \"" + Path("bomb.bmp") +
+                                    "\" is not a recognized image format.\rThis image will be "
+                                    "represented by a stand in.");
+}
+
 TEST_F(ViewCore, OpeningAndReloadShowThePagesBackground)
 {
     PutBytes(Path("bg.bmp"), SmallBitmap());
