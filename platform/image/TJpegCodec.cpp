@@ -170,12 +170,13 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
             continue;
         }
         if (marker == 0xD9) {
-            // Every 8 x 8 block of the picture takes at least one bit of the
-            // scans (its first DC code); fewer bytes cannot fill what the
-            // frame claims, and the decoder would make it up.
+            // With Huffman codes every 8 x 8 block of the picture takes at
+            // least one bit of the scans (its first DC code); fewer bytes
+            // cannot fill what the frame claims, and the decoder would make
+            // it up. Arithmetic codes can take less, and are not held to it.
             const std::uint64_t blocks =
                 std::uint64_t((Width() + 7) / 8) * std::uint64_t((Height() + 7) / 8);
-            if (!fSeenFrame || fScans == 0 || fEntropyBytes * 8 < blocks)
+            if (!fSeenFrame || fScans == 0 || (!fArithmetic && fEntropyBytes * 8 < blocks))
                 return TScanState::Invalid;
             return TScanState::Complete;
         }
@@ -203,6 +204,7 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
             if (!SetSize(width, height)) // a height of 0 (given later by DNL) is not taken
                 return TScanState::Invalid;
             fSeenFrame = true;
+            fArithmetic = marker >= 0xC9;
         } else if (marker == 0xDA) {
             if (!fSeenFrame || ++fScans > kMaxScans)
                 return TScanState::Invalid;
