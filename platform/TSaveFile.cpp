@@ -165,26 +165,32 @@ void TSaveFile::Abandon()
     fOk = false;
 }
 
-bool TSaveFile::CopyFile(const std::string& source, const std::string& target, TLinks links)
+bool TSaveFile::WriteCopyOf(const std::string& source)
 {
     const int in = OpenRegularFile(source);
-    if (in < 0)
+    if (in < 0) {
+        fOk = false;
         return false;
-    TSaveFile out(target, links);
-    bool ok = out.IsOpen();
+    }
     char chunk[64 * 1024];
-    while (ok) {
+    while (fOk) {
         const ssize_t got = ::read(in, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            ok = false;
+            fOk = false;
         if (got <= 0)
             break;
-        ok = out.Write(chunk, std::size_t(got));
+        Write(chunk, std::size_t(got));
     }
     ::close(in);
-    return ok && out.Commit();
+    return fOk;
+}
+
+bool TSaveFile::CopyFile(const std::string& source, const std::string& target, TLinks links)
+{
+    TSaveFile out(target, links);
+    return out.IsOpen() && out.WriteCopyOf(source) && out.Commit();
 }
 
 bool TSaveFile::IsTemporaryNameOf(const std::string& name, const std::string& targetName)

@@ -44,6 +44,10 @@ class TSaveFile
     // Drops what was written; the target is left untouched.
     void Abandon();
 
+    // Writes the bytes of the regular file source (links followed); false
+    // when it cannot be read or a write failed.
+    bool WriteCopyOf(const std::string& source);
+
     // Copies the regular file source (links followed) to target, whole or
     // not at all: on failure the old target stays.
     [[nodiscard]] static bool CopyFile(const std::string& source, const std::string& target,

@@ -707,7 +707,7 @@ bool kvadWindowView::ChooseSavePath(std::string& path)
     return true;
 }
 
-TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
+TSaveResult kvadWindowView::WritePage(const std::string& pathBefore, TSaveFile* backup)
 {
     if (!fRoot)
         return TSaveResult::Failed;
@@ -723,7 +723,14 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
         int column = 0;
         fRoot->WriteHtml(out, FolderOf(path), column);
         // A stream that went bad dropped what followed: it is no page.
+        out.flush();
         if (out.good()) {
+            // Every byte of the page is in its temporary file: the backup
+            // of the old page goes in place first, so that the old page is
+            // never lost with neither file holding it.
+            if (backup && !backup->Commit())
+                ShowMessageBox(Substitute(kBackupFailedFormat, {backup->FinalPath()}),
+                               kSaveErrorCaption, MB_OK | MB_ICONEXCLAMATION);
             written = out.Commit();
         } else {
             out.Abandon();
@@ -739,7 +746,7 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
     return TSaveResult::Failed;
 }
 
-TSaveResult kvadWindowView::SaveRoad()
+TSaveResult kvadWindowView::SaveRoad(TSaveFile* backup)
 {
     const std::string pathBefore = fDocPath;
     if (fDocPath.empty()) {
@@ -753,29 +760,33 @@ TSaveResult kvadWindowView::SaveRoad()
             return TSaveResult::Failed;
         }
     }
-    return WritePage(pathBefore);
+    return WritePage(pathBefore, backup);
 }
 
-void kvadWindowView::MakeBackup()
+std::unique_ptr<TSaveFile> kvadWindowView::MakeBackup()
 {
     if (TAppData::Get(sidAutoSave) == 0 || fDocPath.empty() || !IsRegularFile(fDocPath))
-        return;
+        return nullptr;
     const std::string backup = ReplaceExtension(fDocPath, ".bck");
     // A page that is itself called ".bck" is never deleted for its own copy.
     if (backup == fDocPath)
-        return;
-    // The new copy replaces the old one only when whole, and a link standing
-    // in its place is replaced, not written through. A copy that cannot be
-    // made keeps the old one and does not stop the save.
-    if (!TSaveFile::CopyFile(fDocPath, backup, TSaveFile::TLinks::Replace))
-        ShowMessageBox(Substitute(kBackupFailedFormat, {backup}), kSaveErrorCaption,
-                       MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    // The new copy replaces the old one only when whole and only when the
+    // page is saved, and a link standing in its place is replaced, not
+    // written through. A copy that cannot be made keeps the old one and does
+    // not stop the save.
+    auto copy = std::make_unique<TSaveFile>(backup, TSaveFile::TLinks::Replace);
+    if (copy->IsOpen() && copy->WriteCopyOf(fDocPath))
+        return copy;
+    ShowMessageBox(Substitute(kBackupFailedFormat, {backup}), kSaveErrorCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
 }
 
 TSaveResult kvadWindowView::CmFileSave()
 {
-    MakeBackup();
-    return SaveRoad();
+    std::unique_ptr<TSaveFile> backup = MakeBackup();
+    return SaveRoad(backup.get());
 }
 
 void kvadWindowView::CmFileSaveAs()

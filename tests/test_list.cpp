@@ -717,8 +717,9 @@ TEST_F(ListTest, DeeplyNestedListsPaintTheirMarkersAndOnlyWhatShows)
         // The disc fills the middle of the marker's top square; below it
         // the column shows the page.
         EXPECT_EQ(at(r.left + w / 2, r.top + w / 2), RGB(0, 0, 0)) << "a marker is drawn";
-        if (r.top + w + 5 < window.bottom)
+        if (r.top + w + 5 < window.bottom) {
             EXPECT_EQ(at(r.left + w / 2, r.top + w + 5), page);
+        }
     }
     EXPECT_EQ(page, RGB(200, 220, 240));
     for (const TTestDC::TCall& call : part.CallsNamed("Rectangle"))

@@ -304,11 +304,12 @@ TEST_F(TextStream, AWriteKilledBeforeItsEndLeavesTheOldFileAndNoTemporaryOne)
     // takes it away.
     ASSERT_TRUE(TTextOutStream::WriteFile(page, "new"));
     EXPECT_EQ(Bytes(page), "new");
-    if (FileCount() != 1)
+    if (FileCount() != 1) {
         EXPECT_EQ(std::system(("ls -A '" + fFolder +
                                "' | grep -v '^page.htm$' | grep -q "
                                "'^picture.gif.......$'")
                                   .c_str()),
                   0)
             << "only the no-replace writer's name may stay";
+    }
 }

@@ -630,27 +630,57 @@ TEST_F(ViewCore, FailedWriteKeepsTheOldFileAndTheMark)
 
 TEST_F(ViewCore, FullDiskKeepsTheOldBackupAndSaysSo)
 {
-    // The page is too large for what may still be written, its new text is not.
+    // What may still be written: 16 KB. The page shown holds 64 KB; the old
+    // file on disk is either as large (its copy does not fit) or small (its
+    // copy fits, the new page does not).
     const std::string path = Path("page.htm");
-    const std::string oldPage = "<P>" + std::string(64 * 1024, 'x') + "\n";
-    PutBytes(path, oldPage);
-    PutBytes(Path("page.bck"), "old backup\n");
+    const std::string large = "<P>" + std::string(64 * 1024, 'x') + "\n";
+    const struct {
+        const char* what;
+        std::string oldPage;
+        bool saved;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {"the copy does not fit, the page does",
+         large,
+         true,
+         {"The backup copy \"" + Path("page.bck") +
+          "\" could not be written.\rThe previous backup copy is kept."}},
+        {"the copy fits, the page does not",
+         "<P>old</P>\n",
+         false,
+         {"The file \"" + path + "\" was not successfully saved."}},
+    };
     TAppData::Set(sidAutoSave, 1);
-    Open(path);
-    view->GetRoot()->GetChildren().clear(); // a short page to save
-    view->SetModified();
-    TSaveResult result;
-    {
-        TFileSizeLimit full(16 * 1024);
-        result = view->CmFileSave();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PutBytes(path, large);
+        Open(path);
+        if (row.saved)
+            view->GetRoot()->GetChildren().clear(); // a short page to save
+        PutBytes(path, row.oldPage);
+        PutBytes(Path("page.bck"), "old backup\n");
+        view->SetModified();
+        messages.clear();
+        TSaveResult result;
+        {
+            TFileSizeLimit full(16 * 1024);
+            result = view->CmFileSave();
+        }
+        std::vector<std::string> texts;
+        for (const TMessage& message : messages)
+            texts.push_back(message.text);
+        EXPECT_EQ(texts, row.texts);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].caption, "Save error");
+        EXPECT_EQ(result, row.saved ? TSaveResult::Saved : TSaveResult::Failed);
+        EXPECT_EQ(Bytes(Path("page.bck")), "old backup\n") << "the old backup is kept";
+        if (!row.saved) {
+            EXPECT_EQ(Bytes(path), row.oldPage);
+            EXPECT_TRUE(view->IsModified());
+        }
+        EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}));
     }
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The backup copy \"" + Path("page.bck") +
-                                    "\" could not be written.\rThe previous backup copy is kept.");
-    EXPECT_EQ(messages[0].caption, "Save error");
-    EXPECT_EQ(Bytes(Path("page.bck")), "old backup\n");
-    EXPECT_EQ(result, TSaveResult::Saved) << "the page itself still fits";
-    EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}));
 }
 
 TEST_F(ViewCore, KilledSavesLeaveTheOldPageAndTheOldBackupWhole)
