@@ -98,12 +98,21 @@ void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
 {
     if (!fSubtreeMarked)
         child->ResetLayout();
-    auto* container = dynamic_cast<TSOLayout*>(child);
-    if (container != nullptr)
-        container->fSubtreeMarked = true;
+    // The mark holds for this one layout, also when it ends in an exception.
+    struct TMarked {
+        TSOLayout* container;
+        explicit TMarked(TSOLayout* c) : container(c)
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = true;
+        }
+        ~TMarked()
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = false;
+        }
+    } marked(dynamic_cast<TSOLayout*>(child));
     child->Layout(left, right);
-    if (container != nullptr)
-        container->fSubtreeMarked = false;
 }
 
 int TSOLayout::SetParent(TStorageObject* parent)
