@@ -3,6 +3,8 @@
 // once the program has closed.
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/THelpEngine.h"
+#include "platform/qt/TQtHelpEngine.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMainFrame.h"
@@ -94,4 +96,23 @@ TEST_F(AppRun, SettingsThatCannotBeWrittenAtTheEndAreReported)
                                "/quillfen/quillfen.ini\".\rThe recent files, colours and "
                                "preferences of this session are lost.|" +
                                std::to_string(MB_OK | MB_ICONEXCLAMATION));
+}
+
+TEST_F(AppRun, TheHelpBookIsFoundUnderALongInstallPath)
+{
+    // A folder path of 300 characters, with the book beside the program.
+    std::string folder = fFolder + "/";
+    while (folder.size() < 300)
+        folder += "a-rather-long-folder-name/";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string book = NormalizePath(std::string(QUILLFEN_TEST_DATA) + "/../../help");
+    ASSERT_EQ(std::system(("ln -s '" + book + "' '" + folder + "help'").c_str()), 0);
+
+    kvadApp app(folder + "quillfen");
+    EXPECT_EQ(kvadApp::HelpFilePath, folder + "quillfen.hlp");
+    InstallQtHelpEngine();
+    EXPECT_TRUE(ShowHelpContents(kvadApp::HelpFilePath));
+    EXPECT_TRUE(IsHelpWindowOpen());
+    EXPECT_TRUE(CallHelpEngine(kvadApp::HelpFilePath, HELP_QUIT));
+    SetHelpHandler({});
 }
