@@ -254,10 +254,8 @@ int TStorageObjectMain::Layout(int left, int right)
     if (!fChildren.empty()) {
         // Each child starts at fCurrentY and leaves it at its bottom.
         fCurrentY = topMargin;
-        for (TStorageObject* child : fChildren) {
-            child->ResetLayout();
-            child->Layout(fLeftEdge, fRightEdge);
-        }
+        for (TStorageObject* child : fChildren)
+            LayOutChild(child, fLeftEdge, fRightEdge);
     }
 
     fTail->MoveTo(0, fCurrentY);
