@@ -6,6 +6,7 @@
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
+#include "dialogs/SmallDialogRuns.h"
 #include "document/TLinkedPage.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtFileDialog.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     InstallLinkDialogs();
     InstallImagePropertiesSheet();
     InstallElementDialogs();
+    InstallSmallDialogRuns();
     // The elements' context menus and the image resize tracker's queue.
     TQtContextMenu::Install();
     TQtResizeSource::Install();

@@ -8,6 +8,7 @@
 // controls below: the chosen colour as three decimal edits of 0 to 255, each
 // custom colour as an edit holding "RRGGBB", and the OK and Cancel buttons.
 
+#include "document/TElementDialogs.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -21,7 +22,6 @@ enum : int {
     kColorBlueEdit = 708,
     // Custom colour i (0 to 15) is the edit kColorCustomFirst + i.
     kColorCustomFirst = 1000,
-    kColorCustomCount = 16,
 };
 
 // Runs the colour dialog with caption (code page 1252), starting at colour.

@@ -1,7 +1,7 @@
 #include "dialogs/DialogParent.h"
 
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,7 +13,7 @@ QWidget* ActiveDialogParent()
     return QApplication::activeWindow();
 }
 
-QWidget* DialogParentFor(kvadWindowView* view)
+QWidget* DialogParentFor(TViewServices* view)
 {
     if (view)
         if (auto* window = dynamic_cast<QWidget*>(view->GetWindow()))

@@ -4,9 +4,9 @@
 // else over the window the user is working in.
 
 class QWidget;
-class kvadWindowView;
+class TViewServices;
 
 // The active modal dialog, else the active window (either may be null).
 QWidget* ActiveDialogParent();
 // The view's window when it is a widget, else ActiveDialogParent().
-QWidget* DialogParentFor(kvadWindowView* view);
+QWidget* DialogParentFor(TViewServices* view);

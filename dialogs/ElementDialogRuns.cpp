@@ -9,8 +9,8 @@
 #include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 
 #include <memory>
 
@@ -44,7 +44,7 @@ std::unique_ptr<TWidgetDlg> MakeFieldDialog(int dialogId, QWidget* parent,
 
 } // namespace
 
-int RunRulePropertiesDialog(kvadWindowView* view, TStorageObjectHR* rule)
+int RunRulePropertiesDialog(TViewServices* view, TStorageObjectHR* rule)
 {
     if (rule == nullptr)
         return kIdCancel;
@@ -52,19 +52,19 @@ int RunRulePropertiesDialog(kvadWindowView* view, TStorageObjectHR* rule)
     return dialog.Execute();
 }
 
-int RunListPropertiesDialog(kvadWindowView* view, TStorageObjectList* list)
+int RunListPropertiesDialog(TViewServices* view, TStorageObjectList* list)
 {
     TListDlgmy dialog(DialogParentFor(view), list);
     return dialog.Execute();
 }
 
-int RunFormPropertiesDialog(kvadWindowView* view, TStorageObjectForm& form)
+int RunFormPropertiesDialog(TViewServices* view, TStorageObjectForm& form)
 {
     TFormSetupDlg dialog(DialogParentFor(view), view, &form);
     return dialog.Execute();
 }
 
-int RunFieldDialog(int dialogId, kvadWindowView* view, TStorageObjectInput& field)
+int RunFieldDialog(int dialogId, TViewServices* view, TStorageObjectInput& field)
 {
     std::unique_ptr<TWidgetDlg> dialog = MakeFieldDialog(dialogId, DialogParentFor(view), &field);
     return dialog ? dialog->Execute() : kIdCancel;

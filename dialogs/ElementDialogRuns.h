@@ -6,21 +6,21 @@
 // TDialogControls.h) and answers its end code: 1 after OK, with the element
 // changed; 2 after Cancel or closing, the element untouched.
 
-class kvadWindowView;
+class TViewServices;
 class TStorageObjectForm;
 class TStorageObjectHR;
 class TStorageObjectInput;
 class TStorageObjectList;
 
 // Dialog 38 "Horizontal Rule Properties".
-int RunRulePropertiesDialog(kvadWindowView* view, TStorageObjectHR* rule);
+int RunRulePropertiesDialog(TViewServices* view, TStorageObjectHR* rule);
 // Dialog 41 "List Properties".
-int RunListPropertiesDialog(kvadWindowView* view, TStorageObjectList* list);
+int RunListPropertiesDialog(TViewServices* view, TStorageObjectList* list);
 // Dialog 43 "Form Properties".
-int RunFormPropertiesDialog(kvadWindowView* view, TStorageObjectForm& form);
+int RunFormPropertiesDialog(TViewServices* view, TStorageObjectForm& form);
 // The field dialog numbered dialogId (46 to 55, TFieldDialogId); 2 without
 // running anything for another number.
-int RunFieldDialog(int dialogId, kvadWindowView* view, TStorageObjectInput& field);
+int RunFieldDialog(int dialogId, TViewServices* view, TStorageObjectInput& field);
 
 // Makes the above the way the rule, the list, the form and the form fields
 // open their dialogs; the program calls it at start-up.

@@ -5,9 +5,9 @@
 #include "dialogs/TImageLayoutDlg.h"
 #include "dialogs/TImageNameDlg.h"
 #include "document/TStorageObjectImage.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "resources/ImagePropertiesTemplates.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 
 namespace
 {

@@ -7,40 +7,40 @@
 #include "dialogs/TLink3Dlg.h"
 #include "dialogs/TLink4Dlg.h"
 #include "document/TStorageObjectAnchor.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 
-int RunCreateTargetDialog(kvadWindowView* view, std::string& text)
+int RunCreateTargetDialog(TViewServices* view, std::string& text)
 {
     TAnchor2Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
-int RunLinkWithinPageDialog(kvadWindowView* view, std::string& text)
+int RunLinkWithinPageDialog(TViewServices* view, std::string& text)
 {
     TLink1Dlg dialog(DialogParentFor(view), view, &text);
     return dialog.Execute();
 }
 
-int RunLinkToPageDialog(kvadWindowView* view, std::string& text)
+int RunLinkToPageDialog(TViewServices* view, std::string& text)
 {
     TLink2Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
-int RunLinkToUrlDialog(kvadWindowView* view, std::string& text)
+int RunLinkToUrlDialog(TViewServices* view, std::string& text)
 {
     TLink3Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
-int RunLinkToEmailDialog(kvadWindowView* view, std::string& text)
+int RunLinkToEmailDialog(TViewServices* view, std::string& text)
 {
     TLink4Dlg dialog(DialogParentFor(view), &text);
     return dialog.Execute();
 }
 
-int RunLinkDialog(int dialogId, kvadWindowView* view, std::string& text)
+int RunLinkDialog(int dialogId, TViewServices* view, std::string& text)
 {
     switch (dialogId) {
     case ldCreateTarget:

@@ -9,23 +9,23 @@
 
 #include <string>
 
-class kvadWindowView;
+class TViewServices;
 
 // Dialog 57 "Create a Target": text is the target name.
-int RunCreateTargetDialog(kvadWindowView* view, std::string& text);
+int RunCreateTargetDialog(TViewServices* view, std::string& text);
 // Dialog 58 "Link within this page": text is a target name without "#"; the
 // result is "#" and the chosen name. The list holds view's target names.
-int RunLinkWithinPageDialog(kvadWindowView* view, std::string& text);
+int RunLinkWithinPageDialog(TViewServices* view, std::string& text);
 // Dialog 59 "Link to another page": a file name, "#" and a target appended.
-int RunLinkToPageDialog(kvadWindowView* view, std::string& text);
+int RunLinkToPageDialog(TViewServices* view, std::string& text);
 // Dialog 60 "Link to a remote page (URL)": a URL, "#" and a target appended.
-int RunLinkToUrlDialog(kvadWindowView* view, std::string& text);
+int RunLinkToUrlDialog(TViewServices* view, std::string& text);
 // Dialog 61 "Link to e-mail address": a "mailto:" link.
-int RunLinkToEmailDialog(kvadWindowView* view, std::string& text);
+int RunLinkToEmailDialog(TViewServices* view, std::string& text);
 
 // The one of the above whose dialog number (57 to 61, TLinkDialogId) is
 // dialogId; 2 without running anything for another number.
-int RunLinkDialog(int dialogId, kvadWindowView* view, std::string& text);
+int RunLinkDialog(int dialogId, TViewServices* view, std::string& text);
 
 // Makes RunLinkDialog the way the anchor element opens its dialogs; the program
 // calls it at start-up.

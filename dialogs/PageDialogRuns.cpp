@@ -6,18 +6,18 @@
 #include "dialogs/TTitleDlg.h"
 #include "dialogs/TUserOptionsDlg.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/Paths.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadMainFrame.h"
-#include "shell/kvadWindowView.h"
 
-int RunPageTitleDialog(kvadWindowView& view)
+int RunPageTitleDialog(TViewServices& view)
 {
     TTitleDlg dialog(DialogParentFor(&view), &view);
     return dialog.Execute();
 }
 
-int RunBackgroundImageDialog(kvadWindowView& view, TURL& link)
+int RunBackgroundImageDialog(TViewServices& view, TURL& link)
 {
     std::string text = *link.GetPath();
     if (!link.GetScheme()->empty() || !link.GetHost()->empty())
@@ -35,7 +35,7 @@ int RunBackgroundImageDialog(kvadWindowView& view, TURL& link)
     return answer;
 }
 
-int RunPagePasswordDialog(kvadWindowView& view, const std::string& pagePath)
+int RunPagePasswordDialog(TViewServices& view, const std::string& pagePath)
 {
     if (pagePath.empty())
         return kIdCancel;

@@ -10,11 +10,11 @@
 
 class TURL;
 class kvadMainFrame;
-class kvadWindowView;
+class TViewServices;
 
 // Dialog 37, the page title of view's page root, and through it dialog 1,
 // the document information. OK stores the title and marks view modified.
-int RunPageTitleDialog(kvadWindowView& view);
+int RunPageTitleDialog(TViewServices& view);
 
 // Dialog 56 over link, the background link of view's page root. The dialog
 // shows a local link's path (a remote one as its whole text). A text changed
@@ -22,13 +22,13 @@ int RunPageTitleDialog(kvadWindowView& view);
 // relative to the page is made full against the page's folder (kept as
 // typed while the page has none) and a remote address keeps its scheme and
 // host. Building the background again is the caller's.
-int RunBackgroundImageDialog(kvadWindowView& view, TURL& link);
+int RunBackgroundImageDialog(TViewServices& view, TURL& link);
 
 // Dialog 8 for the page at pagePath, which must not be empty (2 without
 // running anything otherwise). OK has written the page's password file;
 // marking the page modified, so that its comment is written again, is the
 // caller's.
-int RunPagePasswordDialog(kvadWindowView& view, const std::string& pagePath);
+int RunPagePasswordDialog(TViewServices& view, const std::string& pagePath);
 
 // Dialog 7 over the main window (the active window when it is null). OK has
 // stored the settings in memory; they reach the settings file at exit.

@@ -1,5 +1,6 @@
 #include "dialogs/SmallDialogRuns.h"
 
+#include "dialogs/ColorDialogCall.h"
 #include "dialogs/DialogParent.h"
 #include "dialogs/TBAInsertDlg.h"
 #include "dialogs/TCurrentURLDlg.h"
@@ -35,4 +36,31 @@ int RunDuplicateInputNameDialog(const std::string& proposal, std::string& name)
 {
     TDuplicateInputNameDlg dialog(ActiveDialogParent(), proposal, name);
     return dialog.Execute();
+}
+
+namespace
+{
+
+// The elements' own small dialogs, run by the dialog code.
+class TDialogsForElements : public TElementDialogs
+{
+  public:
+    int RunBAInsertDialog() override { return ::RunBAInsertDialog(); }
+    int RunDuplicateInputNameDialog(const std::string& proposal, std::string& name) override
+    {
+        return ::RunDuplicateInputNameDialog(proposal, name);
+    }
+    bool RunColorDialog(COLORREF& colour, COLORREF custom[kColorCustomCount],
+                        const std::string& caption) override
+    {
+        return ::RunColorDialog(colour, custom, caption);
+    }
+};
+
+} // namespace
+
+void InstallSmallDialogRuns()
+{
+    static TDialogsForElements dialogs;
+    TElementDialogs::Install(&dialogs);
 }

@@ -4,16 +4,9 @@
 // (or hands it to the installed dialog handler, TDialogControls.h) and answers
 // its end code. Texts are code page 1252.
 
-#include <string>
+#include "document/TElementDialogs.h"
 
-// End codes of the dialogs (the message-box answers share 1, 2 and 5).
-enum : int {
-    kDlgOK = 1,
-    kDlgCancel = 2,
-    kDlgIgnore = 5,
-    kDlgBefore = 6,
-    kDlgAfter = 7,
-};
+#include <string>
 
 // Dialog 3 "Insert element": 6 before the first element, 7 after it, 2 Cancel.
 int RunBAInsertDialog();
@@ -31,3 +24,8 @@ int RunEasterEggDialog();
 // with the text the user accepted (never empty or blank) put into name; 5 after
 // Ignore and 2 when closed otherwise, name unchanged.
 int RunDuplicateInputNameDialog(const std::string& proposal, std::string& name);
+
+// Makes the insert-element, duplicate-name and colour runs the dialogs the
+// elements open themselves (TElementDialogs); the program calls it at
+// start-up, and every test program as the program does.
+void InstallSmallDialogRuns();

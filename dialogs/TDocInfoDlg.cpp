@@ -1,9 +1,9 @@
 #include "dialogs/TDocInfoDlg.h"
 
 #include "document/TStorageObjectMain.h"
+#include "document/TViewServices.h"
 #include "resources/CommandIds.h"
 #include "resources/PageDialogTemplates.h"
-#include "shell/kvadWindowView.h"
 
 TDocInfoDlg::TDocInfoDlg(QWidget* parent, TStorageObjectMain* root)
     : TDialog(parent, kDocumentInfoDialog), fRoot(root)
@@ -22,7 +22,7 @@ void TDocInfoDlg::CmOk()
 {
     *fRoot->GetHeadText() = GetControlText(IdHeadText).substr(0, kTextLimit);
     *fRoot->GetExtraAttributes() = GetControlText(IdBodyAttributes).substr(0, kTextLimit);
-    if (kvadWindowView* view = fRoot->GetView())
+    if (TViewServices* view = fRoot->GetView())
         view->SetModified();
     EndDialog(kIdOK);
 }

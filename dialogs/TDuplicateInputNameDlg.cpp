@@ -1,9 +1,9 @@
 #include "dialogs/TDuplicateInputNameDlg.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TAppServices.h"
 #include "platform/MessageBox.h"
 #include "resources/DuplicateNameDialogTemplate.h"
-#include "shell/TAppServices.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 
 #include "document/TStorageObjectForm.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/Paths.h"
 #include "resources/FormDialogTemplates.h"
-#include "shell/kvadWindowView.h"
 
-TFormSetupDlg::TFormSetupDlg(QWidget* parent, kvadWindowView* view, TStorageObjectForm* form)
+TFormSetupDlg::TFormSetupDlg(QWidget* parent, TViewServices* view, TStorageObjectForm* form)
     : TDialog(parent, kFormSetupDialog), fView(view), fForm(form)
 {
 }

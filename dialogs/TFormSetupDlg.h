@@ -9,7 +9,7 @@
 #include <string>
 
 class TStorageObjectForm;
-class kvadWindowView;
+class TViewServices;
 
 class TFormSetupDlg : public TDialog
 {
@@ -21,7 +21,7 @@ class TFormSetupDlg : public TDialog
     // form: not owned; it must outlive the dialog. view: the page the form
     // belongs to, whose path the ACTION is shown and read against; may be
     // null (an untitled page), and then the ACTION is shown as it is kept.
-    TFormSetupDlg(QWidget* parent, kvadWindowView* view, TStorageObjectForm* form);
+    TFormSetupDlg(QWidget* parent, TViewServices* view, TStorageObjectForm* form);
 
   protected:
     void SetupWindow() override;
@@ -30,6 +30,6 @@ class TFormSetupDlg : public TDialog
   private:
     std::string PageFolder() const;
 
-    kvadWindowView* fView;
+    TViewServices* fView;
     TStorageObjectForm* fForm;
 };

@@ -1,13 +1,13 @@
 #include "dialogs/TImageNameDlg.h"
 
 #include "document/TStorageObjectImage.h"
+#include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "platform/TFileDialog.h"
 #include "resources/ImagePropertiesTemplates.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 
 namespace
 {
@@ -66,7 +66,7 @@ bool TImageNameDlg::WasCounter() const
 bool TImageNameDlg::CanApply()
 {
     const std::string name = GetControlText(IdFileName).substr(0, kMaxText);
-    kvadWindowView* view = fImage->GetView();
+    TViewServices* view = fImage->GetView();
     // The counter this image already is counts as the one counter of its page.
     if (!EqualsNoCase(name, CounterText()) || view == nullptr || view->GetCounterCount() == 0 ||
         WasCounter())
@@ -85,7 +85,7 @@ bool TImageNameDlg::Apply()
     const std::string name = GetControlText(IdFileName).substr(0, kMaxText);
     const bool counter = EqualsNoCase(name, CounterText());
     const bool wasCounter = WasCounter();
-    if (kvadWindowView* view = fImage->GetView()) {
+    if (TViewServices* view = fImage->GetView()) {
         if (counter && !wasCounter)
             view->AddCounter();
         else if (!counter && wasCounter)

@@ -1,9 +1,9 @@
 #include "dialogs/TLink1Dlg.h"
 
+#include "document/TViewServices.h"
 #include "platform/qt/QtConvert.h"
 #include "resources/CommandIds.h"
 #include "resources/LinkDialogTemplates.h"
-#include "shell/kvadWindowView.h"
 
 #include <QComboBox>
 
@@ -23,7 +23,7 @@ class TComboSink : public TTargetNameSink
 
 } // namespace
 
-TLink1Dlg::TLink1Dlg(QWidget* parent, kvadWindowView* view, std::string* text)
+TLink1Dlg::TLink1Dlg(QWidget* parent, TViewServices* view, std::string* text)
     : TDialog(parent, kLinkWithinPageDialog), fText(text), fView(view),
       fTargets(ControlAs<QComboBox>(IdTarget))
 {

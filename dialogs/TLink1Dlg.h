@@ -11,7 +11,7 @@
 #include <string>
 
 class QComboBox;
-class kvadWindowView;
+class TViewServices;
 
 class TLink1Dlg : public TDialog
 {
@@ -24,7 +24,7 @@ class TLink1Dlg : public TDialog
 
     // view: the page whose targets fill the list, not owned; may be null (an
     // empty list). text: code page 1252, not owned; it must outlive the dialog.
-    TLink1Dlg(QWidget* parent, kvadWindowView* view, std::string* text);
+    TLink1Dlg(QWidget* parent, TViewServices* view, std::string* text);
 
   protected:
     void SetupWindow() override;
@@ -32,6 +32,6 @@ class TLink1Dlg : public TDialog
 
   private:
     std::string* fText;
-    kvadWindowView* fView;
+    TViewServices* fView;
     QComboBox* fTargets; // control 101, owned by the dialog's widgets
 };

@@ -1,8 +1,8 @@
 #include "dialogs/TMyRangeValidator.h"
 
+#include "document/TAppServices.h"
 #include "platform/MessageBox.h"
 #include "resources/TStringTable.h"
-#include "shell/TAppServices.h"
 
 #include <QApplication>
 #include <QWidget>

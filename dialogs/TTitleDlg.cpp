@@ -2,11 +2,11 @@
 
 #include "dialogs/TDocInfoDlg.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TViewServices.h"
 #include "resources/CommandIds.h"
 #include "resources/PageDialogTemplates.h"
-#include "shell/kvadWindowView.h"
 
-TTitleDlg::TTitleDlg(QWidget* parent, kvadWindowView* view)
+TTitleDlg::TTitleDlg(QWidget* parent, TViewServices* view)
     : TDialog(parent, kPageTitleDialog), fView(view)
 {
     SetTextLimit(IdTitle, int(kTitleLimit));

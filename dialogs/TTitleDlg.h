@@ -7,7 +7,7 @@
 
 #include "dialogs/TDialog.h"
 
-class kvadWindowView;
+class TViewServices;
 
 class TTitleDlg : public TDialog
 {
@@ -19,7 +19,7 @@ class TTitleDlg : public TDialog
     static constexpr std::size_t kTitleLimit = 999;
 
     // view: not owned; its page root is the page edited. It must outlive the dialog.
-    TTitleDlg(QWidget* parent, kvadWindowView* view);
+    TTitleDlg(QWidget* parent, TViewServices* view);
 
   protected:
     void SetupWindow() override;
@@ -30,5 +30,5 @@ class TTitleDlg : public TDialog
     virtual void CmAdvanced();
 
   private:
-    kvadWindowView* fView;
+    TViewServices* fView;
 };

@@ -20,13 +20,13 @@ COLORREF Inverse(COLORREF color)
 }
 
 // The page root's answers that the frame depends on.
-bool ShowsBackground(kvadWindowView* view)
+bool ShowsBackground(TViewServices* view)
 {
     TSOLayout* root = TStorageObject::RootOfView(view);
     return root != nullptr && root->GetShowBackground() != 0;
 }
 
-COLORREF PageColor(kvadWindowView* view)
+COLORREF PageColor(TViewServices* view)
 {
     TSOLayout* root = TStorageObject::RootOfView(view);
     return root != nullptr ? root->GetBackgroundColor() : 0;
@@ -86,7 +86,7 @@ void TChRect::FreeSavedPixels()
     fSavedPixels.shrink_to_fit();
 }
 
-void TChRect::DrawFrame(TDC& dc, kvadWindowView* view, int style)
+void TChRect::DrawFrame(TDC& dc, TViewServices* view, int style)
 {
     if (style == 0)
         return;
@@ -117,7 +117,7 @@ void TChRect::DrawFrame(TDC& dc, kvadWindowView* view, int style)
     dc.SetBkMode(oldMode);
 }
 
-void TChRect::EraseFrame(TDC& dc, kvadWindowView* view)
+void TChRect::EraseFrame(TDC& dc, TViewServices* view)
 {
     if (ShowsBackground(view) && !fSavedPixels.empty()) {
         std::size_t next = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class TDC;
-class kvadWindowView;
+class TViewServices;
 
 class TChRect : public TRect
 {
@@ -35,10 +35,10 @@ class TChRect : public TRect
     // Style 0 draws nothing, 1 a raised frame (white top and left, grey bottom
     // and right), 2 or more a dotted frame in the inverse of the page colour.
     // Over a shown background picture the pixels under the frame are read first.
-    void DrawFrame(TDC& dc, kvadWindowView* view, int style);
+    void DrawFrame(TDC& dc, TViewServices* view, int style);
     // Puts the saved pixels back, or paints the frame over in the page colour
     // when none are kept; the saved pixels are gone afterwards.
-    void EraseFrame(TDC& dc, kvadWindowView* view);
+    void EraseFrame(TDC& dc, TViewServices* view);
     void FreeSavedPixels();
 
     // The colours kept under the frame, in the order: top row left to right,

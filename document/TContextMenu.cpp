@@ -1,8 +1,8 @@
 #include "document/TContextMenu.h"
 
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
+#include "document/TScroller.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 
 #include <utility>
 
@@ -29,7 +29,7 @@ TContextMenu::TTracker TContextMenu::SetTracker(TTracker tracker)
     return tracker;
 }
 
-void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoint)
+void TContextMenu::Track(TViewServices* view, int menuId, const TPoint& pagePoint)
 {
     TViewWindow* window = view != nullptr ? view->GetWindow() : nullptr;
     if (window == nullptr)
@@ -42,7 +42,7 @@ void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoi
         Tracker()(view, menuId, screen);
 }
 
-void TContextMenu::Track(kvadWindowView* view, int menuId, const TPoint& pagePoint,
+void TContextMenu::Track(TViewServices* view, int menuId, const TPoint& pagePoint,
                          const TChanges& changes)
 {
     CurrentChanges() = changes;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-class kvadWindowView;
+class TViewServices;
 
 class TContextMenu
 {
@@ -19,14 +19,14 @@ class TContextMenu
     // menuId is a menu resource id (resources/TMenuResource.h); screenPoint
     // is in screen coordinates.
     using TTracker =
-        std::function<void(kvadWindowView* view, int menuId, const TPoint& screenPoint)>;
+        std::function<void(TViewServices* view, int menuId, const TPoint& screenPoint)>;
     // Installs tracker and returns the one it replaces.
     static TTracker SetTracker(TTracker tracker);
 
     // pagePoint is in page coordinates: the view's scroll offset is taken off
     // (client coordinates), then the window turns it into screen coordinates.
     // Does nothing for a view without a window.
-    static void Track(kvadWindowView* view, int menuId, const TPoint& pagePoint);
+    static void Track(TViewServices* view, int menuId, const TPoint& pagePoint);
 
     // Changes to the pop-up for one showing: items appended after it in
     // order (command id 0 is a separator; texts in code page 1252) and the
@@ -36,7 +36,7 @@ class TContextMenu
         std::vector<int> checked;
     };
     // Track with changes; the tracker reads them from Changes() during its call.
-    static void Track(kvadWindowView* view, int menuId, const TPoint& pagePoint,
+    static void Track(TViewServices* view, int menuId, const TPoint& pagePoint,
                       const TChanges& changes);
     // The changes of the showing in progress; empty outside one.
     static const TChanges& Changes();

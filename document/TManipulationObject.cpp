@@ -1,10 +1,10 @@
 #include "document/TManipulationObject.h"
 
+#include "document/TAppServices.h"
 #include "document/TSOLayout.h"
+#include "document/TViewServices.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
@@ -79,7 +79,7 @@ void DrawArrowButton(TDC& dc, const TRect& rect, TArrow arrow, bool active)
 
 } // namespace
 
-TManipulationObject::TManipulationObject(kvadWindowView* view) : fView(view) {}
+TManipulationObject::TManipulationObject(TViewServices* view) : fView(view) {}
 
 TManipulationObject::~TManipulationObject() = default;
 
@@ -160,7 +160,7 @@ int TManipulationObject::GetKind()
 
 int TManipulationObject::GetCursor()
 {
-    return kvadApp::HasMovedElement() ? crMoving : crArrow;
+    return TAppServices::HasMovedElement() ? crMoving : crArrow;
 }
 
 TStorageObject* TManipulationObject::GetOwner()
@@ -290,12 +290,12 @@ int TManipulationObject::SetXOffset(int offset)
     return 1;
 }
 
-kvadWindowView* TManipulationObject::GetView()
+TViewServices* TManipulationObject::GetView()
 {
     return fView;
 }
 
-int TManipulationObject::SetView(kvadWindowView* view)
+int TManipulationObject::SetView(TViewServices* view)
 {
     fView = view;
     return 1;
@@ -383,9 +383,9 @@ void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int 
 
 void TManipulationObject::NoOpHook() {}
 
-kvadApp* TManipulationObject::GetApp()
+TAppServices* TManipulationObject::GetApp()
 {
-    return fView != nullptr ? fView->GetApp() : nullptr;
+    return fView != nullptr ? fView->GetAppServices() : nullptr;
 }
 
 TMOText* TManipulationObject::AsMOText()
@@ -393,7 +393,7 @@ TMOText* TManipulationObject::AsMOText()
     return nullptr;
 }
 
-TMOTail::TMOTail(TStorageObject* root, kvadWindowView* view) : TManipulationObject(view)
+TMOTail::TMOTail(TStorageObject* root, TViewServices* view) : TManipulationObject(view)
 {
     fOwner = root;
 }

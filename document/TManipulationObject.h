@@ -12,8 +12,8 @@ class TDC;
 class TMOText;
 class TStorageObject;
 class TStorageObjectMain;
-class kvadWindowView;
-class kvadApp;
+class TViewServices;
+class TAppServices;
 
 // Cursor ids that pieces and elements answer. 0 means "no opinion": the view
 // keeps its own cursor. Small numbers are the program's own cursor resources,
@@ -49,7 +49,7 @@ enum : int {
 class TManipulationObject
 {
   public:
-    explicit TManipulationObject(kvadWindowView* view);
+    explicit TManipulationObject(TViewServices* view);
     virtual ~TManipulationObject();
     TManipulationObject(const TManipulationObject&) = delete;
     TManipulationObject& operator=(const TManipulationObject&) = delete;
@@ -86,14 +86,14 @@ class TManipulationObject
     virtual int GetAscent();
     virtual int GetXOffset();
     virtual int SetXOffset(int offset);
-    virtual kvadWindowView* GetView();
-    virtual int SetView(kvadWindowView* view);
+    virtual TViewServices* GetView();
+    virtual int SetView(TViewServices* view);
     // Draws scroll bars in the look of the old platform into fMemDC (nothing
     // outside painting). bar is in box coordinates; flags msbHorizontal,
     // msbVertical, msbActive.
     virtual void DrawMockScrollBars(TDC& screen, const TRect& bar, int flags);
     virtual void NoOpHook();
-    virtual kvadApp* GetApp();
+    virtual TAppServices* GetApp();
     // The checked downcast to a text line piece: TMOText answers itself.
     virtual TMOText* AsMOText();
 
@@ -116,7 +116,7 @@ class TManipulationObject
     std::unique_ptr<TDC> fMemDC;
     // The part of fRect that fMemDC holds while the piece paints.
     TRect fPaintBox;
-    kvadWindowView* fView;
+    TViewServices* fView;
     TStorageObject* fOwner = nullptr;
     int fDirty = 1;
     int fBaseline = 0;
@@ -130,7 +130,7 @@ class TMOTail : public TManipulationObject
 {
   public:
     // root is the page root, the owner of the tail.
-    TMOTail(TStorageObject* root, kvadWindowView* view);
+    TMOTail(TStorageObject* root, TViewServices* view);
     ~TMOTail() override;
     void Paint(TDC& dc) override;
     int GetKind() override;

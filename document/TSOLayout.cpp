@@ -1,14 +1,14 @@
 #include "document/TSOLayout.h"
 
-#include "dialogs/SmallDialogRuns.h"
+#include "document/TAppServices.h"
+#include "document/TElementDialogs.h"
+#include "document/TScroller.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ TSOLayout::TViewCommandSender& CommandSender()
 bool sRunningOwnRoad = false;
 bool sDeleteRequested = false;
 
-void RunDeleteRoad(kvadWindowView* view)
+void RunDeleteRoad(TViewServices* view)
 {
     TSOLayout* root = TStorageObject::RootOfView(view);
     if (root == nullptr)
@@ -55,7 +55,7 @@ TSOLayout::TViewCommandSender TSOLayout::SetViewCommandSender(TViewCommandSender
     return sender;
 }
 
-TSOLayout::TSOLayout(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view) {}
+TSOLayout::TSOLayout(TStorageObject* parent, TViewServices* view) : TStorageObject(parent, view) {}
 
 TSOLayout::~TSOLayout()
 {
@@ -356,7 +356,7 @@ int TSOLayout::ChooseInsertIndex()
     if (selected >= 1)
         return selected + 1;
     // Dialog 3 "Insert element"; anything but Before and After is Cancel.
-    int answer = RunBAInsertDialog();
+    int answer = ElementDialogs().RunBAInsertDialog();
     if (answer == kDlgBefore)
         return 0;
     if (answer == kDlgAfter)
@@ -403,9 +403,9 @@ TStorageObject* TSOLayout::DeleteCurrentChild()
             return nullptr;
     }
     // The element, or one inside it, may be the one being moved: it leaves the page now.
-    if (TStorageObject* moved = kvadApp::GetMovedElement())
+    if (TStorageObject* moved = TAppServices::GetMovedElement())
         if (moved->IsWithin(child))
-            kvadApp::ClearMovedElement();
+            TAppServices::ClearMovedElement();
     if (TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr)
         window->HideCaret();
     delete fUndoElement;
@@ -557,11 +557,11 @@ int TSOLayout::ShiftFollowing(TStorageObject* child, int dx, int dy)
 
 void TSOLayout::DropMovedElement()
 {
-    TStorageObject* moved = kvadApp::GetMovedElement();
+    TStorageObject* moved = TAppServices::GetMovedElement();
     if (moved == nullptr)
         return;
     if (moved == this) {
-        kvadApp::ClearMovedElement();
+        TAppServices::ClearMovedElement();
         return;
     }
     if (IsWithin(moved))
@@ -574,7 +574,7 @@ void TSOLayout::DropMovedElement()
             Select();
         } else if (movedParent != nullptr && movedParent->GetKind() == ekListItem) {
             // A text inside a list item moves with its item.
-            kvadApp::SetMovedElement(movedParent);
+            TAppServices::SetMovedElement(movedParent);
             Select();
         }
         if (TSOLayout* parent = ParentLayout())
@@ -599,7 +599,7 @@ void TSOLayout::DropMovedElement()
         return;
 
     TSOLayout* oldParent = dynamic_cast<TSOLayout*>(moved->GetParent());
-    kvadWindowView* oldView = moved->GetView();
+    TViewServices* oldView = moved->GetView();
     if (oldParent != nullptr) {
         int oldIndex = oldParent->GetChildIndex(moved);
         oldParent->RemoveChild(moved);
@@ -627,7 +627,7 @@ void TSOLayout::DropMovedElement()
         TAppData::Set(sidNotifyOnDelete, notify);
     }
     moved->Select();
-    kvadApp::ClearMovedElement();
+    TAppServices::ClearMovedElement();
 }
 
 bool TSOLayout::RemoveChild(TStorageObject* child)

@@ -12,7 +12,7 @@
 class TSOLayout : public TStorageObject
 {
   public:
-    TSOLayout(TStorageObject* parent, kvadWindowView* view);
+    TSOLayout(TStorageObject* parent, TViewServices* view);
     // Deletes the kept undo element, then the children and pieces.
     ~TSOLayout() override;
 
@@ -93,7 +93,7 @@ class TSOLayout : public TStorageObject
     // command routing installs the sender; without one the container runs the
     // road itself: the page root's active container deletes its selected child
     // as long as a deletion asks for the next one.
-    using TViewCommandSender = std::function<void(kvadWindowView* view, int commandId)>;
+    using TViewCommandSender = std::function<void(TViewServices* view, int commandId)>;
     static TViewCommandSender SetViewCommandSender(TViewCommandSender sender);
 
     int GetUndoIndex() const { return fUndoIndex; }

@@ -1,18 +1,17 @@
 #include "document/TStorageObject.h"
 
+#include "document/TAppServices.h"
 #include "document/TManipulationObject.h"
 #include "document/TSOLayout.h"
+#include "document/TScroller.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TStringTable.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,12 +82,12 @@ std::vector<TStorageObject*>& Parentless()
     return elements;
 }
 
-TViewWindow* WindowOf(kvadWindowView* view)
+TViewWindow* WindowOf(TViewServices* view)
 {
     return view != nullptr ? view->GetWindow() : nullptr;
 }
 
-TScroller* ScrollerOf(kvadWindowView* view)
+TScroller* ScrollerOf(TViewServices* view)
 {
     return view != nullptr ? view->GetScroller() : nullptr;
 }
@@ -120,7 +119,7 @@ std::string FillFormat(const std::string& format, const std::string& text)
 
 } // namespace
 
-TStorageObject::TStorageObject(TStorageObject* parent, kvadWindowView* view)
+TStorageObject::TStorageObject(TStorageObject* parent, TViewServices* view)
     : fParent(parent), fView(view), fExtraAttributes(std::make_unique<std::string>())
 {
     if (parent == nullptr)
@@ -259,12 +258,12 @@ int TStorageObject::GetSelEnd()
 {
     return 0;
 }
-kvadWindowView* TStorageObject::GetView()
+TViewServices* TStorageObject::GetView()
 {
     return fView;
 }
 
-int TStorageObject::SetView(kvadWindowView* view)
+int TStorageObject::SetView(TViewServices* view)
 {
     for (TStorageObject* child : fChildren)
         child->SetView(view);
@@ -405,7 +404,7 @@ TSize TStorageObject::GetExtent()
     return TSize(0, 0);
 }
 
-TSOLayout* TStorageObject::RootOfView(kvadWindowView* view)
+TSOLayout* TStorageObject::RootOfView(TViewServices* view)
 {
     if (view == nullptr)
         return nullptr;
@@ -717,9 +716,9 @@ TMOText* TStorageObject::AsMOText(TManipulationObject* piece)
     return piece != nullptr ? piece->AsMOText() : nullptr;
 }
 
-kvadApp* TStorageObject::GetApp()
+TAppServices* TStorageObject::GetApp()
 {
-    return fView != nullptr ? fView->GetApp() : nullptr;
+    return fView != nullptr ? fView->GetAppServices() : nullptr;
 }
 
 void TStorageObject::ToggleCenter()
@@ -747,10 +746,10 @@ int TStorageObject::LButtonDown(unsigned, const TPoint&)
 
 int TStorageObject::LButtonUp(unsigned, const TPoint&)
 {
-    if (!kvadApp::HasMovedElement())
+    if (!TAppServices::HasMovedElement())
         return 1;
-    if (kvadApp::GetMovedElement() == this) {
-        kvadApp::ClearMovedElement();
+    if (TAppServices::GetMovedElement() == this) {
+        TAppServices::ClearMovedElement();
         return 1;
     }
     Select();
@@ -831,7 +830,7 @@ void TStorageObject::Char(unsigned, unsigned, unsigned) {}
 
 int TStorageObject::BeginMove()
 {
-    return kvadApp::SetMovedElement(this);
+    return TAppServices::SetMovedElement(this);
 }
 
 void TStorageObject::ShowLinkWarning(int stringId, const char* caption)

@@ -35,8 +35,8 @@ class TStorageObjectList;
 class TStorageObjectListItem;
 class TStorageObjectMain;
 class TStorageObjectText;
-class kvadApp;
-class kvadWindowView;
+class TAppServices;
+class TViewServices;
 
 // The answers of TStorageObject::GetKind. No class answers any other code.
 enum TElementKind : int {
@@ -59,7 +59,7 @@ class TStorageObject
     using TChildren = std::vector<TStorageObject*>;
     using TPieces = std::vector<TManipulationObject*>;
 
-    TStorageObject(TStorageObject* parent, kvadWindowView* view);
+    TStorageObject(TStorageObject* parent, TViewServices* view);
     TStorageObject(const TStorageObject&) = delete;
     TStorageObject& operator=(const TStorageObject&) = delete;
 
@@ -83,8 +83,8 @@ class TStorageObject
     virtual void SetModified();
     virtual int GetSelStart();
     virtual int GetSelEnd();
-    virtual kvadWindowView* GetView();
-    virtual int SetView(kvadWindowView* view);
+    virtual TViewServices* GetView();
+    virtual int SetView(TViewServices* view);
     virtual TStorageObject* GetParent();
     virtual int GetBottom();
     virtual int GetTop();
@@ -179,7 +179,7 @@ class TStorageObject
     virtual TStorageObjectText* AsText(TStorageObject* e);
     // Asks the piece (TManipulationObject::AsMOText).
     virtual TMOText* AsMOText(TManipulationObject* piece);
-    virtual kvadApp* GetApp();
+    virtual TAppServices* GetApp();
 
     // Events and centring.
     virtual void ToggleCenter();
@@ -315,13 +315,13 @@ class TStorageObject
     TSOLayout* FindPageRoot();
     // The page root of a view as a container: the element without a parent
     // that is the object the view's GetRoot answers; null when there is none.
-    static TSOLayout* RootOfView(kvadWindowView* view);
+    static TSOLayout* RootOfView(TViewServices* view);
 
   protected:
     void ShowLinkWarning(int stringId, const char* caption);
 
     TStorageObject* fParent;
-    kvadWindowView* fView;
+    TViewServices* fView;
     std::unique_ptr<std::string> fExtraAttributes;
     TChildren fChildren;
     TPieces fManipulationObjects;

@@ -1,9 +1,9 @@
 #include "document/TStorageObjectAnchor.h"
 
+#include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
-#include "shell/kvadWindowView.h"
 
 #include <ostream>
 #include <utility>
@@ -29,7 +29,7 @@ std::string TrimBlanks(const std::string& text)
 
 } // namespace
 
-TStorageObjectAnchor::TStorageObjectAnchor(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectAnchor::TStorageObjectAnchor(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)
 {
 }
@@ -168,7 +168,7 @@ int TStorageObjectAnchor::RunLinkDialog(int dialogId, std::string& text)
     return RunDialog(dialogId, fView, text);
 }
 
-int TStorageObjectAnchor::RunDialog(int dialogId, kvadWindowView* view, std::string& text)
+int TStorageObjectAnchor::RunDialog(int dialogId, TViewServices* view, std::string& text)
 {
     // The link and target dialogs are opened here once they are part of the
     // program; until then only an installed runner answers.

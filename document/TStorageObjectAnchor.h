@@ -27,7 +27,7 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
   public:
     // parent is the text element whose characters the anchor covers. Nothing
     // is registered with the view yet.
-    TStorageObjectAnchor(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectAnchor(TStorageObject* parent, TViewServices* view);
     // Takes the anchor out of the view's registry (and out of its last target).
     ~TStorageObjectAnchor() override;
 
@@ -67,13 +67,13 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     // result. Answers the dialog's end code (1 OK). A test installs its own;
     // without one the dialog is not available and the answer is 2 (Cancel).
     using TLinkDialogRunner =
-        std::function<int(int dialogId, kvadWindowView* view, std::string& text)>;
+        std::function<int(int dialogId, TViewServices* view, std::string& text)>;
     // Installs runner and returns the one it replaces.
     static TLinkDialogRunner SetLinkDialogRunner(TLinkDialogRunner runner);
     // Runs a link or target dialog through the installed runner (Cancel
     // without one), for callers that make their anchor only after OK: the
     // text element's link and target commands.
-    static int RunDialog(int dialogId, kvadWindowView* view, std::string& text);
+    static int RunDialog(int dialogId, TViewServices* view, std::string& text);
 
   private:
     int RunLinkDialog(int dialogId, std::string& text);

@@ -27,7 +27,7 @@ const char* ClearWord(int code)
 
 } // namespace
 
-TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)
 {
     fManipulationObjects.push_back(new TMOEOL(this, view));
@@ -35,7 +35,7 @@ TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, kvadWindowView* vie
         fClear = ccNewline;
 }
 
-TStorageObjectEOL::TStorageObjectEOL(const TStorageObjectEOL& source, kvadWindowView* view)
+TStorageObjectEOL::TStorageObjectEOL(const TStorageObjectEOL& source, TViewServices* view)
     : TStorageObject(nullptr, view), fClear(source.fClear)
 {
     fManipulationObjects.push_back(new TMOEOL(this, view));
@@ -120,7 +120,7 @@ bool TStorageObjectEOL::EditProperties()
     return true;
 }
 
-TMOEOL::TMOEOL(TStorageObjectEOL* element, kvadWindowView* view)
+TMOEOL::TMOEOL(TStorageObjectEOL* element, TViewServices* view)
     : TManipulationObject(view), fBreak(element)
 {
     fOwner = element;

@@ -24,10 +24,10 @@ class TStorageObjectEOL : public TStorageObject
     // parent is the text element that holds the break and must be given; a
     // break made inside preformatted text is a newline (CLEAR 0), else none.
     // Makes the break's one piece.
-    TStorageObjectEOL(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectEOL(TStorageObject* parent, TViewServices* view);
     // A break like source with no parent yet: the CLEAR code only (not the
     // extra attributes), with a piece of its own.
-    TStorageObjectEOL(const TStorageObjectEOL& source, kvadWindowView* view);
+    TStorageObjectEOL(const TStorageObjectEOL& source, TViewServices* view);
     ~TStorageObjectEOL() override;
 
     TElementKind GetKind() override;
@@ -66,7 +66,7 @@ class TStorageObjectEOL : public TStorageObject
 class TMOEOL : public TManipulationObject
 {
   public:
-    TMOEOL(TStorageObjectEOL* element, kvadWindowView* view);
+    TMOEOL(TStorageObjectEOL* element, TViewServices* view);
     ~TMOEOL() override;
 
     // Draws the mark at the left of its box over the page background, onto

@@ -1,15 +1,15 @@
 #include "document/TStorageObjectForm.h"
 
-#include "dialogs/SmallDialogRuns.h"
 #include "document/TContextMenu.h"
+#include "document/TElementDialogs.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,7 +122,7 @@ std::string Format(const char* format, int number)
 
 } // namespace
 
-TStorageObjectForm::TStorageObjectForm(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectForm::TStorageObjectForm(TStorageObject* parent, TViewServices* view)
     : TSOLayout(parent, view), fAction(std::make_unique<TURL>()),
       fEnctype(std::make_unique<std::string>())
 {
@@ -461,7 +461,7 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
                 MakeUniqueValue(proposal, kind);
             else
                 MakeUniqueName(proposal, kind);
-            const int end = RunDuplicateInputNameDialog(proposal, text);
+            const int end = ElementDialogs().RunDuplicateInputNameDialog(proposal, text);
             pass = end == kDlgIgnore ? 1 : 2;
         }
         if (--pass == 0)

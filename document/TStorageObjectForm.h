@@ -74,7 +74,7 @@ class TStorageObjectForm : public TSOLayout
 
     // An empty form: empty ACTION and ENCTYPE, METHOD POST, empty registries;
     // makes the start and end markers, the form's two pieces.
-    TStorageObjectForm(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectForm(TStorageObject* parent, TViewServices* view);
     // Deletes the children (their fields unregister themselves from the
     // still-present registries), the kept undo element, then the rest.
     ~TStorageObjectForm() override;
@@ -158,7 +158,7 @@ class TStorageObjectForm : public TSOLayout
     // installs the runner; without one the dialog is not available and the
     // answer is 2 (Cancel).
     using TPropertiesDialogRunner =
-        std::function<int(kvadWindowView* view, TStorageObjectForm& form)>;
+        std::function<int(TViewServices* view, TStorageObjectForm& form)>;
     // Installs runner and returns the one it replaces.
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 

@@ -2,12 +2,12 @@
 
 #include "document/TContextMenu.h"
 #include "document/TSOLayout.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 
 #include <cstdio>
 #include <ostream>
@@ -24,7 +24,7 @@ TStorageObjectHR::TPropertiesDialogRunner& DialogRunner()
 
 // A device context of the view's window for measuring, or null while the
 // window cannot give one (no window, nothing laid out yet).
-std::unique_ptr<TDC> OpenViewDC(kvadWindowView* view)
+std::unique_ptr<TDC> OpenViewDC(TViewServices* view)
 {
     TViewWindow* window = view != nullptr ? view->GetWindow() : nullptr;
     return window != nullptr ? window->CreateClientDC() : nullptr;
@@ -40,7 +40,7 @@ int SizeContribution(int size)
 
 // --- The element ------------------------------------------------------------------
 
-TStorageObjectHR::TStorageObjectHR(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectHR::TStorageObjectHR(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)
 {
     fManipulationObjects.push_back(new TMOHR(this, view));
@@ -308,7 +308,7 @@ TStorageObjectHR::SetPropertiesDialogRunner(TPropertiesDialogRunner runner)
 
 // --- The piece ----------------------------------------------------------------------
 
-TMOHR::TMOHR(TStorageObjectHR* rule, kvadWindowView* view) : TManipulationObject(view), fRule(rule)
+TMOHR::TMOHR(TStorageObjectHR* rule, TViewServices* view) : TManipulationObject(view), fRule(rule)
 {
     fOwner = rule;
 }

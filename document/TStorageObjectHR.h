@@ -36,7 +36,7 @@ class TStorageObjectHR : public TStorageObject
 
     // Nothing set (SIZE, WIDTH, ALIGN and shade -1), WIDTH in percent; makes
     // the rule's piece. The insert command and the reader fill it in.
-    TStorageObjectHR(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectHR(TStorageObject* parent, TViewServices* view);
     ~TStorageObjectHR() override;
 
     TElementKind GetKind() override;
@@ -97,8 +97,7 @@ class TStorageObjectHR : public TStorageObject
     // stores SIZE, WIDTH, ALIGN and shade into the rule before it closes.
     // Answers its end code (IDOK 1). Until the dialog is installed the answer
     // is 2 (Cancel) and the rule stays as it was.
-    using TPropertiesDialogRunner =
-        std::function<int(kvadWindowView* view, TStorageObjectHR* rule)>;
+    using TPropertiesDialogRunner = std::function<int(TViewServices* view, TStorageObjectHR* rule)>;
     // Installs runner and returns the one it replaces.
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 
@@ -119,7 +118,7 @@ class TStorageObjectHR : public TStorageObject
 class TMOHR : public TManipulationObject
 {
   public:
-    TMOHR(TStorageObjectHR* rule, kvadWindowView* view);
+    TMOHR(TStorageObjectHR* rule, TViewServices* view);
     ~TMOHR() override;
 
     // On a printer: PaintToPrinter. Otherwise over the page background: a

@@ -1,8 +1,12 @@
 #include "document/TStorageObjectImage.h"
 
+#include "document/TAppServices.h"
 #include "document/TBackgroundPicture.h"
 #include "document/TSOLayout.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/Group42Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -11,10 +15,6 @@
 #include "platform/TPixelImage.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -196,13 +196,13 @@ void Fill(TPixelImage& image, int left, int top, int right, int bottom, std::uin
 
 // --- The element ---------------------------------------------------------------------------
 
-TStorageObjectImage::TStorageObjectImage(TStorageObjectText* parent, kvadWindowView* view)
+TStorageObjectImage::TStorageObjectImage(TStorageObjectText* parent, TViewServices* view)
     : TStorageObject(parent, view), fPiece(new TMOImage(this, view))
 {
     fManipulationObjects.push_back(fPiece);
 }
 
-TStorageObjectImage::TStorageObjectImage(const TStorageObjectImage& source, kvadWindowView* view)
+TStorageObjectImage::TStorageObjectImage(const TStorageObjectImage& source, TViewServices* view)
     : TStorageObject(nullptr, view), TURL(source), fToolPoint(source.fToolPoint),
       fImageMode(source.fImageMode), fAlign(source.fAlign), fBorder(source.fBorder),
       fWidth(source.fWidth), fHeight(source.fHeight), fVSpace(source.fVSpace),
@@ -325,7 +325,7 @@ TSize TStorageObjectImage::GetExtent()
     return fPiece->GetSize();
 }
 
-int TStorageObjectImage::SetView(kvadWindowView* view)
+int TStorageObjectImage::SetView(TViewServices* view)
 {
     if (view != fView && IsPageCounter()) {
         if (fView != nullptr)
@@ -677,7 +677,7 @@ int TStorageObjectImage::PrepareDelete()
 
 // --- The piece -----------------------------------------------------------------------------
 
-TMOImage::TMOImage(TStorageObjectImage* element, kvadWindowView* view)
+TMOImage::TMOImage(TStorageObjectImage* element, TViewServices* view)
     : TManipulationObject(view), fImage(element), fSpareText(std::make_unique<std::string>())
 {
     fOwner = element;
@@ -1020,7 +1020,7 @@ const TPixelImage& TMOImage::CounterDisplay()
 
 // --- The resize tracker --------------------------------------------------------------------
 
-ResizeImage::ResizeImage(kvadWindowView* view, TTipStatusBar* statusBar)
+ResizeImage::ResizeImage(TViewServices* view, TTipStatusBar* statusBar)
     : fView(view), fStatusBar(statusBar)
 {
 }

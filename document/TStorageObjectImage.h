@@ -60,12 +60,12 @@ class TStorageObjectImage : public TStorageObject, public TURL
     static constexpr int kCmDeleteImage = 10415;
 
     // A new image with every attribute absent and an empty SRC, inside parent.
-    TStorageObjectImage(TStorageObjectText* parent, kvadWindowView* view);
+    TStorageObjectImage(TStorageObjectText* parent, TViewServices* view);
     // A copy of source with no parent yet: the SRC and every field, not the
     // extra attributes; its piece reads the picture again on first use. A
     // copy of the page counter made for a view counts as a counter there, so
     // that its deletion leaves the view's count right.
-    TStorageObjectImage(const TStorageObjectImage& source, kvadWindowView* view);
+    TStorageObjectImage(const TStorageObjectImage& source, TViewServices* view);
     // Lowers the view's counter count when this is the page counter.
     ~TStorageObjectImage() override;
 
@@ -83,7 +83,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
     // The whole box: picture, spacing and frame.
     TSize GetExtent() override;
     // The page counter moves its count from the old view to the new one.
-    int SetView(kvadWindowView* view) override;
+    int SetView(TViewServices* view) override;
     int MouseMove(unsigned flags, const TPoint& p) override;
     // Opens the properties unless an image tool is active.
     int LButtonDblClk(unsigned flags, const TPoint& p) override;
@@ -193,7 +193,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
     // Shows the context menu at screenPoint, tracked with the right button;
     // the chosen command goes to the view window as a command. Without a
     // runner no menu is shown.
-    using TMenuRunner = std::function<void(kvadWindowView* view, const TPoint& screenPoint,
+    using TMenuRunner = std::function<void(TViewServices* view, const TPoint& screenPoint,
                                            const std::vector<TImageMenuItem>& items)>;
     static TMenuRunner SetMenuRunner(TMenuRunner runner);
     // The items of the context menu, in order.
@@ -232,7 +232,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
 class TMOImage : public TManipulationObject
 {
   public:
-    TMOImage(TStorageObjectImage* element, kvadWindowView* view);
+    TMOImage(TStorageObjectImage* element, TViewServices* view);
     ~TMOImage() override;
 
     // Draws the picture with spacing and frame over the page background onto
@@ -335,14 +335,14 @@ class ResizeImage
 {
   public:
     // statusBar may be null.
-    ResizeImage(kvadWindowView* view, TTipStatusBar* statusBar);
+    ResizeImage(TViewServices* view, TTipStatusBar* statusBar);
 
     // start is the picture's area in client coordinates. Answers the new
     // width and height, or (-1, -1) when cancelled (and when the window can
     // give no messages). The rectangle never gets narrower or lower than 10.
     TSize Track(const TRect& start);
 
-    using TSourceMaker = std::function<std::unique_ptr<TTrackMessageSource>(kvadWindowView* view)>;
+    using TSourceMaker = std::function<std::unique_ptr<TTrackMessageSource>(TViewServices* view)>;
     static TSourceMaker SetSourceMaker(TSourceMaker maker);
 
     // The status text while tracking r.
@@ -352,6 +352,6 @@ class ResizeImage
     // Draws r inverted: the second drawing removes it.
     void DrawBand(TDC* dc, const TRect& r);
 
-    kvadWindowView* fView;
+    TViewServices* fView;
     TTipStatusBar* fStatusBar;
 };

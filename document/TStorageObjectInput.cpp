@@ -1,14 +1,14 @@
 #include "document/TStorageObjectInput.h"
 
+#include "document/TScroller.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 #include "text/TMOText.h"
 
 #include <algorithm>
@@ -140,7 +140,7 @@ void DrawLines(TDC& dc, const TRect& rect, const std::string& text)
 // --- The element ------------------------------------------------------------------
 
 TStorageObjectInput::TStorageObjectInput(TStorageObjectForm* form, TStorageObject* parent,
-                                         kvadWindowView* view)
+                                         TViewServices* view)
     : TSOLayout(parent, view), fName(std::make_unique<std::string>()),
       fValue(std::make_unique<std::string>()), fSrc(std::make_unique<TURL>())
 {
@@ -471,7 +471,7 @@ TStorageObjectInput::TMenuRunner TStorageObjectInput::SetMenuRunner(TMenuRunner 
 
 // --- The piece --------------------------------------------------------------------
 
-TMOInput::TMOInput(TStorageObjectInput* input, kvadWindowView* view)
+TMOInput::TMOInput(TStorageObjectInput* input, TViewServices* view)
     : TManipulationObject(view), fInput(input)
 {
     fOwner = input;

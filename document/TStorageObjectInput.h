@@ -63,7 +63,7 @@ class TStorageObjectInput : public TSOLayout
 
     // form may be null; parent is the text element holding the field. Every
     // attribute absent, the type unset; makes the piece.
-    TStorageObjectInput(TStorageObjectForm* form, TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectInput(TStorageObjectForm* form, TStorageObject* parent, TViewServices* view);
     // Takes the field out of its form's registries.
     ~TStorageObjectInput() override;
 
@@ -139,12 +139,12 @@ class TStorageObjectInput : public TSOLayout
     // end code (1 OK). The dialog code installs the runner; without one the
     // dialogs are not available and the answer is 2 (Cancel).
     using TFieldDialogRunner =
-        std::function<int(int dialogId, kvadWindowView* view, TStorageObjectInput& field)>;
+        std::function<int(int dialogId, TViewServices* view, TStorageObjectInput& field)>;
     static TFieldDialogRunner SetFieldDialogRunner(TFieldDialogRunner runner);
     // Shows the context menu at screenPoint, tracked with the right button;
     // the chosen command goes to the view window. Without a runner no menu
     // is shown.
-    using TMenuRunner = std::function<void(kvadWindowView* view, const TPoint& screenPoint,
+    using TMenuRunner = std::function<void(TViewServices* view, const TPoint& screenPoint,
                                            const std::vector<TInputMenuItem>& items)>;
     static TMenuRunner SetMenuRunner(TMenuRunner runner);
 
@@ -172,7 +172,7 @@ class TStorageObjectInput : public TSOLayout
 class TMOInput : public TManipulationObject
 {
   public:
-    TMOInput(TStorageObjectInput* input, kvadWindowView* view);
+    TMOInput(TStorageObjectInput* input, TViewServices* view);
     ~TMOInput() override;
 
     // Draws the widget over the page background onto dc's surface at (dc's

@@ -3,13 +3,13 @@
 #include "document/TContextMenu.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectListItem.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,7 +47,7 @@ const char* KindTag(int kind)
 
 // The height of a blank in the base font (an empty character format) in a
 // device context of the view's window; 0 while the window gives none.
-int BaseLineHeight(kvadWindowView* view)
+int BaseLineHeight(TViewServices* view)
 {
     TViewWindow* window = view != nullptr ? view->GetWindow() : nullptr;
     std::unique_ptr<TDC> dc = window != nullptr ? window->CreateClientDC() : nullptr;
@@ -87,7 +87,7 @@ const char* TStorageObjectList::TypeWord(int type)
     return type >= ltDisc && type <= ltDecimal ? kWords[type - 1] : nullptr;
 }
 
-TStorageObjectList::TStorageObjectList(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectList::TStorageObjectList(TStorageObject* parent, TViewServices* view)
     : TSOLayout(parent, view)
 {
     for (int i = 0; i < 3; ++i) {

@@ -48,7 +48,7 @@ class TStorageObjectList : public TSOLayout
     static const char* TypeWord(int type);
 
     // A UL without TYPE or START, with its three margin pieces.
-    TStorageObjectList(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectList(TStorageObject* parent, TViewServices* view);
     ~TStorageObjectList() override;
 
     TElementKind GetKind() override;
@@ -107,7 +107,7 @@ class TStorageObjectList : public TSOLayout
     // Answers its end code (IDOK 1). Until the dialog is installed the answer
     // is 2 (Cancel) and the list stays as it was.
     using TPropertiesDialogRunner =
-        std::function<int(kvadWindowView* view, TStorageObjectList* list)>;
+        std::function<int(TViewServices* view, TStorageObjectList* list)>;
     // Installs runner and returns the one it replaces.
     static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
 

@@ -1,12 +1,12 @@
 #include "document/TStorageObjectListItem.h"
 
 #include "document/TContextMenu.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/TDC.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +38,7 @@ const char* ItemTag(int kind)
 
 // --- The element ------------------------------------------------------------------
 
-TStorageObjectListItem::TStorageObjectListItem(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectListItem::TStorageObjectListItem(TStorageObject* parent, TViewServices* view)
     : TSOLayout(parent, view)
 {
     fManipulationObjects.push_back(new TMOListItem(this, view));
@@ -299,7 +299,7 @@ int TStorageObjectListItem::SetMarkerStyle(int style)
 
 // --- The marker ---------------------------------------------------------------------
 
-TMOListItem::TMOListItem(TStorageObjectListItem* item, kvadWindowView* view)
+TMOListItem::TMOListItem(TStorageObjectListItem* item, TViewServices* view)
     : TManipulationObject(view), fItem(item)
 {
     fOwner = item;

@@ -19,7 +19,7 @@ class TStorageObjectListItem : public TSOLayout
   public:
     // An LI without TYPE or VALUE, number 1, marker style -1 until a list lays
     // it out; makes the marker.
-    TStorageObjectListItem(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectListItem(TStorageObject* parent, TViewServices* view);
     ~TStorageObjectListItem() override;
 
     TElementKind GetKind() override;
@@ -91,7 +91,7 @@ class TStorageObjectListItem : public TSOLayout
 class TMOListItem : public TManipulationObject
 {
   public:
-    TMOListItem(TStorageObjectListItem* item, kvadWindowView* view);
+    TMOListItem(TStorageObjectListItem* item, TViewServices* view);
     ~TMOListItem() override;
 
     void Paint(TDC& dc) override;

@@ -1,9 +1,11 @@
 #include "document/TStorageObjectMain.h"
 
-#include "dialogs/ColorDialogCall.h"
 #include "document/TBackgroundPicture.h"
+#include "document/TElementDialogs.h"
 #include "document/TManipulationObject.h"
+#include "document/TScroller.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/Group42Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -11,8 +13,6 @@
 #include "platform/TDC.h"
 #include "platform/TProfile.h"
 #include "settings/TAppData.h"
-#include "shell/TScroller.h"
-#include "shell/kvadWindowView.h"
 
 #include <cstdio>
 #include <ostream>
@@ -74,7 +74,7 @@ std::string LinkText(const TURL& link)
 
 } // namespace
 
-TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* view)
+TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, TViewServices* view)
     : TSOLayout(parent, view), fBackgroundColor(kDefaultBackgroundColor),
       fTextColor(kDefaultTextColor), fLinkColor(kDefaultLinkColor),
       fVisitedLinkColor(kDefaultVisitedLinkColor), fActiveLinkColor(kDefaultActiveLinkColor),
@@ -462,7 +462,7 @@ bool TStorageObjectMain::ChooseColor(COLORREF custom[16], COLORREF* color, const
     COLORREF scratch[kColorCustomCount] = {};
     COLORREF* palette = custom != nullptr ? custom : scratch;
     COLORREF chosen = *color;
-    if (!RunColorDialog(chosen, palette, caption != nullptr ? caption : ""))
+    if (!ElementDialogs().RunColorDialog(chosen, palette, caption != nullptr ? caption : ""))
         return false;
     *color = chosen;
     SetModified();

@@ -33,7 +33,7 @@ class TStorageObjectMain : public TSOLayout
     // parent is null for a page root; the colours come from the settings.
     // Makes the three margin strips and the tail; the selection starts on
     // the page root itself.
-    TStorageObjectMain(TStorageObject* parent, kvadWindowView* view);
+    TStorageObjectMain(TStorageObject* parent, TViewServices* view);
     ~TStorageObjectMain() override;
 
     TElementKind GetKind() override;

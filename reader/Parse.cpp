@@ -5,10 +5,10 @@
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
-#include "shell/kvadWindowView.h"
 
 #include <climits>
 
@@ -32,7 +32,7 @@ bool LinkIsEmpty(const TURL& link)
 
 } // namespace
 
-Parse::Parse(std::istream& source, TSOLayout* target, kvadWindowView* view, int endCode)
+Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int endCode)
     : fSource(source), fBuffer(source.rdbuf()), fTarget(target), fView(view), fEndCode(endCode),
       fOwnState(std::make_unique<TSharedState>()), fState(fOwnState.get())
 {

@@ -35,7 +35,7 @@ class TStorageObjectEOL;
 class TStorageObjectMain;
 class TStorageObjectText;
 class TURL;
-class kvadWindowView;
+class TViewServices;
 
 // Attribute codes (Parse::AttributeCode). Codes 19 to 24, 31, 34 and 39 are
 // recognised but modelled by no element: such attributes are kept as extra
@@ -109,7 +109,7 @@ class Parse
     // root is the view's, else target when it is a page root, else none.
     // endCode is 0 for a page; a reader made for one element's content gets
     // that element's start-tag id and ends at its end tag.
-    Parse(std::istream& source, TSOLayout* target, kvadWindowView* view, int endCode);
+    Parse(std::istream& source, TSOLayout* target, TViewServices* view, int endCode);
     // Deletes the pending raw text; a top-level reader also drops what was
     // put back.
     ~Parse();
@@ -334,7 +334,7 @@ class Parse
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte
     TSOLayout* fTarget;
-    kvadWindowView* fView;
+    TViewServices* fView;
     int fEndCode;
     std::string fPending;          // raw HTML not yet made into an element
     int fCenter = 0;               // CENTER seen and not yet ended

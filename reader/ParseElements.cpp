@@ -18,10 +18,10 @@
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
 #include <memory>

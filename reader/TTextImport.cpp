@@ -44,7 +44,7 @@ bool CannotBeText(int c)
 
 } // namespace
 
-TTextImport::TTextImport(std::istream& source, TSOLayout* target, kvadWindowView* view)
+TTextImport::TTextImport(std::istream& source, TSOLayout* target, TViewServices* view)
     : fSource(source), fTarget(target), fView(view)
 {
     TAppData::GetString(sidParagraphBreak, fBreak);

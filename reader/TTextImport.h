@@ -16,7 +16,7 @@
 
 class TSOLayout;
 class TStorageObjectText;
-class kvadWindowView;
+class TViewServices;
 
 class TTextImport
 {
@@ -27,7 +27,7 @@ class TTextImport
     // source is a text stream (its CR bytes already dropped); the paragraphs
     // go to the end of target's children, made with view (null for none).
     // The paragraph break is read from setting 17 here.
-    TTextImport(std::istream& source, TSOLayout* target, kvadWindowView* view);
+    TTextImport(std::istream& source, TSOLayout* target, TViewServices* view);
 
     // Reads source to its end. There is always at least one paragraph: an
     // empty file gives one empty text, and a file that begins or ends with
@@ -46,7 +46,7 @@ class TTextImport
 
     std::istream& fSource;
     TSOLayout* fTarget;
-    kvadWindowView* fView;
+    TViewServices* fView;
     std::string fBreak;
     TStorageObjectText* fCurrent = nullptr; // a child of fTarget
 };

@@ -1,9 +1,9 @@
 #include "shell/EntryFunction.h"
 
+#include "document/TAppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/TInstanceLock.h"
-#include "shell/TAppServices.h"
 #include "shell/kvadApp.h"
 
 #include <exception>

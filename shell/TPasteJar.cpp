@@ -19,7 +19,7 @@ constexpr std::size_t kInitialEntries = 101;
 
 // A copy of an image or a line break for view, or null for any other
 // element: only those two travel in the jar.
-TStorageObject* CopyInlineElement(TStorageObject* element, kvadWindowView* view)
+TStorageObject* CopyInlineElement(TStorageObject* element, TViewServices* view)
 {
     if (element == nullptr)
         return nullptr;
@@ -128,7 +128,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
 
     // Never behind the sentinel blank.
     const std::size_t at = std::min<std::size_t>(position, text.empty() ? 0 : text.size() - 1);
-    kvadWindowView* view = element->GetView();
+    TViewServices* view = element->GetView();
     TCharDataArray records;
     records.reserve(pasted.size());
     const bool ours = fEntries.size() == pasted.size();

@@ -13,6 +13,7 @@
 // before an operation returns.
 
 #include "settings/TCharData.h"
+#include "text/TTextJar.h"
 
 #include <string>
 #include <vector>
@@ -21,11 +22,9 @@ class TClipboard;
 class TStorageObjectText;
 class kvadMainFrame;
 
-class TPasteJar
+class TPasteJar : public TTextJar
 {
   public:
-    using TCharDataArray = std::vector<TCharData>;
-
     // The name and the bytes of the private marker format.
     static constexpr const char* kFormatName = "KVAD_HTML";
     static const std::string kMarker;
@@ -49,14 +48,14 @@ class TPasteJar
     // new line break for each CR. Tabs become blanks, LF bytes are dropped.
     // False when the clipboard cannot be opened or holds no text (nothing
     // changes then).
-    virtual bool Paste(std::string& text, TCharDataArray& formats, unsigned position,
-                       const TCharData& current, TStorageObjectText* element);
+    bool Paste(std::string& text, TCharDataArray& formats, unsigned position,
+               const TCharData& current, TStorageObjectText* element) override;
     // Puts characters start up to end - 1 on the clipboard as text (ESC as a
     // blank, a line break's CR alone) with the marker, and keeps their
     // formats: no link, no size step, no highlight, and copies of images and
     // line breaks only. False when the clipboard cannot be opened; the jar
     // is then empty.
-    virtual bool Copy(const std::string& text, TCharDataArray& formats, int start, int end);
+    bool Copy(const std::string& text, TCharDataArray& formats, int start, int end) override;
     // Deletes every entry with its inline element, first to last.
     virtual void Clear();
 

@@ -2,9 +2,9 @@
 
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
+#include "document/TViewWindow.h"
 #include "platform/qt/QtConvert.h"
 #include "shell/TCommandTarget.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadWindowView.h"
@@ -214,15 +214,15 @@ void TQtContextMenu::PostCommand(kvadWindowView* view, int id)
 
 void TQtContextMenu::Install()
 {
-    TContextMenu::SetTracker([](kvadWindowView* view, int menuId, const TPoint& screenPoint) {
-        Run(view, ResourceItems(menuId, TContextMenu::Changes()), screenPoint);
+    TContextMenu::SetTracker([](TViewServices* view, int menuId, const TPoint& screenPoint) {
+        Run(kvadWindowView::Of(view), ResourceItems(menuId, TContextMenu::Changes()), screenPoint);
     });
-    TStorageObjectImage::SetMenuRunner([](kvadWindowView* view, const TPoint& screenPoint,
+    TStorageObjectImage::SetMenuRunner([](TViewServices* view, const TPoint& screenPoint,
                                           const std::vector<TImageMenuItem>& entries) {
-        Run(view, ItemsOf(entries), screenPoint);
+        Run(kvadWindowView::Of(view), ItemsOf(entries), screenPoint);
     });
-    TStorageObjectInput::SetMenuRunner([](kvadWindowView* view, const TPoint& screenPoint,
+    TStorageObjectInput::SetMenuRunner([](TViewServices* view, const TPoint& screenPoint,
                                           const std::vector<TInputMenuItem>& entries) {
-        Run(view, ItemsOf(entries), screenPoint);
+        Run(kvadWindowView::Of(view), ItemsOf(entries), screenPoint);
     });
 }

@@ -1,8 +1,8 @@
 #include "shell/TQtResizeSource.h"
 
+#include "document/TViewWindow.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeys.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
 #include <QAbstractScrollArea>
@@ -138,7 +138,7 @@ bool TQtResizeSource::eventFilter(QObject* watched, QEvent* event)
 
 void TQtResizeSource::Install()
 {
-    ResizeImage::SetSourceMaker([](kvadWindowView* view) -> std::unique_ptr<TTrackMessageSource> {
+    ResizeImage::SetSourceMaker([](TViewServices* view) -> std::unique_ptr<TTrackMessageSource> {
         auto* window = view != nullptr ? dynamic_cast<QWidget*>(view->GetWindow()) : nullptr;
         if (window == nullptr)
             return nullptr;

@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+TTipControlBar* ToolBar = nullptr;
+
 namespace
 {
 std::string StatusPart(const std::string& hint)

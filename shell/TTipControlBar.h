@@ -9,7 +9,7 @@
 // the bar stands in no main window), which splits them and feeds the tip.
 // The toolkit's own tool tips and status tips of the buttons never show.
 
-#include "shell/TAppServices.h"
+#include "document/TAppServices.h"
 
 #include <QToolBar>
 
@@ -104,3 +104,6 @@ class TTipControlBar : public TBasicTipControlBar
 
     std::vector<kvadButtonGadget*> fButtons; // owned
 };
+
+// The main window's tool bar; null until the main window is built.
+extern TTipControlBar* ToolBar;

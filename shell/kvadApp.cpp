@@ -3,6 +3,7 @@
 #include "dialogs/PageDialogRuns.h"
 #include "dialogs/TVirtualKeyboardDlg.h"
 #include "dialogs/kvadAboutDlg.h"
+#include "document/TAppServices.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -12,7 +13,6 @@
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"
@@ -64,7 +64,7 @@ kvadApp::kvadApp(const std::string& modulePath) : fModulePath(modulePath)
     TheApp = this;
     HelpUsed = 0;
     fHelpMode = 0;
-    MovedElement = nullptr;
+    CancelMove();
     // Whole, however deep the program is installed: the book is found beside it.
     HelpFilePath = ReplaceExtension(modulePath, ".hlp");
     std::vector<const TDocTemplate*> templates;

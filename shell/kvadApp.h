@@ -9,8 +9,10 @@
 // the virtual keyboard, Preferences, Help and About. It runs help mode and
 // opens files dropped on the main window.
 
+#include "document/TAppServices.h"
 #include "shell/TCommandTarget.h"
 #include "shell/TDocManager.h"
+#include "shell/TPasteJar.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@ class kvadMainFrame;
 class kvadMDIClient;
 class kvadWindowView;
 
-class kvadApp : public TCommandTarget, public TDocManagerClient
+class kvadApp : public TCommandTarget, public TDocManagerClient, public TAppServices
 {
   public:
     // Sets the help file path, makes the document manager, loads the settings
@@ -51,13 +53,8 @@ class kvadApp : public TCommandTarget, public TDocManagerClient
     // The one application object of the process, or null outside a run.
     static kvadApp* Instance();
 
-    // The element being moved: process-wide, not owned.
-    static int SetMovedElement(TStorageObject* element);
-    static void ClearMovedElement();
-    static TStorageObject* GetMovedElement();
-    static int HasMovedElement();
-    // Answers HasMovedElement, then forgets the element.
-    static int CancelMove();
+    // The element being moved is the application services' own
+    // (SetMovedElement, GetMovedElement, CancelMove...).
 
     // The program's path with the extension ".hlp", whole however long.
     static std::string HelpFilePath;
@@ -65,7 +62,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient
     static int HelpUsed;
 
     // The clipboard jar, made on the first call with the main window as its owner.
-    TPasteJar* GetPasteJar();
+    TPasteJar* GetPasteJar() override;
 
     // The main window, null before Run builds it.
     kvadMainFrame* GetMainWindow() { return fFrame.get(); }
@@ -126,7 +123,6 @@ class kvadApp : public TCommandTarget, public TDocManagerClient
     void CallStartUpLibrary();
     void ChooseFont(bool fixed);
 
-    static TStorageObject* MovedElement;
     std::string fModulePath;
     int fHelpMode = 0;
     std::unique_ptr<TDocManager> fDocManager;

@@ -1,6 +1,7 @@
 #include "shell/kvadMainFrame.h"
 
 #include "dialogs/TVirtualKeyboardDlg.h"
+#include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "platform/THelpEngine.h"
@@ -11,7 +12,6 @@
 #include "resources/TMenuResource.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
 #include "shell/TFileDrop.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"

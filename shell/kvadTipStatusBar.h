@@ -11,7 +11,7 @@
 // feeds the tool tip only while a tip bar handles a pointer move, so hints
 // from menus and elements never show or hide the tip.
 
-#include "shell/TAppServices.h"
+#include "document/TAppServices.h"
 
 #include <QStatusBar>
 

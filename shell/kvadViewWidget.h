@@ -9,9 +9,9 @@
 // it, and a paint copies it to the screen (the caret over it). The view is
 // set up (its page read) as soon as the window takes it.
 
+#include "document/TScroller.h"
+#include "document/TViewWindow.h"
 #include "platform/Types.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -1,9 +1,12 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TAppServices.h"
 #include "document/TSOLayout.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -17,9 +20,6 @@
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
@@ -305,6 +305,11 @@ TSOLayout* kvadWindowView::PeekInsertPoint()
 kvadApp* kvadWindowView::GetApp()
 {
     return kvadApp::Instance();
+}
+
+TAppServices* kvadWindowView::GetAppServices()
+{
+    return GetApp();
 }
 
 kvadMainFrame* kvadWindowView::GetMainWindow()

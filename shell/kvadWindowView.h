@@ -15,6 +15,7 @@
 // empty client area and leaves the window calls undone.
 
 #include "dialogs/TFindReplaceDlg.h"
+#include "document/TViewServices.h"
 #include "platform/TSpellEngine.h"
 #include "platform/Types.h"
 #include "shell/TCommandTarget.h"
@@ -37,19 +38,10 @@ class TViewWindow;
 class kvadApp;
 class kvadMainFrame;
 
-// The receiver of EnumTargets: one call per registered target name.
-class TTargetNameSink
-{
-  public:
-    virtual ~TTargetNameSink() = default;
-    // name is the target's name in code page 1252, valid during the call only.
-    virtual void AddName(const char* name) = 0;
-};
-
 // The answer of the save road.
 enum class TSaveResult { Saved, Cancelled, Failed };
 
-class kvadWindowView : public TCommandTarget
+class kvadWindowView : public TCommandTarget, public TViewServices
 {
   public:
     // A view with an empty page and no window yet.
@@ -59,6 +51,12 @@ class kvadWindowView : public TCommandTarget
     virtual ~kvadWindowView();
     kvadWindowView(const kvadWindowView&) = delete;
     kvadWindowView& operator=(const kvadWindowView&) = delete;
+
+    // The editing view behind services, or null when they are another's.
+    static kvadWindowView* Of(TViewServices* services)
+    {
+        return dynamic_cast<kvadWindowView*>(services);
+    }
 
     // The window's life. The window that shows the view calls these.
     // Reads the page from the document's file once the window exists: a
@@ -142,6 +140,7 @@ class kvadWindowView : public TCommandTarget
     virtual TSOLayout* PeekInsertPoint();
     // The application object, or null outside a run of the program.
     virtual kvadApp* GetApp();
+    TAppServices* GetAppServices() override;
     // The application's main window, or null.
     virtual kvadMainFrame* GetMainWindow();
     virtual void ShowWaitCursor();
@@ -181,21 +180,21 @@ class kvadWindowView : public TCommandTarget
 
     // What the elements use of the window the view shows in.
     // The window, or null while the view has none. Not owned.
-    TViewWindow* GetWindow() { return fWindow; }
+    TViewWindow* GetWindow() override { return fWindow; }
     // Called by the window when it takes the view and when it goes (null).
     void SetWindow(TViewWindow* window);
     // The scroller of the window, or null without a window.
-    TScroller* GetScroller();
+    TScroller* GetScroller() override;
     // (0, 0, client width, client height); empty without a window.
-    TRect GetClientRect();
-    void Invalidate(bool erase = true);
-    void UpdateWindow();
+    TRect GetClientRect() override;
+    void Invalidate(bool erase = true) override;
+    void UpdateWindow() override;
     // The colour the window is erased with, kept while there is no window.
     COLORREF GetBackgroundColor() const { return fBackgroundColor; }
-    void SetBackgroundColor(COLORREF color);
+    void SetBackgroundColor(COLORREF color) override;
 
     // The document: the page's file path, empty for an untitled page.
-    const std::string& GetDocPath() const { return fDocPath; }
+    const std::string& GetDocPath() const override { return fDocPath; }
     void SetDocPath(const std::string& path) { fDocPath = path; }
 
     // Number of registered targets (the registry may hold an anchor twice

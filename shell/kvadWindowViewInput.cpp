@@ -6,7 +6,9 @@
 
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/PageDialogRuns.h"
+#include "document/TAppServices.h"
 #include "document/TSOLayout.h"
+#include "document/TScroller.h"
 #include "document/TStorageObject.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
@@ -16,6 +18,7 @@
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
+#include "document/TViewWindow.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TClipboard.h"
@@ -24,9 +27,6 @@
 #include "resources/TStringTable.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadApp.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
@@ -56,8 +56,8 @@ constexpr int kOneCounterString = 65;
 void InstallDeleteSender()
 {
     static const bool installed = [] {
-        TSOLayout::SetViewCommandSender([](kvadWindowView* view, int commandId) {
-            if (view)
+        TSOLayout::SetViewCommandSender([](TViewServices* services, int commandId) {
+            if (kvadWindowView* view = kvadWindowView::Of(services))
                 view->ProcessCommand(commandId);
         });
         return true;

@@ -5,6 +5,7 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -12,7 +13,6 @@
 #include "platform/TProfile.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
-#include "shell/TViewWindow.h"
 #include "shell/kvadMainFrame.h"
 
 #include <QWidget>

@@ -4,12 +4,12 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/TSpellDlg.h"
+#include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
-#include "shell/TAppServices.h"
 #include "text/TStorageObjectText.h"
 
 #include <cstring>

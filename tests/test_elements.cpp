@@ -1,12 +1,12 @@
 // The element base, its on-screen pieces and the selection frame.
 #include "support/TElementTestTree.h"
 
+#include "document/TAppServices.h"
 #include "document/TChRect.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
 #include "shell/kvadApp.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@ namespace
 class TFakeText : public TSOLayout
 {
   public:
-    TFakeText(int paragraphKind, kvadWindowView* view)
+    TFakeText(int paragraphKind, TViewServices* view)
         : TSOLayout(nullptr, view), fParagraphKind(paragraphKind)
     {
     }
@@ -275,7 +275,7 @@ TEST(Anchor, LeavesTheRegistryWhenItGoesWhateverItsNameBecame)
 
     // Renamed to nothing in the target dialog: still registered, by identity.
     auto old =
-        TStorageObjectAnchor::SetLinkDialogRunner([](int, kvadWindowView*, std::string& text) {
+        TStorageObjectAnchor::SetLinkDialogRunner([](int, TViewServices*, std::string& text) {
             text.clear();
             return IDOK;
         });
@@ -328,7 +328,7 @@ TEST(Anchor, EditPropertiesOpensTheDialogThatFitsAndTakesItsAnswer)
         int dialog = 0;
         std::string shown;
         auto old = TStorageObjectAnchor::SetLinkDialogRunner(
-            [&](int id, kvadWindowView* parent, std::string& text) {
+            [&](int id, TViewServices* parent, std::string& text) {
                 EXPECT_EQ(parent, &view);
                 dialog = id;
                 shown = text;
@@ -352,7 +352,7 @@ TEST(Anchor, CancelledDialogChangesNothing)
     TStorageObjectAnchor anchor(nullptr, &view);
     anchor.SetText("http://www.example.com/x.htm", "/site/");
     auto old =
-        TStorageObjectAnchor::SetLinkDialogRunner([](int, kvadWindowView*, std::string& text) {
+        TStorageObjectAnchor::SetLinkDialogRunner([](int, TViewServices*, std::string& text) {
             text = "changed";
             return IDCANCEL;
         });

@@ -29,7 +29,7 @@ namespace
 class TFlowBlock : public TStorageObject
 {
   public:
-    TFlowBlock(const std::string& name, int height, TStorageObject* parent, kvadWindowView* view)
+    TFlowBlock(const std::string& name, int height, TStorageObject* parent, TViewServices* view)
         : TStorageObject(parent, view), fName(name), fHeight(height)
     {
     }
@@ -232,7 +232,7 @@ TEST_F(FormTest, DialogOkStoresMethodAndEnctypeAsDefaults)
 
     int answer = IDCANCEL;
     auto previous = TStorageObjectForm::SetPropertiesDialogRunner(
-        [&](kvadWindowView* view, TStorageObjectForm& form) {
+        [&](TViewServices* view, TStorageObjectForm& form) {
             EXPECT_EQ(view, &page.view);
             form.SetMethod(fmGet);
             *form.GetEnctype() = "text/plain";
@@ -268,7 +268,7 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
 
     int dialogs = 0;
     auto previous =
-        TStorageObjectForm::SetPropertiesDialogRunner([&](kvadWindowView*, TStorageObjectForm&) {
+        TStorageObjectForm::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectForm&) {
             ++dialogs;
             return int(IDCANCEL);
         });
@@ -282,7 +282,7 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
 
     int menu = 0;
     TPoint at;
-    auto tracker = TContextMenu::SetTracker([&](kvadWindowView*, int menuId, const TPoint& p) {
+    auto tracker = TContextMenu::SetTracker([&](TViewServices*, int menuId, const TPoint& p) {
         menu = menuId;
         at = p;
     });

@@ -6,6 +6,7 @@
 // context menu and the resize tracker.
 #include "document/TStorageObjectImage.h"
 
+#include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "platform/Group42Image.h"
@@ -13,7 +14,6 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
-#include "shell/TAppServices.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
@@ -790,7 +790,7 @@ TEST_F(ImageElementTest, CommandsToolsCursorAndTheContextMenu)
     TPoint shownAt;
     std::vector<TImageMenuItem> items;
     TStorageObjectImage::SetMenuRunner(
-        [&](kvadWindowView* view, const TPoint& p, const std::vector<TImageMenuItem>& menu) {
+        [&](TViewServices* view, const TPoint& p, const std::vector<TImageMenuItem>& menu) {
             EXPECT_EQ(view, fView.get());
             shownAt = p;
             items = menu;
@@ -873,7 +873,7 @@ class ImageResizeTest : public ImageElementTest
     }
     void Script(std::deque<TTrackMessage> messages)
     {
-        ResizeImage::SetSourceMaker([this, messages](kvadWindowView*) {
+        ResizeImage::SetSourceMaker([this, messages](TViewServices*) {
             return std::make_unique<TScriptedMessages>(messages, &placed);
         });
     }

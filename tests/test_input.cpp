@@ -214,7 +214,7 @@ TEST_F(InputTest, EachTypeOpensItsOwnDialog)
     TFieldPage p;
     std::vector<int> opened;
     auto previous = TStorageObjectInput::SetFieldDialogRunner(
-        [&](int dialogId, kvadWindowView* view, TStorageObjectInput& field) {
+        [&](int dialogId, TViewServices* view, TStorageObjectInput& field) {
             EXPECT_EQ(view, &p.page.view);
             EXPECT_EQ(&field, p.field.get());
             opened.push_back(dialogId);
@@ -241,7 +241,7 @@ TEST_F(InputTest, PasswordDialogOkSetsMaxLengthAndLaysTheTextOutAgain)
     EXPECT_EQ(p.field->GetExtent(), TSize(20 * 7 + 8, 23));
 
     auto previous = TStorageObjectInput::SetFieldDialogRunner(
-        [](int, kvadWindowView*, TStorageObjectInput& field) {
+        [](int, TViewServices*, TStorageObjectInput& field) {
             field.SetSize(5);
             return IDOK;
         });
@@ -264,7 +264,7 @@ TEST_F(InputTest, RightClickSelectsTheTextAndShowsTheMenuOfTheType)
     std::vector<TInputMenuItem> items;
     TPoint at;
     auto previous = TStorageObjectInput::SetMenuRunner(
-        [&](kvadWindowView*, const TPoint& screen, const std::vector<TInputMenuItem>& shown) {
+        [&](TViewServices*, const TPoint& screen, const std::vector<TInputMenuItem>& shown) {
             at = screen;
             items = shown;
         });

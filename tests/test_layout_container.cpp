@@ -555,7 +555,7 @@ TEST_F(ContainerTest, AnEmptiedOldParentGoesThroughTheViewsDeleteCommand)
     TTestPage page;
     Build(page, "L(i1(t1)) r2");
     std::vector<int> sent;
-    auto previous = TSOLayout::SetViewCommandSender([&](kvadWindowView* view, int id) {
+    auto previous = TSOLayout::SetViewCommandSender([&](TViewServices* view, int id) {
         EXPECT_EQ(view, &page.view);
         sent.push_back(id);
         // The list item is selected for the view's deletion, asked nothing.

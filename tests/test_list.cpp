@@ -870,7 +870,7 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         TAppData::Set(sidListBullet, 7);
         TAppData::Set(sidListCapitalize, 7);
         TStorageObjectList::SetPropertiesDialogRunner(
-            [&](kvadWindowView* view, TStorageObjectList* l) {
+            [&](TViewServices* view, TStorageObjectList* l) {
                 EXPECT_EQ(view, &fView);
                 l->SetListKind(c.kind);
                 l->SetType(c.type);
@@ -897,13 +897,13 @@ TEST_F(ListTest, MouseOnListsAndItems)
     TBlock* text = AddBlock(item, 20);
     LayOut(list);
     int dialogs = 0;
-    TStorageObjectList::SetPropertiesDialogRunner([&](kvadWindowView*, TStorageObjectList*) {
+    TStorageObjectList::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectList*) {
         ++dialogs;
         return IDCANCEL;
     });
     std::vector<int> menus;
     TContextMenu::SetTracker(
-        [&](kvadWindowView*, int menu, const TPoint&) { menus.push_back(menu); });
+        [&](TViewServices*, int menu, const TPoint&) { menus.push_back(menu); });
 
     // On the marker: the item takes it.
     EXPECT_EQ(list->LButtonDown(0, TPoint(35, 60)), 1);

@@ -291,7 +291,7 @@ TEST_F(RuleTest, PropertiesWithoutTheDialogAnswerCancel)
     EXPECT_FALSE(fView.IsModified());
 
     int runs = 0;
-    TStorageObjectHR::SetPropertiesDialogRunner([&](kvadWindowView* view, TStorageObjectHR* r) {
+    TStorageObjectHR::SetPropertiesDialogRunner([&](TViewServices* view, TStorageObjectHR* r) {
         ++runs;
         EXPECT_EQ(view, &fView);
         r->SetSize(9); // a cancelled dialog writes nothing back; this one pretends
@@ -312,7 +312,7 @@ TEST_F(RuleTest, PropertiesBecomeDefaultsAndMoveWhatFollows)
     const int nextTop = next->GetTop();
     const TRect ruleRect = rule->GetRect();
 
-    TStorageObjectHR::SetPropertiesDialogRunner([](kvadWindowView*, TStorageObjectHR* r) {
+    TStorageObjectHR::SetPropertiesDialogRunner([](TViewServices*, TStorageObjectHR* r) {
         r->SetSize(6);
         r->SetWidth(-1);
         r->SetAlign(5);
@@ -339,12 +339,12 @@ TEST_F(RuleTest, MouseSelectsEditsAndOpensMenu13)
     TStorageObjectHR* rule = AddRule();
     Root().Layout(15, 385);
     int runs = 0;
-    TStorageObjectHR::SetPropertiesDialogRunner([&](kvadWindowView*, TStorageObjectHR*) {
+    TStorageObjectHR::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectHR*) {
         ++runs;
         return IDCANCEL;
     });
     std::vector<std::string> menus;
-    TContextMenu::SetTracker([&](kvadWindowView* view, int menu, const TPoint& at) {
+    TContextMenu::SetTracker([&](TViewServices* view, int menu, const TPoint& at) {
         EXPECT_EQ(view, &fView);
         menus.push_back(std::to_string(menu) + " at " + std::to_string(at.x) + "," +
                         std::to_string(at.y));

@@ -3,6 +3,7 @@
 // mode, the page windows in the MDI client, and the placement written at close.
 #include "dialogs/TBAInsertDlg.h"
 #include "dialogs/TVirtualKeyboardDlg.h"
+#include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
@@ -14,7 +15,6 @@
 #include "resources/TAcceleratorResource.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
 #include "shell/TDocTemplate.h"
 #include "shell/TFileDocument.h"
 #include "shell/TFileDrop.h"

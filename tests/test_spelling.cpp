@@ -4,11 +4,11 @@
 // ready, and one session on real Hunspell with the en_US dictionary through
 // the engine's own dialog.
 #include "dialogs/TSpellDlg.h"
+#include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/Paths.h"
 #include "platform/TSpellEngine.h"
 #include "resources/CommandIds.h"
-#include "shell/TAppServices.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TScriptedSpellEngine.h"
 #include "support/TSearchPage.h"

@@ -143,7 +143,7 @@ TEST_F(TextCaret, DoubleClickOnALinkedImageEditsTheLink)
     text->SetLink(2, 3, link);
     LayOut(text);
     int dialogs = 0;
-    TStorageObjectAnchor::SetLinkDialogRunner([&](int, kvadWindowView*, std::string&) {
+    TStorageObjectAnchor::SetLinkDialogRunner([&](int, TViewServices*, std::string&) {
         ++dialogs;
         return 2;
     });
@@ -172,7 +172,7 @@ TEST_F(TextCaret, RightClickShowsTheMenuOfTheElementOrOfTheInlineElement)
         TPoint at;
         TContextMenu::TChanges changes;
     } shown;
-    TContextMenu::SetTracker([&](kvadWindowView*, int menu, const TPoint& at) {
+    TContextMenu::SetTracker([&](TViewServices*, int menu, const TPoint& at) {
         shown.menu = menu;
         shown.at = at;
         shown.changes = TContextMenu::Changes();

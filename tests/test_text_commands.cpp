@@ -68,7 +68,7 @@ class TextCommands : public ::testing::Test
                 return answer;
             });
         fPreviousLinkDialog = TStorageObjectAnchor::SetLinkDialogRunner(
-            [this](int id, kvadWindowView*, std::string& text) {
+            [this](int id, TViewServices*, std::string& text) {
                 dialogs.push_back(std::to_string(id) + ":" + text);
                 text = dialogAnswerText;
                 return dialogAnswer;
@@ -595,7 +595,7 @@ TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
         return IDCANCEL;
     });
     auto previousField = TStorageObjectInput::SetFieldDialogRunner(
-        [&](int id, kvadWindowView*, TStorageObjectInput&) {
+        [&](int id, TViewServices*, TStorageObjectInput&) {
             opened.push_back("field " + std::to_string(id));
             return IDCANCEL;
         });

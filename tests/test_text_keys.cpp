@@ -3,6 +3,7 @@
 // overtype mode, Enter, Backspace and Delete at the edges and over inline
 // elements and links, the style shortcuts, and cut, copy and paste through
 // the application's clipboard jar on an in-memory clipboard.
+#include "document/TAppServices.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
@@ -11,7 +12,6 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
 #include "shell/TPasteJar.h"
 #include "shell/kvadApp.h"
 #include "support/TMemoryClipboard.h"
@@ -55,8 +55,7 @@ int sAnchorDeaths = 0;
 class TCountedAnchor : public TStorageObjectAnchor
 {
   public:
-    TCountedAnchor(TStorageObject* parent, kvadWindowView* view)
-        : TStorageObjectAnchor(parent, view)
+    TCountedAnchor(TStorageObject* parent, TViewServices* view) : TStorageObjectAnchor(parent, view)
     {
     }
     ~TCountedAnchor() override { ++sAnchorDeaths; }

@@ -28,7 +28,7 @@ namespace
 class TInlineBox : public TStorageObject
 {
   public:
-    TInlineBox(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view)
+    TInlineBox(TStorageObject* parent, TViewServices* view) : TStorageObject(parent, view)
     {
         fManipulationObjects.push_back(new TManipulationObject(view));
     }

@@ -48,7 +48,7 @@ class TextLinks : public ::testing::Test
                 return DefaultMessageBoxAnswer(type);
             });
         fPreviousLinkDialog = TStorageObjectAnchor::SetLinkDialogRunner(
-            [this](int id, kvadWindowView* v, std::string& text) {
+            [this](int id, TViewServices* v, std::string& text) {
                 EXPECT_EQ(v, &view);
                 dialogs.push_back(std::to_string(id) + ":" + text);
                 if (dialogAnswer == IDOK)

@@ -2,12 +2,12 @@
 // character 8 pixels wide): what a line draws for links, targets, the
 // selection and an inline element, raw HTML, printers; the character under a
 // position and the caret before a character with its scrolling.
+#include "document/TAppServices.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
@@ -35,7 +35,7 @@ constexpr COLORREF kTarget = RGB(0, 128, 0);
 class TInlineBox : public TStorageObject
 {
   public:
-    TInlineBox(TStorageObject* parent, kvadWindowView* view) : TStorageObject(parent, view)
+    TInlineBox(TStorageObject* parent, TViewServices* view) : TStorageObject(parent, view)
     {
         fManipulationObjects.push_back(new TManipulationObject(view));
     }

@@ -1,10 +1,10 @@
 // The tool tip's delays, place and text, and the hints of the tool bar and the
 // status bar that feed it.
 
+#include "document/TAppServices.h"
 #include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/TAppServices.h"
 #include "shell/TTipControlBar.h"
 #include "shell/TToolTip.h"
 #include "shell/kvadTipStatusBar.h"

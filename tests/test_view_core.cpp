@@ -3,6 +3,7 @@
 // painting, the focus rule of an empty page, Save with and without the backup
 // copy, Save As, failed writes, the close question and Reload. Message boxes
 // and the file dialog are scripted.
+#include "document/TScroller.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,6 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/TCommandTarget.h"
-#include "shell/TScroller.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"

@@ -7,6 +7,8 @@
 // the enablers that grey and check menu items and tool buttons.
 #include "dialogs/ColorDialogCall.h"
 #include "dialogs/TBAInsertDlg.h"
+#include "document/TAppServices.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectImage.h"
@@ -22,9 +24,7 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
 #include "shell/TCommandTarget.h"
-#include "shell/TScroller.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
@@ -712,7 +712,7 @@ TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
     EXPECT_EQ(InlineElements(text).size(), 2u);
     // A field whose dialog is cancelled is not put in.
     auto previous = TStorageObjectInput::SetFieldDialogRunner(
-        [](int, kvadWindowView*, TStorageObjectInput&) { return 2; });
+        [](int, TViewServices*, TStorageObjectInput&) { return 2; });
     view->ProcessCommand(CM_INSERTCHECKBOX);
     TStorageObjectInput::SetFieldDialogRunner(previous);
     EXPECT_EQ(InlineElements(text).size(), 2u);
@@ -727,7 +727,7 @@ TEST_F(ViewInput, FormItemOpensACheckboxOnlyWithTheSelectionStartingOnIt)
     ASSERT_NE(text, nullptr);
     int runs = 0;
     auto previous =
-        TStorageObjectInput::SetFieldDialogRunner([&](int, kvadWindowView*, TStorageObjectInput&) {
+        TStorageObjectInput::SetFieldDialogRunner([&](int, TViewServices*, TStorageObjectInput&) {
             ++runs;
             return 1;
         });

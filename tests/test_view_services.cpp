@@ -2,12 +2,12 @@
 // offscreen, the page extent, counters, the file-name rule and the registry
 // of target names with the duplicate-name warning scripted.
 #include "dialogs/TDialogControls.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
-#include "shell/TScroller.h"
 #include "shell/kvadViewWidget.h"
 #include "shell/kvadWindowView.h"
 

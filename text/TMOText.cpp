@@ -1,14 +1,14 @@
 #include "text/TMOText.h"
 
+#include "document/TAppServices.h"
 #include "document/TSOLayout.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/TDC.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ char DrawnChar(char c)
 
 } // namespace
 
-std::unique_ptr<TDC> TMOText::OpenViewDC(kvadWindowView* view)
+std::unique_ptr<TDC> TMOText::OpenViewDC(TViewServices* view)
 {
     TViewWindow* window = view != nullptr ? view->GetWindow() : nullptr;
     std::unique_ptr<TDC> dc = window != nullptr ? window->CreateClientDC() : nullptr;
@@ -71,7 +71,7 @@ std::unique_ptr<TDC> TMOText::OpenViewDC(kvadWindowView* view)
     return dc;
 }
 
-TMOText::TMOText(TStorageObjectText* element, kvadWindowView* view, int first, int last)
+TMOText::TMOText(TStorageObjectText* element, TViewServices* view, int first, int last)
     : TManipulationObject(view), fTextElement(element), fString(&element->GetText()), fFirst(first),
       fLast(last), fCharData(&element->GetCharData())
 {

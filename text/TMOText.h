@@ -27,7 +27,7 @@ class TMOText : public TManipulationObject
   public:
     using TCharDataArray = std::vector<TCharData>;
 
-    TMOText(TStorageObjectText* element, kvadWindowView* view, int first, int last);
+    TMOText(TStorageObjectText* element, TViewServices* view, int first, int last);
     ~TMOText() override;
 
     // Paints the line off-screen and copies its box to dc in one block.
@@ -79,7 +79,7 @@ class TMOText : public TManipulationObject
     // draw (no window, or a window not laid out yet) a device that keeps
     // nothing and measures every font as empty stands in, so layout and hit
     // tests still run; the next layout with a window measures again.
-    static std::unique_ptr<TDC> OpenViewDC(kvadWindowView* view);
+    static std::unique_ptr<TDC> OpenViewDC(TViewServices* view);
 
   private:
     // The x inside the box where the first character stands.

@@ -1,11 +1,11 @@
 #include "text/TStorageObjectText.h"
 
+#include "document/TAppServices.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectImage.h"
+#include "document/TViewServices.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -28,7 +28,7 @@ bool IsWordChar(char c)
 
 } // namespace
 
-TStorageObjectText::TStorageObjectText(TStorageObject* parent, kvadWindowView* view,
+TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
                                        int paragraphKind)
     : TSOLayout(parent, view), fParagraphKind(paragraphKind),
       fCombineStyles(TAppData::Get(sidCombineStyles))
@@ -80,7 +80,7 @@ int TStorageObjectText::GetSelEnd()
     return fSelEnd;
 }
 
-int TStorageObjectText::SetView(kvadWindowView* view)
+int TStorageObjectText::SetView(TViewServices* view)
 {
     TSOLayout::SetView(view);
     for (TCharData& data : fCharData) {
@@ -91,7 +91,7 @@ int TStorageObjectText::SetView(kvadWindowView* view)
         // joins the registry of its new page.
         TStorageObjectAnchor* link = data.fLink;
         if (link != nullptr && link->GetView() != view) {
-            if (kvadWindowView* old = link->GetView())
+            if (TViewServices* old = link->GetView())
                 old->UnregisterTarget(link);
             link->SetView(view);
             if (view != nullptr)
@@ -377,8 +377,8 @@ void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
     // child, and an element being moved is known to the application.
     if (GetSelectedChild() == element)
         SetSelectedChild(nullptr);
-    if (kvadApp::GetMovedElement() == element)
-        kvadApp::ClearMovedElement();
+    if (TAppServices::GetMovedElement() == element)
+        TAppServices::ClearMovedElement();
     delete element;
 }
 

@@ -59,7 +59,7 @@ class TStorageObjectText : public TSOLayout
     // kind (implied style bit, heading step). Combine Styles comes from
     // setting 26. Makes the four frame pieces: 0 the space above, 1 the space
     // below, 2 and 3 the margins of a block quote.
-    TStorageObjectText(TStorageObject* parent, kvadWindowView* view, int paragraphKind);
+    TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
 
@@ -77,7 +77,7 @@ class TStorageObjectText : public TSOLayout
     int GetSelEnd() override;
     // The base, then every inline element; every anchor moves from the
     // target registry of its old view to that of the new one.
-    int SetView(kvadWindowView* view) override;
+    int SetView(TViewServices* view) override;
     // The base, then every inline element by the same amount.
     void Offset(int dx, int dy) override;
     // The container's selection, then the caret is placed again.

@@ -1,16 +1,16 @@
 // The caret, the selection's highlight and the mouse in a text element.
 #include "text/TStorageObjectText.h"
 
+#include "document/TAppServices.h"
 #include "document/TContextMenu.h"
 #include "document/TManipulationObject.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectAnchor.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/TDC.h"
 #include "resources/CommandIds.h"
 #include "resources/TMenuResource.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 #include "text/TMOText.h"
 
 #include <algorithm>
@@ -250,7 +250,7 @@ int TStorageObjectText::CursorAtPoint(const TPoint& p)
         if (data.fObject != nullptr && data.fObject->GetKind() != ekAnchor &&
             data.fObject->ContainsPoint(p))
             return data.fObject->CursorAtPoint(p);
-    if (kvadApp::HasMovedElement())
+    if (TAppServices::HasMovedElement())
         return kMovingOverTextCursor;
     return TSOLayout::CursorAtPoint(p);
 }
@@ -262,7 +262,7 @@ int TStorageObjectText::CursorInRect(const TRect& r)
         if (data.fObject != nullptr && data.fObject->GetKind() != ekAnchor &&
             data.fObject->IntersectsRect(r))
             return data.fObject->CursorInRect(r);
-    if (kvadApp::HasMovedElement())
+    if (TAppServices::HasMovedElement())
         return kMovingOverTextCursor;
     return TSOLayout::CursorInRect(r);
 }

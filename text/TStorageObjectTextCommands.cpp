@@ -3,16 +3,16 @@
 // commands.
 #include "text/TStorageObjectText.h"
 
+#include "document/TAppServices.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
+#include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 
 #include <algorithm>
 
@@ -357,8 +357,8 @@ void TStorageObjectText::CmDeleteObject()
     // the character asks an image to prepare for its deletion first.)
     if (fSelectedChild == element)
         fSelectedChild = nullptr;
-    if (kvadApp::GetMovedElement() == element)
-        kvadApp::ClearMovedElement();
+    if (TAppServices::GetMovedElement() == element)
+        TAppServices::ClearMovedElement();
     // As with Backspace and Delete, a link that only this character carried
     // goes with it.
     EraseChars(fCaret, fCaret + 1);

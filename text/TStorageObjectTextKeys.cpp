@@ -3,16 +3,15 @@
 // clipboard jar.
 #include "text/TStorageObjectText.h"
 
+#include "document/TAppServices.h"
+#include "document/TScroller.h"
 #include "document/TStorageObjectEOL.h"
+#include "document/TViewServices.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "resources/VirtualKeys.h"
-#include "shell/TAppServices.h"
-#include "shell/TPasteJar.h"
-#include "shell/TScroller.h"
-#include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 #include "text/TMOText.h"
+#include "text/TTextJar.h"
 
 #include <algorithm>
 
@@ -328,8 +327,8 @@ bool TStorageObjectText::CopySelection()
         MoveCaretTo(fCaret, 1);
         break;
     }
-    kvadApp* app = GetApp();
-    TPasteJar* jar = app != nullptr ? app->GetPasteJar() : nullptr;
+    TAppServices* app = GetApp();
+    TTextJar* jar = app != nullptr ? app->GetPasteJar() : nullptr;
     return jar != nullptr && jar->Copy(fText, fCharData, fSelStart, fSelEnd);
 }
 
@@ -371,8 +370,8 @@ void TStorageObjectText::CmPaste()
 {
     const int length = GetLength();
     fCaret = std::clamp(fCaret, 0, length - 1);
-    kvadApp* app = GetApp();
-    TPasteJar* jar = app != nullptr ? app->GetPasteJar() : nullptr;
+    TAppServices* app = GetApp();
+    TTextJar* jar = app != nullptr ? app->GetPasteJar() : nullptr;
     if (jar == nullptr)
         return;
     int a = std::clamp(fSelStart, 0, length - 1);

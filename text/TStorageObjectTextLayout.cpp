@@ -2,12 +2,12 @@
 #include "text/TStorageObjectText.h"
 
 #include "document/TManipulationObject.h"
+#include "document/TScroller.h"
+#include "document/TViewServices.h"
+#include "document/TViewWindow.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
-#include "shell/kvadWindowView.h"
 #include "text/TMOText.h"
 
 #include <algorithm>

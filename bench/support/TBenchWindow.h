@@ -4,8 +4,8 @@
 // contexts with fixed metrics (TFixedMetricDC), so that what a view and its
 // elements do with a window costs what the model costs and nothing more.
 
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
+#include "document/TScroller.h"
+#include "document/TViewWindow.h"
 
 class TBenchWindow : public TViewWindow, public TScroller
 {

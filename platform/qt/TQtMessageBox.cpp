@@ -1,8 +1,8 @@
 #include "platform/qt/TQtMessageBox.h"
 
+#include "document/TAppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtConvert.h"
-#include "shell/TAppServices.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -145,14 +145,14 @@ bool TTestElement::NextWord(std::string& buffer)
 }
 
 TTestContainer::TTestContainer(const std::string& name_, TElementKind kind, TStorageObject* parent,
-                               kvadWindowView* view)
+                               TViewServices* view)
     : TSOLayout(parent, view), name(name_), fKind(kind)
 {
     if (kind == ekForm)
         fForm = this;
 }
 
-TTestRoot::TTestRoot(kvadWindowView* view) : TSOLayout(nullptr, view)
+TTestRoot::TTestRoot(TViewServices* view) : TSOLayout(nullptr, view)
 {
     fSelectedChild = this;
     fActiveContainer = this;

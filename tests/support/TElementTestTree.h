@@ -7,8 +7,8 @@
 #include "TTestDC.h"
 #include "document/TManipulationObject.h"
 #include "document/TSOLayout.h"
-#include "shell/TScroller.h"
-#include "shell/TViewWindow.h"
+#include "document/TScroller.h"
+#include "document/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
 #include <memory>
@@ -130,7 +130,7 @@ class TTestContainer : public TSOLayout
 {
   public:
     TTestContainer(const std::string& name, TElementKind kind, TStorageObject* parent,
-                   kvadWindowView* view);
+                   TViewServices* view);
     TElementKind GetKind() override { return fKind; }
     TSize GetExtent() override { return GetRect().Size(); }
     void Renumber() override { ++renumberCalls; }
@@ -144,7 +144,7 @@ class TTestContainer : public TSOLayout
 class TTestRoot : public TSOLayout
 {
   public:
-    explicit TTestRoot(kvadWindowView* view);
+    explicit TTestRoot(TViewServices* view);
     TElementKind GetKind() override { return ekMain; }
     void Select() override;
     COLORREF GetBackgroundColor() override { return background; }

@@ -1,11 +1,11 @@
 #include "TTextEditFixture.h"
 
+#include "document/TAppServices.h"
 #include "document/TContextMenu.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TAppServices.h"
 #include "text/TMOText.h"
 
 #include <sstream>

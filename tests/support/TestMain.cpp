@@ -1,6 +1,7 @@
 // Every test program runs inside a QApplication on the offscreen platform, so
 // widget tests need no display and model tests are unaffected, and sees the
 // Windows faces as the program does.
+#include "dialogs/SmallDialogRuns.h"
 #include "platform/qt/QtFaces.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     qputenv("FONTCONFIG_FILE", QUILLFEN_TEST_FONTCONFIG);
     QApplication app(argc, argv);
     InstallLinuxFaces();
+    InstallSmallDialogRuns();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The decorations of the main window that elements and views write to, seen
-// without the toolkit: the status bar's message text and the state of the
-// tool-bar toggle buttons. The Qt main window implements them; tests use doubles.
-// The process-wide pointers are null until the main window is built, and every
-// reader tests them before use.
+// What the elements need of the application around them, seen without the
+// toolkit: the status bar's message text, the state of the tool-bar toggle
+// buttons, the element being moved and the clipboard jar. The application and
+// its main window implement them; tests use doubles. The process-wide pointers
+// are null until the main window is built, and every reader tests them before
+// use.
 
 #include <string>
+
+class TStorageObject;
+class TTextJar;
 
 class TTipStatusBar
 {
@@ -32,9 +36,6 @@ class TButtonGadget
     virtual void SetEnabled(bool enabled) = 0;
 };
 
-class TTipControlBar;
-
-extern TTipControlBar* ToolBar;
 extern TTipStatusBar* StatusBar;
 extern TButtonGadget* BoldButton;
 extern TButtonGadget* ItalicButton;
@@ -46,3 +47,25 @@ extern TButtonGadget* BackgroundButton;
 // The application's name: the main window's title and the caption of message
 // boxes that name none of their own.
 extern const char ProgramTitle[];
+
+// The application object as the elements see it.
+class TAppServices
+{
+  public:
+    virtual ~TAppServices() = default;
+
+    // The clipboard jar the text elements cut, copy and paste through; null
+    // when there is none.
+    virtual TTextJar* GetPasteJar() = 0;
+
+    // The element being moved: process-wide, not owned.
+    static int SetMovedElement(TStorageObject* element);
+    static void ClearMovedElement();
+    static TStorageObject* GetMovedElement();
+    static int HasMovedElement();
+    // Answers HasMovedElement, then forgets the element.
+    static int CancelMove();
+
+  private:
+    static TStorageObject* MovedElement;
+};
