@@ -19,7 +19,8 @@ class TBGImageDlg : public TDialog
 
   public:
     enum : int { IdFileName = 101, IdBrowse = 102 };
-    // The most characters of a file name the link keeps.
+    // The most characters that can be typed into the file name; a longer
+    // path given or browsed for is kept whole (a cut one names another file).
     static constexpr std::size_t kNameLimit = 255;
     // What the file-open dialog of Browse asks with.
     static const char* const kBrowseTitle;

@@ -20,8 +20,8 @@ void TDocInfoDlg::SetupWindow()
 
 void TDocInfoDlg::CmOk()
 {
-    *fRoot->GetHeadText() = GetControlText(IdHeadText).substr(0, kTextLimit);
-    *fRoot->GetExtraAttributes() = GetControlText(IdBodyAttributes).substr(0, kTextLimit);
+    *fRoot->GetHeadText() = GetControlText(IdHeadText);
+    *fRoot->GetExtraAttributes() = GetControlText(IdBodyAttributes);
     if (kvadWindowView* view = fRoot->GetView())
         view->SetModified();
     EndDialog(kIdOK);

@@ -23,6 +23,8 @@ class THRPropertiesDlg : public TDialog
         IdCenter = 110,
         IdRight = 111,
     };
+    // The most characters that can be typed into a number box.
+    static constexpr int kNumberChars = 9;
 
     // rule: not owned; it must outlive the dialog.
     THRPropertiesDlg(QWidget* parent, TStorageObjectHR* rule);

@@ -26,7 +26,7 @@ class TImageLayoutDlg : public TPropertyPage
         IdWidth = 110,
         IdHeight = 111,
     };
-    // The longest number the edits hold.
+    // The most characters that can be typed into a number edit.
     static constexpr int kMaxDigits = 9;
 
     // image: not owned, outlives the page.

@@ -39,7 +39,8 @@ class TListDlgmy : public TDialog
         IdRomanHint = 19133,
         IdNumberHint = 19134,
     };
-    // The characters of a roman or numbers edit that OK reads.
+    // The most characters that can be typed into the roman or numbers edit;
+    // OK stores the whole text the validator checked.
     static constexpr int kNumberChars = 9;
 
     // list: not owned, may be null (the carried start is then 1); a list must

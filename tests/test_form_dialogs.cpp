@@ -252,8 +252,10 @@ TEST_F(FormDialogTest, ANewCheckboxTakesTheProposedName)
     EXPECT_EQ(box->GetChecked(), -1);
 }
 
-TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
+TEST_F(FormDialogTest, ATextFieldShowsItsDefaultsAndWritesThemWhenTyped)
 {
+    // Without SIZE and MAXLENGTH the boxes propose 20 and 256; left as they
+    // are, the attributes stay absent.
     TStorageObjectInput* field = Field(itText);
     TTextDlg dialog(nullptr, field);
     Show(dialog);
@@ -263,10 +265,19 @@ TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
     EXPECT_EQ(dialog.GetControlText(TTextDlg::IdMaxLength), "256");
     Click(dialog, 1);
     EXPECT_EQ(dialog.EndCode(), 1);
-    EXPECT_EQ(field->GetSize(), 20);
-    EXPECT_EQ(field->GetMaxLength(), 256);
+    EXPECT_EQ(field->GetSize(), -1);
+    EXPECT_EQ(field->GetMaxLength(), -1);
+    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"Text1\">");
+
+    TTextDlg typed(nullptr, field);
+    Show(typed);
+    Type(typed, TTextDlg::IdWidth, "21");
+    Type(typed, TTextDlg::IdMaxLength, "255");
+    Click(typed, 1);
+    EXPECT_EQ(field->GetSize(), 21);
+    EXPECT_EQ(field->GetMaxLength(), 255);
     EXPECT_EQ(Html(field),
-              "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" SIZE = \"20\" MAXLENGTH = \"256\">");
+              "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" SIZE = \"21\" MAXLENGTH = \"255\">");
 
     // An emptied width box leaves SIZE out.
     TTextDlg again(nullptr, field);
@@ -277,7 +288,7 @@ TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
     Click(again, 1);
     EXPECT_EQ(field->GetSize(), -1);
     EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" VALUE = \"your name\" "
-                           "MAXLENGTH = \"256\">");
+                           "MAXLENGTH = \"255\">");
 }
 
 TEST_F(FormDialogTest, NumberBoxesAreRefusedWithTheirFieldNamed)

@@ -461,9 +461,12 @@ TEST_F(ListDialogTest, SetUpFollowsTheListsType)
         {lkOL, ltUpperRoman, 12, TListDlgmy::IdRoman, roman, {"", "12", ""}, false, true, 1, 12},
         {lkOL, ltLowerRoman, -1, TListDlgmy::IdRoman, roman, {"", "", ""}, false, false, 0, 1},
         {lkOL, ltDecimal, 5, TListDlgmy::IdNumbers, numbers, {"", "", "5"}, false, false, 0, 5},
-        // A plain OL or UL without TYPE shows None, whatever its kind.
-        {lkOL, -1, 5, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 5},
-        {lkUL, -1, -1, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 1},
+        // A plain OL or UL without TYPE shows what it looks like: the
+        // default numbering from its start, the default bullet; only a DL
+        // shows None.
+        {lkOL, -1, 5, TListDlgmy::IdNumbers, numbers, {"", "", "5"}, false, false, 0, 5},
+        {lkOL, -1, -1, TListDlgmy::IdNumbers, numbers, {"", "", "1"}, false, false, 0, 1},
+        {lkUL, -1, -1, TListDlgmy::IdCircle, {}, {"", "", ""}, false, false, 0, 1},
         {lkDL, -1, -1, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 1},
     };
     for (const TCase& c : cases) {
@@ -546,12 +549,43 @@ TEST_F(ListDialogTest, EveryStyleWritesItsKindTypeStartAndItems)
     }
 }
 
-TEST_F(ListDialogTest, APlainListOpensWithNoneAndBecomesADefinitionList)
+TEST_F(ListDialogTest, APlainListKeepsItsKindThroughAnUntouchedOk)
 {
+    struct TCase {
+        int kind, type, start, shown, itemKind;
+        const char* html;
+    };
+    const TCase cases[] = {
+        {lkOL, -1, -1, TListDlgmy::IdNumbers, ikLI, "\n<OL>"},
+        {lkOL, -1, 7, TListDlgmy::IdNumbers, ikLI, "\n<OL START = \"7\">"},
+        {lkUL, -1, -1, TListDlgmy::IdCircle, ikLI, "\n<UL>"},
+        // CIRCLE shows as "Circle" too, which OK would make DISC.
+        {lkUL, ltCircle, -1, TListDlgmy::IdCircle, ikLI, "\n<UL TYPE = \"CIRCLE\">"},
+        // DD items stay DD.
+        {lkDL, -1, -1, TListDlgmy::IdNone, ikDD, "\n<DL>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.html);
+        TStorageObjectList* list = AddList(c.kind, c.type, c.start);
+        list->SetItemKinds(c.itemKind);
+        TListDlgmy dialog(nullptr, list);
+        Show(dialog);
+        EXPECT_EQ(Selected(dialog), c.shown);
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.EndCode(), 1);
+        EXPECT_EQ(list->GetListKind(), c.kind);
+        EXPECT_EQ(list->GetType(), c.type);
+        EXPECT_EQ(list->GetStart(), c.start);
+        EXPECT_EQ(ItemKinds(list), (Ids{c.itemKind, c.itemKind}));
+        EXPECT_EQ(Html(list), c.html);
+    }
+
+    // Chosen, "None" still makes a definition list of DT items.
     TStorageObjectList* list = AddList(lkOL, -1, -1);
     TScriptedDialogs script;
     script.Then([](TDialogControls& dialog) {
-        EXPECT_TRUE(dialog.IsChecked(TListDlgmy::IdNone));
+        EXPECT_TRUE(dialog.IsChecked(TListDlgmy::IdNumbers));
+        dialog.Press(TListDlgmy::IdNone);
         return dialog.Press(1);
     });
     EXPECT_TRUE(list->EditProperties());
@@ -676,8 +710,9 @@ TEST_F(ListDialogTest, AnEmptyLetterTakesTheCarriedStart)
     struct TCase {
         int start, expected;
     };
-    // No START: 1. A START past Z is not shown as a letter, and OK keeps it.
-    for (const TCase& c : {TCase{-1, 1}, TCase{30, 30}, TCase{6, 6}}) {
+    // No START, left as shown: still none. A START past Z is not shown as a
+    // letter, and OK keeps it. An emptied letter takes the carried start.
+    for (const TCase& c : {TCase{-1, -1}, TCase{30, 30}, TCase{6, 6}}) {
         TStorageObjectList* list = AddList(lkOL, ltUpperAlpha, c.start);
         TListDlgmy dialog(nullptr, list);
         Show(dialog);
