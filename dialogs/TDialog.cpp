@@ -457,10 +457,17 @@ TValidator* TDialog::GetValidator(int editId) const
 void TDialog::SetTextLimit(int id, int characters)
 {
     QLineEdit* edit = ControlAs<QLineEdit>(id);
-    if (auto* combo = ControlAs<QComboBox>(id))
+    auto* combo = ControlAs<QComboBox>(id);
+    if (combo != nullptr)
         edit = combo->lineEdit();
     if (edit == nullptr)
         return;
+    // A name picked from the list is held whole, as one given is.
+    if (combo != nullptr)
+        connect(combo, &QComboBox::currentIndexChanged, edit, [combo, edit](int index) {
+            if (index >= 0)
+                SetWholeText(edit, combo->itemText(index));
+        });
     edit->setProperty(kTypingLimit, characters);
     edit->setMaxLength(characters);
     // A longer text given to the edit raised its limit; once the user's text

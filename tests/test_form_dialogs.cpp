@@ -355,6 +355,42 @@ TEST_F(FormDialogTest, NumberBoxesAreRefusedWithTheirFieldNamed)
     }
 }
 
+TEST_F(FormDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    // Typed, nine characters go in and the box shows the 5 it stores; put in
+    // whole, ten are checked and stored whole.
+    TStorageObjectInput* field = Field(itText, "t");
+    TTextDlg typed(nullptr, field);
+    Show(typed);
+    Type(typed, TTextDlg::IdWidth, "0000000050");
+    EXPECT_EQ(typed.GetControlText(TTextDlg::IdWidth), "000000005");
+    Click(typed, 1);
+    EXPECT_EQ(field->GetSize(), 5);
+    TTextDlg whole(nullptr, field);
+    Show(whole);
+    whole.SetControlText(TTextDlg::IdMaxLength, "0000000050");
+    Click(whole, 1);
+    EXPECT_EQ(whole.EndCode(), 1);
+    EXPECT_EQ(field->GetMaxLength(), 50);
+    EXPECT_EQ(field->GetSize(), 5);
+
+    TStorageObjectInput* area = Field(itTextArea, "a");
+    TMultilineTextDlg multi(nullptr, area);
+    Show(multi);
+    Type(multi, TMultilineTextDlg::IdRows, "0000000050");
+    multi.SetControlText(TMultilineTextDlg::IdColumns, "0000000050");
+    Click(multi, 1);
+    EXPECT_EQ(area->GetSize(), 5);
+    EXPECT_EQ(area->GetMaxLength(), 50);
+
+    TStorageObjectInput* password = Field(itPassword, "p");
+    TPasswordDlg secret(nullptr, password);
+    Show(secret);
+    Type(secret, TPasswordDlg::IdSize, "0000000050");
+    Click(secret, 1);
+    EXPECT_EQ(password->GetSize(), 5);
+}
+
 TEST_F(FormDialogTest, TheRadioDialogListsTheGroupsAndProposesNewOnes)
 {
     TStorageObjectInput* first = Field(itRadio, "ButtonGroup1");

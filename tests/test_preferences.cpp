@@ -258,6 +258,36 @@ TEST_F(Preferences, BrowseAsksForAProgramAndCancelStoresNothing)
     EXPECT_TRUE(TSettingsSnapshot::Take() == before);
 }
 
+TEST_F(Preferences, ABrowsedProgramPathIsStoredWholeAndKeptByTheSettingsFile)
+{
+    // Longer than any path the settings once kept.
+    const std::string folder = "/opt/" + std::string(250, 'b') + "/" + std::string(250, 'c') +
+                               "/My-Tools-" + std::string(100, 'd') + "/";
+    TUserOptionsDlg dialog(nullptr);
+    Show(dialog);
+    choice = folder + "browser";
+    Click(dialog, 153);
+    choice = folder + "editor";
+    Click(dialog, 154);
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.EndCode(), 1);
+    EXPECT_EQ(Setting(sidBrowser), folder + "browser");
+    EXPECT_EQ(Setting(sidTextEditor), folder + "editor");
+
+    char pattern[] = "/tmp/quillfen-prefs-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/quillfen.ini";
+    TAppData::LoadFile(file);
+    TAppData::SetString(sidBrowser, folder + "browser");
+    TAppData::SetString(sidTextEditor, folder + "editor --wait");
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::ResetForTesting();
+    TAppData::LoadFile(file);
+    EXPECT_EQ(Setting(sidBrowser), folder + "browser");
+    EXPECT_EQ(Setting(sidTextEditor), folder + "editor --wait");
+    (void)std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
 TEST(PreferencesCommandWord, QuotedOnlyWhenItWouldSplit)
 {
     const struct {

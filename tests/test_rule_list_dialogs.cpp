@@ -240,6 +240,47 @@ TEST_F(RuleDialogTest, OnlyDigitsCanBeTyped)
     EXPECT_EQ(thickness->text(), QStringLiteral("123"));
 }
 
+TEST_F(RuleDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    struct TCase {
+        const char* what;
+        bool typed; // typed key by key, else put in whole
+        const char* text;
+        const char* shown; // what the box holds at OK
+        int size;
+    };
+    const TCase cases[] = {
+        // Nine characters can be typed: the box shows what is stored.
+        {"typed", true, "0000000050", "000000005", 5},
+        // A longer text put in whole is checked and stored whole.
+        {"put in", false, "0000000050", "0000000050", 50},
+        {"put in, too big", false, "0000001000", "0000001000", -2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        Set({3, 50, wuPercent, 4, rsEngraved});
+        THRPropertiesDlg dialog(nullptr, rule);
+        Show(dialog);
+        QLineEdit* thickness = Edit(dialog, THRPropertiesDlg::IdThickness);
+        thickness->clear();
+        if (c.typed)
+            QTest::keyClicks(thickness, c.text);
+        else
+            dialog.SetControlText(THRPropertiesDlg::IdThickness, c.text);
+        EXPECT_EQ(thickness->text(), QString::fromLatin1(c.shown));
+        Click(dialog, 1);
+        if (c.size == -2) {
+            EXPECT_EQ(dialog.EndCode(), 0) << "refused";
+            EXPECT_EQ(rule->GetSize(), 3);
+            Click(dialog, 2);
+        } else {
+            EXPECT_EQ(dialog.EndCode(), 1);
+            EXPECT_EQ(rule->GetSize(), c.size);
+        }
+    }
+}
+
 TEST_F(RuleDialogTest, OkWritesTheRuleAndItBecomesTheDefault)
 {
     Set({3, 50, wuPercent, 4, rsEngraved});
@@ -619,6 +660,30 @@ TEST_F(ListDialogTest, AnEmptyNumberStartIsRefusedAndTheListStaysAsItWas)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Start at value is not in the range 1 to 99.");
     EXPECT_EQ(list->GetListKind(), lkUL);
+}
+
+TEST_F(ListDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    for (int edit : {TListDlgmy::IdRomanStart, TListDlgmy::IdNumberStart}) {
+        const int style = edit == TListDlgmy::IdRomanStart ? ltLowerRoman : ltDecimal;
+        // Typed, nine characters go in: the box shows the 5 it stores.
+        TStorageObjectList* list = AddList(lkOL, style, 3);
+        TListDlgmy typed(nullptr, list);
+        Show(typed);
+        Edit(typed, edit)->clear();
+        QTest::keyClicks(Edit(typed, edit), "0000000050");
+        EXPECT_EQ(typed.GetControlText(edit), "000000005");
+        Click(typed, 1);
+        EXPECT_EQ(list->GetStart(), 5);
+        // Put in whole, the ten characters are checked and stored whole.
+        TListDlgmy whole(nullptr, list);
+        Show(whole);
+        whole.SetControlText(edit, "0000000050");
+        Click(whole, 1);
+        EXPECT_EQ(whole.EndCode(), 1);
+        EXPECT_EQ(list->GetStart(), 50);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ListDialogTest, TheLetterFollowsItsPicture)
