@@ -5,13 +5,16 @@
 // information, the background and the password.
 #include "support/TRecordedBoxes.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TScriptedFileDialog.h"
 
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/TDialog.h"
+#include "dialogs/TImageNameDlg.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectHR.h"
+#include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
@@ -333,4 +336,51 @@ TEST_F(DialogRoundTrip, AnUntouchedOkLeavesThePageAsItWas)
         EXPECT_TRUE(after == before) << "first difference at " << FirstDifference(before, after);
         EXPECT_EQ(Bytes(fFolder + "page.psw"), password);
     }
+}
+
+TEST_F(DialogRoundTrip, APathPickedWithBrowseIsKeptWhole)
+{
+    const std::string picked = fDeep + "other.bmp";
+    PutBytes(picked, SmallBmp());
+    ASSERT_GT(picked.size(), 260u);
+    TScriptedFileDialog files([&picked](TOpenSaveData& data) {
+        data.fileName = picked;
+        return true;
+    });
+    auto browseAndOk = [](TDialogControls& dialog) {
+        ShowAndClick(dialog, 102);
+        return ClickOk(dialog);
+    };
+    Open();
+    TRecordedBoxes boxes;
+    {
+        const std::vector<TStorageObject*> images = Elements(ekImage);
+        ASSERT_EQ(images.size(), 1u);
+        auto* image = static_cast<TStorageObjectImage*>(images[0]);
+        TScriptedDialogs script;
+        // The sheet hands its pages' buttons to the page shown.
+        script.Then([](TDialogControls& dialog) {
+            dialog.Press(TImageNameDlg::IdBrowse);
+            return ClickOk(dialog);
+        });
+        EXPECT_EQ(RunImagePropertiesSheet(*image, TStorageObjectImage::spImageFirst), kIdOK);
+        EXPECT_EQ(*image->GetUrl()->GetPath(), picked);
+    }
+    {
+        TScriptedDialogs script;
+        script.Then(browseAndOk);
+        kvadViewCommands commands(*fView, {});
+        EXPECT_TRUE(commands.ProcessCommand(CM_COLORBACKGROUNDIMAGE));
+        EXPECT_EQ(*fView->GetRoot()->GetBackgroundUrl()->GetPath(), picked);
+    }
+    {
+        std::string link;
+        TScriptedDialogs script;
+        script.Then(browseAndOk);
+        EXPECT_EQ(RunLinkToPageDialog(fView.get(), link), kIdOK);
+        EXPECT_EQ(link, picked);
+    }
+    EXPECT_EQ(files.asked.size(), 3u);
+    for (const TBox& box : boxes.boxes)
+        ADD_FAILURE() << "message: " << box.text;
 }
