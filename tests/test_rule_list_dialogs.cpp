@@ -621,6 +621,16 @@ TEST_F(ListDialogTest, APlainListKeepsItsKindThroughAnUntouchedOk)
         EXPECT_EQ(Html(list), c.html);
     }
 
+    // A plain OL left as it is shown makes numbers the next list's style.
+    TStorageObjectList* plain = AddList(lkOL, -1, -1);
+    {
+        TScriptedDialogs script;
+        script.ThenPress(1);
+        EXPECT_TRUE(plain->EditProperties());
+    }
+    EXPECT_EQ(plain->GetType(), -1);
+    EXPECT_EQ(TAppData::Get(sidListBullet), 4);
+
     // Chosen, "None" still makes a definition list of DT items.
     TStorageObjectList* list = AddList(lkOL, -1, -1);
     TScriptedDialogs script;
