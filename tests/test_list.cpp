@@ -758,8 +758,8 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         {"OL I", lkOL, ltUpperRoman, 3, 1},
         {"OL i", lkOL, ltLowerRoman, 3, 0},
         {"OL 1", lkOL, ltDecimal, 4, -1},
-        // An OL without TYPE is numbered, as its dialog shows it.
         {"OL A", lkOL, ltUpperAlpha, 2, 1},
+        // An OL without TYPE is numbered, as its dialog shows it.
         {"OL without TYPE", lkOL, -1, 4, -1},
         {"UL SQUARE", lkUL, ltSquare, 1, -1},
         {"UL CIRCLE", lkUL, ltCircle, 0, -1},
