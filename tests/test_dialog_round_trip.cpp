@@ -384,3 +384,25 @@ TEST_F(DialogRoundTrip, APathPickedWithBrowseIsKeptWhole)
     for (const TBox& box : boxes.boxes)
         ADD_FAILURE() << "message: " << box.text;
 }
+
+TEST_F(DialogRoundTrip, AnAbsentValueLeftAsShownLeavesTheNextElementsDefault)
+{
+    Open();
+    TAppData::Set(sidRuleAlignment, TStorageObjectHR::kAlignCenter);
+    TScriptedDialogs script;
+    script.Then(ClickOk);
+    auto* rule = static_cast<TStorageObjectHR*>(Elements(ekHR).at(0));
+    ASSERT_EQ(rule->GetAlign(), -1);
+    EXPECT_TRUE(rule->EditProperties());
+    EXPECT_EQ(rule->GetAlign(), -1);
+    EXPECT_EQ(TAppData::Get(sidRuleAlignment), TStorageObjectHR::kAlignCenter);
+
+    TAppData::Set(sidImageAlignment, acMiddle);
+    auto* image = static_cast<TStorageObjectImage*>(Elements(ekImage).at(0));
+    image->SetAlign(-1);
+    script.Then(ClickOk);
+    EXPECT_TRUE(image->EditProperties());
+    EXPECT_EQ(image->GetAlign(), -1);
+    EXPECT_EQ(TAppData::Get(sidImageAlignment), acMiddle);
+    EXPECT_EQ(script.Shown(), (std::vector<int>{38, 19}));
+}
