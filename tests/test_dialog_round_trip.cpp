@@ -25,6 +25,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -405,4 +406,28 @@ TEST_F(DialogRoundTrip, AnAbsentValueLeftAsShownLeavesTheNextElementsDefault)
     EXPECT_EQ(image->GetAlign(), -1);
     EXPECT_EQ(TAppData::Get(sidImageAlignment), acMiddle);
     EXPECT_EQ(script.Shown(), (std::vector<int>{38, 19}));
+}
+
+TEST_F(DialogRoundTrip, ATargetPickedFromTheListIsKeptWhole)
+{
+    Open();
+    const std::string target = Anchors().at(0)->GetName();
+    ASSERT_GT(target.size(), 300u);
+    std::string link = "elsewhere";
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& controls) {
+        auto* dialog = dynamic_cast<TDialog*>(&controls);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* combo = dialog->ControlAs<QComboBox>(101);
+        EXPECT_EQ(combo->count(), 1);
+        // The text typed stands in the field; the arrow key picks the name.
+        combo->setCurrentIndex(-1);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        return ClickOk(controls);
+    });
+    EXPECT_EQ(RunLinkWithinPageDialog(fView.get(), link), kIdOK);
+    EXPECT_EQ(link, "#" + target);
 }
