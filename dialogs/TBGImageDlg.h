@@ -1,8 +1,8 @@
 #pragma once
 // "Set Background Image" (dialog 56): the file of the page's background
 // picture (edit 101), which "Browse..." (102) can choose with the file-open
-// dialog for pictures. OK puts the file name, at most 255 characters, into
-// the caller's text and ends with 1; Cancel and closing end with 2 and leave
+// dialog for pictures. OK puts the whole file name into the caller's text
+// and ends with 1; Cancel and closing end with 2 and leave
 // it untouched. What follows a change (the link, the modified mark, loading
 // the picture) is the caller's.
 //

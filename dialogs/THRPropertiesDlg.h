@@ -2,8 +2,9 @@
 // "Horizontal Rule Properties" (dialog 38): a rule's thickness (SIZE), length
 // (WIDTH), fill and alignment. OK checks both numbers with their range
 // validators, writes the four values into the rule and ends with 1; Cancel
-// and closing end with 2 and change nothing. The length is shown and read as
-// a number whatever the rule's unit, which the dialog never changes.
+// and closing end with 2 and change nothing. A value whose controls show what
+// set-up showed stays as the rule had it (a rule without ALIGN shows "Left"). The length is shown
+// and read as a number whatever the rule's unit, which the dialog never changes.
 
 #include "dialogs/TDialog.h"
 
