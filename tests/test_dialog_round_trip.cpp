@@ -167,7 +167,7 @@ class DialogRoundTrip : public ::testing::Test
     std::string PageText() const
     {
         const std::string target = Odd(400, 'T');
-        return "<HTML><HEAD><TITLE>" + Odd(1200, 't') + "</TITLE>\n<STYLE>" +
+        return "<HTML><HEAD><TITLE>" + Odd(1200, 't') + "\n\tsecond\x81line</TITLE>\n<STYLE>" +
                std::string(1500, 's') + "</STYLE>\n</HEAD>\n<BODY BACKGROUND=\"" + fDeep +
                "tile.bmp\" ONLOAD=\"" + Odd(1100, 'o') +
                "\">\n"
@@ -183,7 +183,7 @@ class DialogRoundTrip : public ::testing::Test
                "other.htm#" + Odd(300, 'n') + "\">page</A> <A HREF=\"http://example.com/" +
                std::string(400, 'u') + "\">far</A> <A HREF=\"mailto:" + std::string(300, 'm') +
                "@example.com\">mail</A> <IMG SRC=\"" + fDeep + "pic.bmp\" ALT=\"" + Odd(300, 'a') +
-               "\" ALIGN=\"LEFT\"></P>\n"
+               "\n\tsecond\x81line\" ALIGN=\"LEFT\"></P>\n"
                "<FORM ACTION=\"http://example.com/" +
                std::string(300, 'f') + "\" ENCTYPE=\"" + std::string(300, 'e') +
                "\">\n<P><INPUT TYPE=\"CHECKBOX\" NAME=\"" + Odd(300, 'c') +
