@@ -15,6 +15,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectInput.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -430,4 +432,39 @@ TEST_F(DialogRoundTrip, ATargetPickedFromTheListIsKeptWhole)
     });
     EXPECT_EQ(RunLinkWithinPageDialog(fView.get(), link), kIdOK);
     EXPECT_EQ(link, "#" + target);
+}
+
+TEST_F(DialogRoundTrip, ANewFieldTakesTheSizesItsDialogProposes)
+{
+    struct TCase {
+        int command, dialog, size, maxLength;
+    };
+    const TCase cases[] = {
+        {CM_INSERTTEXTFIELD, 55, 20, 256},
+        {CM_INSERTPASSWORDFIELD, 52, 20, 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Open();
+        TStorageObjectText* text = nullptr;
+        for (TStorageObject* element : Elements(ekText))
+            if (static_cast<TStorageObjectText*>(element)->GetForm() != nullptr)
+                text = static_cast<TStorageObjectText*>(element);
+        ASSERT_NE(text, nullptr);
+        text->Select();
+        const std::vector<TStorageObject*> before = Elements(ekInput);
+        TScriptedDialogs script;
+        script.Then(ClickOk);
+        EXPECT_TRUE(fView->ProcessCommand(c.command));
+        EXPECT_EQ(script.Shown(), std::vector<int>{c.dialog});
+        const std::vector<TStorageObject*> after = Elements(ekInput);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        for (TStorageObject* element : after) {
+            if (std::find(before.begin(), before.end(), element) != before.end())
+                continue;
+            auto* field = static_cast<TStorageObjectInput*>(element);
+            EXPECT_EQ(field->GetSize(), c.size);
+            EXPECT_EQ(field->GetMaxLength(), c.maxLength);
+        }
+    }
 }
