@@ -85,6 +85,10 @@ void TWidgetDlg::StoreChecked(int checked, int unchecked)
 
 void TWidgetDlg::StoreValueText(int id)
 {
+    // A value left as shown stays as the field had it: a multiline one's line
+    // breaks come back from the edit as CR LF.
+    if (IsAsShown(id))
+        return;
     *fField->GetValue() = GetControlText(id);
 }
 

@@ -169,8 +169,9 @@ class DialogRoundTrip : public ::testing::Test
     std::string PageText() const
     {
         const std::string target = Odd(400, 'T');
-        return "<HTML><HEAD><TITLE>" + Odd(1200, 't') + "\n\tsecond\x81line</TITLE>\n<STYLE>" +
-               std::string(1500, 's') + "</STYLE>\n</HEAD>\n<BODY BACKGROUND=\"" + fDeep +
+        return "<HTML><HEAD><TITLE>" + Odd(1200, 't') + "\n\tsecond\x81line</TITLE>\n<STYLE>\n" +
+               std::string(1500, 's') +
+               "\n  P { color: red }\n</STYLE>\n</HEAD>\n<BODY BACKGROUND=\"" + fDeep +
                "tile.bmp\" ONLOAD=\"" + Odd(1100, 'o') +
                "\">\n"
                "<UL><LI>one<LI>two</UL>\n"
@@ -201,7 +202,7 @@ class DialogRoundTrip : public ::testing::Test
                Odd(300, 'x') + "\" VALUE=\"" + Odd(300, 'y') +
                "\">"
                "<TEXTAREA NAME=\"area\" ROWS=\"3\" COLS=\"40\">" +
-               Odd(1200, 'z') +
+               Odd(600, 'z') + "\nsecond line\n" + Odd(600, 'Z') +
                "</TEXTAREA>"
                "<INPUT TYPE=\"HIDDEN\" NAME=\"h\" VALUE=\"" +
                Odd(300, 'w') +
@@ -317,6 +318,16 @@ TEST_F(DialogRoundTrip, AnUntouchedOkLeavesThePageAsItWas)
         ASSERT_NE(before.find(std::string(1500, 's')), std::string::npos) << "read whole";
         PutBytes(fPage, PageText());
         Open();
+        // The texts as the page holds them, line breaks included.
+        auto texts = [this] {
+            TStorageObjectMain& root = *fView->GetRoot();
+            auto* area = static_cast<TStorageObjectInput*>(Elements(ekInput).at(5));
+            return std::vector<std::string>{*root.GetTitle(), *root.GetHeadText(),
+                                            *root.GetExtraAttributes(), *area->GetValue()};
+        };
+        const std::vector<std::string> held = texts();
+        ASSERT_NE(held[1].find('\n'), std::string::npos);
+        ASSERT_NE(held[3].find('\n'), std::string::npos);
         {
             TRecordedBoxes boxes;
             TScriptedDialogs script;
@@ -335,6 +346,7 @@ TEST_F(DialogRoundTrip, AnUntouchedOkLeavesThePageAsItWas)
             for (const TBox& box : boxes.boxes)
                 ADD_FAILURE() << "message: " << box.text;
         }
+        EXPECT_TRUE(texts() == held);
         const std::string after = Saved();
         EXPECT_TRUE(after == before) << "first difference at " << FirstDifference(before, after);
         EXPECT_EQ(Bytes(fFolder + "page.psw"), password);
