@@ -31,8 +31,8 @@ void TFormSetupDlg::CmOk()
 {
     // The boxes are read whole: a long ACTION read from a page survives OK.
     *fForm->GetEnctype() = GetControlText(IdEnctype);
-    // An ACTION left as it was shown stays the link it was, and a form
-    // without METHOD, which shows "Post", keeps none.
+    // An ACTION left as it was shown stays the link it was (its text shown
+    // relative to the page is not parsed again), and so does the METHOD.
     if (!IsAsShown(IdAction)) {
         TURL* action = fForm->GetAction();
         // The text is a new link: without a scheme it is a path of this page's

@@ -176,6 +176,8 @@ void TRadioDlg::CmNewGroup()
 void TRadioDlg::CmOk()
 {
     StoreName(IdGroup);
+    // A VALUE of its own left as shown is not registered again; a proposed
+    // one is taken.
     if (!IsAsShown(IdValue) || fField->GetValue()->empty())
         fField->SetValue(new std::string(GetControlText(IdValue)));
     StoreChecked(IdChecked, IdUnchecked);
