@@ -517,7 +517,10 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
     if (answer != IDOK)
         return answer;
     if (storeDefaults) {
-        TAppData::Set(sidImageAlignment, fAlign);
+        // An image read without ALIGN keeps it through an untouched sheet:
+        // the next image takes the last alignment chosen.
+        if (fAlign > 0)
+            TAppData::Set(sidImageAlignment, fAlign);
         TAppData::Set(sidImageBorder, fBorder);
         TAppData::Set(sidImageTBMargin, fVSpace);
         TAppData::Set(sidImageLRMargin, fHSpace);
