@@ -60,6 +60,16 @@ std::string StripQuotes(const std::string& value)
     return value;
 }
 
+// The text stored for a value so that reading gives the value back: a value
+// that itself begins and ends with the same quote (a program path with a blank
+// in it, quoted for the shell) would lose that pair, so it gets one more.
+std::string StoredText(const std::string& value)
+{
+    if (StripQuotes(value).size() != value.size())
+        return '"' + value + '"';
+    return value;
+}
+
 std::string Cut(const std::string& text, std::size_t bufferSize)
 {
     if (bufferSize == 0 || text.size() < bufferSize)
@@ -196,7 +206,7 @@ bool TProfileFile::WriteString(const std::string& section, const std::string& ke
         HasLineBreak(value) || sectionName.find(']') != std::string::npos ||
         keyName.find('=') != std::string::npos || keyName[0] == '[' || keyName[0] == ';')
         return false;
-    const std::string entry = keyName + "=" + value;
+    const std::string entry = keyName + "=" + StoredText(value);
     int header = FindSection(sectionName);
     if (header < 0) {
         fLines.push_back("[" + sectionName + "]");

@@ -2,7 +2,8 @@
 // Private profile (.ini) files with the Windows profile rules:
 // - section and key names are found ignoring case; blanks around names and
 //   values are not part of them; the first of repeated sections or keys counts;
-// - one pair of matching surrounding quotes (' or ") is stripped from a value read;
+// - one pair of matching surrounding quotes (' or ") is stripped from a value read,
+//   and a value written that has such a pair of its own is stored in one more;
 // - an integer is read as an optional sign and the leading digits; a value
 //   that does not start so reads 0, a missing or empty one the default;
 // - writing updates a key in place, appends a new key to its section and a new

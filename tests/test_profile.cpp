@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,30 @@ TEST_F(Profile, WritingKeepsTheRestOfTheFile)
     EXPECT_FALSE(again.HasKey("A", "two"));
     EXPECT_EQ(again.GetInt("A", "one", 0), 10);
     EXPECT_EQ(again.GetString("C", "new", ""), "value with  blanks");
+}
+
+TEST_F(Profile, QuotedValuesReadBackWithTheirQuotes)
+{
+    struct Row {
+        const char* value;
+        const char* line; // as it stands in the file
+    };
+    const Row rows[] = {
+        {"\"/opt/my browser/run\"", "k=\"\"/opt/my browser/run\"\""},
+        {"'x'", "k=\"'x'\""},
+        {"\"\"", "k=\"\"\"\""},
+        {"\"a\" -b", "k=\"a\" -b"}, // no surrounding pair: as it is
+        {"\"", "k=\""},
+        {"'x\"", "k='x\""},
+    };
+    for (const Row& row : rows) {
+        TProfileFile file(fPath);
+        ASSERT_TRUE(file.WriteString("S", "k", row.value));
+        ASSERT_TRUE(file.Flush());
+        EXPECT_EQ(Bytes(), std::string("[S]\r\n") + row.line + "\r\n") << row.value;
+        EXPECT_EQ(TProfileFile(fPath).GetString("S", "k", "dflt"), row.value);
+        std::remove(fPath.c_str());
+    }
 }
 
 TEST_F(Profile, RefusesWhatWouldNotReadBack)
