@@ -389,7 +389,80 @@ TEST_F(FormTest, GeneratedRadioGroupsAndButtonsRecordWhereTheirKeywordsSay)
     EXPECT_TRUE(Names(fkSubmit).empty());
     EXPECT_EQ(Names(fkReset), (Tables{reset}));
     EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{radio, submit}));
-    EXPECT_EQ(Proposal(fkSubmit), "Submit1");
+    EXPECT_EQ(Proposal(fkSubmit), "Submit2"); // Submit1 is taken, though in no number table
+}
+
+TEST_F(FormTest, AProposalIsNeverANameOrValueTaken)
+{
+    struct Step {
+        int type;
+        const char* name; // given in this order
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> fields;
+        int kind;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {"a number beyond the table's count",
+         {{itText, "Text1"}, {itText, "Text3"}},
+         fkText,
+         "Text4"},
+        {"and the gap filled",
+         {{itText, "Text1"}, {itText, "Text3"}, {itText, "Text2"}},
+         fkText,
+         "Text4"},
+        {"a number whose slot is held",
+         {{itHidden, "Hidden2"}, {itHidden, "Hidden1"}},
+         fkHidden,
+         "Hidden3"},
+        {"submit names", {{itSubmit, "Submit1"}, {itSubmit, "SUBMIT2"}}, fkSubmit, "Submit3"},
+        {"reset names", {{itReset, "Reset1"}}, fkReset, "Reset2"},
+        {"a group's second button",
+         {{itRadio, "ButtonGroup2"}, {itRadio, "ButtonGroup1"}, {itRadio, "buttongroup1"}},
+         fkRadio,
+         "ButtonGroup3"},
+        {"taken by another kind", {{itHidden, "Text1"}}, fkText, "Text2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Step& step : c.fields)
+            Field(step.type, step.name);
+        EXPECT_EQ(Proposal(c.kind), c.proposal);
+        fields.clear();
+    }
+    EXPECT_EQ(Proposal(fkText), "Text1"); // the fields went with their names
+
+    // Values the same way; a checkbox's value carries no number.
+    TStorageObjectInput* a = Field(itSubmit, "a");
+    a->SetValue(new std::string("Submit_Value2"));
+    TStorageObjectInput* b = Field(itSubmit, "b");
+    b->SetValue(new std::string("Submit_Value1"));
+    std::string value;
+    form->MakeUniqueValue(value, fkSubmit);
+    EXPECT_EQ(value, "Submit_Value3");
+    TStorageObjectInput* box = Field(itCheckbox, "c");
+    *box->GetValue() = "CHECKED";
+    ASSERT_EQ(form->RegisterValue(box, fkCheckbox), 1);
+    form->MakeUniqueValue(value, fkCheckbox);
+    EXPECT_EQ(value, "Checked");
+}
+
+TEST_F(FormTest, OkInTheDuplicateDialogWithTheProposalEndsIt)
+{
+    Field(itHidden, "Hidden2");
+    Field(itHidden, "Hidden1");
+    std::vector<std::string> proposals;
+    TScriptedDialogs script;
+    script.Then([&](TDialogControls& d) {
+        proposals.push_back(d.GetControlText(TDuplicateInputNameDlg::IdProposal));
+        return d.Press(1);
+    });
+    TStorageObjectInput* f = Field(itHidden, "hidden2");
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(proposals, (std::vector<std::string>{"Hidden3"}));
+    EXPECT_EQ(*f->GetName(), "Hidden3");
 }
 
 TEST_F(FormTest, RefusedRegistrations)
@@ -791,7 +864,7 @@ TEST_F(FormTest, AFormOfManyFieldsReadsQuickly)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(script.Shown().empty());
-    EXPECT_EQ(proposal, "Checkbox10001");
+    EXPECT_EQ(proposal, "Checkbox10002"); // the odd numbers are all taken
     EXPECT_LT(seconds, 5.0);
 }
 
