@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
@@ -251,14 +252,21 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         out << '"';
     }
     if (!fAlt.empty()) {
-        // A double quote would end the attribute early and lose the rest of
-        // the tag; it goes as a reference, everything else as it is.
+        // The text is read back with its references decoded: a double quote
+        // would end the attribute early, and an ampersand, less-than or
+        // greater-than sign typed as such must not turn into a reference or a
+        // tag. Those four go as references, everything else as it is.
         out << " ALT = \"";
         column += 13;
         for (char c : fAlt) {
-            if (c == '"') {
-                out << "&quot;";
-                column += 6;
+            const char* reference = c == '"'   ? "&quot;"
+                                    : c == '&' ? "&amp;"
+                                    : c == '<' ? "&lt;"
+                                    : c == '>' ? "&gt;"
+                                               : nullptr;
+            if (reference != nullptr) {
+                out << reference;
+                column += int(std::strlen(reference));
             } else {
                 out.put(c);
                 column += 1;

@@ -190,9 +190,12 @@ TEST_F(ImageElementTest, WriterBytesAndColumnsForATableOfAttributeSets)
         {"remote SRC",
          [](TStorageObjectImage& i) { i.SetText("http://www.example.com/a.gif", ""); },
          "<IMG SRC = \"http://www.example.com/a.gif\">"},
-        {"ALT as it is, a double quote as a reference",
+        {"ALT with its quote, ampersand, less-than and greater-than as references",
          [](TStorageObjectImage& i) { *i.GetAlt() = "a <b> & \"c\""; },
-         "<IMG ALT = \"a <b> & &quot;c&quot;\">"},
+         "<IMG ALT = \"a &lt;b&gt; &amp; &quot;c&quot;\">"},
+        {"ALT that looks like references stays text",
+         [](TStorageObjectImage& i) { *i.GetAlt() = "&copy; 2024, a &lt; b\xE9"; },
+         "<IMG ALT = \"&amp;copy; 2024, a &amp;lt; b\xE9\">"},
         {"ALIGN 1", [](TStorageObjectImage& i) { i.SetAlign(1); }, "<IMG ALIGN = \"TOP\">"},
         {"ALIGN 2", [](TStorageObjectImage& i) { i.SetAlign(2); }, "<IMG ALIGN = \"MIDDLE\">"},
         {"ALIGN 3", [](TStorageObjectImage& i) { i.SetAlign(3); }, "<IMG ALIGN = \"BOTTOM\">"},
@@ -251,6 +254,8 @@ TEST_F(ImageElementTest, WriterColumnAdvances)
     std::vector<TCase> cases = {
         {"bare tag: the closing bracket only", [](TStorageObjectImage&) {}, 1},
         {"ALT: length + 13", [](TStorageObjectImage& i) { *i.GetAlt() = "abc"; }, 1 + 16},
+        {"ALT: each reference its own length",
+         [](TStorageObjectImage& i) { *i.GetAlt() = "&<>\""; }, 1 + 13 + 5 + 4 + 4 + 6},
         {"each number 15 whatever its digits",
          [](TStorageObjectImage& i) {
              i.SetBorder(12345);
