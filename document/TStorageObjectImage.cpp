@@ -738,6 +738,11 @@ bool TMOImage::ReadImageFile(const char* path)
 
 int TMOImage::LoadImage()
 {
+    return Load(false);
+}
+
+int TMOImage::Load(bool duringLayout)
+{
     FreeDisplay();
     const std::string& path = *fImage->GetPath();
     const bool local = TBackgroundPicture::IsLocalLink(*fImage);
@@ -776,8 +781,11 @@ int TMOImage::LoadImage()
                           "represented by a stand in."
                         : "The file \"%s\" could not be opened.\rThis image will be represented by "
                           "a stand in.";
-                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption,
-                               MB_OK);
+                const std::string message = Format(text, local ? path : LinkText(*fImage));
+                if (duringLayout)
+                    fView->ShowMessageLater(message, kWarningCaption, MB_OK);
+                else
+                    ShowMessageBox(message, kWarningCaption, MB_OK);
             }
         }
     }
@@ -788,7 +796,7 @@ int TMOImage::LoadImage()
 int TMOImage::Measure()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     return 1;
 }
@@ -796,7 +804,7 @@ int TMOImage::Measure()
 TSize TMOImage::GetSize()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     const int width = Dimension(fImage->GetWidth());
     const int height = Dimension(fImage->GetHeight());
@@ -842,7 +850,7 @@ void TMOImage::Paint(TDC& dc)
         return;
     }
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     BeginPaint(dc);
     if (fMemDC == nullptr)
         return;

@@ -216,6 +216,7 @@ void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
             selected->KeyDown(key);
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
@@ -241,6 +242,7 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
             now->Char(character, repeatCount, flags);
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 // --- The mouse ------------------------------------------------------------------

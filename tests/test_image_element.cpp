@@ -698,6 +698,51 @@ TEST_F(ImageElementTest, InlineInATextIsWrittenLaidOutPaintedAndDeletedWithItsCh
     EXPECT_EQ(fView->GetCounterCount(), 0);
 }
 
+TEST_F(ImageElementTest, AWarningFromLayoutOrPaintingWaitsForTheLayoutToEnd)
+{
+    auto* image = new TStorageObjectImage(fText, fView.get());
+    image->SetText(Pics() + "missing.gif", "");
+    fText->AppendChar('a', TCharData());
+    fText->AppendChar(27, TCharData(image));
+
+    // Painting lays the page out and measures the image: the box waits
+    // until the paint is over.
+    bool painting = false;
+    std::vector<bool> shownWhilePainting;
+    SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned) {
+        shownWhilePainting.push_back(painting);
+        boxes.push_back({text, caption});
+        return IDOK;
+    });
+    fView->RequestLayout();
+    TTestDC screen(400, 300);
+    painting = true;
+    fView->PaintClient(screen, TRect(0, 0, 400, 300));
+    painting = false;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(image->GetPiece()->GetDisplayBitmap(), &TMOImage::QuestionBall());
+    ASSERT_TRUE(fView->HasDeferredMessages());
+    fView->ShowDeferredMessages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(shownWhilePainting, std::vector<bool>{false});
+    EXPECT_EQ(boxes[0].caption, "Warning!");
+    EXPECT_NE(boxes[0].text.find("missing.gif\" could not be opened."), std::string::npos);
+    EXPECT_FALSE(fView->HasDeferredMessages());
+
+    // A layout of its own shows it when it is done.
+    auto* second = new TStorageObjectImage(fText, fView.get());
+    second->SetText(Pics() + "other.gif", "");
+    fText->AppendChar(27, TCharData(second));
+    fView->LayoutPage();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("other.gif"), std::string::npos);
+    EXPECT_GT(second->GetPiece()->GetRect().Width(), 0);
+
+    // A load of its own (the properties sheet's) still says it at once.
+    second->GetPiece()->LoadImage();
+    EXPECT_EQ(boxes.size(), 3u);
+}
+
 // --- Properties, commands, menu -------------------------------------------------------------
 
 TEST_F(ImageElementTest, PropertiesSheetStoresTheDefaultsOnlyFromEditProperties)
