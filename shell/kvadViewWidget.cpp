@@ -501,7 +501,7 @@ void kvadViewWidget::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = VirtualKeyOf(event->key());
+    const int key = VirtualKeyOf(event->key(), event->modifiers());
     // Bit 30 of the old key flags: the key was down before (a repeat).
     const unsigned flags = event->isAutoRepeat() ? 0x40000000u : 0u;
     if (event->modifiers() & Qt::AltModifier) {
