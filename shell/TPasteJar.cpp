@@ -142,10 +142,11 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }
         // Every CR of a text carries its line break; an ESC from another
-        // program carries no element and is taken as a blank.
+        // program carries no element, and no other control byte is page
+        // text: each is taken as a blank.
         if (c == kBreakChar && record.fObject == nullptr)
             record.fObject = new TStorageObjectEOL(element, view);
-        else if (c == kObjectChar && record.fObject == nullptr)
+        else if (static_cast<unsigned char>(c) < 32 && record.fObject == nullptr)
             c = ' ';
         if (record.fObject != nullptr)
             record.fObject->SetParent(element);

@@ -160,6 +160,24 @@ TEST_F(PasteJar, TextFromAnotherProgramTakesTheCurrentFormat)
     EXPECT_EQ(lineBreak->GetParent(), target.get());
 }
 
+TEST_F(PasteJar, ControlBytesFromAnotherProgramBecomeBlanks)
+{
+    TMemoryClipboard clipboard;
+    TPasteJar jar;
+    std::string controls;
+    for (int c = 1; c < 32; ++c)
+        controls += char(c);
+    clipboard.PutTextFromOtherProgram("<" + controls + "\x7F>");
+    auto target = MakeText("");
+    ASSERT_TRUE(jar.Paste(target->GetText(), target->GetCharData(), 0, TCharData(), target.get()));
+    // The tab a blank, the LF gone, the CR a line break, every other control
+    // byte (ESC among them) a blank; DEL is no C0 control and stays.
+    const std::string expected = "<" + std::string(11, ' ') + "\r" + std::string(18, ' ') + "\x7F>";
+    EXPECT_EQ(target->GetText(), expected + " ");
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(target->GetCharData()[i].fObject != nullptr, expected[i] == '\r') << i;
+}
+
 TEST_F(PasteJar, BusyClipboardAndRefusedDataChangeNothingThatCannotBeKept)
 {
     TMemoryClipboard clipboard;
