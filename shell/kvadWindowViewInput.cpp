@@ -1086,6 +1086,7 @@ void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
         enabler.Enable(CeInsertListItem());
         return;
     case CM_INSERTIMAGE:
+    case CM_INSERTCOUNTER: // an image as well, which a raw-HTML block cannot hold
         enabler.Enable(kind != pkRawHtml);
         return;
     case CM_INSERTCHECKBOX:

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -127,6 +128,28 @@ TEST_F(PasteJar, CopyKeepsFormatsAndInlineElementsInsideAndGivesPlainTextOutside
         EXPECT_EQ(target->GetCharData()[i].fSizeCode, 0x83);
     }
     EXPECT_EQ(clipboard.opens, clipboard.closes);
+}
+
+TEST_F(PasteJar, IntoARawHtmlBlockComesTheTextAlone)
+{
+    TMemoryClipboard clipboard;
+    auto source = MakeText("a\x1b"
+                           "b\rc");
+    TPasteJar jar;
+    ASSERT_TRUE(jar.Copy(source->GetText(), source->GetCharData(), 0, 5));
+    auto raw = MakeText("");
+    raw->SetParagraphKind(pkRawHtml);
+    ASSERT_TRUE(jar.Paste(raw->GetText(), raw->GetCharData(), 0, TCharData(), raw.get()));
+    // No image and no ESC byte: a blank where the image was; the line break
+    // is text too and stays.
+    EXPECT_EQ(raw->GetText(), "a b\rc ");
+    EXPECT_EQ(raw->GetCharData()[1].fObject, nullptr);
+    ASSERT_NE(raw->GetCharData()[3].fObject, nullptr);
+    EXPECT_EQ(raw->GetCharData()[3].fObject->GetKind(), ekEOL);
+    std::ostringstream out;
+    int column = 0;
+    raw->WriteHtml(out, "", column);
+    EXPECT_EQ(out.str(), "a b\rc \n");
 }
 
 TEST_F(PasteJar, TextFromAnotherProgramTakesTheCurrentFormat)
