@@ -236,8 +236,19 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
     if (character == VK_ESCAPE)
         return;
     if (TStorageObject* selected = GetSelectedElement()) {
-        if (!AsTextElement(selected) && character != VK_BACK)
+        if (!AsTextElement(selected) && character != VK_BACK) {
+            // A new paragraph takes Enter (as a line break) and the printable
+            // characters typed without Ctrl; for anything else (Tab, the codes
+            // of Ctrl keys, Ctrl+Enter's line feed) it would stay empty and
+            // only mark the page changed.
+            const bool makesText = character == VK_RETURN ||
+                                   (character >= 32 && character <= 0xFF && !IsKeyDown(VK_CONTROL));
+            if (!makesText) {
+                RunPendingDelete();
+                return;
+            }
             InsertNewText(pkP);
+        }
         if (TStorageObject* now = GetSelectedElement())
             now->Char(character, repeatCount, flags);
     }

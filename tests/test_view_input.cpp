@@ -268,6 +268,36 @@ TEST_F(ViewInput, ALetterTypedWithARuleSelectedGoesIntoANewTextAfterIt)
     EXPECT_EQ(log, (TLog{"b1 KeyDown 65"}));
 }
 
+TEST_F(ViewInput, ACharacterANewTextWouldIgnoreMakesNoText)
+{
+    struct Row {
+        Qt::Key key;
+        bool ctrl;
+    } rows[] = {
+        {Qt::Key_Tab, false},   // Tab is text only in PRE
+        {Qt::Key_Q, true},      // the code of a Ctrl+letter no table binds
+        {Qt::Key_Return, true}, // Ctrl+Enter's line feed
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        std::vector<TRecorder*> b = Blocks({40, 40});
+        b[1]->Select();
+        ASSERT_FALSE(view->IsModified());
+        held = row.ctrl ? std::set<int>{VK_CONTROL} : std::set<int>{};
+        QTest::keyClick(widget.get(), row.key, row.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        held.clear();
+        EXPECT_EQ(root->GetChildren().size(), 2u);
+        EXPECT_EQ(view->GetSelectedElement(), b[1]);
+        EXPECT_FALSE(view->IsModified());
+    }
+    // Enter still starts a paragraph after the rule, with its line break.
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    QTest::keyClick(widget.get(), Qt::Key_Return);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    EXPECT_EQ(static_cast<TStorageObjectText*>(root->GetChildren()[2])->GetText(), "\r ");
+}
+
 TEST_F(ViewInput, DeleteGoesByWhatIsSelectedAndTheModifiers)
 {
     struct Row {
