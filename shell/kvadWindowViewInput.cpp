@@ -103,10 +103,14 @@ bool FieldDialogsInstalled()
 }
 
 // A new list item goes into list with an empty paragraph to type into, which
-// takes the selection.
+// takes the selection. A definition list holds DT and DD items, never LI: a
+// new item there is a DT.
 void AddItemWithText(TSOLayout* list, kvadWindowView* view)
 {
     auto* item = new TStorageObjectListItem(list, view);
+    if (auto* owner = dynamic_cast<TStorageObjectList*>(list);
+        owner && owner->GetListKind() == lkDL)
+        item->SetItemKind(ikDT);
     if (!list->InsertChild(item, 0, 1))
         return;
     auto* text = new TStorageObjectText(item, view, pkP);

@@ -40,6 +40,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -540,9 +541,26 @@ TEST_F(ViewInput, ANewListTakesKindTypeAndStartFromTheSettings)
         ASSERT_EQ(list->GetChildren().size(), 1u);
         TStorageObject* item = list->GetChildren()[0];
         EXPECT_EQ(item->GetKind(), ekListItem);
+        // LI in an OL or UL, DT in a DL.
+        EXPECT_EQ(static_cast<TStorageObjectListItem*>(item)->GetItemKind(),
+                  row.kind == lkDL ? ikDT : ikLI)
+            << row.bullet;
         ASSERT_EQ(item->GetChildren().size(), 1u);
         EXPECT_EQ(view->GetSelectedElement(), item->GetChildren()[0]);
         EXPECT_EQ(item->GetChildren()[0]->GetKind(), ekText);
+        if (row.kind == lkDL) {
+            std::ostringstream out;
+            int column = 0;
+            list->WriteHtml(out, "", column);
+            EXPECT_NE(out.str().find("<DT>"), std::string::npos) << out.str();
+            EXPECT_EQ(out.str().find("<LI"), std::string::npos) << out.str();
+            // A further item of the list is a DT as well.
+            dialogs.ThenPress(TBAInsertDlg::IdAfter);
+            view->ProcessCommand(CM_INSERTLISTITEM);
+            ASSERT_EQ(list->GetChildren().size(), 2u);
+            EXPECT_EQ(static_cast<TStorageObjectListItem*>(list->GetChildren()[1])->GetItemKind(),
+                      ikDT);
+        }
     }
 }
 
