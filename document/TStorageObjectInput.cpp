@@ -395,6 +395,24 @@ int TStorageObjectInput::GetAlign()
     return fAlign;
 }
 
+int TStorageObjectInput::SetForm(TSOLayout* form)
+{
+    if (form == fForm)
+        return 1;
+    if (TStorageObjectForm* old = GetOwnerForm()) {
+        old->UnregisterName(this);
+        old->UnregisterValue(this);
+    }
+    TSOLayout::SetForm(form);
+    if (TStorageObjectForm* now = GetOwnerForm()) {
+        now->RegisterName(this, fInputType - 1);
+        // A checkbox's value is never registered (SetValue).
+        if (fInputType != itCheckbox)
+            now->RegisterValue(this, fInputType - 1);
+    }
+    return 1;
+}
+
 void TStorageObjectInput::SetName(std::string* name)
 {
     std::unique_ptr<std::string> taken(name);

@@ -714,6 +714,9 @@ TEST_F(FormTest, DeletingAFormUnregistersItsFieldsFirst)
 
 } // namespace
 
+#include "document/TStorageObjectList.h"
+#include "document/TStorageObjectListItem.h"
+#include "shell/kvadApp.h"
 #include "text/TStorageObjectText.h"
 
 namespace
@@ -772,6 +775,63 @@ TEST_F(FormTest, AFieldInATextOfTheForm)
     EXPECT_TRUE(drawn) << screen.Log();
 
     page.root->GetChildren().clear();
+    delete f;
+    SUCCEED();
+}
+
+// A list moved out of the form takes its fields along: they leave the form's
+// registries, so that the form can go before them; moved into another form
+// they join its registries, which then propose past their names.
+TEST_F(FormTest, FieldsMovedWithTheirListChangeForm)
+{
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* list = new TStorageObjectList(f, &page.view);
+    f->GetChildren().push_back(list);
+    auto* item = new TStorageObjectListItem(list, &page.view);
+    list->GetChildren().push_back(item);
+    auto* text = new TStorageObjectText(item, &page.view, pkP);
+    item->GetChildren().push_back(text);
+    list->SetForm(f);
+    auto* field = new TStorageObjectInput(f, text, &page.view);
+    field->SetInputType(itText);
+    field->SetName(new std::string("Text1"));
+    field->SetValue(new std::string("Text_Value1"));
+    text->AppendChar(27, TCharData(field));
+    ASSERT_EQ(f->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    page.AddLeaf("t", ekText, f); // the form is not left empty, so it stays
+    TStorageObject* after = page.AddLeaf("r", ekHR);
+
+    kvadApp::SetMovedElement(list);
+    page.root->SetSelectedChild(after);
+    page.root->DropMovedElement();
+    ASSERT_EQ(page.root->GetChildren().back(), list);
+    EXPECT_EQ(text->GetForm(), nullptr);
+    EXPECT_EQ(field->GetOwnerForm(), nullptr);
+    EXPECT_TRUE(Recorded(f->GetNameTables()).empty());
+    EXPECT_TRUE(Recorded(f->GetValueTables()).empty());
+    std::string proposal;
+    f->MakeUniqueName(proposal, fkText);
+    EXPECT_EQ(proposal, "Text1");
+
+    // Into another form.
+    auto* g = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(g);
+    page.AddLeaf("r2", ekHR, g);
+    TStorageObject* inside = page.AddLeaf("r3", ekHR, g); // not the first: no question
+    kvadApp::SetMovedElement(list);
+    g->SetSelectedChild(inside);
+    g->DropMovedElement();
+    ASSERT_EQ(g->GetChildren().back(), list);
+    EXPECT_EQ(field->GetOwnerForm(), g);
+    EXPECT_EQ(g->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    EXPECT_EQ(g->GetValueTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    g->MakeUniqueName(proposal, fkText);
+    EXPECT_EQ(proposal, "Text2");
+
+    // The first form goes first; the field goes with the page later.
+    page.root->RemoveChild(f);
     delete f;
     SUCCEED();
 }
