@@ -110,6 +110,9 @@ class TStorageObjectForm : public TSOLayout
     bool EditProperties() override;
     // The container's shifting; the end marker moves with what follows child.
     int ShiftFollowing(TStorageObject* child, int dx, int dy) override;
+    // A form is its own form, and its children are in it, wherever the form
+    // is moved to (a list holding it may go into another form).
+    int SetForm(TSOLayout*) override { return 1; }
     TStorageObjectForm* AsForm(TStorageObject* e) override
     {
         return e == this ? this : TStorageObject::AsForm(e);

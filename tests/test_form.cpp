@@ -836,6 +836,42 @@ TEST_F(FormTest, FieldsMovedWithTheirListChangeForm)
     SUCCEED();
 }
 
+// A form inside a list item stays the form of its own fields when the list
+// goes into another form.
+TEST_F(FormTest, AFormInsideAMovedListStaysItsOwn)
+{
+    TTestPage page;
+    auto* list = new TStorageObjectList(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(list);
+    auto* item = new TStorageObjectListItem(list, &page.view);
+    list->GetChildren().push_back(item);
+    auto* inner = new TStorageObjectForm(item, &page.view);
+    item->GetChildren().push_back(inner);
+    auto* text = new TStorageObjectText(inner, &page.view, pkP);
+    inner->GetChildren().push_back(text);
+    text->SetForm(inner);
+    auto* field = new TStorageObjectInput(inner, text, &page.view);
+    field->SetInputType(itText);
+    field->SetName(new std::string("Text1"));
+    text->AppendChar(27, TCharData(field));
+    page.AddLeaf("r", ekHR);
+
+    auto* outer = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(outer);
+    page.AddLeaf("r2", ekHR, outer);
+    TStorageObject* inside = page.AddLeaf("r3", ekHR, outer);
+    kvadApp::SetMovedElement(list);
+    outer->SetSelectedChild(inside);
+    outer->DropMovedElement();
+    ASSERT_EQ(outer->GetChildren().back(), list);
+    EXPECT_EQ(item->GetForm(), outer);
+    EXPECT_EQ(inner->GetForm(), inner);
+    EXPECT_EQ(text->GetForm(), inner);
+    EXPECT_EQ(field->GetOwnerForm(), inner);
+    EXPECT_EQ(inner->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    EXPECT_TRUE(Recorded(outer->GetNameTables()).empty());
+}
+
 } // namespace
 
 #include "document/TStorageObjectMain.h"
