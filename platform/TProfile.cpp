@@ -60,21 +60,22 @@ std::string StripQuotes(const std::string& value)
     return value;
 }
 
-// The text stored for a value so that reading gives the value back: a value
-// that itself begins and ends with the same quote (a program path with a blank
-// in it, quoted for the shell) would lose that pair, so it gets one more.
-std::string StoredText(const std::string& value)
-{
-    if (StripQuotes(value).size() != value.size())
-        return '"' + value + '"';
-    return value;
-}
-
 std::string Cut(const std::string& text, std::size_t bufferSize)
 {
     if (bufferSize == 0 || text.size() < bufferSize)
         return text;
     return text.substr(0, bufferSize - 1);
+}
+
+// The value as an entry holds it so that it reads back as it is: blanks at
+// either end would be taken as the blanks around the value, and a value in
+// a pair of quotes would lose them, so such a value is put in quotes itself.
+std::string EntryValue(const std::string& value)
+{
+    const bool blankEnds = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankEnds || StripQuotes(value) != value)
+        return "\"" + value + "\"";
+    return value;
 }
 
 bool HasLineBreak(const std::string& text)
@@ -206,7 +207,7 @@ bool TProfileFile::WriteString(const std::string& section, const std::string& ke
         HasLineBreak(value) || sectionName.find(']') != std::string::npos ||
         keyName.find('=') != std::string::npos || keyName[0] == '[' || keyName[0] == ';')
         return false;
-    const std::string entry = keyName + "=" + StoredText(value);
+    const std::string entry = keyName + "=" + EntryValue(value);
     int header = FindSection(sectionName);
     if (header < 0) {
         fLines.push_back("[" + sectionName + "]");

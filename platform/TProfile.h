@@ -2,12 +2,13 @@
 // Private profile (.ini) files with the Windows profile rules:
 // - section and key names are found ignoring case; blanks around names and
 //   values are not part of them; the first of repeated sections or keys counts;
-// - one pair of matching surrounding quotes (' or ") is stripped from a value read,
-//   and a value written that has such a pair of its own is stored in one more;
+// - one pair of matching surrounding quotes (' or ") is stripped from a value read;
 // - an integer is read as an optional sign and the leading digits; a value
 //   that does not start so reads 0, a missing or empty one the default;
 // - writing updates a key in place, appends a new key to its section and a new
 //   section to the file, and keeps every other line of the file as it was;
+// - a value with blanks at either end, or in a pair of quotes, is written in
+//   double quotes, so that every value written reads back as it was;
 // - the file is read with LF or CR LF lines and written with CR LF lines,
 //   replacing the old file atomically.
 //

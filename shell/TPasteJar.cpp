@@ -87,6 +87,8 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
             const TCharData& from = formats[std::size_t(i)];
             fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
                                   0, from.fStyle & ~std::uint32_t(csSelected));
+            // Kept phrase tags are shared, not copied: they never change.
+            fEntries.back().fKept = from.fKept;
         }
     }
 
@@ -138,6 +140,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
         char& c = pasted[i];
         TCharData record(nullptr, current.fLink, current.fSizeCode, current.fSizeStep,
                          current.fStyle);
+        record.fKept = current.fKept;
         if (ours) {
             const TCharData& entry = fEntries[i];
             TStorageObject* object = entry.fObject;
@@ -145,6 +148,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
                 object = nullptr;
             record = TCharData(CopyInlineElement(object, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, entry.fStyle);
+            record.fKept = entry.fKept;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }
