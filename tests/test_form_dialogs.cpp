@@ -626,8 +626,8 @@ TEST_F(FormDialogTest, ARenameByCapitalsOnlyIsKept)
     EXPECT_EQ(dialog.EndCode(), 1);
     EXPECT_EQ(*field->GetName(), "City");
     EXPECT_EQ(*field->GetValue(), "Paris");
-    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"City\" VALUE = \"Paris\" SIZE = "
-                           "\"20\" MAXLENGTH = \"256\">");
+    // The size boxes were left as shown, so no SIZE or MAXLENGTH is added.
+    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"City\" VALUE = \"Paris\">");
     // Still recorded once, under the name it now has.
     EXPECT_EQ(Names(TStorageObjectForm::kFreeList), Fields{field});
     TStorageObjectInput* other = Field(itText);
