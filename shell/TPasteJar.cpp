@@ -3,6 +3,7 @@
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
 #include "platform/TClipboard.h"
+#include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -136,8 +137,13 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
                          current.fStyle);
         if (ours) {
             const TCharData& entry = fEntries[i];
+            // The bits a block kind implies have no tag: they come from the
+            // block pasted into, as the size step does, or the view would
+            // show a style that the saved page does not have.
+            const std::uint32_t style =
+                (entry.fStyle & ~csImpliedBits) | ImpliedStyleOf(element->GetParagraphKind());
             record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
-                               current.fSizeStep, entry.fStyle);
+                               current.fSizeStep, style);
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }
