@@ -247,8 +247,13 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
     if (TStorageObject* selected = GetSelectedElement()) {
         if (!AsTextElement(selected) && character != VK_BACK)
             InsertNewText(pkP);
-        if (TStorageObject* now = GetSelectedElement())
+        if (TStorageObject* now = GetSelectedElement()) {
+            // A character takes the Bold and Italic buttons' state. They follow
+            // the caret only when the program is idle, which may come after
+            // the caret moved; the state typing uses is the caret's own.
+            SettleStyleButtons(now);
             now->Char(character, repeatCount, flags);
+        }
     }
     RunPendingDelete();
 }
@@ -679,6 +684,16 @@ void kvadWindowView::CmToolItalic()
         selected->CmItalicOff();
     else
         selected->CmItalic();
+}
+
+void kvadWindowView::SettleStyleButtons(TStorageObject* selected)
+{
+    if (selected && BoldButton)
+        BoldButton->SetButtonState(selected->IsSelectionBold() ? TButtonGadget::Down
+                                                               : TButtonGadget::Up);
+    if (selected && ItalicButton)
+        ItalicButton->SetButtonState(selected->IsSelectionItalic() ? TButtonGadget::Down
+                                                                   : TButtonGadget::Up);
 }
 
 void kvadWindowView::CeToolBold(TCommandEnabler& enabler)

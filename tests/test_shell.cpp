@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace
 {
@@ -822,4 +823,40 @@ TEST(QtKeys, KeysAndModifiersAsTheTablesNumberThem)
     EXPECT_EQ(AcceleratorModifiersOf(Qt::ControlModifier | Qt::ShiftModifier),
               unsigned(FCONTROL | FSHIFT));
     EXPECT_EQ(AcceleratorModifiersOf(Qt::AltModifier | Qt::KeypadModifier), unsigned(FALT));
+}
+
+TEST_F(Shell, TypingAfterTheCaretLeftBoldTextTakesTheCaretsOwnStateAtOnce)
+{
+    Start();
+    kvadMDIChild* page = Client()->CurrentPage();
+    QWidget* typing = page->ViewWidget();
+    typing->setFocus();
+    QTest::keyClicks(typing, "Bold plain");
+    auto* text = dynamic_cast<TStorageObjectText*>(page->View()->GetSelectedElement());
+    ASSERT_NE(text, nullptr);
+    for (int i = 0; i < 4; ++i)
+        text->GetCharData()[std::size_t(i)].fStyle |= csBold;
+    // The caret stands in the bold word long enough for the idle update to
+    // put the Bold button down.
+    Key(typing, Qt::Key_Home);
+    Key(typing, Qt::Key_Right);
+    QTest::qWait(300);
+    ASSERT_NE(BoldButton, nullptr);
+    ASSERT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
+
+    // Out of the bold word and typing at once, then 150 ms later: the button
+    // has not followed yet, the characters are plain all the same.
+    Key(typing, Qt::Key_End);
+    QTest::keyClick(typing, 'x');
+    QTest::qWait(150);
+    QTest::keyClick(typing, 'y');
+    // Back into the bold word: what is typed there is bold at once.
+    Key(typing, Qt::Key_Home);
+    Key(typing, Qt::Key_Right);
+    QTest::keyClick(typing, 'o');
+
+    std::ostringstream out;
+    int column = 0;
+    text->WriteHtml(out, "", column);
+    EXPECT_EQ(out.str(), "<P><B>Boold</B> plainxy\n</P>\n");
 }
