@@ -860,3 +860,76 @@ TEST_F(Shell, TypingAfterTheCaretLeftBoldTextTakesTheCaretsOwnStateAtOnce)
     text->WriteHtml(out, "", column);
     EXPECT_EQ(out.str(), "<P><B>Boold</B> plainxy\n</P>\n");
 }
+
+// The page window a widget lies in, or null.
+static kvadMDIChild* PageOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* page = qobject_cast<kvadMDIChild*>(w))
+            return page;
+    return nullptr;
+}
+
+TEST_F(Shell, TheWindowMenuListsTheOpenPagesAndCtrlF6StepsThroughThem)
+{
+    // Maximised pages hide one another: only the menu and the keys reach them.
+    TAppData::Set(sidMaximizeChild, 1);
+    Start();
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    const std::string a = MakeFile("a.htm", "<P>A</P>");
+    const std::string b = MakeFile("b.htm", "<P>B</P>");
+    const std::string c = MakeFile("c.htm", "<P>C</P>");
+    fApp->OpenDroppedFiles(
+        {TFileDrop(a, 0, 0, true), TFileDrop(b, 0, 0, true), TFileDrop(c, 0, 0, true)});
+    ASSERT_EQ(PageCount(), 3);
+    const QList<kvadMDIChild*> pages = Client()->PageWindows();
+    auto shown = [&] {
+        QMenu* window = Frame()->WindowPopup();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return std::vector<std::string>();
+        emit window->aboutToShow();
+        std::vector<std::string> items = Items(window);
+        for (QAction* action : window->actions())
+            if (action->isChecked())
+                items.push_back("checked " + action->text().toStdString());
+        return items;
+    };
+    const std::vector<std::string> fixed = {"&Cascade", "&Tile", "Arrange &Icons", "C&lose All",
+                                            "-"};
+    auto expect = [&](const char* current) {
+        std::vector<std::string> items = fixed;
+        for (const char* item : {"&1 a.htm", "&2 b.htm", "&3 c.htm"})
+            items.push_back(item);
+        items.push_back(std::string("checked ") + current);
+        return items;
+    };
+    EXPECT_EQ(shown(), expect("&3 c.htm"));
+
+    // Choosing a page from the menu brings it to the front with the focus.
+    QMenu* window = Frame()->WindowPopup();
+    for (QAction* action : window->actions())
+        if (action->text() == "&1 a.htm")
+            action->trigger();
+    EXPECT_EQ(Client()->CurrentPage(), pages[0]);
+    EXPECT_TRUE(pages[0]->isMaximized());
+    EXPECT_EQ(PageOf(QApplication::focusWidget()), pages[0]);
+    EXPECT_EQ(shown(), expect("&1 a.htm"));
+
+    // Ctrl+F6 goes to the next page, round the end; Ctrl+Shift+F6 back.
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {{Qt::ControlModifier, 1},
+                 {Qt::ControlModifier, 2},
+                 {Qt::ControlModifier, 0},
+                 {Qt::ControlModifier | Qt::ShiftModifier, 2},
+                 {Qt::ControlModifier | Qt::ShiftModifier, 1}};
+    for (const auto& step : steps) {
+        Key(Focused(), Qt::Key_F6, step.modifiers);
+        EXPECT_EQ(Client()->CurrentPage(), pages[step.page]) << step.page;
+        EXPECT_EQ(PageOf(QApplication::focusWidget()), pages[step.page]) << step.page;
+    }
+    EXPECT_EQ(shown(), expect("&2 b.htm"));
+}
