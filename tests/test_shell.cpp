@@ -242,8 +242,12 @@ TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
     std::vector<int> ids;
     for (QAction* action : window->actions())
         ids.push_back(action->data().toInt());
+    // Then a separator and the one open page, which are no commands.
     EXPECT_EQ(ids, (std::vector<int>{CM_WINDOWCASCADE, CM_WINDOWTILE, CM_WINDOWARRANGEICONS,
-                                     CM_WINDOWCLOSEALL}));
+                                     CM_WINDOWCLOSEALL, 0, 0}));
+    EXPECT_TRUE(window->actions()[4]->isSeparator());
+    EXPECT_EQ(window->actions()[5]->text().toStdString(),
+              "&1 " + Client()->CurrentPage()->windowTitle().toStdString());
 }
 
 TEST_F(Shell, TheToolBarHasEighteenButtonsThatFollowTheirEnablers)
