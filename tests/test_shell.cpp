@@ -242,7 +242,12 @@ TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
     std::vector<int> ids;
     for (QAction* action : window->actions())
         ids.push_back(action->data().toInt());
-    // Then a separator and the one open page, which are no commands.
+    // Then a separator and the one open page, which are no commands, under
+    // the title the page has when the menu opens.
+    emit window->aboutToShow();
+    ids.clear();
+    for (QAction* action : window->actions())
+        ids.push_back(action->data().toInt());
     EXPECT_EQ(ids, (std::vector<int>{CM_WINDOWCASCADE, CM_WINDOWTILE, CM_WINDOWARRANGEICONS,
                                      CM_WINDOWCLOSEALL, 0, 0}));
     EXPECT_TRUE(window->actions()[4]->isSeparator());
