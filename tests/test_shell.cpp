@@ -868,6 +868,21 @@ TEST_F(Shell, TypingAfterTheCaretLeftBoldTextTakesTheCaretsOwnStateAtOnce)
     int column = 0;
     text->WriteHtml(out, "", column);
     EXPECT_EQ(out.str(), "<P><B>Boold</B> plainxy\n</P>\n");
+
+    // From the bold word into a new list, typing at once.
+    QTest::qWait(300);
+    ASSERT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
+    TScriptedDialogs dialogs;
+    dialogs.ThenPress(TBAInsertDlg::IdAfter);
+    Key(typing, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(typing, "Second");
+    TStorageObject* item = page->View()->GetSelectedElement();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetParent()->GetKind(), ekListItem);
+    std::ostringstream second;
+    column = 0;
+    item->WriteHtml(second, "", column);
+    EXPECT_EQ(second.str(), "Second");
 }
 
 // The page window a widget lies in, or null.
