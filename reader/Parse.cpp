@@ -122,6 +122,19 @@ void Parse::ReadTagName(std::string& name)
     PutBackEnd(c);
 }
 
+void Parse::ReadHtmlTag()
+{
+    std::string attributes;
+    SkipTag(&attributes);
+    TStorageObjectMain* root = fState->root;
+    if (root == nullptr || attributes.empty())
+        return;
+    std::string& kept = *root->GetHtmlAttributes();
+    if (!kept.empty())
+        kept += ' ';
+    kept += attributes;
+}
+
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
@@ -251,11 +264,17 @@ bool Parse::ReadEntity(std::string& text, int quote)
 
 void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
 {
-    std::string* extra = element->GetExtraAttributes();
     std::string value;
     // Kept as written: a decoded value would no longer read back the same
     // ("&quot;" inside the value would end it).
     ReadUrlValue(value);
+    KeepAttributeValue(element, name, value);
+}
+
+void Parse::KeepAttributeValue(TStorageObject* element, const std::string& name,
+                               const std::string& value)
+{
+    std::string* extra = element->GetExtraAttributes();
     if (extra == nullptr)
         return;
     if (!extra->empty())
@@ -399,6 +418,16 @@ void Parse::ParseContent()
                 continue;
             }
         }
+        if (id == tagNONE && IsSpanName(fTagName)) {
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
+        }
+        if (id == tagNONE && IsSpanName(fTagName, true)) {
+            // Its end tag ends the SPAN also between blocks.
+            EndSpanTag();
+            continue;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -488,7 +517,8 @@ void Parse::ParseContent()
         case tagCENTER:
             FlushPending();
             fCenter = 1;
-            SkipTag();
+            fCenterAttributes.clear();
+            SkipTag(&fCenterAttributes);
             break;
         case tagFORM:
             if (CanNest())
@@ -536,6 +566,7 @@ void Parse::ParseContent()
             }
             FlushPending();
             fCenter = 0;
+            fCenterAttributes.clear();
             SkipTag();
             break;
         case EndTagId(tagFORM):
@@ -545,10 +576,12 @@ void Parse::ParseContent()
                 return;
             }
             break;
+        case tagHTML:
+            ReadHtmlTag();
+            break;
         case EndTagId(tagFONT):
-            // FONT does not nest: its end tag ends the size also between blocks.
-            fState->sizeCode = 0;
-            SkipTag();
+            // Its end tag ends the FONT also between blocks.
+            EndFontTag();
             break;
         default:
             if (StyleBitOf(id) != 0)

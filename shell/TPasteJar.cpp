@@ -87,6 +87,8 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
             const TCharData& from = formats[std::size_t(i)];
             fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
                                   0, from.fStyle & ~std::uint32_t(csSelected));
+            // Kept phrase tags are shared, not copied: they never change.
+            fEntries.back().fKept = from.fKept;
         }
     }
 
@@ -135,6 +137,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
         char& c = pasted[i];
         TCharData record(nullptr, current.fLink, current.fSizeCode, current.fSizeStep,
                          current.fStyle);
+        record.fKept = current.fKept;
         if (ours) {
             const TCharData& entry = fEntries[i];
             // The bits a block kind implies have no tag: they come from the
@@ -144,6 +147,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
                 (entry.fStyle & ~csImpliedBits) | ImpliedStyleOf(element->GetParagraphKind());
             record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, style);
+            record.fKept = entry.fKept;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }
