@@ -102,24 +102,16 @@ bool FieldDialogsInstalled()
     return installed;
 }
 
-// The kind of a new text made in container for a text of kind. Directly in a
-// list item a paragraph is plain text: "<LI><P>" is shown double-spaced by
-// browsers, while the item's text is meant to sit on the line below the
-// item above, as the view lays it out.
-int NewTextKindIn(TSOLayout* container, int kind)
-{
-    return kind == pkP && container != nullptr && container->GetKind() == ekListItem ? pkPlain
-                                                                                     : kind;
-}
-
 // A new list item goes into list with an empty text to type into, which
-// takes the selection.
+// takes the selection. The text is plain, not a paragraph: "<LI><P>" is shown
+// double-spaced by browsers, while an item's text is meant to sit on the line
+// below the item above, as the view lays it out.
 void AddItemWithText(TSOLayout* list, kvadWindowView* view)
 {
     auto* item = new TStorageObjectListItem(list, view);
     if (!list->InsertChild(item, 0, 1))
         return;
-    auto* text = new TStorageObjectText(item, view, NewTextKindIn(item, pkP));
+    auto* text = new TStorageObjectText(item, view, pkPlain);
     if (item->InsertChild(text, 1, 1))
         text->Select();
 }
@@ -180,7 +172,7 @@ TStorageObjectText* kvadWindowView::InsertNewText(int paragraphKind)
     TSOLayout* point = GetInsertPoint();
     if (!point)
         return nullptr;
-    auto* text = new TStorageObjectText(point, this, NewTextKindIn(point, paragraphKind));
+    auto* text = new TStorageObjectText(point, this, paragraphKind);
     if (!point->InsertChild(text, 1, 1))
         return nullptr;
     text->Select();
