@@ -108,10 +108,8 @@ int TStorageObjectListItem::Layout(int left, int right)
     const TSize size = marker->GetSize();
     marker->MoveTo(fLeftEdge, top);
 
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, GetChildLeft(), fRightEdge);
 
     TSOLayout* parent = ParentLayout();
     const int parentY = parent != nullptr ? parent->GetCurrentY() : top;
@@ -430,7 +428,9 @@ void TMOListItem::Paint(TDC& dc)
         PaintToPrinter(dc);
         return;
     }
-    BeginPaint(dc);
+    // The box fills the marker column down the whole item; only the part
+    // that shows is made.
+    BeginPaint(dc, true);
     if (fMemDC == nullptr)
         return;
     TDC& mem = *fMemDC;
