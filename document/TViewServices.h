@@ -79,6 +79,11 @@ class TViewServices
     virtual void ShowArrowCursor() = 0;
     // Fits the scroll ranges to the page extent and the margins.
     virtual void UpdateScrollBars() = 0;
+    // A message box asked for while the page is laid out or painted, where
+    // its modal loop could paint and lay out the page half-way: it waits, in
+    // order, until the view may show it.
+    virtual void ShowMessageLater(const std::string& text, const std::string& caption,
+                                  unsigned type) = 0;
 
     // The page counters on the page.
     virtual void AddCounter() = 0;
