@@ -1,9 +1,9 @@
 #include "dialogs/TDocInfoDlg.h"
 
 #include "document/TStorageObjectMain.h"
+#include "document/TViewServices.h"
 #include "resources/CommandIds.h"
 #include "resources/PageDialogTemplates.h"
-#include "document/TViewServices.h"
 
 TDocInfoDlg::TDocInfoDlg(QWidget* parent, TStorageObjectMain* root)
     : TDialog(parent, kDocumentInfoDialog), fRoot(root)

@@ -1,13 +1,13 @@
 #include "dialogs/TImageNameDlg.h"
 
 #include "document/TStorageObjectImage.h"
+#include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
 #include "platform/TFileDialog.h"
 #include "resources/ImagePropertiesTemplates.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "document/TViewServices.h"
 
 namespace
 {
