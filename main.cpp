@@ -9,8 +9,10 @@
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TLinkedPage.h"
 #include "platform/qt/QtFaces.h"
+#include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtFileDialog.h"
 #include "platform/qt/TQtHelpEngine.h"
+#include "platform/qt/TQtKeyState.h"
 #include "platform/qt/TQtMessageBox.h"
 #include "shell/EntryFunction.h"
 #include "shell/TQtContextMenu.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
 {
     QApplication platform(argc, argv);
     InstallLinuxFaces();
+    InstallQtClipboard();
+    InstallQtKeyState();
     InstallQtMessageBoxes();
     InstallQtFileDialogs();
     InstallQtHelpEngine();

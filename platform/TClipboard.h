@@ -45,8 +45,12 @@ class TClipboard
     // kTextFormat the answer ends before the first zero byte.
     virtual bool GetData(unsigned format, std::string& bytes) = 0;
 
-    // The clipboard in use: the installed one, else the system clipboard.
+    // The clipboard in use: the installed one, else the system clipboard,
+    // else (no backend installed one) a clipboard that never opens.
     static TClipboard& Get();
+    // Makes clipboard (not owned) the system clipboard; the platform's
+    // backend calls it at start-up.
+    static void SetSystem(TClipboard* clipboard);
     // Installs clipboard (null restores the system clipboard) and answers the
     // one it replaces (null for the system clipboard). Not owned.
     static TClipboard* Install(TClipboard* clipboard);

@@ -151,25 +151,10 @@ class TQtClipboard : public TClipboard
     std::map<unsigned, std::string> fFormats;
 };
 
-TClipboard*& Installed()
-{
-    static TClipboard* installed = nullptr;
-    return installed;
-}
-
 } // namespace
 
-TClipboard& TClipboard::Get()
+void InstallQtClipboard()
 {
-    if (Installed() != nullptr)
-        return *Installed();
     static TQtClipboard system;
-    return system;
-}
-
-TClipboard* TClipboard::Install(TClipboard* clipboard)
-{
-    TClipboard* before = Installed();
-    Installed() = clipboard;
-    return before;
+    TClipboard::SetSystem(&system);
 }

@@ -3,6 +3,8 @@
 // Windows faces as the program does.
 #include "dialogs/SmallDialogRuns.h"
 #include "platform/qt/QtFaces.h"
+#include "platform/qt/TQtClipboard.h"
+#include "platform/qt/TQtKeyState.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
     qputenv("FONTCONFIG_FILE", QUILLFEN_TEST_FONTCONFIG);
     QApplication app(argc, argv);
     InstallLinuxFaces();
+    InstallQtClipboard();
+    InstallQtKeyState();
     InstallSmallDialogRuns();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,4 @@
+#pragma once
+// The keyboard state on Qt: installed once at start-up as the keyboard behind
+// IsKeyDown.
+void InstallQtKeyState();
