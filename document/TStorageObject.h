@@ -73,7 +73,9 @@ class TStorageObject
     virtual int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column);
     virtual int WritePlainText(std::ostream& out, int& column);
     // Attribute text with the characters 161 to 255 as entities and the four
-    // markup characters as references; the answer is the column after it.
+    // markup characters as references, but a reference that the reader kept
+    // as written (KeptReferenceLength) as it stands; the answer is the column
+    // after it.
     virtual int WriteEscaped(std::ostream& out, const std::string& text, int& column);
     virtual int Layout(int left, int right);
     virtual int CursorInRect(const TRect& r);

@@ -126,3 +126,50 @@ std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete, char rep
         *complete = all;
     return out;
 }
+
+bool IsValidUtf8(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (DecodeUtf8(text, pos) == kNoCharacter)
+            return false;
+    return true;
+}
+
+std::string Utf8ToCodePage1252References(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const long cp = DecodeUtf8(utf8, pos);
+        const int byte = cp == kNoCharacter ? kNoCharacter : UnicodeToCodePage1252(char32_t(cp));
+        if (byte != kNoCharacter)
+            out += char(byte);
+        else
+            out += "&#" + std::to_string(cp == kNoCharacter ? 0xFFFD : cp) + ';';
+    }
+    return out;
+}
+
+TUtf8OutBuffer::int_type TUtf8OutBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize TUtf8OutBuffer::xsputn(const char* s, std::streamsize count)
+{
+    std::string encoded;
+    for (std::streamsize i = 0; i < count; ++i)
+        AppendUtf8(encoded, CodePage1252ToUnicode(s[i]));
+    const auto size = std::streamsize(encoded.size());
+    return fTarget->sputn(encoded.data(), size) == size ? count : 0;
+}
+
+int TUtf8OutBuffer::sync()
+{
+    return fTarget->pubsync();
+}

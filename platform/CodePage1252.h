@@ -7,7 +7,12 @@
 // map to the C1 control characters of the same number and back, so that every
 // byte survives a round trip through Unicode.
 
+#include <streambuf>
 #include <string>
+
+// The encodings a page file may be in: code page 1252 bytes as they stand
+// (also for every charset the program does not decode), or UTF-8.
+enum class TTextEncoding { CodePage1252, Utf8 };
 
 // Answered by UnicodeToCodePage1252 for a character the code page lacks.
 constexpr int kNoCharacter = -1;
@@ -30,3 +35,30 @@ std::string CodePage1252ToUtf8(const std::string& text);
 // set to false when that happened, true otherwise.
 std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete = nullptr,
                                char replacement = '?');
+
+// Whether text is well-formed UTF-8 (no overlong form, no surrogate, nothing
+// above U+10FFFF).
+bool IsValidUtf8(const std::string& text);
+
+// UTF-8 to code page 1252 for a page's text: each character the code page
+// lacks becomes a decimal character reference ("&#945;"), which the page then
+// holds in its place; each byte of a malformed sequence becomes "&#65533;",
+// the replacement character a browser shows for it.
+std::string Utf8ToCodePage1252References(const std::string& utf8);
+
+// A stream buffer that takes code page 1252 bytes and hands their UTF-8 form
+// to another buffer (not owned), so that a writer of the model's text can put
+// out a UTF-8 file unchanged. A failure of the other buffer is a failure here.
+class TUtf8OutBuffer : public std::streambuf
+{
+  public:
+    explicit TUtf8OutBuffer(std::streambuf* target) : fTarget(target) {}
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    std::streambuf* fTarget;
+};

@@ -7,10 +7,13 @@
 #include "document/TURL.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 #include "shell/kvadWindowView.h"
 
 #include <climits>
+#include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -251,11 +254,17 @@ bool Parse::ReadEntity(std::string& text, int quote)
 
 void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
 {
-    std::string* extra = element->GetExtraAttributes();
     std::string value;
     // Kept as written: a decoded value would no longer read back the same
     // ("&quot;" inside the value would end it).
     ReadUrlValue(value);
+    KeepAttributeValue(element, name, value);
+}
+
+void Parse::KeepAttributeValue(TStorageObject* element, const std::string& name,
+                               const std::string& value)
+{
+    std::string* extra = element->GetExtraAttributes();
     if (extra == nullptr)
         return;
     if (!extra->empty())
@@ -368,8 +377,28 @@ bool Parse::IsBodyTag(int id)
     }
 }
 
+void Parse::BeginPage()
+{
+    std::string bytes;
+    if (fBuffer != nullptr)
+        bytes.assign(std::istreambuf_iterator<char>(fBuffer), std::istreambuf_iterator<char>());
+    bool byteOrderMark = false;
+    const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
+    if (encoding == TTextEncoding::Utf8)
+        bytes = Utf8ToCodePage1252References(bytes.substr(byteOrderMark ? 3 : 0));
+    fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
+    fBuffer = fState->decoded.get();
+    if (TStorageObjectMain* root = fState->root) {
+        root->SetEncoding(encoding, byteOrderMark);
+        if (root == fTarget)
+            root->TakeColorsFromPage();
+    }
+}
+
 void Parse::ParseContent()
 {
+    if (fOwnState != nullptr && fState->decoded == nullptr)
+        BeginPage();
     bool inHead = false;
     for (;;) {
         SkipSpace();

@@ -23,6 +23,7 @@
 #include <deque>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,9 @@ class Parse
     // does, in the element's extra attribute text: NAME, or NAME = "value"
     // with the value as written, entries separated by one blank.
     void KeepAttribute(TStorageObject* element, const std::string& name);
+    // The same for a value already read as written (ReadUrlValue).
+    void KeepAttributeValue(TStorageObject* element, const std::string& name,
+                            const std::string& value);
     // The leading decimal number of a value, an optional sign allowed; 0 when
     // there is none. Bounded to int, so that no page can overflow it.
     static int LeadingNumber(const std::string& value);
@@ -255,6 +259,9 @@ class Parse
         // Document types met so far, first met first; they go to the front
         // of the head text, the last met foremost.
         std::vector<std::string> documentTypes;
+        // The page's bytes as the model holds them (code page 1252), read
+        // from the source and decoded once, before the first character.
+        std::unique_ptr<std::streambuf> decoded;
     };
 
     // A nested reader on element's content, sharing outer's source, view
@@ -293,6 +300,10 @@ class Parse
     void ReadTitle();
     // Puts the document types met into the front of the head text.
     void PutDocumentTypesInFront();
+    // Before a page is read: its bytes are decoded from the encoding they
+    // are in, which the page root remembers for the writer, and the page
+    // root takes its colours from the page alone.
+    void BeginPage();
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte

@@ -278,8 +278,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (c == '&') {
             std::string reference;
             const bool closed = ReadEntity(reference);
-            for (char r : ReferenceText(reference, closed))
+            bool kept = false;
+            for (char r : ReferenceText(reference, closed, &kept)) {
                 InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+                // A kept reference holds no white space, so each of its
+                // characters was appended.
+                if (kept)
+                    text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+            }
             continue;
         }
         InsertRunChar(text.get(), c, preformatted, count);

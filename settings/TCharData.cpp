@@ -14,7 +14,8 @@ TCharData& TCharData::operator=(const TCharData* other)
 
 bool TCharData::operator==(const TCharData& other) const
 {
-    return fObject == other.fObject && fLink == other.fLink && SameFormat(other);
+    return fObject == other.fObject && fLink == other.fLink && fVerbatim == other.fVerbatim &&
+           SameFormat(other);
 }
 
 bool TCharData::SameFormat(const TCharData& other) const

@@ -64,15 +64,15 @@ class TCharData
     {
     }
     TCharData(const TCharData&) = default;
-    // All five fields of *other, or all zero for null.
+    // All fields of *other, or all zero for null.
     explicit TCharData(const TCharData* other);
     ~TCharData() = default;
 
     TCharData& operator=(const TCharData&) = default;
-    // Null makes all five fields zero.
+    // Null makes all fields zero.
     TCharData& operator=(const TCharData* other);
 
-    // All five fields equal; with a pointer, it is not null and all five equal.
+    // All fields equal; with a pointer, it is not null and all fields equal.
     bool operator==(const TCharData& other) const;
     bool operator!=(const TCharData& other) const { return !(*this == other); }
     bool operator==(const TCharData* other) const { return other && *this == *other; }
@@ -88,4 +88,10 @@ class TCharData
     std::uint8_t fSizeCode;      // TFontSizeCode
     std::int8_t fSizeStep;       // heading size step, added to the font height for display
     std::uint32_t fStyle;        // TCharStyle bits
+    // The character is part of a character reference kept as the page wrote
+    // it ("&alpha;"), because code page 1252 lacks the character it stands
+    // for: the writer puts it out as it stands, unescaped, so that the page
+    // shows that character again. Only the reader and copies of read text set
+    // it; typed text never has it.
+    bool fVerbatim = false;
 };

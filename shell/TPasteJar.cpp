@@ -86,6 +86,7 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
             const TCharData& from = formats[std::size_t(i)];
             fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
                                   0, from.fStyle & ~std::uint32_t(csSelected));
+            fEntries.back().fVerbatim = from.fVerbatim;
         }
     }
 
@@ -138,6 +139,8 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
             const TCharData& entry = fEntries[i];
             record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, entry.fStyle);
+            // A copied kept reference stays one.
+            record.fVerbatim = entry.fVerbatim;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }

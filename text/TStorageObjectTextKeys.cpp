@@ -270,8 +270,10 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
 
     bool inserted = false;
     if (IsOvertype() && fCaret < GetLength() - 2) {
-        // The record stays as it was: format, link and inline element.
+        // The record stays as it was: format, link and inline element; what
+        // is typed is no part of a kept reference.
         fText[std::size_t(fCaret)] = c;
+        fCharData[std::size_t(fCaret)].fVerbatim = false;
     } else {
         const TCharData& at = fCharData[std::size_t(fCaret)];
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,

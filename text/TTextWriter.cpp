@@ -153,7 +153,11 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
             openSize = fsNone;
         }
 
-        if (c >= 161 && entities) {
+        if (data.fVerbatim) {
+            // A reference the page wrote for a character the model cannot hold.
+            out << static_cast<char>(c);
+            column += 1;
+        } else if (c >= 161 && entities) {
             out << LatinEntity(c);
         } else if (c == 13 || c == 27) {
             // The line break or the inline element wrote itself above.

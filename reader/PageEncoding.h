@@ -1,0 +1,19 @@
+#pragma once
+// Which encoding a page file is in, judged as a browser would before reading
+// it: a UTF-8 byte-order mark; else the first charset a META tag declares;
+// else, when nothing is declared, UTF-8 for bytes that are valid UTF-8 and
+// hold a byte above 127. Everything else, every other charset included, is
+// read as code page 1252 bytes, which keeps its bytes as they stand.
+
+#include "platform/CodePage1252.h"
+
+#include <string>
+
+// The charset a META tag of the page declares ("<META CHARSET=...>" or the
+// "charset=" of a CONTENT value), as written; empty when none does. Tags
+// inside comments do not count.
+[[nodiscard]] std::string DeclaredCharset(const std::string& page);
+
+// The encoding of the page's bytes; byteOrderMark tells whether they start
+// with the UTF-8 byte-order mark (EF BB BF), which is then no text.
+[[nodiscard]] TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark);
