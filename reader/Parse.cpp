@@ -128,7 +128,8 @@ void Parse::ReadTagName(std::string& name)
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
-    for (int count = 0; count < kMaxItemLength; ++count) {
+    // A tag ends only at its ">": cut short, its rest would read as page text.
+    for (;;) {
         const int c = GetChar();
         if (c == kEndMark || c == '>')
             return;
@@ -146,7 +147,7 @@ void Parse::PushBackTag(const std::string& name)
 
 void Parse::ReadRestOfTag(std::string& text)
 {
-    for (int count = 0; count < kMaxItemLength; ++count) {
+    for (;;) {
         const int c = GetChar();
         if (c == kEndMark || c == '>')
             break;
@@ -205,7 +206,9 @@ void Parse::ReadValue(std::string& value, bool decode)
         quote = c;
         c = GetChar();
     }
-    for (int count = 0;; ++count) {
+    // A value is read whole, however long: cut short, its rest would be read
+    // as attributes of their own. Its size is bounded by the input's.
+    for (;;) {
         if (c == '>') {
             PutBackEnd(c);
             return;
@@ -215,8 +218,6 @@ void Parse::ReadValue(std::string& value, bool decode)
         if (quote == 0 && IsSpace(c))
             return;
         if (c == quote)
-            return;
-        if (count >= kMaxItemLength)
             return;
         if (c == '&' && decode) {
             std::string reference;

@@ -10,9 +10,11 @@
 // page's head text or an element's extra attribute text).
 //
 // The reader never reports an error: every input yields a tree. Input is
-// treated as hostile: every name, value and tag is cut at kMaxItemLength
-// characters, nesting is bounded by kMaxNesting, and every loop ends at the
-// end of the input.
+// treated as hostile: tag names, attribute names and references are cut at
+// kMaxItemLength characters, nesting is bounded by kMaxNesting, and every
+// loop ends at the end of the input. Attribute values and tags are read
+// whole, so that what the page says is kept: what they take is bounded by
+// the size of the input.
 //
 // The members are split by responsibility: the character source, attributes
 // and main loop are Parse.cpp; text runs, blocks, raw HTML, the head and
@@ -88,8 +90,8 @@ class Parse
     // GetChar's answer at the end of the input: distinct from every byte, and
     // put back like any character.
     static constexpr int kEndMark = -1;
-    // No name, value, reference or tag is read beyond this many characters;
-    // the rest reads as if the item had ended there.
+    // No tag name, attribute name or reference is read beyond this many
+    // characters; the rest reads as if the item had ended there.
     static constexpr int kMaxItemLength = 65535;
     // A text element made by the reader holds at most this many characters
     // (a following blank may add one); the text goes on in a new element.
