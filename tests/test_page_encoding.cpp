@@ -1,0 +1,59 @@
+#include "reader/PageEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PageEncoding, DeclaredCharset)
+{
+    struct Row {
+        const char* page;
+        const char* charset;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<META CHARSET=\"utf-8\">", "utf-8"},
+        {"<meta charset=UTF-8>", "UTF-8"},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">", "iso-8859-1"},
+        {"<Meta\ncontent='text/html;charset = Shift_JIS' http-equiv=content-type>", "Shift_JIS"},
+        {"<META NAME=x><META CHARSET=utf-8><META CHARSET=latin1>", "utf-8"}, // the first one
+        {"<!-- <META CHARSET=utf-8> --><P>", ""},  // a comment declares nothing
+        {"<METAL CHARSET=utf-8>", ""},             // no META tag
+        {"<P>charset=utf-8</P>", ""},
+        {"<META CHARSET=>", ""},
+        {"<META CHARSET=utf-8", ""},               // never closed
+        {"", ""},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+        EXPECT_EQ(DeclaredCharset(row.page), row.charset) << row.page;
+}
+
+TEST(PageEncoding, DetectedAsABrowserWould)
+{
+    struct Row {
+        const char* page;
+        TTextEncoding encoding;
+        bool byteOrderMark;
+    };
+    const TTextEncoding utf8 = TTextEncoding::Utf8;
+    const TTextEncoding latin = TTextEncoding::CodePage1252;
+    // clang-format off
+    const Row rows[] = {
+        {"\xEF\xBB\xBF<P>x", utf8, true},
+        {"\xEF\xBB\xBF<META CHARSET=latin1>", utf8, true},           // the mark wins
+        {"<META CHARSET=utf-8><P>caf\xE9", utf8, false},             // declared, even when malformed
+        {"<META CHARSET=UTF8>", utf8, false},
+        {"<META CHARSET=iso-8859-1><P>caf\xC3\xA9", latin, false},   // declared Latin: bytes as they stand
+        {"<META CHARSET=Shift_JIS><P>\x93\xFA", latin, false},       // any other charset too
+        {"<P>caf\xC3\xA9", utf8, false},                             // valid UTF-8, nothing declared
+        {"<P>caf\xE9", latin, false},                                // not UTF-8
+        {"<P>plain", latin, false},                                  // nothing above 127
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        bool mark = !row.byteOrderMark;
+        EXPECT_EQ(DetectPageEncoding(row.page, mark), row.encoding) << row.page;
+        EXPECT_EQ(mark, row.byteOrderMark) << row.page;
+    }
+}
