@@ -183,6 +183,21 @@ const char* TStorageObject::MarkupReference(char c)
     }
 }
 
+namespace
+{
+TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
+} // namespace
+
+TTextEncoding TStorageObject::WritingEncoding()
+{
+    return sWritingEncoding;
+}
+
+void TStorageObject::SetWritingEncoding(TTextEncoding encoding)
+{
+    sWritingEncoding = encoding;
+}
+
 int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int& column)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -194,7 +209,7 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
             out.write(text.data() + i, std::streamsize(kept));
             column += int(kept);
             i += kept - 1;
-        } else if (c >= 161) {
+        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted) {
             out << LatinEntity(c);
             column += 1;
         } else if (const char* reference = MarkupReference(ch)) {

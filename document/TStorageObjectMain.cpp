@@ -120,18 +120,23 @@ TElementKind TStorageObjectMain::GetKind()
 
 int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    if (fEncoding != TTextEncoding::Utf8)
-        return WritePage(out, pageFolder, column);
-    // Every writer puts out the model's code page 1252 text; here it becomes
-    // the page's UTF-8 on its way to the file.
-    if (fByteOrderMark)
-        out << "\xEF\xBB\xBF";
-    TUtf8OutBuffer buffer(out.rdbuf());
-    std::ostream encoded(&buffer);
-    WritePage(encoded, pageFolder, column);
-    encoded.flush();
-    if (!encoded)
-        out.setstate(std::ios::badbit);
+    const TTextEncoding outer = WritingEncoding();
+    SetWritingEncoding(fEncoding);
+    if (fEncoding != TTextEncoding::Utf8) {
+        WritePage(out, pageFolder, column);
+    } else {
+        // Every writer puts out the model's code page 1252 text; here it
+        // becomes the page's UTF-8 on its way to the file.
+        if (fByteOrderMark)
+            out << "\xEF\xBB\xBF";
+        TUtf8OutBuffer buffer(out.rdbuf());
+        std::ostream encoded(&buffer);
+        WritePage(encoded, pageFolder, column);
+        encoded.flush();
+        if (!encoded)
+            out.setstate(std::ios::badbit);
+    }
+    SetWritingEncoding(outer);
     return column;
 }
 

@@ -10,9 +10,11 @@
 #include <streambuf>
 #include <string>
 
-// The encodings a page file may be in: code page 1252 bytes as they stand
-// (also for every charset the program does not decode), or UTF-8.
-enum class TTextEncoding { CodePage1252, Utf8 };
+// The encodings a page file may be in: code page 1252 (or ISO Latin-1, which
+// it contains), UTF-8, or another charset that the program does not decode
+// (Shift_JIS, KOI8-R, ISO-8859-2...), whose bytes the model keeps as they
+// stand, to be written back as they stand.
+enum class TTextEncoding { CodePage1252, Utf8, Unconverted };
 
 // Answered by UnicodeToCodePage1252 for a character the code page lacks.
 constexpr int kNoCharacter = -1;

@@ -7,6 +7,25 @@ namespace
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
+// The names browsers take for UTF-8 (a declared UTF-16 cannot be true of a
+// page read as bytes, and they read it as UTF-8 too) and for code page 1252,
+// which ISO Latin-1 and ASCII pages are read as.
+const char* const kUtf8Names[] = {"utf-8",         "utf8",          "unicode-1-1-utf-8",
+                                  "unicode11utf8", "unicode20utf8", "x-unicode20utf8",
+                                  "utf-16",        "utf-16le",      "utf-16be"};
+const char* const kCodePage1252Names[] = {
+    "windows-1252", "cp1252",   "x-cp1252", "iso-8859-1",     "iso8859-1",      "iso88591",
+    "iso_8859-1",   "latin1",   "l1",       "cp819",          "ibm819",         "csisolatin1",
+    "iso-ir-100",   "us-ascii", "ascii",    "ansi_x3.4-1968", "iso_8859-1:1987"};
+
+template <std::size_t N> bool IsOneOf(const std::string& name, const char* const (&names)[N])
+{
+    for (const char* known : names)
+        if (EqualsNoCase(name, known))
+            return true;
+    return false;
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || (c >= 9 && c <= 13);
@@ -75,10 +94,12 @@ TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
     if (byteOrderMark)
         return TTextEncoding::Utf8;
     const std::string charset = DeclaredCharset(page);
+    if (IsOneOf(charset, kUtf8Names))
+        return TTextEncoding::Utf8;
+    if (IsOneOf(charset, kCodePage1252Names))
+        return TTextEncoding::CodePage1252;
     if (!charset.empty())
-        return EqualsNoCase(charset, "utf-8") || EqualsNoCase(charset, "utf8")
-                   ? TTextEncoding::Utf8
-                   : TTextEncoding::CodePage1252;
+        return TTextEncoding::Unconverted;
     bool high = false;
     for (char c : page)
         high = high || static_cast<unsigned char>(c) > 127;

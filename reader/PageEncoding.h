@@ -1,9 +1,10 @@
 #pragma once
 // Which encoding a page file is in, judged as a browser would before reading
-// it: a UTF-8 byte-order mark; else the first charset a META tag declares;
-// else, when nothing is declared, UTF-8 for bytes that are valid UTF-8 and
-// hold a byte above 127. Everything else, every other charset included, is
-// read as code page 1252 bytes, which keeps its bytes as they stand.
+// it: a UTF-8 byte-order mark; else the first charset a META tag declares
+// (UTF-8, a name of code page 1252 or Latin-1, or another charset, whose
+// bytes are kept unconverted); else, when nothing is declared, UTF-8 for
+// bytes that are valid UTF-8 and hold a byte above 127, and code page 1252
+// for all others.
 
 #include "platform/CodePage1252.h"
 

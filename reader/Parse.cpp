@@ -389,6 +389,7 @@ void Parse::BeginPage()
         bytes = Utf8ToCodePage1252References(bytes.substr(byteOrderMark ? 3 : 0));
     fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
     fBuffer = fState->decoded.get();
+    fState->encoding = encoding;
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
         if (root == fTarget)

@@ -21,6 +21,8 @@
 // comments are ParseText.cpp; the readers of the elements that tags make are
 // ParseElements.cpp.
 
+#include "platform/CodePage1252.h"
+
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -264,6 +266,7 @@ class Parse
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
+        TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
     // A nested reader on element's content, sharing outer's source, view
@@ -279,6 +282,11 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
+    // The text of a reference in page text (ReferenceText); kept tells that
+    // it is written back as it stands. In a page whose charset the program
+    // does not decode, a character above 127 is no byte of that page, so its
+    // reference is kept as written too.
+    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);

@@ -38,6 +38,7 @@ TEST(PageEncoding, DetectedAsABrowserWould)
     };
     const TTextEncoding utf8 = TTextEncoding::Utf8;
     const TTextEncoding latin = TTextEncoding::CodePage1252;
+    const TTextEncoding bytes = TTextEncoding::Unconverted;
     // clang-format off
     const Row rows[] = {
         {"\xEF\xBB\xBF<P>x", utf8, true},
@@ -45,7 +46,11 @@ TEST(PageEncoding, DetectedAsABrowserWould)
         {"<META CHARSET=utf-8><P>caf\xE9", utf8, false},             // declared, even when malformed
         {"<META CHARSET=UTF8>", utf8, false},
         {"<META CHARSET=iso-8859-1><P>caf\xC3\xA9", latin, false},   // declared Latin: bytes as they stand
-        {"<META CHARSET=Shift_JIS><P>\x93\xFA", latin, false},       // any other charset too
+        {"<META CHARSET=windows-1252><P>caf\xC3\xA9", latin, false},
+        {"<META CHARSET=us-ascii>", latin, false},
+        {"<META CHARSET=Shift_JIS><P>\x93\xFA", bytes, false},       // another charset: bytes kept
+        {"<META CHARSET=iso-8859-15><P>\xA4", bytes, false},
+        {"<META CHARSET=utf-16>", utf8, false},                      // as browsers read it
         {"<P>caf\xC3\xA9", utf8, false},                             // valid UTF-8, nothing declared
         {"<P>caf\xE9", latin, false},                                // not UTF-8
         {"<P>plain", latin, false},                                  // nothing above 127
