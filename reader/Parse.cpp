@@ -128,11 +128,33 @@ void Parse::ReadTagName(std::string& name)
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
-    // A tag ends only at its ">": cut short, its rest would read as page text.
+    ReadToTagEnd(collect);
+}
+
+void Parse::ReadToTagEnd(std::string* collect)
+{
+    // A tag ends only at its ">", and not at one inside a quoted value: cut
+    // short, its rest would read as page text. A quote opens a value only
+    // right after "=", so that "Don't" in a bare value opens nothing.
+    int quote = 0;
+    bool afterEquals = false;
     for (;;) {
         const int c = GetChar();
-        if (c == kEndMark || c == '>')
+        if (c == kEndMark)
             return;
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '>') {
+            return;
+        } else if (c == '=') {
+            afterEquals = true;
+        } else if (afterEquals && (c == '"' || c == '\'')) {
+            quote = c;
+            afterEquals = false;
+        } else if (!IsSpace(c)) {
+            afterEquals = false;
+        }
         if (collect != nullptr)
             *collect += char(c);
     }
@@ -147,12 +169,7 @@ void Parse::PushBackTag(const std::string& name)
 
 void Parse::ReadRestOfTag(std::string& text)
 {
-    for (;;) {
-        const int c = GetChar();
-        if (c == kEndMark || c == '>')
-            break;
-        text += char(c);
-    }
+    ReadToTagEnd(&text);
     text += '>';
 }
 
@@ -209,7 +226,8 @@ void Parse::ReadValue(std::string& value, bool decode)
     // A value is read whole, however long: cut short, its rest would be read
     // as attributes of their own. Its size is bounded by the input's.
     for (;;) {
-        if (c == '>') {
+        // A ">" inside quotes is part of the value, as in a browser.
+        if (c == '>' && quote == 0) {
             PutBackEnd(c);
             return;
         }

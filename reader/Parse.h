@@ -144,12 +144,16 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
-    // SkipSpace, then reads up to and including ">"; what stood before ">"
-    // is appended to collect when one is given.
+    // SkipSpace, then reads up to and including the ">" that ends the tag
+    // (one inside a quoted value does not); what stood before it is
+    // appended to collect when one is given.
     void SkipTag(std::string* collect = nullptr);
+    // The same without skipping white space first.
+    void ReadToTagEnd(std::string* collect);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
-    // Appends every character up to the next ">" (or the end mark), then ">".
+    // Appends every character up to the ">" that ends the tag (or the end
+    // mark), then ">".
     void ReadRestOfTag(std::string& text);
 
     // name holds its first character; appends up to white space, "=", ">" or
@@ -157,8 +161,9 @@ class Parse
     void ReadAttributeName(std::string& name);
     // The code of an attribute name, ignoring case; 0 for every other name.
     static int AttributeCode(const std::string& name);
-    // An optional "= value", quoted or bare, appended to value. A ">" always
-    // ends it and is left for the tag. The first decodes character
+    // An optional "= value", quoted or bare, appended to value. A ">" ends a
+    // bare value and is left for the tag; inside quotes it is part of the
+    // value. The first decodes character
     // references; the second (for links) keeps "&" as it stands.
     void ReadAttributeValue(std::string& value);
     void ReadUrlValue(std::string& value);

@@ -367,8 +367,11 @@ TEST(Reader, AttributeValues)
         {"<A HREF=x TITLE=\"\">t</A>", "TITLE", "t"},
         // kept as written: the value reads back the same
         {"<A HREF=x TITLE=\"&quot;q&quot;\">t</A>", "TITLE = \"&quot;q&quot;\"", "t"},
-        // ">" ends the value and the tag, also inside quotes
-        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
+        // ">" inside quotes is part of the value, as in a browser
+        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a>b\"", "t"},
+        {"<A HREF=x TITLE='a>b'>t</A>", "TITLE = \"a>b\"", "t"},
+        // a bare one ends the value and the tag
+        {"<A HREF=x TITLE=a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
         // an unclosed reference ends at the closing quote
         {"<A HREF=x TITLE=\"AT&T\" ID=y>t</A>", "TITLE = \"AT&T\" ID = \"y\"", "t"},
     };
