@@ -1,5 +1,8 @@
 #include "reader/PageEncoding.h"
 
+#include "support/TReadPage.h"
+#include "text/TStorageObjectText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,5 +63,32 @@ TEST(PageEncoding, DetectedAsABrowserWould)
         bool mark = !row.byteOrderMark;
         EXPECT_EQ(DetectPageEncoding(row.page, mark), row.encoding) << row.page;
         EXPECT_EQ(mark, row.byteOrderMark) << row.page;
+    }
+}
+
+TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
+{
+    struct Row {
+        const char* page;
+        TTextEncoding encoding;
+        bool byteOrderMark;
+        const char* text; // the first text's characters
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<META CHARSET=utf-8><P>caf\xC3\xA9 \xCE\xB1", TTextEncoding::Utf8, false, "caf\xE9 &#945;"},
+        {"\xEF\xBB\xBF<P>\xE2\x80\x94", TTextEncoding::Utf8, true, "\x97"},
+        {"<P>caf\xE9", TTextEncoding::CodePage1252, false, "caf\xE9"},
+        {"<META CHARSET=koi8-r><P>\xE1\xE2", TTextEncoding::Unconverted, false, "\xE1\xE2"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        TReadPage page(row.page);
+        EXPECT_EQ(page.root->GetEncoding(), row.encoding) << row.page;
+        EXPECT_EQ(page.root->HasByteOrderMark(), row.byteOrderMark) << row.page;
+        ASSERT_NE(page.Text(page.Count() - 1), nullptr) << row.page;
+        std::string text = page.Text(page.Count() - 1)->GetText();
+        text.pop_back(); // the sentinel
+        EXPECT_EQ(text, row.text) << row.page;
     }
 }
