@@ -101,8 +101,9 @@ int HexDigitValue(char c)
 }
 
 // Reads the number after "&#": decimal digits, or "x" and hexadecimal digits;
-// false when there is no digit.
-bool ReadNumber(const std::string& reference, long& code)
+// false when there is no digit. *end (when given) is the index after the
+// digits.
+bool ReadNumber(const std::string& reference, long& code, std::size_t* end = nullptr)
 {
     code = 0;
     std::size_t pos = 2;
@@ -115,6 +116,8 @@ bool ReadNumber(const std::string& reference, long& code)
             code = code * (hex ? 16 : 10) + HexDigitValue(reference[pos]);
         ++pos;
     }
+    if (end != nullptr)
+        *end = pos;
     return pos > first;
 }
 
@@ -190,13 +193,17 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
         return c == 0 ? keep() : std::string(1, static_cast<char>(c));
     }
     long code = 0;
-    if (reference.size() < 3 || reference[1] != '#' || !ReadNumber(reference, code))
+    std::size_t end = 0;
+    if (reference.size() < 3 || reference[1] != '#' || !ReadNumber(reference, code, &end))
         return asWritten;
+    // What follows the digits ("&#8217s", a ";" forgotten) is text of its
+    // own, as a browser reads it.
+    const std::string rest = end < reference.size() ? asWritten.substr(end) : std::string();
     const unsigned char c = CharOfCode(code);
     if (c != 0)
-        return std::string(1, static_cast<char>(c));
+        return static_cast<char>(c) + rest;
     // Control characters stand for nothing; what lies beyond Latin-1 stays.
-    return code > 255 ? keep() : std::string();
+    return code > 255 ? keep() : rest;
 }
 
 std::size_t KeptReferenceLength(const std::string& text, std::size_t pos)

@@ -119,8 +119,10 @@ constexpr int EndTagId(int startId)
 // "&#8800;") and for an unknown name closed by ";" ("&foo;"), which *kept
 // then marks (these must be written back as they stand, never as "&amp;...");
 // and the text as written for anything that is no reference at all ("AT&T"
-// stays "AT&T", "& b" stays "& b"). closedBySemicolon says that a ";" ended the
-// reference (and was consumed), so that it is written back too.
+// stays "AT&T", "& b" stays "& b"). What follows the digits of a numeric
+// reference is text ("&#8217s" is the quote and "s"). closedBySemicolon says
+// that a ";" ended the reference (and was consumed), so that it is written
+// back too when it belongs to text kept.
 [[nodiscard]] std::string ReferenceText(const std::string& reference, bool closedBySemicolon,
                                         bool* kept = nullptr);
 

@@ -222,7 +222,10 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
         {"&amp", false, "&"},
         {"&nbsp", true, "\xA0"},
         {"&#8217", true, "\x92"},
-        {"&#65a", true, "A"},
+        {"&#65a", true, "Aa;"},        // what follows the digits is text
+        {"&#8217s", false, "\x92s"},   // a ";" forgotten
+        {"&#x41g", false, "Ag"},
+        {"&#10x", false, "x"},
         {"&#10", true, ""},            // a character the page cannot hold: nothing
         {"&#256", true, "&#256;"},     // beyond Latin-1 and the code page: kept
         {"&#945", false, "&#945"},
