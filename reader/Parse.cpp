@@ -128,10 +128,14 @@ void Parse::ReadTagName(std::string& name)
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
-    ReadToTagEnd(collect);
+    const int open = ReadToTagEnd(collect, true);
+    // A value the end of the page left open is closed, so that the tag
+    // written back ends where it ended here.
+    if (open != 0 && collect != nullptr)
+        *collect += char(open);
 }
 
-void Parse::ReadToTagEnd(std::string* collect)
+int Parse::ReadToTagEnd(std::string* collect, bool quotesHold)
 {
     // A tag ends only at its ">", and not at one inside a quoted value: cut
     // short, its rest would read as page text. A quote opens a value only
@@ -141,14 +145,14 @@ void Parse::ReadToTagEnd(std::string* collect)
     for (;;) {
         const int c = GetChar();
         if (c == kEndMark)
-            return;
+            return quote;
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
         } else if (c == '>') {
-            return;
+            return 0;
         } else if (c == '=') {
-            afterEquals = true;
+            afterEquals = quotesHold;
         } else if (afterEquals && (c == '"' || c == '\'')) {
             quote = c;
             afterEquals = false;
@@ -169,7 +173,12 @@ void Parse::PushBackTag(const std::string& name)
 
 void Parse::ReadRestOfTag(std::string& text)
 {
-    ReadToTagEnd(&text);
+    // What a browser takes for no tag ("<&", "<=", "< 3") holds no values.
+    const bool tag = text.size() < 2 || text[0] != '<' || text[1] == '/' || text[1] == '!' ||
+                     (text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= 'a' && text[1] <= 'z');
+    const int open = ReadToTagEnd(&text, tag);
+    if (open != 0)
+        text += char(open);
     text += '>';
 }
 

@@ -148,12 +148,16 @@ class Parse
     // (one inside a quoted value does not); what stood before it is
     // appended to collect when one is given.
     void SkipTag(std::string* collect = nullptr);
-    // The same without skipping white space first.
-    void ReadToTagEnd(std::string* collect);
+    // The same without skipping white space first, and only quotesHold
+    // makes quoted values hold a ">". Answers the quote that the end of the
+    // input left open, or 0.
+    int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
     // Appends every character up to the ">" that ends the tag (or the end
-    // mark), then ">".
+    // mark, which also closes a quoted value left open), then ">". text
+    // starts the tag ("<" and its name): a name that starts with no letter
+    // makes no tag for a browser, and its quotes hold nothing.
     void ReadRestOfTag(std::string& text);
 
     // name holds its first character; appends up to white space, "=", ">" or

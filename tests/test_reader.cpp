@@ -386,6 +386,27 @@ TEST(Reader, AttributeValues)
     }
 }
 
+TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
+{
+    struct Case {
+        const char* html;
+        const char* written; // the children written back
+    } cases[] = {
+        {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // the end of the page closes what it left open, so that it reads back the same
+        {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
+        // what a browser takes for no tag holds no value
+        {"<&a=\"b>c", "<&a=\"b> \nc"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(page.Body(), c.written) << c.html;
+        TReadPage again(page.Body());
+        EXPECT_EQ(again.Body(), c.written) << c.html;
+    }
+}
+
 TEST(Reader, DecodedValuesEndTheirReferencesAtTheQuote)
 {
     TReadPage page("<A NAME=\"AT&T\" HREF=\"a.htm?x=1&amp;y=2\">t</A>");
