@@ -536,6 +536,28 @@ int TStorageObject::SetCentered(int centered)
     return 1;
 }
 
+const std::string& TStorageObject::GetCenterAttributes() const
+{
+    static const std::string none;
+    return fCenterAttributes != nullptr ? *fCenterAttributes : none;
+}
+
+void TStorageObject::SetCenterAttributes(const std::string& attributes)
+{
+    if (attributes.empty())
+        fCenterAttributes.reset();
+    else
+        fCenterAttributes = std::make_unique<std::string>(attributes);
+}
+
+void TStorageObject::WriteCenterTag(std::ostream& out) const
+{
+    out << "<CENTER";
+    if (fCenterAttributes != nullptr)
+        out << ' ' << *fCenterAttributes;
+    out << '>';
+}
+
 void TStorageObject::Offset(int dx, int dy)
 {
     for (TStorageObject* child : fChildren)

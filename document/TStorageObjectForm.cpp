@@ -173,7 +173,7 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
 {
     const bool centered = IsCentered() != 0;
     if (centered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     out << "\n<FORM"
         << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
     if (!fAction->GetScheme()->empty() || !fAction->GetHost()->empty() ||

@@ -207,8 +207,8 @@ TStorageObjectImage::TStorageObjectImage(const TStorageObjectImage& source, kvad
       fWidth(source.fWidth), fHeight(source.fHeight), fVSpace(source.fVSpace),
       fHSpace(source.fHSpace), fNaturalWidth(source.fNaturalWidth),
       fNaturalHeight(source.fNaturalHeight), fLinked(source.fLinked), fAlt(source.fAlt),
-      fIsMap(source.fIsMap), fToolState(source.fToolState), fSpare(source.fSpare),
-      fPiece(new TMOImage(this, view))
+      fEmptyAltKept(source.fEmptyAltKept), fIsMap(source.fIsMap), fToolState(source.fToolState),
+      fSpare(source.fSpare), fPiece(new TMOImage(this, view))
 {
     fManipulationObjects.push_back(fPiece);
     // The destructor lowers the count for every counter image of a view.
@@ -265,6 +265,9 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
             }
         }
         out << '"';
+    } else if (fEmptyAltKept) {
+        out << " ALT = \"\"";
+        column += 13;
     }
     static const char* const kAlignWords[] = {"TOP",       "MIDDLE",   "BOTTOM",
                                               "LEFT",      "RIGHT",    "TEXTTOP",

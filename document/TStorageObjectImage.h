@@ -148,6 +148,11 @@ class TStorageObjectImage : public TStorageObject, public TURL
     virtual int GetNaturalWidth();
     virtual TSize GetNaturalSize();
     virtual std::string* GetAlt();
+    // Whether an empty ALT is written as ALT = "": a page that gave its
+    // picture an empty alternative text (a picture that says nothing) keeps
+    // it, which an absent ALT would not.
+    bool GetEmptyAltKept() const { return fEmptyAltKept; }
+    void SetEmptyAltKept(bool kept) { fEmptyAltKept = kept; }
     virtual int SetImageMode(int mode);
     virtual int SetAlign(int align);
     virtual int SetBorder(int border);
@@ -214,6 +219,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
     int fNaturalHeight = 0;
     unsigned char fLinked = 0;
     std::string fAlt;
+    bool fEmptyAltKept = false;
     int fIsMap = -1;
     int fToolState = 0;
     int fSpare = 0;

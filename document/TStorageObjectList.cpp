@@ -108,7 +108,7 @@ bool TStorageObjectList::IsNested()
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fCentered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     column = 0;
     const char* tag = KindTag(fListKind);
     out << "\n<" << tag;

@@ -64,7 +64,7 @@ TMOListItem* TStorageObjectListItem::GetMarker()
 int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fCentered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     column = 0;
     const char* tag = ItemTag(fItemKind);
     out << "\n  <" << tag;

@@ -154,7 +154,10 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
         }
     }
 
-    out << "<HTML>\n\n<HEAD>\n\n<TITLE>\n";
+    out << "<HTML";
+    if (!fHtmlAttributes.empty())
+        out << ' ' << fHtmlAttributes;
+    out << ">\n\n<HEAD>\n\n<TITLE>\n";
     for (char c : *fTitle)
         if (c != '\r' && c != '\n')
             out << c;

@@ -125,6 +125,19 @@ void Parse::ReadTagName(std::string& name)
     PutBackEnd(c);
 }
 
+void Parse::ReadHtmlTag()
+{
+    std::string attributes;
+    SkipTag(&attributes);
+    TStorageObjectMain* root = fState->root;
+    if (root == nullptr || attributes.empty())
+        return;
+    std::string& kept = *root->GetHtmlAttributes();
+    if (!kept.empty())
+        kept += ' ';
+    kept += attributes;
+}
+
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
@@ -457,6 +470,16 @@ void Parse::ParseContent()
                 continue;
             }
         }
+        if (id == tagNONE && IsSpanName(fTagName)) {
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
+        }
+        if (id == tagNONE && IsSpanName(fTagName, true)) {
+            // Its end tag ends the SPAN also between blocks.
+            EndSpanTag();
+            continue;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -546,7 +569,8 @@ void Parse::ParseContent()
         case tagCENTER:
             FlushPending();
             fCenter = 1;
-            SkipTag();
+            fCenterAttributes.clear();
+            SkipTag(&fCenterAttributes);
             break;
         case tagFORM:
             if (CanNest())
@@ -594,6 +618,7 @@ void Parse::ParseContent()
             }
             FlushPending();
             fCenter = 0;
+            fCenterAttributes.clear();
             SkipTag();
             break;
         case EndTagId(tagFORM):
@@ -603,10 +628,12 @@ void Parse::ParseContent()
                 return;
             }
             break;
+        case tagHTML:
+            ReadHtmlTag();
+            break;
         case EndTagId(tagFONT):
-            // FONT does not nest: its end tag ends the size also between blocks.
-            fState->sizeCode = 0;
-            SkipTag();
+            // Its end tag ends the FONT also between blocks.
+            EndFontTag();
             break;
         default:
             if (StyleBitOf(id) != 0)

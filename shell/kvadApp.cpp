@@ -66,7 +66,8 @@ kvadApp::kvadApp(const std::string& modulePath) : fModulePath(modulePath)
     HelpUsed = 0;
     fHelpMode = 0;
     MovedElement = nullptr;
-    HelpFilePath = ReplaceExtension(modulePath, ".hlp").substr(0, 259);
+    // Whole, however deep the program is installed: the book is found beside it.
+    HelpFilePath = ReplaceExtension(modulePath, ".hlp");
     std::vector<const TDocTemplate*> templates;
     for (int i = 0; i < kDocTemplateCount; ++i)
         templates.push_back(&GetDocTemplate(i));

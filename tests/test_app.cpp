@@ -2,6 +2,8 @@
 // program's title and stored placement, and the settings file holds every key
 // once the program has closed.
 #include "platform/Paths.h"
+#include "platform/THelpEngine.h"
+#include "platform/qt/TQtHelpEngine.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMainFrame.h"
@@ -69,4 +71,23 @@ TEST_F(AppRun, TheMainWindowOpensAndTheSettingsAreWrittenAtTheEnd)
          {"[Font Data]\r\n", "[Window Data]\r\n", "Paragraph break=\\N\\N\r\n", "Border=4\r\n",
           "Open Maximized=", "location x=", "[Target Custom Array]\r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+}
+
+TEST_F(AppRun, TheHelpBookIsFoundUnderALongInstallPath)
+{
+    // A folder path of 300 characters, with the book beside the program.
+    std::string folder = fFolder + "/";
+    while (folder.size() < 300)
+        folder += "a-rather-long-folder-name/";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string book = NormalizePath(std::string(QUILLFEN_TEST_DATA) + "/../../help");
+    ASSERT_EQ(std::system(("ln -s '" + book + "' '" + folder + "help'").c_str()), 0);
+
+    kvadApp app(folder + "quillfen");
+    EXPECT_EQ(kvadApp::HelpFilePath, folder + "quillfen.hlp");
+    InstallQtHelpEngine();
+    EXPECT_TRUE(ShowHelpContents(kvadApp::HelpFilePath));
+    EXPECT_TRUE(IsHelpWindowOpen());
+    EXPECT_TRUE(CallHelpEngine(kvadApp::HelpFilePath, HELP_QUIT));
+    SetHelpHandler({});
 }
