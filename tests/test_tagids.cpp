@@ -349,7 +349,8 @@ TEST(TagIds, ColorValues)
     for (const Row& row : rows) {
         COLORREF color = 12345;
         EXPECT_EQ(ColorFromText(row.text, color), row.known) << row.text;
-        if (row.known)
+        if (row.known) {
             EXPECT_EQ(color, row.color) << row.text;
+        }
     }
 }
