@@ -21,7 +21,7 @@ void TAnchor2Dlg::SetupWindow()
 
 void TAnchor2Dlg::CmOk()
 {
-    const std::string name = GetControlText(IdName).substr(0, kNameLimit);
+    const std::string name = GetControlText(IdName);
     if (name.empty()) {
         // No icon and an empty caption, as the question has always looked.
         if (ShowMessageBox(kEmptyNameMessage, "", MB_OKCANCEL) == IDCANCEL)

@@ -227,10 +227,8 @@ int TStorageObjectForm::Layout(int left, int right)
     StartMarker()->SetSize(right - left, margin);
     StartMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(left, right);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, left, right);
     EndMarker()->SetSize(right - left, margin);
     EndMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;

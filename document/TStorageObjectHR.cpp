@@ -207,7 +207,10 @@ bool TStorageObjectHR::EditProperties()
 
     TAppData::Set(sidRuleThickness, fSize);
     TAppData::Set(sidRuleLength, fWidth);
-    TAppData::Set(sidRuleAlignment, fAlign);
+    // A rule read without ALIGN keeps it through an untouched dialog: the
+    // next rule takes the last alignment chosen.
+    if (fAlign > 0)
+        TAppData::Set(sidRuleAlignment, fAlign);
     TAppData::Set(sidRuleFill, fShade);
 
     const int d = SizeContribution(fSize) - before;

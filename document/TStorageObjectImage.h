@@ -283,7 +283,7 @@ class TMOImage : public TManipulationObject
     bool ReadImageFile(const char* path);
     void FreeDisplay();
     // The bitmap shown as it is drawn: opaque, transparent where the mask is
-    // white.
+    // white. An opaque bitmap without a mask is answered itself.
     const TPixelImage& ShownPixels();
 
     TStorageObjectImage* fImage; // the element; not owned
@@ -295,6 +295,7 @@ class TMOImage : public TManipulationObject
     // The library's mask or the stand-ins' mask; never owned.
     const TPixelImage* fMask = nullptr;
     std::unique_ptr<TPixelImage> fShownPixels; // made from the two above when first drawn
+    bool fShownAsIs = false; // the bitmap shown is opaque and drawn without a copy
     std::unique_ptr<std::string> fSpareText;
 };
 

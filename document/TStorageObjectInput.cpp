@@ -326,6 +326,7 @@ bool TStorageObjectInput::EditProperties()
     default:
         return false;
     }
+    const int sizeBefore = fSize;
     const int answer = DialogRunner() ? DialogRunner()(dialog, fView, *this) : IDCANCEL;
     // The dialog may have changed the texts in place, through pointers it
     // took when it opened.
@@ -335,8 +336,9 @@ bool TStorageObjectInput::EditProperties()
     }
     if (answer != IDOK)
         return false;
-    // The password dialog edits only the size.
-    if (fInputType == itPassword)
+    // The password dialog edits only the size; a MAXLENGTH read from a page
+    // stays while the size does.
+    if (fInputType == itPassword && fSize != sizeBefore)
         fMaxLength = fSize;
     fPiece->MarkDirty();
     RelayoutParent();

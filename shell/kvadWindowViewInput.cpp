@@ -545,12 +545,19 @@ void kvadWindowView::CmInsertInput(int id)
         break;
     case CM_INSERTPASSWORDFIELD:
         input->SetInputType(8);
+        // The size its dialog proposes, which OK keeps as it is shown.
+        input->SetSize(20);
+        input->SetMaxLength(20);
         break;
     case CM_INSERTRADIOBUTTON:
         input->SetInputType(2);
         break;
     default:
         input->SetInputType(5);
+        // The width and length its dialog proposes, which OK keeps as they
+        // are shown.
+        input->SetSize(20);
+        input->SetMaxLength(256);
         break;
     }
     if (!FieldDialogsInstalled()) {
