@@ -127,6 +127,11 @@ std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete, char rep
     return out;
 }
 
+long NextUtf8CodePoint(const std::string& text, std::size_t& pos)
+{
+    return DecodeUtf8(text, pos);
+}
+
 bool IsValidUtf8(const std::string& text)
 {
     std::size_t pos = 0;

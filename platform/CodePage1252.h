@@ -38,6 +38,10 @@ std::string CodePage1252ToUtf8(const std::string& text);
 std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete = nullptr,
                                char replacement = '?');
 
+// The code point of the UTF-8 sequence at text[pos], moving pos past it; for
+// a malformed sequence kNoCharacter, and pos moves by one byte.
+long NextUtf8CodePoint(const std::string& text, std::size_t& pos);
+
 // Whether text is well-formed UTF-8 (no overlong form, no surrogate, nothing
 // above U+10FFFF).
 bool IsValidUtf8(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include "platform/Strings.h"
 
+#include <cstdio>
+
 namespace
 {
 
@@ -104,4 +106,116 @@ TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
     for (char c : page)
         high = high || static_cast<unsigned char>(c) > 127;
     return high && IsValidUtf8(page) ? TTextEncoding::Utf8 : TTextEncoding::CodePage1252;
+}
+
+namespace
+{
+
+// Where a character stands in the page, for the form its escape takes.
+enum class TPlace { Markup, Script, Style, OtherScript };
+
+// Whether page[pos..] starts with text, ignoring the case of ASCII letters.
+bool StartsWithNoCase(const std::string& page, std::size_t pos, const char* text)
+{
+    for (std::size_t i = 0; text[i] != 0; ++i) {
+        if (pos + i >= page.size())
+            return false;
+        char c = page[pos + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != text[i])
+            return false;
+    }
+    return true;
+}
+
+// The element a start tag at page[pos] ("<script", "<style") opens, and the
+// index after its ">".
+TPlace PlaceOpenedAt(const std::string& page, std::size_t pos, std::size_t& after)
+{
+    const bool script = StartsWithNoCase(page, pos, "<script");
+    const bool style = !script && StartsWithNoCase(page, pos, "<style");
+    const std::size_t nameEnd = pos + (script ? 7 : 6);
+    if ((!script && !style) || nameEnd >= page.size() ||
+        !(IsBlank(page[nameEnd]) || page[nameEnd] == '>' || page[nameEnd] == '/'))
+        return TPlace::Markup;
+    const std::size_t end = page.find('>', nameEnd);
+    if (end == std::string::npos)
+        return TPlace::Markup;
+    after = end + 1;
+    if (style)
+        return TPlace::Style;
+    // A script says its language in TYPE or LANGUAGE; none is JavaScript.
+    const std::string tag = page.substr(nameEnd, end - nameEnd);
+    const bool named = FindNoCase(tag, "type") != std::string::npos ||
+                       FindNoCase(tag, "language") != std::string::npos;
+    const bool javaScript = FindNoCase(tag, "javascript") != std::string::npos ||
+                            FindNoCase(tag, "ecmascript") != std::string::npos ||
+                            FindNoCase(tag, "jscript") != std::string::npos;
+    return !named || javaScript ? TPlace::Script : TPlace::OtherScript;
+}
+
+void AppendEscape(std::string& out, long codePoint, TPlace place)
+{
+    char buffer[24];
+    if (place == TPlace::Script) {
+        if (codePoint > 0xFFFF) {
+            const long v = codePoint - 0x10000;
+            std::snprintf(buffer, sizeof buffer, "\\u%04lX\\u%04lX", 0xD800 + (v >> 10),
+                          0xDC00 + (v & 0x3FF));
+        } else {
+            std::snprintf(buffer, sizeof buffer, "\\u%04lX", codePoint);
+        }
+    } else if (place == TPlace::Style) {
+        // The blank ends the escape and is taken with it.
+        std::snprintf(buffer, sizeof buffer, "\\%lX ", codePoint);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "&#%ld;", codePoint);
+    }
+    out += buffer;
+}
+
+} // namespace
+
+std::string DecodeUtf8Page(const std::string& page)
+{
+    std::string out;
+    out.reserve(page.size());
+    TPlace place = TPlace::Markup;
+    // A script's or style sheet's own start tag is markup up to its ">".
+    TPlace next = TPlace::Markup;
+    std::size_t nextAt = 0;
+    std::size_t pos = 0;
+    while (pos < page.size()) {
+        if (nextAt != 0 && pos >= nextAt) {
+            place = next;
+            nextAt = 0;
+        }
+        if (page[pos] == '<' && nextAt == 0) {
+            if (place == TPlace::Markup && page.compare(pos, 4, "<!--") == 0) {
+                // A comment holds no script: it is markup to its end.
+                const std::size_t end = page.find("-->", pos + 4);
+                next = TPlace::Markup;
+                nextAt = end == std::string::npos ? page.size() : end + 3;
+            } else if (place == TPlace::Markup) {
+                std::size_t after = 0;
+                const TPlace opened = PlaceOpenedAt(page, pos, after);
+                if (opened != TPlace::Markup) {
+                    next = opened;
+                    nextAt = after;
+                }
+            } else if (StartsWithNoCase(page, pos,
+                                        place == TPlace::Style ? "</style" : "</script")) {
+                place = TPlace::Markup;
+            }
+        }
+        const long codePoint = NextUtf8CodePoint(page, pos);
+        const int byte =
+            codePoint == kNoCharacter ? kNoCharacter : UnicodeToCodePage1252(char32_t(codePoint));
+        if (byte != kNoCharacter)
+            out += char(byte);
+        else
+            AppendEscape(out, codePoint == kNoCharacter ? 0xFFFD : codePoint, place);
+    }
+    return out;
 }

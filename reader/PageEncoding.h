@@ -18,3 +18,12 @@
 // The encoding of the page's bytes; byteOrderMark tells whether they start
 // with the UTF-8 byte-order mark (EF BB BF), which is then no text.
 [[nodiscard]] TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark);
+
+// A UTF-8 page's bytes as the code page 1252 text the model holds. A
+// character the code page lacks, and each byte of a malformed sequence (as
+// U+FFFD, which a browser shows for it), stays in its place in a form that
+// is that character where it stands: a decimal character reference in the
+// page's text and attribute values, a JavaScript escape ("\u03B1") inside a
+// script and a CSS escape ("\3B1 ") inside a style sheet, where references
+// are not read. A script of another language keeps references.
+[[nodiscard]] std::string DecodeUtf8Page(const std::string& page);

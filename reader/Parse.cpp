@@ -426,7 +426,7 @@ void Parse::BeginPage()
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
-        bytes = Utf8ToCodePage1252References(bytes.substr(byteOrderMark ? 3 : 0));
+        bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
     fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
     fBuffer = fState->decoded.get();
     fState->encoding = encoding;

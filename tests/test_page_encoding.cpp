@@ -92,3 +92,29 @@ TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
         EXPECT_EQ(text, row.text) << row.page;
     }
 }
+
+TEST(PageEncoding, AUtf8PageKeepsWhatTheCodePageLacksInTheFormOfItsPlace)
+{
+    struct Row {
+        const char* page;
+        const char* text;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<P>caf\xC3\xA9 \xCE\xB1</P>", "<P>caf\xE9 &#945;</P>"},
+        {"<IMG ALT=\"\xCE\xB1\">", "<IMG ALT=\"&#945;\">"},
+        {"<SCRIPT>s='\xCE\xB1\xC3\xA9'</SCRIPT>\xCE\xB1", "<SCRIPT>s='\\u03B1\xE9'</SCRIPT>&#945;"},
+        {"<script type=\"text/javascript\">'\xF0\x9F\x98\x80'</script>", "<script type=\"text/javascript\">'\\uD83D\\uDE00'</script>"},
+        {"<SCRIPT LANGUAGE=VBScript>\xCE\xB1</SCRIPT>", "<SCRIPT LANGUAGE=VBScript>&#945;</SCRIPT>"},
+        {"<STYLE>p:before{content:'\xCE\xB1'}</STYLE>", "<STYLE>p:before{content:'\\3B1 '}</STYLE>"},
+        {"<STYLE TITLE=\"\xCE\xB1\">", "<STYLE TITLE=\"&#945;\">"},   // the tag itself is markup
+        {"<!-- <SCRIPT> -->\xCE\xB1", "<!-- <SCRIPT> -->&#945;"},       // no script in a comment
+        {"<SCRIPTS>\xCE\xB1", "<SCRIPTS>&#945;"},
+        {"<SCRIPT>\xE9</SCRIPT>", "<SCRIPT>\\uFFFD</SCRIPT>"},          // malformed
+        {"<SCRIPT>x", "<SCRIPT>x"},
+        {"<SCRIPT", "<SCRIPT"},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+        EXPECT_EQ(DecodeUtf8Page(row.page), row.text) << row.page;
+}
