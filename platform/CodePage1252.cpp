@@ -141,22 +141,6 @@ bool IsValidUtf8(const std::string& text)
     return true;
 }
 
-std::string Utf8ToCodePage1252References(const std::string& utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const long cp = DecodeUtf8(utf8, pos);
-        const int byte = cp == kNoCharacter ? kNoCharacter : UnicodeToCodePage1252(char32_t(cp));
-        if (byte != kNoCharacter)
-            out += char(byte);
-        else
-            out += "&#" + std::to_string(cp == kNoCharacter ? 0xFFFD : cp) + ';';
-    }
-    return out;
-}
-
 TUtf8OutBuffer::int_type TUtf8OutBuffer::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))

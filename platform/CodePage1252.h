@@ -46,12 +46,6 @@ long NextUtf8CodePoint(const std::string& text, std::size_t& pos);
 // above U+10FFFF).
 bool IsValidUtf8(const std::string& text);
 
-// UTF-8 to code page 1252 for a page's text: each character the code page
-// lacks becomes a decimal character reference ("&#945;"), which the page then
-// holds in its place; each byte of a malformed sequence becomes "&#65533;",
-// the replacement character a browser shows for it.
-std::string Utf8ToCodePage1252References(const std::string& utf8);
-
 // A stream buffer that takes code page 1252 bytes and hands their UTF-8 form
 // to another buffer (not owned), so that a writer of the model's text can put
 // out a UTF-8 file unchanged. A failure of the other buffer is a failure here.

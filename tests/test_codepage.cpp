@@ -75,32 +75,13 @@ TEST(CodePage1252, CharactersTheCodePageLacks)
     }
 }
 
-TEST(CodePage1252, PageTextKeepsWhatTheCodePageLacksAsReferences)
+TEST(CodePage1252, Utf8Validity)
 {
-    struct Row {
-        const char* utf8;
-        const char* text;
-    };
-    // clang-format off
-    const Row rows[] = {
-        {"caf\xC3\xA9", "caf\xE9"},
-        {"\xE2\x80\x94", "\x97"},                 // the em dash is the code page's 151
-        {"\xE2\x82\xAC", "\x80"},                 // euro sign
-        {"\xCE\xB1\xCE\xB2", "&#945;&#946;"},     // Greek: kept in its place
-        {"\xE6\x97\xA5", "&#26085;"},             // Japanese
-        {"\xF0\x9F\x98\x80", "&#128512;"},        // beyond the basic plane
-        {"a\xE9z", "a&#65533;z"},                 // a malformed byte shows as a browser shows it
-        {"\xC3", "&#65533;"},                     // cut short
-        {"\xC0\xAF", "&#65533;&#65533;"},         // overlong
-        {"&#945;", "&#945;"},                     // text stays text
-    };
-    // clang-format on
-    for (const Row& row : rows)
-        EXPECT_EQ(Utf8ToCodePage1252References(row.utf8), row.text) << row.utf8;
     EXPECT_TRUE(IsValidUtf8("plain"));
     EXPECT_TRUE(IsValidUtf8("caf\xC3\xA9 \xE6\x97\xA5"));
     EXPECT_FALSE(IsValidUtf8("caf\xE9"));
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
 }
 
 TEST(CodePage1252, Utf8OutBufferEncodesWhatIsWritten)

@@ -102,6 +102,13 @@ TEST(PageEncoding, AUtf8PageKeepsWhatTheCodePageLacksInTheFormOfItsPlace)
     // clang-format off
     const Row rows[] = {
         {"<P>caf\xC3\xA9 \xCE\xB1</P>", "<P>caf\xE9 &#945;</P>"},
+        {"\xE2\x80\x94 \xE2\x82\xAC", "\x97 \x80"},         // the code page's 151 and 128
+        {"\xE6\x97\xA5", "&#26085;"},                      // Japanese
+        {"\xF0\x9F\x98\x80", "&#128512;"},                 // beyond the basic plane
+        {"a\xE9z", "a&#65533;z"},                           // malformed, as a browser shows it
+        {"\xC3", "&#65533;"},                                // cut short
+        {"\xC0\xAF", "&#65533;&#65533;"},                    // overlong
+        {"&#945;", "&#945;"},                                // text stays text
         {"<IMG ALT=\"\xCE\xB1\">", "<IMG ALT=\"&#945;\">"},
         {"<SCRIPT>s='\xCE\xB1\xC3\xA9'</SCRIPT>\xCE\xB1", "<SCRIPT>s='\\u03B1\xE9'</SCRIPT>&#945;"},
         {"<script type=\"text/javascript\">'\xF0\x9F\x98\x80'</script>", "<script type=\"text/javascript\">'\\uD83D\\uDE00'</script>"},
