@@ -22,7 +22,8 @@ void TAnchor2Dlg::SetupWindow()
 void TAnchor2Dlg::CmOk()
 {
     const std::string name = GetControlText(IdName);
-    if (name.empty()) {
+    // The caller trims blanks off the name, so blanks alone are no name either.
+    if (name.find_first_not_of(' ') == std::string::npos) {
         // No icon and an empty caption, as the question has always looked.
         if (ShowMessageBox(kEmptyNameMessage, "", MB_OKCANCEL) == IDCANCEL)
             EndDialog(kIdCancel);

@@ -206,7 +206,10 @@ bool TStorageObjectHR::EditProperties()
         return false;
 
     TAppData::Set(sidRuleThickness, fSize);
-    TAppData::Set(sidRuleLength, fWidth);
+    // New rules are made in percent: a width in pixels would come back as
+    // that many percent, so it does not become their default.
+    if (fWidthUnit == wuPercent)
+        TAppData::Set(sidRuleLength, fWidth);
     // A rule read without ALIGN keeps it through an untouched dialog: the
     // next rule takes the last alignment chosen.
     if (fAlign > 0)

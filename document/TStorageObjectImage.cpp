@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TPixelImage.h"
+#include "reader/TagIds.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <ostream>
@@ -252,14 +254,30 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         out << '"';
     }
     if (!fAlt.empty()) {
-        // A double quote would end the attribute early and lose the rest of
-        // the tag; it goes as a reference, everything else as it is.
+        // The text is read back with its references decoded: a double quote
+        // would end the attribute early, and an ampersand, less-than or
+        // greater-than sign typed as such must not turn into a reference or a
+        // tag. Those four go as references, everything else as it is.
         out << " ALT = \"";
         column += 13;
-        for (char c : fAlt) {
-            if (c == '"') {
-                out << "&quot;";
-                column += 6;
+        for (std::size_t i = 0; i < fAlt.size(); ++i) {
+            const char c = fAlt[i];
+            if (const std::size_t kept = KeptReferenceLength(fAlt, i)) {
+                // A reference the page wrote for a character the model cannot
+                // hold reads back the same as it stands.
+                out.write(fAlt.data() + i, std::streamsize(kept));
+                column += int(kept);
+                i += kept - 1;
+                continue;
+            }
+            const char* reference = c == '"'   ? "&quot;"
+                                    : c == '&' ? "&amp;"
+                                    : c == '<' ? "&lt;"
+                                    : c == '>' ? "&gt;"
+                                               : nullptr;
+            if (reference != nullptr) {
+                out << reference;
+                column += int(std::strlen(reference));
             } else {
                 out.put(c);
                 column += 1;
@@ -738,6 +756,11 @@ bool TMOImage::ReadImageFile(const char* path)
 
 int TMOImage::LoadImage()
 {
+    return Load(false);
+}
+
+int TMOImage::Load(bool duringLayout)
+{
     FreeDisplay();
     const std::string& path = *fImage->GetPath();
     const bool local = TBackgroundPicture::IsLocalLink(*fImage);
@@ -783,8 +806,11 @@ int TMOImage::LoadImage()
                           "represented by a stand in."
                         : "The file \"%s\" could not be opened.\rThis image will be represented by "
                           "a stand in.";
-                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption,
-                               MB_OK);
+                const std::string message = Format(text, local ? path : LinkText(*fImage));
+                if (duringLayout)
+                    fView->ShowMessageLater(message, kWarningCaption, MB_OK);
+                else
+                    ShowMessageBox(message, kWarningCaption, MB_OK);
             }
         }
     }
@@ -795,7 +821,7 @@ int TMOImage::LoadImage()
 int TMOImage::Measure()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     return 1;
 }
@@ -803,7 +829,7 @@ int TMOImage::Measure()
 TSize TMOImage::GetSize()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     const int width = Dimension(fImage->GetWidth());
     const int height = Dimension(fImage->GetHeight());
@@ -858,7 +884,7 @@ void TMOImage::Paint(TDC& dc)
         return;
     }
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     BeginPaint(dc);
     if (fMemDC == nullptr)
         return;

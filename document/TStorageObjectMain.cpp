@@ -85,6 +85,8 @@ TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* v
       fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
 {
     TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
+    if ((fBackgroundColor & 0x00FFFFFFu) == kSettingsDefaultBackgroundColor)
+        fBackgroundColor = kDefaultBackgroundColor;
     TAppData::GetColor(sidTextColor, fTextColor);
     TAppData::GetColor(sidLinkColor, fLinkColor);
     TAppData::GetColor(sidVLinkColor, fVisitedLinkColor);
@@ -204,9 +206,12 @@ void TStorageObjectMain::WriteBodyColors(std::ostream& out)
     };
     for (const TColorAttribute& attribute : attributes) {
         // A colour the page itself set stays written, even the browser's
-        // default: it is what that browser's user sees.
-        const bool written = fColorsFromPage ? (fColorsGiven & attribute.bit) != 0
-                                             : !SameColor(attribute.color, attribute.omitted);
+        // default: it is what that browser's user sees. So does a named
+        // background.
+        const bool named = attribute.bit == bcBackground && fBackgroundColorNamed;
+        const bool written = fColorsFromPage
+                                 ? (fColorsGiven & attribute.bit) != 0
+                                 : named || !SameColor(attribute.color, attribute.omitted);
         if (written)
             WriteColor(out, attribute.name, attribute.color);
     }

@@ -163,16 +163,19 @@ void Parse::ReadBody()
         std::string value;
         ReadUrlValue(value);
         COLORREF color = 0;
-        if (ColorFromText(value, color))
-            (root->*set)(color);
-        else
+        if (!ColorFromText(value, color)) {
             KeepAttributeValue(root, name, value);
+            return false;
+        }
+        (root->*set)(color);
+        return true;
     };
     ReadAttributes([&](const std::string& name, int code) {
         std::string value;
         switch (code) {
         case acBGCOLOR:
-            readColor(name, &TStorageObjectMain::SetBackgroundColor);
+            if (readColor(name, &TStorageObjectMain::SetBackgroundColor))
+                root->KeepBackgroundColorNamed();
             break;
         case acTEXT:
             readColor(name, &TStorageObjectMain::SetTextColor);

@@ -264,6 +264,7 @@ void kvadWindowView::LayoutPage()
         fLoading = 0;
         ShowArrowCursor();
     }
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::RequestLayout()
@@ -408,6 +409,23 @@ bool kvadWindowView::RequestDelete()
 {
     fDeletePending = 1;
     return true;
+}
+
+void kvadWindowView::ShowMessageLater(const std::string& text, const std::string& caption,
+                                      unsigned type)
+{
+    fDeferredMessages.push_back({text, caption, type});
+}
+
+void kvadWindowView::ShowDeferredMessages()
+{
+    if (fPainting != 0)
+        return;
+    while (!fDeferredMessages.empty()) {
+        const TDeferredMessage message = fDeferredMessages.front();
+        fDeferredMessages.erase(fDeferredMessages.begin());
+        ShowMessageBox(message.text, message.caption, message.type);
+    }
 }
 
 bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
@@ -615,6 +633,7 @@ void kvadWindowView::SetupWindow()
 
 void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
     // The same for painting: the rest of the page stays unpainted this time.
@@ -623,13 +642,16 @@ void kvadWindowView::Paint(TDC& dc, const TRect& clip)
             fRoot->Paint(dc, clip);
     } catch (const std::bad_alloc&) {
     }
+    --fPainting;
 }
 
 void kvadWindowView::PaintClient(TDC& dc, const TRect& clientRect)
 {
     // A layout may scroll the page back, so the origin is read after it.
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
+    --fPainting;
     TPoint origin;
     if (TScroller* scroller = GetScroller())
         origin = TPoint(scroller->XPos(), scroller->YPos());

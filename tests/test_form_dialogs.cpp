@@ -614,4 +614,48 @@ TEST_F(FormDialogTest, ATakenNameOpensTheDuplicateNameWarning)
     EXPECT_EQ(script.Pending(), 0u);
 }
 
+TEST_F(FormDialogTest, ARenameByCapitalsOnlyIsKept)
+{
+    TStorageObjectInput* field = Field(itText, "city");
+    field->SetValue(new std::string("paris"));
+    TTextDlg dialog(nullptr, field);
+    Show(dialog);
+    Type(dialog, TTextDlg::IdName, "City");
+    Type(dialog, TTextDlg::IdValue, "Paris");
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.EndCode(), 1);
+    EXPECT_EQ(*field->GetName(), "City");
+    EXPECT_EQ(*field->GetValue(), "Paris");
+    // The size boxes were left as shown, so no SIZE or MAXLENGTH is added.
+    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"City\" VALUE = \"Paris\">");
+    // Still recorded once, under the name it now has.
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), Fields{field});
+    TStorageObjectInput* other = Field(itText);
+    TScriptedDialogs script;
+    script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    other->SetName(new std::string("CITY"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+}
+
+TEST_F(FormDialogTest, TheDuplicateWarningNeverProposesATakenName)
+{
+    Field(itHidden, "Hidden2");
+    Field(itHidden, "Hidden1");
+    TStorageObjectInput* third = Field(itHidden);
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& dialog) {
+        EXPECT_EQ(dialog.GetControlText(THiddenDlg::IdName), "Hidden3");
+        dialog.SetControlText(THiddenDlg::IdName, "Hidden2");
+        return dialog.Press(1);
+    });
+    script.Then([](TDialogControls& warning) {
+        EXPECT_EQ(warning.GetControlText(TDuplicateInputNameDlg::IdProposal), "Hidden3");
+        return warning.Press(1);
+    });
+    EXPECT_TRUE(third->EditProperties());
+    EXPECT_EQ(script.Shown(), (std::vector<int>{53, 63}));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(*third->GetName(), "Hidden3");
+}
+
 } // namespace

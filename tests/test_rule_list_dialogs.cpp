@@ -344,6 +344,30 @@ TEST_F(RuleDialogTest, APixelWidthAbove100MustComeDownAndStaysInPixels)
     EXPECT_EQ(rule->GetWidthUnit(), wuPixels);
 }
 
+TEST_F(RuleDialogTest, APixelWidthDoesNotBecomeTheDefaultPercent)
+{
+    TAppData::Set(sidRuleLength, 50);
+    Set({2, 80, wuPixels, 4, rsEngraved});
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& dialog) {
+        dialog.SetControlText(THRPropertiesDlg::IdThickness, "4");
+        dialog.SetControlText(THRPropertiesDlg::IdLength, "90");
+        return dialog.Press(1);
+    });
+    EXPECT_TRUE(rule->EditProperties());
+    EXPECT_TRUE((Values() == TRuleValues{4, 90, wuPixels, 4, rsEngraved}));
+    // The other values become the defaults; the width does not, as new
+    // rules are made in percent.
+    EXPECT_EQ(TAppData::Get(sidRuleThickness), 4);
+    EXPECT_EQ(TAppData::Get(sidRuleLength), 50);
+
+    // In percent it does.
+    rule->SetWidthUnit(wuPercent);
+    script.ThenPress(1);
+    EXPECT_TRUE(rule->EditProperties());
+    EXPECT_EQ(TAppData::Get(sidRuleLength), 90);
+}
+
 TEST_F(RuleDialogTest, CancelAndClosingWriteNothing)
 {
     Set({3, 50, wuPercent, 4, rsEngraved});

@@ -269,10 +269,15 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
     if (deleted)
         DeleteSelection();
 
+    // Overtype replaces one character after the caret, never a selection
+    // (typed over, it is gone already and the character stands in its place),
+    // nor the byte that holds an inline element or a line break: the element
+    // would stay on it and the letter would never be written.
     bool inserted = false;
-    if (IsOvertype() && fCaret < GetLength() - 2) {
-        // The record stays as it was: format, link and inline element; what
-        // is typed is no part of a kept reference.
+    if (IsOvertype() && !deleted && fCaret < GetLength() - 2 &&
+        fCharData[std::size_t(fCaret)].fObject == nullptr) {
+        // The record stays as it was: format and link; what is typed is no
+        // part of a kept reference.
         fText[std::size_t(fCaret)] = c;
         fCharData[std::size_t(fCaret)].fVerbatim = false;
     } else {
