@@ -1,11 +1,14 @@
 #include "document/TBackgroundPicture.h"
 
 #include "document/TURL.h"
+#include "document/TViewServices.h"
 #include "platform/Group42Image.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/TNewFile.h"
 #include "platform/TPixelImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,21 +18,12 @@
 namespace
 {
 
-// Opens a regular file for reading without waiting on it (a pipe or a device
-// put in the picture's place must not hang the program); -1 for anything else.
-int OpenRegularFile(const std::string& path)
+// Opens a regular file named by a full path for reading without waiting on
+// it (a pipe or a device put in the picture's place must not hang the
+// program); -1 for anything else.
+int OpenPictureFile(const std::string& path, TLinkRule links = TLinkRule::Follow)
 {
-    if (!IsAbsolutePath(path))
-        return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return IsAbsolutePath(path) ? OpenRegularFile(path, links) : -1;
 }
 
 ssize_t ReadSome(int fd, unsigned char* buffer, std::size_t count)
@@ -41,11 +35,27 @@ ssize_t ReadSome(int fd, unsigned char* buffer, std::size_t count)
     return got;
 }
 
+bool ReadFull(int fd, unsigned char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, buffer + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Group42Image> TBackgroundPicture::Read(const std::string& path, bool& opened)
 {
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenPictureFile(path);
     opened = fd >= 0;
     if (!opened)
         return nullptr;
@@ -58,6 +68,20 @@ std::unique_ptr<Group42Image> TBackgroundPicture::Read(const std::string& path, 
         picture->ReadImage(buffer, unsigned(got));
     }
     ::close(fd);
+    return picture;
+}
+
+std::unique_ptr<Group42Image> TBackgroundPicture::Load(const std::string& path, TViewServices* view)
+{
+    if (view != nullptr)
+        view->ShowWaitCursor();
+    bool opened = false;
+    std::unique_ptr<Group42Image> picture = Read(path, opened);
+    if (picture != nullptr && !(picture->IsValid() && picture->IsInfoValid() &&
+                                picture->GetWidth() != 0 && picture->GetHeight() != 0))
+        picture.reset();
+    if (view != nullptr)
+        view->ShowArrowCursor();
     return picture;
 }
 
@@ -113,7 +137,7 @@ TBackgroundPicture::TCopyResult TBackgroundPicture::CopyIfAbsent(const std::stri
 {
     if (NameTaken(target))
         return TCopyResult::Exists;
-    const int in = OpenRegularFile(source);
+    const int in = OpenPictureFile(source);
     if (in < 0)
         return TCopyResult::Failed;
     TNewFile out(target);
@@ -141,4 +165,37 @@ bool TBackgroundPicture::WriteAsGif(Group42Image& picture, const std::string& ta
         return true;
     picture.SetType(type);
     return false;
+}
+
+bool TBackgroundPicture::HoldsSameFile(const std::string& source, const std::string& target)
+{
+    struct stat s, t;
+    if (::stat(source.c_str(), &s) != 0 || ::lstat(target.c_str(), &t) != 0)
+        return false;
+    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino)
+        return true;
+    if (!S_ISREG(t.st_mode) || s.st_size != t.st_size)
+        return false;
+    const int a = OpenPictureFile(source);
+    if (a < 0)
+        return false;
+    const int b = OpenPictureFile(target, TLinkRule::Refuse);
+    if (b < 0) {
+        ::close(a);
+        return false;
+    }
+    bool same = true;
+    unsigned char x[16384], y[16384];
+    while (same) {
+        std::size_t gotX = 0, gotY = 0;
+        if (!ReadFull(a, x, sizeof x, gotX) || !ReadFull(b, y, sizeof y, gotY) || gotX != gotY)
+            same = false;
+        else if (gotX == 0)
+            break;
+        else
+            same = std::equal(x, x + gotX, y);
+    }
+    ::close(a);
+    ::close(b);
+    return same;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class Group42Image;
+class TViewServices;
 class TURL;
 struct TPixelImage;
 
@@ -29,6 +30,10 @@ class TBackgroundPicture
     // block the program). Null when it was not; the picture may be invalid or
     // incomplete otherwise.
     static std::unique_ptr<Group42Image> Read(const std::string& path, bool& opened);
+    // The picture of the file at path when it could be opened and read as a
+    // picture with a size; null otherwise. view (may be null) shows the wait
+    // cursor meanwhile.
+    static std::unique_ptr<Group42Image> Load(const std::string& path, TViewServices* view);
 
     // The bitmap the pieces tile: the picture, its transparent parts in the
     // page colour (0xAARRGGBB, opaque everywhere). Asks the picture for its
@@ -63,6 +68,10 @@ class TBackgroundPicture
     // renamed over target, so a link of that name is replaced, never written
     // through. On failure the picture keeps its type and false is answered.
     static bool WriteAsGif(Group42Image& picture, const std::string& target);
+
+    // True when the file already at target is the source itself or a regular
+    // file (not a link) holding the same bytes: the picture is already there.
+    static bool HoldsSameFile(const std::string& source, const std::string& target);
 
     // Something (a file, a folder, a link, even a dangling one) has that name.
     static bool NameTaken(const std::string& path);

@@ -614,21 +614,8 @@ void TStorageObjectMain::CmBlinkColor()
 
 bool TStorageObjectMain::LoadBackgroundImage(const char* path)
 {
-    if (fView != nullptr)
-        fView->ShowWaitCursor();
-    bool opened = false;
-    std::unique_ptr<Group42Image> picture =
-        TBackgroundPicture::Read(path != nullptr ? path : "", opened);
-    if (opened)
-        fBackgroundImage = std::move(picture);
-    const bool loaded = fBackgroundImage != nullptr && fBackgroundImage->IsValid() &&
-                        fBackgroundImage->IsInfoValid() && fBackgroundImage->GetWidth() != 0 &&
-                        fBackgroundImage->GetHeight() != 0;
-    if (!loaded)
-        fBackgroundImage.reset();
-    if (fView != nullptr)
-        fView->ShowArrowCursor();
-    return loaded;
+    fBackgroundImage = TBackgroundPicture::Load(path != nullptr ? path : "", fView);
+    return fBackgroundImage != nullptr;
 }
 
 void TStorageObjectMain::BuildBackground()
