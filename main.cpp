@@ -4,7 +4,7 @@
 // dialogs, the elements' context menus and the resize tracker, the generation
 // of linked pages, then the entry function.
 #include "dialogs/ElementDialogRuns.h"
-#include "dialogs/ImageSheetRun.h"
+#include "dialogs/ImageSheetRuns.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TLinkedPage.h"

@@ -1,7 +1,7 @@
 #include "dialogs/ImagePropertiesSheet.h"
 
 #include "dialogs/DialogParent.h"
-#include "dialogs/ImageSheetRun.h"
+#include "dialogs/ImageSheetRuns.h"
 #include "dialogs/TImageLayoutDlg.h"
 #include "dialogs/TImageNameDlg.h"
 #include "document/TStorageObjectImage.h"

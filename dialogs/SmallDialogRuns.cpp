@@ -1,6 +1,6 @@
 #include "dialogs/SmallDialogRuns.h"
 
-#include "dialogs/ColorDialogCall.h"
+#include "dialogs/ColorDialogRuns.h"
 #include "dialogs/DialogParent.h"
 #include "dialogs/TBAInsertDlg.h"
 #include "dialogs/TCurrentURLDlg.h"

@@ -4,7 +4,7 @@
 // selected child; format commands do nothing here but call one operation of it.
 #include "shell/kvadWindowView.h"
 
-#include "dialogs/ImageSheetRun.h"
+#include "dialogs/ImageSheetRuns.h"
 #include "dialogs/PageDialogRuns.h"
 #include "document/TAppServices.h"
 #include "document/TSOLayout.h"

@@ -8,7 +8,7 @@
 #include "support/TScriptedFileDialog.h"
 
 #include "dialogs/ElementDialogRuns.h"
-#include "dialogs/ImageSheetRun.h"
+#include "dialogs/ImageSheetRuns.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/TDialog.h"
 #include "dialogs/TImageNameDlg.h"

@@ -7,7 +7,7 @@
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/ImagePropertiesSheet.h"
-#include "dialogs/ImageSheetRun.h"
+#include "dialogs/ImageSheetRuns.h"
 #include "dialogs/TImageLayoutDlg.h"
 #include "dialogs/TImageNameDlg.h"
 #include "dialogs/TPropertyTab.h"

@@ -4,7 +4,7 @@
 // the colour commands through a scripted colour dialog; the background picture
 // loaded, rebuilt, and copied or converted beside the saved page, with the
 // failure, remote, non-regular and symbolic-link cases.
-#include "dialogs/ColorDialogCall.h"
+#include "dialogs/ColorDialogRuns.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"

@@ -5,7 +5,7 @@
 // cancelling a move, the delete road and an element's delete request, drops
 // that empty a list, the insert commands with their settings, undelete, and
 // the enablers that grey and check menu items and tool buttons.
-#include "dialogs/ColorDialogCall.h"
+#include "dialogs/ColorDialogRuns.h"
 #include "dialogs/TBAInsertDlg.h"
 #include "document/TAppServices.h"
 #include "document/TScroller.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ColorDialogCall.h"
+#include "dialogs/ColorDialogRuns.h"
 
 #include "dialogs/DialogParent.h"
 #include "dialogs/TDialogControls.h"
