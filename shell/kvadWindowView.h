@@ -19,11 +19,13 @@
 #include "platform/TSpellEngine.h"
 #include "platform/Types.h"
 #include "shell/TCommandTarget.h"
+#include "shell/TViewSearch.h"
 
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TSaveFile;
@@ -267,61 +269,43 @@ class kvadWindowView : public TCommandTarget, public TViewServices
   public:
     // ---- End of outside programs and web publishing ----
 
-    // ---- Find, replace and spelling session (kvadWindowViewSearch.cpp) ----
-    // The view only drives: the search, the replacements and the word walk
-    // are the page root's. At most one of the Find and Replace dialogs is
-    // open, and neither while a spelling session runs; the session lives
-    // entirely inside CmEditSpelling.
-
+    // ---- Find, replace and spelling session (TViewSearch) ----
     // Find (24351) and Replace (24352) open their modeless dialog unless one
     // is open; Find Next (24353) takes the Find dialog's data from its
     // controls and searches as its Find Next button does; Spelling (19114)
     // runs the modal spelling check over the page.
-    void CmEditFind();
-    void CmEditReplace();
-    void CmEditFindNext();
-    void CmEditSpelling();
-    bool CeEditFind() const;
-    bool CeEditFindNext() const { return fFindDialog != nullptr; }
+    void CmEditFind() { fSearch->CmEditFind(); }
+    void CmEditReplace() { fSearch->CmEditReplace(); }
+    void CmEditFindNext() { fSearch->CmEditFindNext(); }
+    void CmEditSpelling() { fSearch->CmEditSpelling(); }
+    bool CeEditFind() const { return fSearch->CeEditFind(); }
+    bool CeEditFindNext() const { return fSearch->CeEditFindNext(); }
     // The four commands as a part of the command table: true when id is
     // one of them (carried out / decided).
-    bool ProcessSearchCommand(int id);
-    bool SearchCommandEnable(TCommandEnabler& enabler);
-
+    bool ProcessSearchCommand(int id) { return fSearch->ProcessSearchCommand(id); }
+    bool SearchCommandEnable(TCommandEnabler& enabler)
+    {
+        return fSearch->SearchCommandEnable(enabler);
+    }
     // The "commdlg_FindReplace" message of the open dialog with its record;
     // answers 0.
-    long EvFindMsg(const TFindReplaceDialog::TData& record);
+    long EvFindMsg(const TFindReplaceDialog::TData& record) { return fSearch->EvFindMsg(record); }
     // The view's window procedure for the messages that the toolkit does not
     // carry: while a spelling session runs, the engine's message is answered
-    // here; every other message goes to the platform's procedure.
-    long WindowProc(unsigned message);
+    // there; every other message goes to the platform's procedure.
+    long WindowProc(unsigned message) { return fSearch->WindowProc(message); }
     // The platform's procedure; by default it answers 0 and does nothing.
-    using TDefaultWindowProc = std::function<long(unsigned message)>;
-    TDefaultWindowProc SetDefaultWindowProc(TDefaultWindowProc proc);
-
-    TFindReplaceDialog* GetFindDialog() { return fFindDialog.get(); }
-    TFindReplaceDialog* GetReplaceDialog() { return fReplaceDialog.get(); }
-    bool IsSpellSessionRunning() const { return fSpellRequest != nullptr; }
+    using TDefaultWindowProc = TViewSearch::TDefaultWindowProc;
+    TDefaultWindowProc SetDefaultWindowProc(TDefaultWindowProc proc)
+    {
+        return fSearch->SetDefaultWindowProc(std::move(proc));
+    }
+    TFindReplaceDialog* GetFindDialog() { return fSearch->GetFindDialog(); }
+    TFindReplaceDialog* GetReplaceDialog() { return fSearch->GetReplaceDialog(); }
+    bool IsSpellSessionRunning() const { return fSearch->IsSpellSessionRunning(); }
 
   private:
-    // The search text of data: fLastSearch follows it (SearchHitFlag cleared
-    // when it changes), and with FR_WHOLEWORD it gains a blank on each side.
-    std::string PrepareSearch(const TFindReplaceDialog::TData& data);
-    // The end-of-page message: hitString when SearchHitFlag is set (which is
-    // then cleared), else missString.
-    void ShowSearchEnd(int hitString, int missString);
-    void ShowSearchMessage(int stringId);
-    // The answer to the spelling engine's message.
-    long SpellEngineMessage();
-    // The page root's next word into the request's word buffer.
-    bool NextWordIntoRequest();
-
-    TFindReplaceDialog::TData fFindData;
-    TFindReplaceDialog::TData fReplaceData;
-    std::unique_ptr<TFindReplaceDialog> fFindDialog;
-    std::unique_ptr<TFindReplaceDialog> fReplaceDialog;
-    SpellRequest* fSpellRequest = nullptr; // owned by the running Spelling command
-    TDefaultWindowProc fDefaultWindowProc;
+    std::unique_ptr<TViewSearch> fSearch = std::make_unique<TViewSearch>(*this);
 
   public:
     // ---- end of find, replace and spelling session ----
@@ -336,7 +320,6 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     int fNeedLayout = 1;
     int fFirstLayout = 1;
     int fInScrollUpdate = 0;
-    unsigned fSpellMessage = 0;
     int fDeletePending = 0;
     struct TDeferredMessage {
         std::string text;
@@ -347,7 +330,6 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
     std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
-    std::string fLastSearch;
     int fCounterCount = 0;
 
   private:

@@ -17,7 +17,7 @@ model=$(git ls-files 'settings/*' 'document/*' 'text/*' 'reader/*' | grep -E '\.
 core=$(git ls-files 'platform/*' 'resources/*' | grep -E '\.(cpp|h)$' | grep -v '^platform/qt/' || true)
 view_core=$(git ls-files 'shell/kvadWindowView*' 'shell/TDocManager.*' 'shell/TDocTemplate.*' \
     'shell/TFileDocument.*' 'shell/TPasteJar.*' 'shell/TCommandTarget.h' |
-    grep -Ev 'kvadWindowView(Search|Publish)\.cpp$' || true)
+    grep -Ev 'kvadWindowViewPublish\.cpp$' || true)
 
 status=0
 report() {

@@ -1,6 +1,8 @@
 // The view's find and replace commands, the message of the Find and Replace
 // dialogs, and the spelling session with its engine.
 
+#include "shell/TViewSearch.h"
+
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/TSpellDlg.h"
@@ -48,12 +50,16 @@ class TViewSpellWindow : public TSpellWindow
 
 } // namespace
 
-bool kvadWindowView::CeEditFind() const
+TViewSearch::TViewSearch(kvadWindowView& view) : fView(view) {}
+
+TViewSearch::~TViewSearch() = default;
+
+bool TViewSearch::CeEditFind() const
 {
     return fFindDialog == nullptr && fReplaceDialog == nullptr && fSpellRequest == nullptr;
 }
 
-bool kvadWindowView::ProcessSearchCommand(int id)
+bool TViewSearch::ProcessSearchCommand(int id)
 {
     switch (id) {
     case CM_EDITFIND:
@@ -73,7 +79,7 @@ bool kvadWindowView::ProcessSearchCommand(int id)
     }
 }
 
-bool kvadWindowView::SearchCommandEnable(TCommandEnabler& enabler)
+bool TViewSearch::SearchCommandEnable(TCommandEnabler& enabler)
 {
     switch (enabler.GetId()) {
     case CM_EDITFIND:
@@ -89,7 +95,7 @@ bool kvadWindowView::SearchCommandEnable(TCommandEnabler& enabler)
     }
 }
 
-void kvadWindowView::CmEditFind()
+void TViewSearch::CmEditFind()
 {
     if (fFindDialog || fReplaceDialog)
         return;
@@ -101,7 +107,7 @@ void kvadWindowView::CmEditFind()
     fFindDialog->Show();
 }
 
-void kvadWindowView::CmEditReplace()
+void TViewSearch::CmEditReplace()
 {
     if (fReplaceDialog || fFindDialog)
         return;
@@ -113,7 +119,7 @@ void kvadWindowView::CmEditReplace()
     fReplaceDialog->Show();
 }
 
-void kvadWindowView::CmEditFindNext()
+void TViewSearch::CmEditFindNext()
 {
     if (!fFindDialog)
         return;
@@ -123,7 +129,7 @@ void kvadWindowView::CmEditFindNext()
     EvFindMsg(fFindData);
 }
 
-std::string kvadWindowView::PrepareSearch(const TFindReplaceDialog::TData& data)
+std::string TViewSearch::PrepareSearch(const TFindReplaceDialog::TData& data)
 {
     if (!EqualsNoCase(data.FindWhat, fLastSearch)) {
         SearchHitFlag = 0;
@@ -134,13 +140,13 @@ std::string kvadWindowView::PrepareSearch(const TFindReplaceDialog::TData& data)
     return data.FindWhat;
 }
 
-void kvadWindowView::ShowSearchMessage(int stringId)
+void TViewSearch::ShowSearchMessage(int stringId)
 {
     ShowMessageBox(LoadResString(stringId), LoadResString(kProgramTitleString),
                    MB_OK | MB_ICONINFORMATION);
 }
 
-void kvadWindowView::ShowSearchEnd(int hitString, int missString)
+void TViewSearch::ShowSearchEnd(int hitString, int missString)
 {
     if (SearchHitFlag) {
         ShowSearchMessage(hitString);
@@ -150,9 +156,9 @@ void kvadWindowView::ShowSearchEnd(int hitString, int missString)
     }
 }
 
-long kvadWindowView::EvFindMsg(const TFindReplaceDialog::TData& record)
+long TViewSearch::EvFindMsg(const TFindReplaceDialog::TData& record)
 {
-    TStorageObjectMain* root = GetRoot();
+    TStorageObjectMain* root = fView.GetRoot();
     if (fFindDialog) {
         fFindDialog->UpdateData(record);
         if (fFindData.Flags & FR_DIALOGTERM) {
@@ -205,23 +211,23 @@ long kvadWindowView::EvFindMsg(const TFindReplaceDialog::TData& record)
     return 0;
 }
 
-kvadWindowView::TDefaultWindowProc kvadWindowView::SetDefaultWindowProc(TDefaultWindowProc proc)
+TViewSearch::TDefaultWindowProc TViewSearch::SetDefaultWindowProc(TDefaultWindowProc proc)
 {
     TDefaultWindowProc old = std::move(fDefaultWindowProc);
     fDefaultWindowProc = std::move(proc);
     return old;
 }
 
-long kvadWindowView::WindowProc(unsigned message)
+long TViewSearch::WindowProc(unsigned message)
 {
     if (fSpellMessage != 0 && message == fSpellMessage && fSpellRequest != nullptr)
         return SpellEngineMessage();
     return fDefaultWindowProc ? fDefaultWindowProc(message) : 0;
 }
 
-bool kvadWindowView::NextWordIntoRequest()
+bool TViewSearch::NextWordIntoRequest()
 {
-    TStorageObjectMain* root = GetRoot();
+    TStorageObjectMain* root = fView.GetRoot();
     std::string word;
     const bool found = root != nullptr && root->NextWord(word);
     if (found) {
@@ -233,12 +239,12 @@ bool kvadWindowView::NextWordIntoRequest()
     return found;
 }
 
-long kvadWindowView::SpellEngineMessage()
+long TViewSearch::SpellEngineMessage()
 {
     SpellRequest& request = *fSpellRequest;
     if (request.fFlags & SC_DONOTHING)
         return 0;
-    TStorageObjectMain* root = GetRoot();
+    TStorageObjectMain* root = fView.GetRoot();
     const std::string word = BufferText(request.fWord, request.fWordSize);
     const std::string replacement = BufferText(request.fReplacement, request.fReplacementSize);
     const bool both = !word.empty() && !replacement.empty();
@@ -260,7 +266,7 @@ long kvadWindowView::SpellEngineMessage()
     return SpellWordFlag;
 }
 
-void kvadWindowView::CmEditSpelling()
+void TViewSearch::CmEditSpelling()
 {
     if (fSpellRequest != nullptr)
         return;
@@ -274,14 +280,14 @@ void kvadWindowView::CmEditSpelling()
     fSpellMessage = SCEngineInit();
     std::vector<char> wordBuffer(kSpellBufferSize, 0);
     std::vector<char> replacementBuffer(kSpellBufferSize, 0);
-    TViewSpellWindow window(*this);
+    TViewSpellWindow window(fView);
     auto request = std::make_unique<SpellRequest>();
     request->fWindow = &window;
     request->fWord = wordBuffer.data();
     request->fReplacement = replacementBuffer.data();
     fSpellRequest = request.get();
 
-    TStorageObjectMain* root = GetRoot();
+    TStorageObjectMain* root = fView.GetRoot();
     const bool ready = SCEngineGetLastError() == 0;
     if (ready && root != nullptr) {
         if (!root->GetChildren().empty())
