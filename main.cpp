@@ -7,7 +7,6 @@
 #include "dialogs/ImageSheetRuns.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/SmallDialogRuns.h"
-#include "document/TLinkedPage.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtFileDialog.h"
@@ -17,6 +16,7 @@
 #include "shell/EntryFunction.h"
 #include "shell/TQtContextMenu.h"
 #include "shell/TQtResizeSource.h"
+#include "view/TLinkedPage.h"
 
 #include <QApplication>
 

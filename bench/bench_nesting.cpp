@@ -18,9 +18,9 @@
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "reader/Parse.h"
-#include "shell/kvadWindowView.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,7 @@
 
 #include "document/TStorageObjectMain.h"
 #include "reader/Parse.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <benchmark/benchmark.h>
 

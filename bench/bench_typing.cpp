@@ -13,8 +13,8 @@
 #include "TBenchWindow.h"
 
 #include "document/TStorageObjectMain.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 #include "document/TStorageObjectInput.h"
 #include "document/TViewWindow.h"
 #include "platform/qt/QtConvert.h"
-#include "shell/TCommandTarget.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMainFrame.h"
-#include "shell/kvadWindowView.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <QAction>
 #include <QMenu>

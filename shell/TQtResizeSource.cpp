@@ -3,7 +3,7 @@
 #include "document/TViewWindow.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeys.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "shell/TViewSearch.h"
 
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include "dialogs/TSpellDlg.h"
 #include "document/TAppServices.h"

@@ -13,16 +13,16 @@
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TDocTemplate.h"
-#include "shell/TFileDocument.h"
-#include "shell/TFileDrop.h"
-#include "shell/TPasteJar.h"
 #include "shell/TToolTip.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/TDocTemplate.h"
+#include "view/TFileDocument.h"
+#include "view/TFileDrop.h"
+#include "view/TPasteJar.h"
+#include "view/kvadWindowView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,9 +10,9 @@
 // opens files dropped on the main window.
 
 #include "document/TAppServices.h"
-#include "shell/TCommandTarget.h"
-#include "shell/TDocManager.h"
-#include "shell/TPasteJar.h"
+#include "view/TCommandTarget.h"
+#include "view/TDocManager.h"
+#include "view/TPasteJar.h"
 
 #include <memory>
 #include <string>

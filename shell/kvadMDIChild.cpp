@@ -3,12 +3,12 @@
 #include "resources/TAcceleratorResource.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
-#include "shell/TDocManager.h"
-#include "shell/TFileDocument.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/TDocManager.h"
+#include "view/TFileDocument.h"
+#include "view/kvadWindowView.h"
 
 #include <QCloseEvent>
 #include <QFile>

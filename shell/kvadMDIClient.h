@@ -4,7 +4,7 @@
 // windows, and close them all (every page is asked first, and one that
 // refuses keeps them all open).
 
-#include "shell/TCommandTarget.h"
+#include "view/TCommandTarget.h"
 
 #include <QMdiArea>
 

@@ -12,14 +12,14 @@
 #include "resources/TMenuResource.h"
 #include "resources/TStringTable.h"
 #include "settings/TAppData.h"
-#include "shell/TFileDrop.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadTipStatusBar.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/TFileDrop.h"
+#include "view/kvadWindowView.h"
 
 #include <QAction>
 #include <QApplication>

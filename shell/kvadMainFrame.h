@@ -7,7 +7,7 @@
 // enablers give, runs the keyboard side of help mode, takes dropped files
 // and stores its placement into the settings when it closes.
 
-#include "shell/TCommandTarget.h"
+#include "view/TCommandTarget.h"
 
 #include <QMainWindow>
 

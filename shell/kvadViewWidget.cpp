@@ -4,7 +4,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/TQtDC.h"
 #include "resources/VirtualKeys.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QCloseEvent>
 #include <QColor>

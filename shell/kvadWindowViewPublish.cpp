@@ -2,7 +2,7 @@
 // of the outside publishing library, loaded for each command and unloaded
 // before the command ends. The view keeps one fact of its own in the account
 // file of the page's folder: whether the site has been published.
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TViewWindow.h"

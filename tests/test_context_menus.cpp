@@ -14,14 +14,14 @@
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TCommandTarget.h"
 #include "shell/TQtContextMenu.h"
 #include "shell/TQtResizeSource.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TMemoryClipboard.h"
 #include "text/TStorageObjectText.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <QAction>
 #include <QApplication>

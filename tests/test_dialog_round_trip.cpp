@@ -21,8 +21,8 @@
 #include "document/TURL.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 // happens when a page's window really closes.
 #include "platform/TTextStream.h"
 #include "settings/TAppData.h"
-#include "shell/TDocManager.h"
-#include "shell/TDocTemplate.h"
-#include "shell/TFileDocument.h"
 #include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
+#include "view/TDocManager.h"
+#include "view/TDocTemplate.h"
+#include "view/TFileDocument.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "support/PageMutations.h"
 #include "support/TReadPage.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,8 +5,8 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "platform/MessageBox.h"
-#include "shell/kvadWindowView.h"
 #include "support/TTestDC.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -17,8 +17,8 @@
 #include "platform/TFileDialog.h"
 #include "platform/THelpEngine.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QApplication>
 #include <QLineEdit>

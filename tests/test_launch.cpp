@@ -10,10 +10,10 @@
 #include "platform/TTextStream.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
-#include "shell/TCommandTarget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TRecordedBoxes.h"
 #include "support/TestFiles.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

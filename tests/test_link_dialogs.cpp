@@ -20,7 +20,7 @@
 #include "resources/LinkDialogTemplates.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,6 @@
 // Saving a page carries the pages and templates it links to into its folder:
 // the files generated and their bytes, the links re-pointed, the links left
 // alone, cycles, and names already taken in the folder.
-#include "document/TLinkedPage.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "platform/MessageBox.h"
@@ -11,7 +10,8 @@
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/TLinkedPage.h"
+#include "view/kvadWindowView.h"
 
 #include <QTest>
 

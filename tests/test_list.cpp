@@ -14,10 +14,10 @@
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 #include "platform/qt/QtConvert.h"
 #include "resources/CommandIds.h"
 #include "resources/PageDialogTemplates.h"
-#include "shell/TCommandTarget.h"
-#include "shell/kvadWindowView.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

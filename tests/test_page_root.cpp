@@ -14,11 +14,11 @@
 #include "platform/MessageBox.h"
 #include "platform/TTextStream.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TTestDC.h"
 #include "support/TestFiles.h"
+#include "view/kvadWindowView.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
 #include "settings/TAppData.h"
-#include "shell/TPasteJar.h"
-#include "shell/kvadWindowView.h"
 #include "support/TMemoryClipboard.h"
 #include "text/TStorageObjectText.h"
+#include "view/TPasteJar.h"
+#include "view/kvadWindowView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -9,18 +9,18 @@
 #include "platform/TProfile.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
-#include "shell/TCommandTarget.h"
-#include "shell/TDocManager.h"
-#include "shell/TDocTemplate.h"
-#include "shell/TFileDocument.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TRecordedBoxes.h"
+#include "view/TCommandTarget.h"
+#include "view/TDocManager.h"
+#include "view/TDocTemplate.h"
+#include "view/TFileDocument.h"
+#include "view/kvadWindowView.h"
 
 #include <QTest>
 

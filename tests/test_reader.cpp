@@ -8,11 +8,11 @@
 #include "reader/Parse.h"
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "support/PageMutations.h"
 #include "support/TReadPage.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // (second save), so that they can be read, diffed or shown in a browser.
 #include "platform/TTextStream.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "support/TRecordedBoxes.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "platform/MessageBox.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

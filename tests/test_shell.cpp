@@ -15,9 +15,6 @@
 #include "resources/TAcceleratorResource.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/TDocTemplate.h"
-#include "shell/TFileDocument.h"
-#include "shell/TFileDrop.h"
 #include "shell/TTipControlBar.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadMDIChild.h"
@@ -25,9 +22,12 @@
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadTipStatusBar.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TStorageObjectText.h"
+#include "view/TDocTemplate.h"
+#include "view/TFileDocument.h"
+#include "view/TFileDrop.h"
+#include "view/kvadWindowView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

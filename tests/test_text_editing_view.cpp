@@ -10,8 +10,8 @@
 #include "settings/TFontBuilder.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

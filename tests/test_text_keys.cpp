@@ -12,10 +12,10 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TPasteJar.h"
 #include "shell/kvadApp.h"
 #include "support/TMemoryClipboard.h"
 #include "support/TTextEditFixture.h"
+#include "view/TPasteJar.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "document/TStorageObjectMain.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "text/TMOText.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

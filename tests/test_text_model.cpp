@@ -5,8 +5,8 @@
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "support/TTextEditFixture.h"
 #include "text/TMOText.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QImage>
 #include <QTest>

@@ -12,11 +12,11 @@
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TCommandTarget.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TElementTestTree.h"
 #include "text/TStorageObjectText.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <QColor>
 #include <QImage>

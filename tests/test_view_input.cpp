@@ -24,13 +24,13 @@
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/TCommandTarget.h"
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "support/TScriptedDialogs.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/TCommandTarget.h"
+#include "view/kvadWindowView.h"
 
 #include <QApplication>
 #include <QClipboard>

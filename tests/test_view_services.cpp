@@ -9,7 +9,7 @@
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <QColor>
 #include <QImage>

@@ -14,8 +14,8 @@
 #include "shell/kvadMDIClient.h"
 #include "shell/kvadMainFrame.h"
 #include "shell/kvadViewWidget.h"
-#include "shell/kvadWindowView.h"
 #include "text/TStorageObjectText.h"
+#include "view/kvadWindowView.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # Fails when a file includes what its layer may not see. The model
 # (settings/, document/, text/, reader/) includes no Qt header and nothing of
-# platform/qt/, shell/ or dialogs/: it knows its host only through the
+# platform/qt/, view/, shell/ or dialogs/: it knows its host only through the
 # interfaces it declares itself. The Qt-free core (platform/ outside
-# platform/qt/, resources/, and the core of the editing view and the document
-# manager in shell/) includes no Qt header and nothing of platform/qt/.
+# platform/qt/, resources/, and view/, the core of the editing view and the
+# document manager) includes no Qt header and nothing of platform/qt/.
 # The build compiles both without Qt's headers as well; this check names the
 # line at fault and also sees headers that no source of the core includes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 qt='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|platform/qt/[^>"]*)[>"]'
-above='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(shell|dialogs)/'
+above='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(view|shell|dialogs)/'
 
 model=$(git ls-files 'settings/*' 'document/*' 'text/*' 'reader/*' | grep -E '\.(cpp|h)$' || true)
 core=$(git ls-files 'platform/*' 'resources/*' | grep -E '\.(cpp|h)$' | grep -v '^platform/qt/' || true)
-view_core=$(git ls-files 'shell/kvadWindowView*' 'shell/TDocManager.*' 'shell/TDocTemplate.*' \
-    'shell/TFileDocument.*' 'shell/TPasteJar.*' 'shell/TCommandTarget.h' |
-    grep -Ev 'kvadWindowViewPublish\.cpp$' || true)
+view_core=$(git ls-files 'view/*' | grep -E '\.(cpp|h)$' || true)
 
 status=0
 report() {
@@ -30,7 +28,7 @@ report() {
     fi
 }
 report "a model file includes a Qt header" "$(grep -nHE "$qt" $model || true)"
-report "a model file includes a file of shell/ or dialogs/" "$(grep -nHE "$above" $model || true)"
+report "a model file includes a file of view/, shell/ or dialogs/" "$(grep -nHE "$above" $model || true)"
 report "a file of the Qt-free core includes a Qt header" "$(grep -nHE "$qt" $core $view_core || true)"
 if [ "$status" = 0 ]; then
     echo "check-layers: every layer includes only what it may"

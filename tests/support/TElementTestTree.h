@@ -9,7 +9,7 @@
 #include "document/TSOLayout.h"
 #include "document/TScroller.h"
 #include "document/TViewWindow.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "shell/TDocManager.h"
+#include "view/TDocManager.h"
 
 #include "platform/Strings.h"
 #include "settings/TAppData.h"
-#include "shell/TDocTemplate.h"
-#include "shell/TFileDocument.h"
-#include "shell/kvadWindowView.h"
+#include "view/TDocTemplate.h"
+#include "view/TFileDocument.h"
+#include "view/kvadWindowView.h"
 
 #include <algorithm>
 #include <utility>

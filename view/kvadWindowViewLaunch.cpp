@@ -1,7 +1,7 @@
 // The view's commands that hand the page to programs outside the editor: the
 // browser, the text editor, printing by way of the browser, and the text-only
 // copy of the page.
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TStorageObjectMain.h"

@@ -1,8 +1,8 @@
-#include "shell/TFileDocument.h"
+#include "view/TFileDocument.h"
 
 #include "platform/Paths.h"
 #include "platform/TTextStream.h"
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "shell/TPasteJar.h"
+#include "view/TPasteJar.h"
 
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"

@@ -1,4 +1,4 @@
-#include "document/TLinkedPage.h"
+#include "view/TLinkedPage.h"
 
 #include "document/TBackgroundPicture.h"
 #include "document/TStorageObjectMain.h"

@@ -18,8 +18,8 @@
 #include "document/TViewServices.h"
 #include "platform/TSpellEngine.h"
 #include "platform/Types.h"
-#include "shell/TCommandTarget.h"
 #include "shell/TViewSearch.h"
+#include "view/TCommandTarget.h"
 
 #include <functional>
 #include <iosfwd>

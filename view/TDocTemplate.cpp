@@ -1,9 +1,9 @@
-#include "shell/TDocTemplate.h"
+#include "view/TDocTemplate.h"
 
 #include "platform/Paths.h"
 #include "platform/Strings.h"
-#include "shell/TFileDocument.h"
-#include "shell/kvadWindowView.h"
+#include "view/TFileDocument.h"
+#include "view/kvadWindowView.h"
 
 #include <utility>
 

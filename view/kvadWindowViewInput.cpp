@@ -2,7 +2,7 @@
 // to the page's elements, and the view's command table (its handlers and
 // enablers). The selected element is the page root's active container's
 // selected child; format commands do nothing here but call one operation of it.
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include "dialogs/ImageSheetRuns.h"
 #include "dialogs/PageDialogRuns.h"

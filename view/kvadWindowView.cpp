@@ -1,4 +1,4 @@
-#include "shell/kvadWindowView.h"
+#include "view/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TAppServices.h"
