@@ -1,6 +1,7 @@
 #include "dialogs/ElementDialogRuns.h"
 
 #include "dialogs/DialogParent.h"
+#include "dialogs/TDialogsForElements.h"
 #include "dialogs/TFormSetupDlg.h"
 #include "dialogs/THRPropertiesDlg.h"
 #include "dialogs/TListDlgmy.h"
@@ -72,8 +73,5 @@ int RunFieldDialog(int dialogId, TViewServices* view, TStorageObjectInput& field
 
 void InstallElementDialogs()
 {
-    TStorageObjectHR::SetPropertiesDialogRunner(RunRulePropertiesDialog);
-    TStorageObjectList::SetPropertiesDialogRunner(RunListPropertiesDialog);
-    TStorageObjectForm::SetPropertiesDialogRunner(RunFormPropertiesDialog);
-    TStorageObjectInput::SetFieldDialogRunner(RunFieldDialog);
+    TDialogsForElements::Enable(TDialogsForElements::kElementDialogs);
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParent.h"
 #include "dialogs/ImageSheetRuns.h"
+#include "dialogs/TDialogsForElements.h"
 #include "dialogs/TImageLayoutDlg.h"
 #include "dialogs/TImageNameDlg.h"
 #include "document/TStorageObjectImage.h"
@@ -41,5 +42,5 @@ int RunImagePropertiesSheet(TStorageObjectImage& image, int firstPage)
 
 void InstallImagePropertiesSheet()
 {
-    TStorageObjectImage::SetSheetRunner(RunImagePropertiesSheet);
+    TDialogsForElements::Enable(TDialogsForElements::kImageSheet);
 }

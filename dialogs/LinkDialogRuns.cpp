@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParent.h"
 #include "dialogs/TAnchor2Dlg.h"
+#include "dialogs/TDialogsForElements.h"
 #include "dialogs/TLink1Dlg.h"
 #include "dialogs/TLink2Dlg.h"
 #include "dialogs/TLink3Dlg.h"
@@ -60,5 +61,5 @@ int RunLinkDialog(int dialogId, TViewServices* view, std::string& text)
 
 void InstallLinkDialogs()
 {
-    TStorageObjectAnchor::SetLinkDialogRunner(RunLinkDialog);
+    TDialogsForElements::Enable(TDialogsForElements::kLinkDialogs);
 }

@@ -3,15 +3,9 @@
 namespace
 {
 
+// Every dialog cancelled.
 class TCancelledDialogs : public TElementDialogs
 {
-  public:
-    int RunBAInsertDialog() override { return kDlgCancel; }
-    int RunDuplicateInputNameDialog(const std::string&, std::string&) override
-    {
-        return kDlgCancel;
-    }
-    bool RunColorDialog(COLORREF&, COLORREF*, const std::string&) override { return false; }
 };
 
 TElementDialogs* gInstalled = nullptr;
@@ -29,4 +23,34 @@ TElementDialogs* TElementDialogs::Install(TElementDialogs* dialogs)
     TElementDialogs* before = gInstalled;
     gInstalled = dialogs;
     return before;
+}
+
+int TElementDialogs::RunRulePropertiesDialog(TViewServices*, TStorageObjectHR*)
+{
+    return kDlgCancel;
+}
+
+int TElementDialogs::RunListPropertiesDialog(TViewServices*, TStorageObjectList*)
+{
+    return kDlgCancel;
+}
+
+int TElementDialogs::RunFormPropertiesDialog(TViewServices*, TStorageObjectForm&)
+{
+    return kDlgCancel;
+}
+
+int TElementDialogs::RunFieldDialog(int, TViewServices*, TStorageObjectInput&)
+{
+    return kDlgCancel;
+}
+
+int TElementDialogs::RunLinkDialog(int, TViewServices*, std::string&)
+{
+    return kDlgCancel;
+}
+
+int TElementDialogs::RunImagePropertiesSheet(TStorageObjectImage&, int)
+{
+    return kDlgCancel;
 }

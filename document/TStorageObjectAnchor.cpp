@@ -1,5 +1,6 @@
 #include "document/TStorageObjectAnchor.h"
 
+#include "document/TElementDialogs.h"
 #include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -10,12 +11,6 @@
 
 namespace
 {
-
-TStorageObjectAnchor::TLinkDialogRunner& LinkDialogRunner()
-{
-    static TStorageObjectAnchor::TLinkDialogRunner runner;
-    return runner;
-}
 
 // Only the space character counts as a blank here.
 std::string TrimBlanks(const std::string& text)
@@ -162,12 +157,6 @@ int TStorageObjectAnchor::SetSpareB(int value)
     return 1;
 }
 
-TStorageObjectAnchor::TLinkDialogRunner
-TStorageObjectAnchor::SetLinkDialogRunner(TLinkDialogRunner runner)
-{
-    return std::exchange(LinkDialogRunner(), std::move(runner));
-}
-
 int TStorageObjectAnchor::RunLinkDialog(int dialogId, std::string& text)
 {
     return RunDialog(dialogId, fView, text);
@@ -175,9 +164,5 @@ int TStorageObjectAnchor::RunLinkDialog(int dialogId, std::string& text)
 
 int TStorageObjectAnchor::RunDialog(int dialogId, TViewServices* view, std::string& text)
 {
-    // The link and target dialogs are opened here once they are part of the
-    // program; until then only an installed runner answers.
-    if (LinkDialogRunner())
-        return LinkDialogRunner()(dialogId, view, text);
-    return IDCANCEL;
+    return ElementDialogs().RunLinkDialog(dialogId, view, text);
 }

@@ -65,16 +65,8 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     int SetSpareA(int value);
     int SetSpareB(int value);
 
-    // How EditProperties runs a link or target dialog: dialogId is a
-    // TLinkDialogId, text is shown and, on OK, replaced by the dialog's
-    // result. Answers the dialog's end code (1 OK). A test installs its own;
-    // without one the dialog is not available and the answer is 2 (Cancel).
-    using TLinkDialogRunner =
-        std::function<int(int dialogId, TViewServices* view, std::string& text)>;
-    // Installs runner and returns the one it replaces.
-    static TLinkDialogRunner SetLinkDialogRunner(TLinkDialogRunner runner);
-    // Runs a link or target dialog through the installed runner (Cancel
-    // without one), for callers that make their anchor only after OK: the
+    // Runs a link or target dialog through the elements' dialogs
+    // (TElementDialogs), for callers that make their anchor only after OK: the
     // text element's link and target commands.
     static int RunDialog(int dialogId, TViewServices* view, std::string& text);
 

@@ -31,12 +31,6 @@ enum : std::size_t {
 // Room each registry table starts with.
 constexpr std::size_t kInitialTableRoom = 11;
 
-TStorageObjectForm::TPropertiesDialogRunner& DialogRunner()
-{
-    static TStorageObjectForm::TPropertiesDialogRunner runner;
-    return runner;
-}
-
 // A keyword that a generated name or value holds, the table it records in,
 // and where its number starts (counted from the start of the whole text,
 // wherever the keyword was found).
@@ -296,7 +290,7 @@ int TStorageObjectForm::RButtonDown(unsigned flags, const TPoint& p)
 
 bool TStorageObjectForm::EditProperties()
 {
-    const int answer = DialogRunner() ? DialogRunner()(fView, *this) : IDCANCEL;
+    const int answer = ElementDialogs().RunFormPropertiesDialog(fView, *this);
     if (answer != IDOK)
         return false;
     TAppData::Set(sidFormMethod, fMethod);
@@ -661,10 +655,4 @@ int TStorageObjectForm::FormatValue(std::string& buffer, int number, int kind)
         return 0;
     buffer = Format(kValueFormats[kind], number);
     return 1;
-}
-
-TStorageObjectForm::TPropertiesDialogRunner
-TStorageObjectForm::SetPropertiesDialogRunner(TPropertiesDialogRunner runner)
-{
-    return std::exchange(DialogRunner(), std::move(runner));
 }

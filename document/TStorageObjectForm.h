@@ -157,15 +157,6 @@ class TStorageObjectForm : public TSOLayout
     const TRegistry& GetNameTables() const { return fNameTables; }
     const TRegistry& GetValueTables() const { return fValueTables; }
 
-    // How EditProperties runs the form dialog (43): it edits the form's
-    // fields directly on OK and answers its end code (1 OK). The dialog code
-    // installs the runner; without one the dialog is not available and the
-    // answer is 2 (Cancel).
-    using TPropertiesDialogRunner =
-        std::function<int(TViewServices* view, TStorageObjectForm& form)>;
-    // Installs runner and returns the one it replaces.
-    static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
-
   private:
     friend class TStorageObjectInput;
 

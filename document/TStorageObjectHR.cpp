@@ -1,6 +1,7 @@
 #include "document/TStorageObjectHR.h"
 
 #include "document/TContextMenu.h"
+#include "document/TElementDialogs.h"
 #include "document/TSOLayout.h"
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
@@ -15,12 +16,6 @@
 
 namespace
 {
-
-TStorageObjectHR::TPropertiesDialogRunner& DialogRunner()
-{
-    static TStorageObjectHR::TPropertiesDialogRunner runner;
-    return runner;
-}
 
 // A device context of the view's window for measuring, or null while the
 // window cannot give one (no window, nothing laid out yet).
@@ -201,7 +196,7 @@ int TStorageObjectHR::RButtonDown(unsigned, const TPoint& p)
 bool TStorageObjectHR::EditProperties()
 {
     const int before = SizeContribution(fSize);
-    const int answer = DialogRunner() ? DialogRunner()(fView, this) : IDCANCEL;
+    const int answer = ElementDialogs().RunRulePropertiesDialog(fView, this);
     if (answer != IDOK)
         return false;
 
@@ -303,13 +298,6 @@ int TStorageObjectHR::SetSpareText(std::string* text)
     if (text != fSpareText.get())
         fSpareText.reset(text);
     return 1;
-}
-
-TStorageObjectHR::TPropertiesDialogRunner
-TStorageObjectHR::SetPropertiesDialogRunner(TPropertiesDialogRunner runner)
-{
-    std::swap(DialogRunner(), runner);
-    return runner;
 }
 
 // --- The piece ----------------------------------------------------------------------

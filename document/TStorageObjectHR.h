@@ -93,14 +93,6 @@ class TStorageObjectHR : public TStorageObject
 
     TMOHR* GetPiece();
 
-    // How EditProperties runs dialog 38 on the view and the rule: the dialog
-    // stores SIZE, WIDTH, ALIGN and shade into the rule before it closes.
-    // Answers its end code (IDOK 1). Until the dialog is installed the answer
-    // is 2 (Cancel) and the rule stays as it was.
-    using TPropertiesDialogRunner = std::function<int(TViewServices* view, TStorageObjectHR* rule)>;
-    // Installs runner and returns the one it replaces.
-    static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
-
   private:
     // Kept for the element's own record; nothing reads them.
     int fSpare = 0;

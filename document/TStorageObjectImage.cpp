@@ -3,6 +3,7 @@
 #include "document/ImageBox.h"
 #include "document/TAppServices.h"
 #include "document/TBackgroundPicture.h"
+#include "document/TElementDialogs.h"
 #include "document/TSOLayout.h"
 #include "document/TScroller.h"
 #include "document/TStorageObjectMain.h"
@@ -29,12 +30,6 @@ using namespace ImageBox;
 
 namespace
 {
-
-TStorageObjectImage::TSheetRunner& SheetRunner()
-{
-    static TStorageObjectImage::TSheetRunner runner;
-    return runner;
-}
 
 TStorageObjectImage::TMenuRunner& MenuRunner()
 {
@@ -377,7 +372,7 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
     const std::string path = *GetPath();
     const int align = fAlign, border = fBorder, vspace = fVSpace, hspace = fHSpace;
     const int width = fWidth, height = fHeight;
-    const int answer = SheetRunner() ? SheetRunner()(*this, firstPage) : IDCANCEL;
+    const int answer = ElementDialogs().RunImagePropertiesSheet(*this, firstPage);
     if (answer != IDOK)
         return answer;
     if (storeDefaults) {
@@ -404,11 +399,6 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
 bool TStorageObjectImage::EditProperties()
 {
     return RunSheet(spLayoutFirst, true) == IDOK;
-}
-
-TStorageObjectImage::TSheetRunner TStorageObjectImage::SetSheetRunner(TSheetRunner runner)
-{
-    return std::exchange(SheetRunner(), std::move(runner));
 }
 
 TStorageObjectImage::TMenuRunner TStorageObjectImage::SetMenuRunner(TMenuRunner runner)

@@ -184,11 +184,6 @@ class TStorageObjectImage : public TStorageObject, public TURL
     // The folder the SRC is made full against: the page's own folder.
     std::string BaseFolder();
 
-    // The properties sheet (its pages edit the element's fields directly on
-    // OK). Answers 1 for OK; without a runner the sheet is not available and
-    // the answer is 2 (Cancel). The dialog code installs the runner.
-    using TSheetRunner = std::function<int(TStorageObjectImage& image, int firstPage)>;
-    static TSheetRunner SetSheetRunner(TSheetRunner runner);
     // Shows the context menu at screenPoint, tracked with the right button;
     // the chosen command goes to the view window as a command. Without a
     // runner no menu is shown.

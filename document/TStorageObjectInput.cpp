@@ -1,5 +1,6 @@
 #include "document/TStorageObjectInput.h"
 
+#include "document/TElementDialogs.h"
 #include "document/TScroller.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TURL.h"
@@ -34,12 +35,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kMaxChars = 256;
 // Tab stops of a TEXTAREA's content, in characters of its fixed font.
 constexpr int kTabChars = 8;
-
-TStorageObjectInput::TFieldDialogRunner& DialogRunner()
-{
-    static TStorageObjectInput::TFieldDialogRunner runner;
-    return runner;
-}
 
 TStorageObjectInput::TMenuRunner& MenuRunner()
 {
@@ -327,7 +322,7 @@ bool TStorageObjectInput::EditProperties()
         return false;
     }
     const int sizeBefore = fSize;
-    const int answer = DialogRunner() ? DialogRunner()(dialog, fView, *this) : IDCANCEL;
+    const int answer = ElementDialogs().RunFieldDialog(dialog, fView, *this);
     // The dialog may have changed the texts in place, through pointers it
     // took when it opened.
     if (TStorageObjectForm* form = GetOwnerForm()) {
@@ -481,12 +476,6 @@ void TStorageObjectInput::SetMaxLength(int maxLength)
 void TStorageObjectInput::SetAlign(int align)
 {
     fAlign = align;
-}
-
-TStorageObjectInput::TFieldDialogRunner
-TStorageObjectInput::SetFieldDialogRunner(TFieldDialogRunner runner)
-{
-    return std::exchange(DialogRunner(), std::move(runner));
 }
 
 TStorageObjectInput::TMenuRunner TStorageObjectInput::SetMenuRunner(TMenuRunner runner)

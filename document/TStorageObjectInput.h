@@ -139,13 +139,6 @@ class TStorageObjectInput : public TSOLayout
     // The items of the field's context menu, in order.
     std::vector<TInputMenuItem> ContextMenuItems();
 
-    // How EditProperties runs a field dialog: dialogId is a TFieldDialogId;
-    // the dialog edits the field directly on OK and the runner answers its
-    // end code (1 OK). The dialog code installs the runner; without one the
-    // dialogs are not available and the answer is 2 (Cancel).
-    using TFieldDialogRunner =
-        std::function<int(int dialogId, TViewServices* view, TStorageObjectInput& field)>;
-    static TFieldDialogRunner SetFieldDialogRunner(TFieldDialogRunner runner);
     // Shows the context menu at screenPoint, tracked with the right button;
     // the chosen command goes to the view window. Without a runner no menu
     // is shown.

@@ -1,6 +1,7 @@
 #include "document/TStorageObjectList.h"
 
 #include "document/TContextMenu.h"
+#include "document/TElementDialogs.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TViewServices.h"
@@ -26,12 +27,6 @@ enum : std::size_t {
     kTopMargin = 1,
     kBottomMargin = 2,
 };
-
-TStorageObjectList::TPropertiesDialogRunner& DialogRunner()
-{
-    static TStorageObjectList::TPropertiesDialogRunner runner;
-    return runner;
-}
 
 const char* KindTag(int kind)
 {
@@ -291,7 +286,7 @@ void TStorageObjectList::CmDefinitionList()
 
 bool TStorageObjectList::EditProperties()
 {
-    const int answer = DialogRunner() ? DialogRunner()(fView, this) : IDCANCEL;
+    const int answer = ElementDialogs().RunListPropertiesDialog(fView, this);
     if (answer != IDOK)
         return false;
     // Settings 400 (bullet) and 402 (capitals) as the new-list command reads them.
@@ -393,11 +388,4 @@ void TStorageObjectList::Renumber()
             item->SetNumber(counter);
             counter = NextNumber(counter);
         }
-}
-
-TStorageObjectList::TPropertiesDialogRunner
-TStorageObjectList::SetPropertiesDialogRunner(TPropertiesDialogRunner runner)
-{
-    std::swap(DialogRunner(), runner);
-    return runner;
 }

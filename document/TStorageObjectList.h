@@ -102,15 +102,6 @@ class TStorageObjectList : public TSOLayout
     // right after a deletion that is not followed by a layout.
     void Renumber() override;
 
-    // How EditProperties runs dialog 41 on the view and the list: the dialog
-    // writes kind, TYPE, START and item kinds into the list before it closes.
-    // Answers its end code (IDOK 1). Until the dialog is installed the answer
-    // is 2 (Cancel) and the list stays as it was.
-    using TPropertiesDialogRunner =
-        std::function<int(TViewServices* view, TStorageObjectList* list)>;
-    // Installs runner and returns the one it replaces.
-    static TPropertiesDialogRunner SetPropertiesDialogRunner(TPropertiesDialogRunner runner);
-
   private:
     // The parent is a list item: a nested list, without margins.
     bool IsNested();

@@ -6,6 +6,7 @@
 #include "support/TRecordedBoxes.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TScriptedFileDialog.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRuns.h"
@@ -158,8 +159,8 @@ class DialogRoundTrip : public ::testing::Test
     void TearDown() override
     {
         fView.reset();
-        TStorageObjectHR::SetPropertiesDialogRunner(nullptr);
-        TStorageObjectList::SetPropertiesDialogRunner(nullptr);
+        TTestElementDialogs::SetRuleRunner(nullptr);
+        TTestElementDialogs::SetListRunner(nullptr);
         TAppData::ResetForTesting();
         std::error_code error;
         std::filesystem::remove_all(fFolder, error);

@@ -6,6 +6,7 @@
 #include "document/TStorageObjectEOL.h"
 #include "platform/MessageBox.h"
 #include "support/TTestDC.h"
+#include "support/TTestElementDialogs.h"
 #include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
@@ -274,13 +275,12 @@ TEST(Anchor, LeavesTheRegistryWhenItGoesWhateverItsNameBecame)
     view.SetLastTarget(second.get());
 
     // Renamed to nothing in the target dialog: still registered, by identity.
-    auto old =
-        TStorageObjectAnchor::SetLinkDialogRunner([](int, TViewServices*, std::string& text) {
-            text.clear();
-            return IDOK;
-        });
+    auto old = TTestElementDialogs::SetLinkRunner([](int, TViewServices*, std::string& text) {
+        text.clear();
+        return IDOK;
+    });
     EXPECT_TRUE(first->EditProperties());
-    TStorageObjectAnchor::SetLinkDialogRunner(old);
+    TTestElementDialogs::SetLinkRunner(old);
     EXPECT_EQ(first->GetName(), "");
 
     first.reset();
@@ -327,7 +327,7 @@ TEST(Anchor, EditPropertiesOpensTheDialogThatFitsAndTakesItsAnswer)
 
         int dialog = 0;
         std::string shown;
-        auto old = TStorageObjectAnchor::SetLinkDialogRunner(
+        auto old = TTestElementDialogs::SetLinkRunner(
             [&](int id, TViewServices* parent, std::string& text) {
                 EXPECT_EQ(parent, &view);
                 dialog = id;
@@ -336,7 +336,7 @@ TEST(Anchor, EditPropertiesOpensTheDialogThatFitsAndTakesItsAnswer)
                 return IDOK;
             });
         EXPECT_TRUE(anchor.EditProperties()) << c.what;
-        TStorageObjectAnchor::SetLinkDialogRunner(old);
+        TTestElementDialogs::SetLinkRunner(old);
         EXPECT_EQ(dialog, c.dialog) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
         if (c.dialog != ldLinkToEmail) {
@@ -351,13 +351,12 @@ TEST(Anchor, CancelledDialogChangesNothing)
     kvadWindowView view;
     TStorageObjectAnchor anchor(nullptr, &view);
     anchor.SetText("http://www.example.com/x.htm", "/site/");
-    auto old =
-        TStorageObjectAnchor::SetLinkDialogRunner([](int, TViewServices*, std::string& text) {
-            text = "changed";
-            return IDCANCEL;
-        });
+    auto old = TTestElementDialogs::SetLinkRunner([](int, TViewServices*, std::string& text) {
+        text = "changed";
+        return IDCANCEL;
+    });
     EXPECT_FALSE(anchor.EditProperties());
-    TStorageObjectAnchor::SetLinkDialogRunner(old);
+    TTestElementDialogs::SetLinkRunner(old);
     EXPECT_EQ(*anchor.GetHost(), "www.example.com");
     EXPECT_EQ(*anchor.GetPath(), "x.htm");
 }

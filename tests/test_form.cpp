@@ -3,6 +3,7 @@
 // duplicate-name dialog.
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/TDialogControls.h"
 #include "dialogs/TDuplicateInputNameDlg.h"
@@ -231,8 +232,8 @@ TEST_F(FormTest, DialogOkStoresMethodAndEnctypeAsDefaults)
     EXPECT_FALSE(f->EditProperties()); // no dialog available: Cancel
 
     int answer = IDCANCEL;
-    auto previous = TStorageObjectForm::SetPropertiesDialogRunner(
-        [&](TViewServices* view, TStorageObjectForm& form) {
+    auto previous =
+        TTestElementDialogs::SetFormRunner([&](TViewServices* view, TStorageObjectForm& form) {
             EXPECT_EQ(view, &page.view);
             form.SetMethod(fmGet);
             *form.GetEnctype() = "text/plain";
@@ -253,7 +254,7 @@ TEST_F(FormTest, DialogOkStoresMethodAndEnctypeAsDefaults)
     TAppData::GetString(sidFormAction, text);
     EXPECT_EQ(text, ""); // the ACTION is not a default
     EXPECT_EQ(page.view.modifiedCalls, 1);
-    TStorageObjectForm::SetPropertiesDialogRunner(previous);
+    TTestElementDialogs::SetFormRunner(previous);
 }
 
 TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
@@ -267,18 +268,17 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
     f->Layout(10, 310);
 
     int dialogs = 0;
-    auto previous =
-        TStorageObjectForm::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectForm&) {
-            ++dialogs;
-            return int(IDCANCEL);
-        });
+    auto previous = TTestElementDialogs::SetFormRunner([&](TViewServices*, TStorageObjectForm&) {
+        ++dialogs;
+        return int(IDCANCEL);
+    });
     // Inside the start marker, outside every child.
     EXPECT_EQ(f->LButtonDown(0, TPoint(20, 2)), 1);
     EXPECT_EQ(page.root->GetActiveContainer(), page.root.get());
     EXPECT_EQ(page.root->GetSelectedChild(), f);
     EXPECT_EQ(f->LButtonDblClk(0, TPoint(20, 2)), 1);
     EXPECT_EQ(dialogs, 1);
-    TStorageObjectForm::SetPropertiesDialogRunner(previous);
+    TTestElementDialogs::SetFormRunner(previous);
 
     int menu = 0;
     TPoint at;

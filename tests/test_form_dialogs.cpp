@@ -6,6 +6,7 @@
 // duplicate-name warning that a taken name opens while OK runs.
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/TDuplicateInputNameDlg.h"
@@ -60,8 +61,8 @@ class FormDialogTest : public ::testing::Test
     void TearDown() override
     {
         fields.clear(); // before the form and its registries
-        TStorageObjectForm::SetPropertiesDialogRunner(nullptr);
-        TStorageObjectInput::SetFieldDialogRunner(nullptr);
+        TTestElementDialogs::SetFormRunner(nullptr);
+        TTestElementDialogs::SetFieldRunner(nullptr);
         SetMessageBoxHandler(fPreviousBoxes);
         TAppData::ResetForTesting();
     }

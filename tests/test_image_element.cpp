@@ -16,6 +16,7 @@
 #include "settings/TCharData.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
+#include "support/TTestElementDialogs.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
@@ -139,7 +140,7 @@ class ImageElementTest : public ::testing::Test
         fImages.clear();
         fView.reset();
         SetMessageBoxHandler(fPrevious);
-        TStorageObjectImage::SetSheetRunner(nullptr);
+        TTestElementDialogs::SetSheetRunner(nullptr);
         TStorageObjectImage::SetMenuRunner(nullptr);
         ResizeImage::SetSourceMaker(nullptr);
         std::error_code ignored;
@@ -758,7 +759,7 @@ TEST_F(ImageElementTest, PropertiesSheetStoresTheDefaultsOnlyFromEditProperties)
 
     std::vector<int> pages;
     int answer = IDOK;
-    TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage& i, int first) {
+    TTestElementDialogs::SetSheetRunner([&](TStorageObjectImage& i, int first) {
         pages.push_back(first);
         if (answer == IDOK) { // the pages write back only on OK
             i.SetAlign(5);
@@ -781,7 +782,7 @@ TEST_F(ImageElementTest, PropertiesSheetStoresTheDefaultsOnlyFromEditProperties)
 
     // The Image page first, a new SRC: read again, no defaults stored.
     TAppData::Set(sidImageBorder, 1);
-    TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage& i, int first) {
+    TTestElementDialogs::SetSheetRunner([&](TStorageObjectImage& i, int first) {
         pages.push_back(first);
         i.SetBorder(4);
         i.SetPath(Pics() + "b.bmp");
@@ -821,7 +822,7 @@ TEST_F(ImageElementTest, CommandsToolsCursorAndTheContextMenu)
     EXPECT_EQ(image.GetImageMode(), 2);
 
     int sheets = 0;
-    TStorageObjectImage::SetSheetRunner(
+    TTestElementDialogs::SetSheetRunner(
         [&](TStorageObjectImage&, int) { return ++sheets, IDCANCEL; });
     image.CmImageToolB();
     EXPECT_EQ(image.GetToolState(), 2);

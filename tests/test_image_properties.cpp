@@ -5,6 +5,7 @@
 // the file chooser and the help.
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/ImagePropertiesSheet.h"
 #include "dialogs/ImageSheetRuns.h"
@@ -71,7 +72,7 @@ class ImagePropertiesTest : public ::testing::Test
         image.reset();
         view.reset();
         SetMessageBoxHandler(fPreviousBoxes);
-        TStorageObjectImage::SetSheetRunner(nullptr);
+        TTestElementDialogs::SetSheetRunner(nullptr);
         TAppData::ResetForTesting();
     }
 

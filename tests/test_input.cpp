@@ -2,6 +2,7 @@
 // through the form's registries, its dialogs and context menu, and the size
 // and drawing of the mock widget of each type on the test device.
 #include "support/TElementTestTree.h"
+#include "support/TTestElementDialogs.h"
 
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectInput.h"
@@ -213,7 +214,7 @@ TEST_F(InputTest, EachTypeOpensItsOwnDialog)
 {
     TFieldPage p;
     std::vector<int> opened;
-    auto previous = TStorageObjectInput::SetFieldDialogRunner(
+    auto previous = TTestElementDialogs::SetFieldRunner(
         [&](int dialogId, TViewServices* view, TStorageObjectInput& field) {
             EXPECT_EQ(view, &p.page.view);
             EXPECT_EQ(&field, p.field.get());
@@ -230,7 +231,7 @@ TEST_F(InputTest, EachTypeOpensItsOwnDialog)
     p.field->SetInputType(itUnset);
     EXPECT_EQ(p.field->LButtonDblClk(0, TPoint()), 1);
     EXPECT_TRUE(opened.empty());
-    TStorageObjectInput::SetFieldDialogRunner(previous);
+    TTestElementDialogs::SetFieldRunner(previous);
 }
 
 TEST_F(InputTest, PasswordDialogOkSetsMaxLengthAndLaysTheTextOutAgain)
@@ -240,8 +241,8 @@ TEST_F(InputTest, PasswordDialogOkSetsMaxLengthAndLaysTheTextOutAgain)
     EXPECT_FALSE(p.field->EditProperties()); // no dialog available: Cancel
     EXPECT_EQ(p.field->GetExtent(), TSize(20 * 7 + 8, 23));
 
-    auto previous = TStorageObjectInput::SetFieldDialogRunner(
-        [](int, TViewServices*, TStorageObjectInput& field) {
+    auto previous =
+        TTestElementDialogs::SetFieldRunner([](int, TViewServices*, TStorageObjectInput& field) {
             field.SetSize(5);
             return IDOK;
         });
@@ -252,7 +253,7 @@ TEST_F(InputTest, PasswordDialogOkSetsMaxLengthAndLaysTheTextOutAgain)
     EXPECT_EQ(p.field->GetExtent(), TSize(5 * 7 + 8, 23));
     // The text's container laid the text out again.
     EXPECT_GT(p.page.view.modifiedCalls, modifiedBefore);
-    TStorageObjectInput::SetFieldDialogRunner(previous);
+    TTestElementDialogs::SetFieldRunner(previous);
 }
 
 TEST_F(InputTest, RightClickSelectsTheTextAndShowsTheMenuOfTheType)

@@ -5,6 +5,7 @@
 #include "support/TRecordedBoxes.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TScriptedFileDialog.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/TAnchor2Dlg.h"
@@ -616,5 +617,5 @@ TEST(LinkDialogRuns, InstalledTheyAreWhatTheAnchorOpens)
         EXPECT_EQ(script.Shown(), std::vector<int>{59});
         EXPECT_TRUE(fresh.GetPath()->empty());
     }
-    TStorageObjectAnchor::SetLinkDialogRunner(nullptr);
+    TTestElementDialogs::SetLinkRunner(nullptr);
 }

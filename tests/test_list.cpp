@@ -16,6 +16,7 @@
 #include "settings/TFontBuilder.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
+#include "support/TTestElementDialogs.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
 
@@ -97,7 +98,7 @@ class ListTest : public ::testing::Test
     }
     void TearDown() override
     {
-        TStorageObjectList::SetPropertiesDialogRunner(nullptr);
+        TTestElementDialogs::SetListRunner(nullptr);
         TContextMenu::SetTracker(nullptr);
         SetMessageBoxHandler(nullptr);
         fView.SetWindow(nullptr);
@@ -875,13 +876,12 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
     for (const auto& c : cases) {
         TAppData::Set(sidListBullet, 7);
         TAppData::Set(sidListCapitalize, 7);
-        TStorageObjectList::SetPropertiesDialogRunner(
-            [&](TViewServices* view, TStorageObjectList* l) {
-                EXPECT_EQ(view, &fView);
-                l->SetListKind(c.kind);
-                l->SetType(c.type);
-                return IDOK;
-            });
+        TTestElementDialogs::SetListRunner([&](TViewServices* view, TStorageObjectList* l) {
+            EXPECT_EQ(view, &fView);
+            l->SetListKind(c.kind);
+            l->SetType(c.type);
+            return IDOK;
+        });
         // The item asks its list and answers false whatever the dialog did.
         EXPECT_FALSE(item->EditProperties()) << c.what;
         EXPECT_EQ(TAppData::Get(sidListBullet), c.bullet) << c.what;
@@ -890,7 +890,7 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         EXPECT_TRUE(list->EditProperties()) << c.what;
     }
 
-    TStorageObjectList::SetPropertiesDialogRunner(nullptr);
+    TTestElementDialogs::SetListRunner(nullptr);
     TAppData::Set(sidListBullet, 7);
     EXPECT_FALSE(list->EditProperties()); // no dialog yet: Cancel
     EXPECT_EQ(TAppData::Get(sidListBullet), 7);
@@ -903,7 +903,7 @@ TEST_F(ListTest, MouseOnListsAndItems)
     TBlock* text = AddBlock(item, 20);
     LayOut(list);
     int dialogs = 0;
-    TStorageObjectList::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectList*) {
+    TTestElementDialogs::SetListRunner([&](TViewServices*, TStorageObjectList*) {
         ++dialogs;
         return IDCANCEL;
     });

@@ -11,6 +11,7 @@
 #include "settings/TAppData.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
+#include "support/TTestElementDialogs.h"
 #include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class RuleTest : public ::testing::Test
     }
     void TearDown() override
     {
-        TStorageObjectHR::SetPropertiesDialogRunner(nullptr);
+        TTestElementDialogs::SetRuleRunner(nullptr);
         TContextMenu::SetTracker(nullptr);
         fView.SetWindow(nullptr);
         TAppData::ResetForTesting();
@@ -291,7 +292,7 @@ TEST_F(RuleTest, PropertiesWithoutTheDialogAnswerCancel)
     EXPECT_FALSE(fView.IsModified());
 
     int runs = 0;
-    TStorageObjectHR::SetPropertiesDialogRunner([&](TViewServices* view, TStorageObjectHR* r) {
+    TTestElementDialogs::SetRuleRunner([&](TViewServices* view, TStorageObjectHR* r) {
         ++runs;
         EXPECT_EQ(view, &fView);
         r->SetSize(9); // a cancelled dialog writes nothing back; this one pretends
@@ -312,7 +313,7 @@ TEST_F(RuleTest, PropertiesBecomeDefaultsAndMoveWhatFollows)
     const int nextTop = next->GetTop();
     const TRect ruleRect = rule->GetRect();
 
-    TStorageObjectHR::SetPropertiesDialogRunner([](TViewServices*, TStorageObjectHR* r) {
+    TTestElementDialogs::SetRuleRunner([](TViewServices*, TStorageObjectHR* r) {
         r->SetSize(6);
         r->SetWidth(-1);
         r->SetAlign(5);
@@ -339,7 +340,7 @@ TEST_F(RuleTest, MouseSelectsEditsAndOpensMenu13)
     TStorageObjectHR* rule = AddRule();
     Root().Layout(15, 385);
     int runs = 0;
-    TStorageObjectHR::SetPropertiesDialogRunner([&](TViewServices*, TStorageObjectHR*) {
+    TTestElementDialogs::SetRuleRunner([&](TViewServices*, TStorageObjectHR*) {
         ++runs;
         return IDCANCEL;
     });

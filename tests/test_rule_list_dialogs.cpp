@@ -5,6 +5,7 @@
 // writes nothing, and the list's carried start across changes of style.
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TTestElementDialogs.h"
 
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/THRPropertiesDlg.h"
@@ -56,8 +57,8 @@ class ElementDialogTest : public ::testing::Test
     }
     void TearDown() override
     {
-        TStorageObjectHR::SetPropertiesDialogRunner(nullptr);
-        TStorageObjectList::SetPropertiesDialogRunner(nullptr);
+        TTestElementDialogs::SetRuleRunner(nullptr);
+        TTestElementDialogs::SetListRunner(nullptr);
         view.SetWindow(nullptr);
         SetMessageBoxHandler(fPreviousBoxes);
         TAppData::ResetForTesting();

@@ -6,6 +6,7 @@
 #include "resources/CommandIds.h"
 #include "resources/TMenuResource.h"
 #include "shell/kvadApp.h"
+#include "support/TTestElementDialogs.h"
 #include "support/TTextEditFixture.h"
 #include "text/TMOText.h"
 
@@ -143,7 +144,7 @@ TEST_F(TextCaret, DoubleClickOnALinkedImageEditsTheLink)
     text->SetLink(2, 3, link);
     LayOut(text);
     int dialogs = 0;
-    TStorageObjectAnchor::SetLinkDialogRunner([&](int, TViewServices*, std::string&) {
+    TTestElementDialogs::SetLinkRunner([&](int, TViewServices*, std::string&) {
         ++dialogs;
         return 2;
     });
@@ -151,7 +152,7 @@ TEST_F(TextCaret, DoubleClickOnALinkedImageEditsTheLink)
     text->LButtonUp(0, TPoint(20, kY));
     ASSERT_EQ(Highlight(text), "..#...");
     text->LButtonDblClk(kLeft, TPoint(20, kY));
-    TStorageObjectAnchor::SetLinkDialogRunner(nullptr);
+    TTestElementDialogs::SetLinkRunner(nullptr);
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(events.empty()); // not the image's double click
     EXPECT_EQ(Highlight(text), "......");

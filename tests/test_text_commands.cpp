@@ -12,6 +12,7 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "support/TElementTestTree.h"
+#include "support/TTestElementDialogs.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
 
@@ -67,8 +68,8 @@ class TextCommands : public ::testing::Test
                 answers.pop_front();
                 return answer;
             });
-        fPreviousLinkDialog = TStorageObjectAnchor::SetLinkDialogRunner(
-            [this](int id, TViewServices*, std::string& text) {
+        fPreviousLinkDialog =
+            TTestElementDialogs::SetLinkRunner([this](int id, TViewServices*, std::string& text) {
                 dialogs.push_back(std::to_string(id) + ":" + text);
                 text = dialogAnswerText;
                 return dialogAnswer;
@@ -76,7 +77,7 @@ class TextCommands : public ::testing::Test
     }
     void TearDown() override
     {
-        TStorageObjectAnchor::SetLinkDialogRunner(fPreviousLinkDialog);
+        TTestElementDialogs::SetLinkRunner(fPreviousLinkDialog);
         SetMessageBoxHandler(fPreviousBox);
         view.SetWindow(nullptr);
         TAppData::ResetForTesting();
@@ -147,7 +148,7 @@ class TextCommands : public ::testing::Test
 
   private:
     TMessageBoxHandler fPreviousBox;
-    TStorageObjectAnchor::TLinkDialogRunner fPreviousLinkDialog;
+    TTestElementDialogs::TLinkRunner fPreviousLinkDialog;
 };
 
 using TTextCommand = void (TStorageObjectText::*)();
@@ -559,7 +560,7 @@ TEST_F(TextCommands, ImageCommandsReachTheImageAtTheCaret)
 TEST_F(TextCommands, ModeToolAndLayoutCommandsReachTheImageAtTheCaret)
 {
     std::vector<int> sheets;
-    auto previousSheet = TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage&, int page) {
+    auto previousSheet = TTestElementDialogs::SetSheetRunner([&](TStorageObjectImage&, int page) {
         sheets.push_back(page);
         return IDCANCEL;
     });
@@ -584,18 +585,18 @@ TEST_F(TextCommands, ModeToolAndLayoutCommandsReachTheImageAtTheCaret)
     EXPECT_EQ(image->GetToolState(), 0);
     text->CmImageLayout();
     EXPECT_EQ(sheets, std::vector<int>{TStorageObjectImage::spLayoutFirst});
-    TStorageObjectImage::SetSheetRunner(previousSheet);
+    TTestElementDialogs::SetSheetRunner(previousSheet);
 }
 
 TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
 {
     std::vector<std::string> opened;
-    auto previousSheet = TStorageObjectImage::SetSheetRunner([&](TStorageObjectImage&, int page) {
+    auto previousSheet = TTestElementDialogs::SetSheetRunner([&](TStorageObjectImage&, int page) {
         opened.push_back("sheet " + std::to_string(page));
         return IDCANCEL;
     });
-    auto previousField = TStorageObjectInput::SetFieldDialogRunner(
-        [&](int id, TViewServices*, TStorageObjectInput&) {
+    auto previousField =
+        TTestElementDialogs::SetFieldRunner([&](int id, TViewServices*, TStorageObjectInput&) {
             opened.push_back("field " + std::to_string(id));
             return IDCANCEL;
         });
@@ -608,8 +609,8 @@ TEST_F(TextCommands, ChangeImageOpensTheSheetOfAnImageOrTheDialogOfAField)
                                                std::to_string(TStorageObjectImage::spImageFirst),
                                            "field " + std::to_string(fdCheckbox)};
     EXPECT_EQ(opened, want);
-    TStorageObjectImage::SetSheetRunner(previousSheet);
-    TStorageObjectInput::SetFieldDialogRunner(previousField);
+    TTestElementDialogs::SetSheetRunner(previousSheet);
+    TTestElementDialogs::SetFieldRunner(previousField);
 }
 
 TEST_F(TextCommands, DeleteObjectAsksAndDeletesTheImageOrFieldWithItsCharacter)

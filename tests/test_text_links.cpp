@@ -10,6 +10,7 @@
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
 #include "support/TElementTestTree.h"
+#include "support/TTestElementDialogs.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
 
@@ -47,8 +48,8 @@ class TextLinks : public ::testing::Test
                 boxes.push_back(caption + "|" + text + "|" + std::to_string(type));
                 return DefaultMessageBoxAnswer(type);
             });
-        fPreviousLinkDialog = TStorageObjectAnchor::SetLinkDialogRunner(
-            [this](int id, TViewServices* v, std::string& text) {
+        fPreviousLinkDialog =
+            TTestElementDialogs::SetLinkRunner([this](int id, TViewServices* v, std::string& text) {
                 EXPECT_EQ(v, &view);
                 dialogs.push_back(std::to_string(id) + ":" + text);
                 if (dialogAnswer == IDOK)
@@ -58,7 +59,7 @@ class TextLinks : public ::testing::Test
     }
     void TearDown() override
     {
-        TStorageObjectAnchor::SetLinkDialogRunner(fPreviousLinkDialog);
+        TTestElementDialogs::SetLinkRunner(fPreviousLinkDialog);
         SetMessageBoxHandler(fPreviousBox);
         view.SetWindow(nullptr);
         TAppData::ResetForTesting();
@@ -151,7 +152,7 @@ class TextLinks : public ::testing::Test
 
   private:
     TMessageBoxHandler fPreviousBox;
-    TStorageObjectAnchor::TLinkDialogRunner fPreviousLinkDialog;
+    TTestElementDialogs::TLinkRunner fPreviousLinkDialog;
 };
 
 struct TMakeCommand {

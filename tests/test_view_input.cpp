@@ -27,6 +27,7 @@
 #include "shell/kvadApp.h"
 #include "shell/kvadViewWidget.h"
 #include "support/TScriptedDialogs.h"
+#include "support/TTestElementDialogs.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 #include "view/TCommandTarget.h"
@@ -759,10 +760,10 @@ TEST_F(ViewInput, ANewFormTakesItsSettingsAndHoldsATextForItsFields)
     view->ProcessCommand(CM_INSERTTEXTFIELD);
     EXPECT_EQ(InlineElements(text).size(), 2u);
     // A field whose dialog is cancelled is not put in.
-    auto previous = TStorageObjectInput::SetFieldDialogRunner(
+    auto previous = TTestElementDialogs::SetFieldRunner(
         [](int, TViewServices*, TStorageObjectInput&) { return 2; });
     view->ProcessCommand(CM_INSERTCHECKBOX);
-    TStorageObjectInput::SetFieldDialogRunner(previous);
+    TTestElementDialogs::SetFieldRunner(previous);
     EXPECT_EQ(InlineElements(text).size(), 2u);
 }
 
@@ -775,7 +776,7 @@ TEST_F(ViewInput, FormItemOpensACheckboxOnlyWithTheSelectionStartingOnIt)
     ASSERT_NE(text, nullptr);
     int runs = 0;
     auto previous =
-        TStorageObjectInput::SetFieldDialogRunner([&](int, TViewServices*, TStorageObjectInput&) {
+        TTestElementDialogs::SetFieldRunner([&](int, TViewServices*, TStorageObjectInput&) {
             ++runs;
             return 1;
         });
@@ -790,7 +791,7 @@ TEST_F(ViewInput, FormItemOpensACheckboxOnlyWithTheSelectionStartingOnIt)
     EXPECT_TRUE(Enabled(CM_FORMATFORMITEM));
     view->ProcessCommand(CM_FORMATFORMITEM);
     EXPECT_EQ(runs, 2);
-    TStorageObjectInput::SetFieldDialogRunner(previous);
+    TTestElementDialogs::SetFieldRunner(previous);
 }
 
 // --- Forwards and enablers ------------------------------------------------------
