@@ -388,13 +388,24 @@ void Parse::ParseContent()
         }
         fTagName.clear();
         ReadTagName(fTagName);
-        const int id = TagIdFromName(fTagName);
+        int id = TagIdFromName(fTagName);
+        if (id == tagNONE && StartsWithNoCase(fTagName, "!--")) {
+            // A comment runs from "<!--" to the next "-->" whatever follows
+            // the opener: what was read as part of its name is read again.
+            for (auto c = fTagName.rbegin(); c + 3 != fTagName.rend(); ++c)
+                PutBackFront(static_cast<unsigned char>(*c));
+            fTagName.resize(3);
+            id = tagCOMMENT;
+        }
         if (inHead) {
             // A page that never closes its head must not lose its body into
             // the head text: BODY, or a tag that only stands in a body, ends it.
-            if (IsBodyTag(id))
+            if (IsBodyTag(id)) {
                 inHead = false;
-            else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
+            } else if (id == tagCOMMENT) {
+                ReadComment(true);
+                continue;
+            } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
                 continue;
             }
@@ -483,7 +494,7 @@ void Parse::ParseContent()
             ReadTitle();
             break;
         case tagCOMMENT:
-            ReadComment();
+            ReadComment(false);
             break;
         case tagCENTER:
             FlushPending();

@@ -208,9 +208,13 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
-    // After "<!--": the comment as a raw HTML element of its own, or nothing
-    // for the page-password comment.
-    void ReadComment();
+    // After "<!--": the comment, up to the next "-->" whatever it holds, as a
+    // raw HTML element of its own, or in the head as an item of the head
+    // text; nothing for the page-password comment.
+    void ReadComment(bool inHead);
+    // After the start tag of a STYLE or SCRIPT element of name (as read):
+    // appends its content and its end tag to text as they stand.
+    void ReadScriptContent(std::string& text, const std::string& name);
     // Raw content up to the end tag of id: not decoded, a line feed appended
     // as "\r\n", other tags kept as text. At most kMaxItemLength characters
     // are kept; reading goes on to the end tag or the end of the input.
@@ -291,6 +295,8 @@ class Parse
     static std::uint32_t StyleBitOf(int id);
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
+    // Appends an item to the head text, on a line of its own.
+    void AppendToHeadText(const std::string& item);
     // Puts the document types met into the front of the head text.
     void PutDocumentTypesInFront();
 

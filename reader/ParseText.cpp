@@ -417,6 +417,10 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     std::string tag = "<" + name;
     ReadRestOfTag(tag);
+    // A style sheet or a script is kept whole with its content and end tag,
+    // byte for byte: its content is not text of the page.
+    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT"))
+        ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
     if (root != nullptr && EqualsNoCase(name, "!DOCTYPE")) {
         // Each goes to the front of the head text once the page is read:
@@ -425,14 +429,19 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
         return;
     }
     if (root != nullptr && inHead) {
-        std::string& head = *root->GetHeadText();
-        if (!head.empty() || !fState->documentTypes.empty())
-            head += "\r\n";
-        head += tag;
+        AppendToHeadText(tag);
         return;
     }
     // Without a page to hold them, head tags are kept in the page text.
     fPending += tag;
+}
+
+void Parse::AppendToHeadText(const std::string& item)
+{
+    std::string& head = *fState->root->GetHeadText();
+    if (!head.empty() || !fState->documentTypes.empty())
+        head += "\r\n";
+    head += item;
 }
 
 void Parse::PutDocumentTypesInFront()
@@ -447,30 +456,59 @@ void Parse::PutDocumentTypesInFront()
     fState->root->GetHeadText()->insert(0, front);
 }
 
-void Parse::ReadComment()
+void Parse::ReadComment(bool inHead)
 {
     FlushPending();
-    fPending = "<";
+    std::string comment = "<";
     char window[3] = {'!', '-', '-'};
     while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
-        fPending += window[0];
+        comment += window[0];
         const int c = GetChar();
         if (c == kEndMark) {
             // An unclosed comment ends at the end of the page and is closed here.
-            fPending.append(window + 1, 2);
+            comment.append(window + 1, 2);
             break;
         }
         window[0] = window[1];
         window[1] = window[2];
         window[2] = char(c);
     }
-    if (FindNoCase(fPending, "__D_U_L_K__CHALLENGE") != std::string::npos) {
-        // The page root writes the page-password comment anew at every save.
-        fPending.clear();
+    // The page root writes the page-password comment anew at every save.
+    if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
+        return;
+    comment += "-->";
+    if (inHead && fState->root != nullptr) {
+        AppendToHeadText(comment);
         return;
     }
-    fPending += "-->";
+    fPending = std::move(comment);
     FlushPending();
+}
+
+void Parse::ReadScriptContent(std::string& text, const std::string& name)
+{
+    // The content ends at the first "</" and the element's name followed by
+    // white space, "/" or ">" (any case), as browsers end it; nothing inside
+    // is markup.
+    const std::string closer = "</" + name;
+    std::size_t start = text.size();
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEndMark)
+            return;
+        text += char(c);
+        if (text.size() - start < closer.size() || !EndsWithNoCase(text, closer))
+            continue;
+        const int next = GetChar();
+        if (next == kEndMark)
+            return;
+        if (next == '>' || next == '/' || IsSpace(next)) {
+            PutBackFront(next);
+            ReadRestOfTag(text);
+            return;
+        }
+        PutBackFront(next);
+    }
 }
 
 void Parse::ReadRawUntil(std::string& text, int id)

@@ -330,7 +330,7 @@ TEST(Reader, AHeadLeftOpenEndsAtTheBody)
 
     // ... and so does the first tag that only stands in a body.
     TReadPage table("<HEAD><SCRIPT SRC=s.js></SCRIPT><TABLE><TR><TD>x");
-    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js>\r\n</SCRIPT>");
+    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js></SCRIPT>");
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(Chars(table.Text(0)), "<TABLE><TR><TD>");
 }
