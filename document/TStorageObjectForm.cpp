@@ -3,6 +3,7 @@
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TContextMenu.h"
 #include "document/TManipulationObject.h"
+#include "document/TNamesFromFile.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"
 #include "platform/MessageBox.h"
@@ -458,6 +459,9 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
             after = *next;
             if (radio)
                 return 1; // a group shares its name; only its first button is recorded
+            // A name read from a page stays as the page has it.
+            if (TNamesFromFile::Active())
+                continue;
             std::string proposal;
             if (values)
                 MakeUniqueValue(proposal, kind);

@@ -19,6 +19,8 @@
 // comments are ParseText.cpp; the readers of the elements that tags make are
 // ParseElements.cpp.
 
+#include "document/TNamesFromFile.h"
+
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -314,5 +316,6 @@ class Parse
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
+    TNamesFromFile fNamesFromFile;            // names are kept as read
     TSharedState* fState;
 };
