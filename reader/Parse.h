@@ -258,8 +258,8 @@ class Parse
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
         int depth = 0; // nested readers now running
-        // Document types met so far, first met first; they go to the front
-        // of the head text, the last met foremost.
+        // The page's document type (the first met, at most one); it goes to
+        // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
     };
 

@@ -422,9 +422,12 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
-    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE")) {
-        // Each goes to the front of the head text once the page is read:
-        // putting it there now would copy the head text for every one.
+    // The page's document type goes to the front of the head text once the
+    // page is read, so that it is written before <HTML>. A page holds one:
+    // any later one is kept where it stands, like any other tag, so that a
+    // save neither moves nor swaps them.
+    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
@@ -491,17 +494,23 @@ void Parse::ReadScriptContent(std::string& text, const std::string& name)
     // white space, "/" or ">" (any case), as browsers end it; nothing inside
     // is markup.
     const std::string closer = "</" + name;
-    std::size_t start = text.size();
+    const std::size_t start = text.size();
     for (;;) {
         const int c = GetChar();
-        if (c == kEndMark)
+        if (c == kEndMark) {
+            // An unclosed one ends at the end of the page and is closed
+            // there, so that what the page says after it stays outside it.
+            text += closer + ">";
             return;
+        }
         text += char(c);
         if (text.size() - start < closer.size() || !EndsWithNoCase(text, closer))
             continue;
         const int next = GetChar();
-        if (next == kEndMark)
+        if (next == kEndMark) {
+            text += '>';
             return;
+        }
         if (next == '>' || next == '/' || IsSpace(next)) {
             PutBackFront(next);
             ReadRestOfTag(text);

@@ -584,8 +584,12 @@ TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
         types += "<!DOCTYPE x>";
         links += "<A HREF=x>y</A><A NAME=z></A>";
     }
+    // The first is the page's document type; the others stay where they
+    // stand, gathered as one raw element.
     TReadPage typePage(types);
-    EXPECT_EQ(typePage.root->GetHeadText()->size(), types.size());
+    EXPECT_EQ(*typePage.root->GetHeadText(), "<!DOCTYPE x>");
+    ASSERT_EQ(typePage.Count(), 1u);
+    EXPECT_EQ(Chars(typePage.Text(0)), types.substr(12));
     TReadPage linkPage(links);
     EXPECT_EQ(linkPage.Count(), 7u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

@@ -129,9 +129,6 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
             data.fLink->WriteHtml(out, pageFolder, column);
             openLink = data.fLink;
         }
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
             if (openSize != fsNone)
@@ -152,6 +149,10 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
             column += 7;
             openSize = fsNone;
         }
+        // An inline element stands inside its character's format, so that it
+        // reads back with that format.
+        if (data.fObject != nullptr)
+            data.fObject->WriteHtml(out, pageFolder, column);
 
         if (c >= 161 && entities) {
             out << LatinEntity(c);
