@@ -134,6 +134,11 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         if (c != '\r' && c != '\n')
             out << c;
     out << "\n</TITLE>\n";
+    // The generator line stands after a blank line when the page has no other
+    // head text; read back it starts the head text, and then it keeps its
+    // blank line, so that a second save writes the same bytes.
+    if (StartsWithNoCase(head, kGeneratorTag))
+        out << '\n';
     out << head;
     if (FindNoCase(head, kGeneratorTag) == std::string::npos)
         out << '\n' << kGeneratorTag << "\">";

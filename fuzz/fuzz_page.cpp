@@ -1,10 +1,12 @@
 // Arbitrary bytes read as a page, written, read and written again, and once
 // more: the second and third writes must be the same bytes (a page the
 // program saved, opened and saved again, does not change), and nothing may
-// crash, leak or overflow on the way.
+// crash, leak or overflow on the way. The first write may still differ from
+// the second where a construct reads back differently once written.
 #include "FuzzSupport.h"
 
 #include "document/TStorageObjectMain.h"
+#include "platform/TTextStream.h"
 #include "reader/Parse.h"
 
 #include <cstdint>
@@ -19,8 +21,7 @@ namespace
 // A folder that does not exist: nothing a page links to is copied anywhere.
 const char kFolder[] = "/nonexistent-quillfen-fuzz/";
 
-// The page's bytes as the program saves them, line feeds standing for the
-// CR LF of the file (reading drops every CR, so the two read the same).
+// The file bytes the program saves the page of bytes as.
 std::string ReadAndWrite(const std::string& bytes)
 {
     TStorageObjectMain root(nullptr, nullptr);
@@ -33,7 +34,7 @@ std::string ReadAndWrite(const std::string& bytes)
     std::ostringstream out;
     int column = 0;
     root.WriteHtml(out, kFolder, column);
-    return out.str();
+    return TTextOutStream::ToFileBytes(out.str());
 }
 
 } // namespace
@@ -45,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = ReadAndWrite(input);
     const std::string second = ReadAndWrite(first);
     const std::string third = ReadAndWrite(second);
+    // QUILLFEN_FUZZ_STRICT=1 asks more: already the first save, read and
+    // saved again, gives the same bytes.
+    static const bool strict = std::getenv("QUILLFEN_FUZZ_STRICT") != nullptr;
+    if (strict && first != second) {
+        std::fprintf(stderr,
+                     "A saved page changes when saved again.\n--- second\n%s\n--- third\n%s\n",
+                     first.c_str(), second.c_str());
+        std::abort();
+    }
     if (second != third) {
         std::fprintf(stderr,
                      "A saved page changes when saved again.\n--- second\n%s\n--- third\n%s\n",

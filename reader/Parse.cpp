@@ -256,14 +256,27 @@ void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
     // Kept as written: a decoded value would no longer read back the same
     // ("&quot;" inside the value would end it).
     ReadUrlValue(value);
-    if (extra == nullptr)
+    // A name that starts with "=" is a stray "=" that browsers take as part
+    // of a name no element has; written back after a bare attribute it would
+    // become that one's value, so it goes.
+    if (extra == nullptr || name[0] == '=')
         return;
     if (!extra->empty())
         *extra += ' ';
     *extra += name;
     if (!value.empty()) {
-        // A value that was single-quoted may hold a double quote.
-        const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+        // A value that was single-quoted may hold a double quote; a bare one
+        // may hold both, and then its double quotes are written as the
+        // reference a browser reads as one.
+        const bool hasDouble = value.find('"') != std::string::npos;
+        const bool hasSingle = value.find('\'') != std::string::npos;
+        const char quote = hasDouble && !hasSingle ? '\'' : '"';
+        if (hasDouble && hasSingle) {
+            std::string escaped;
+            for (char c : value)
+                escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+            value.swap(escaped);
+        }
         *extra += " = ";
         *extra += quote;
         *extra += value;
@@ -539,14 +552,20 @@ void Parse::ParseContent()
             inHead = false;
             break;
         case EndTagId(tagCENTER):
-            // The raw HTML element that took "<CENTER>" gets its end tag too,
-            // so that the page written back stays balanced.
-            if (fCentersOpenInRaw > 0) {
+            if (fCenter) {
+                // The CENTER still marks what is read, and every element it
+                // marked writes its own pair: it ends here. Raw HTML read under
+                // it since is put between a pair of its own.
+                if (!fPending.empty())
+                    fPending = "<CENTER>" + fPending + "</CENTER>";
+                fCenter = 0;
+            } else if (fCentersOpenInRaw > 0) {
+                // The raw HTML element that took "<CENTER>" gets its end tag
+                // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
             }
             FlushPending();
-            fCenter = 0;
             SkipTag();
             break;
         case EndTagId(tagFORM):

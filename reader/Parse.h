@@ -282,6 +282,15 @@ class Parse
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
+    // A link or target that ended up around no character: a target (no
+    // link, but a NAME or other attributes) waits in fEmptyTargets for a
+    // place, anything else goes.
+    void KeepOrDropUnused(TStorageObjectAnchor* anchor);
+    // Whether a character of the text can carry a target met just before it.
+    static bool CanHoldTarget(char c);
+    // The run is read: the targets still waiting go on its last characters
+    // that stand in no link, or verbatim in front of it.
+    void PlaceEmptyTargets(TStorageObjectText& text);
     // Reads the FONT tag's first attribute, SIZE alone counting.
     void ReadFontTag();
     // Appends the text to the target's children.
@@ -315,7 +324,9 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
-    std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
-    TNamesFromFile fNamesFromFile;            // names are kept as read
+    // Targets of the run being read that hold no character yet, met first first.
+    std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    std::unique_ptr<TSharedState> fOwnState; // a top-level reader's
+    TNamesFromFile fNamesFromFile;           // names are kept as read
     TSharedState* fState;
 };

@@ -12,6 +12,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -243,11 +244,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = ReadAnchor(text.get());
                 fRunLinkUsed = false;
                 if (previous != nullptr && !previousUsed)
-                    delete previous;
+                    KeepOrDropUnused(previous);
             } else if (tag == EndTagId(tagA)) {
                 SkipTag();
                 if (fRunLink != nullptr && !fRunLinkUsed)
-                    delete fRunLink;
+                    KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
             } else if (StyleBitOf(tag) != 0) {
                 SetFormatFlag(tag);
@@ -289,8 +290,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // its name from the view's registry). The trimming below deletes the
     // links whose characters it takes.
     if (fRunLink != nullptr && !fRunLinkUsed)
-        delete fRunLink;
+        KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
+    PlaceEmptyTargets(*text);
 
     const bool keepsSpace = kind == pkPre;
     // An empty text is kept only as a block of its own: a plain text or the
@@ -353,7 +355,64 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
 {
     if (link != nullptr && link == fRunLink)
         fRunLinkUsed = true;
+    // An empty target waiting for a place takes the next character that
+    // stands in no link; a link without a name that starts right there takes
+    // a target that is only a name.
+    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
+        TStorageObjectAnchor* target = fEmptyTargets.front();
+        if (link == nullptr) {
+            link = target;
+            fEmptyTargets.erase(fEmptyTargets.begin());
+        } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
+            const std::string name = target->GetName();
+            fEmptyTargets.erase(fEmptyTargets.begin());
+            delete target; // its name leaves the view's registry first
+            link->SetName(name);
+        }
+    }
     text->AppendChar(c, TCharData(object, link, fState->sizeCode, fState->sizeStep, fState->style));
+}
+
+bool Parse::CanHoldTarget(char c)
+{
+    return !IsSpace(static_cast<unsigned char>(c)) && c != 27;
+}
+
+void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
+{
+    const bool hasLink =
+        !anchor->GetScheme()->empty() || !anchor->GetHost()->empty() || !anchor->GetPath()->empty();
+    if (!hasLink && (!anchor->GetName().empty() || !anchor->GetExtraAttributes()->empty()))
+        fEmptyTargets.push_back(anchor);
+    else
+        delete anchor; // a link around nothing shows nothing
+}
+
+void Parse::PlaceEmptyTargets(TStorageObjectText& text)
+{
+    if (fEmptyTargets.empty())
+        return;
+    // Left over at the end of the run: the last character that stands in
+    // no link takes one, else it is kept verbatim just before the text.
+    TStorageObjectText::TCharDataArray& formats = text.GetCharData();
+    const std::string& chars = text.GetText();
+    for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
+        TCharData& data = formats[std::size_t(i)];
+        if (data.fLink != nullptr || data.fObject != nullptr ||
+            !CanHoldTarget(chars[std::size_t(i)]))
+            continue;
+        data.fLink = fEmptyTargets.back();
+        fEmptyTargets.pop_back();
+    }
+    for (TStorageObjectAnchor* anchor : fEmptyTargets) {
+        std::ostringstream tag;
+        int column = 0;
+        anchor->WriteHtml(tag, std::string(), column);
+        fPending += tag.str() + "</A>";
+        delete anchor;
+    }
+    fEmptyTargets.clear();
+    FlushPending();
 }
 
 void Parse::ReadFontTag()

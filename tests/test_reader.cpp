@@ -403,8 +403,13 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     Parse reader(in, view.GetRoot(), &view, 0);
     reader.ParseContent();
     TStorageObjectMain* root = view.GetRoot();
-    ASSERT_EQ(root->GetChildren().size(), 2u);
-    TStorageObject* p = root->GetChildren()[1];
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    // The target that holds no character is kept verbatim where it stood.
+    TStorageObject* kept = root->GetChildren()[0];
+    ASSERT_NE(kept->AsText(kept), nullptr);
+    EXPECT_EQ(kept->AsText(kept)->GetParagraphKind(), pkRawHtml);
+    EXPECT_EQ(Chars(kept->AsText(kept)), "<A NAME = \"top\"></A>");
+    TStorageObject* p = root->GetChildren()[2];
     TStorageObjectText* text = p->AsText(p);
     ASSERT_EQ(Chars(text), "a b c d e");
     const TStorageObjectText::TCharDataArray& data = text->GetCharData();
@@ -415,7 +420,7 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     EXPECT_EQ(data[1].fLink, nullptr);
     EXPECT_EQ(data[5].fLink, nullptr);
     EXPECT_NE(data[8].fLink, nullptr);
-    // The target that holds no character is gone, and with it its name.
+    // Only the targets on characters are the view's.
     EXPECT_EQ(view.GetTargetCount(), 1);
 }
 
@@ -590,8 +595,10 @@ TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
     EXPECT_EQ(*typePage.root->GetHeadText(), "<!DOCTYPE x>");
     ASSERT_EQ(typePage.Count(), 1u);
     EXPECT_EQ(Chars(typePage.Text(0)), types.substr(12));
+    // Each run of 15000 characters, and the targets that found no place in
+    // it kept verbatim before it.
     TReadPage linkPage(links);
-    EXPECT_EQ(linkPage.Count(), 7u);
+    EXPECT_EQ(linkPage.Count(), 14u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
