@@ -595,10 +595,10 @@ TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
     EXPECT_EQ(*typePage.root->GetHeadText(), "<!DOCTYPE x>");
     ASSERT_EQ(typePage.Count(), 1u);
     EXPECT_EQ(Chars(typePage.Text(0)), types.substr(12));
-    // Each run of 15000 characters, and the targets that found no place in
-    // it kept verbatim before it.
+    // Runs of 15000 characters; each empty target names the link after it,
+    // and the last, with no link after it, is kept verbatim.
     TReadPage linkPage(links);
-    EXPECT_EQ(linkPage.Count(), 14u);
+    EXPECT_EQ(linkPage.Count(), 8u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
