@@ -521,7 +521,8 @@ void Parse::ParseContent()
                 KeepUnknownTag(fTagName, false);
             break;
         case EndTagId(tagBODY):
-            FlushPending();
+            // The page writes its own end of BODY: raw HTML on both sides of
+            // this one stays one element, as it reads back once written.
             SkipTag();
             break;
         case EndTagId(tagDL):
@@ -559,13 +560,16 @@ void Parse::ParseContent()
                 if (!fPending.empty())
                     fPending = "<CENTER>" + fPending + "</CENTER>";
                 fCenter = 0;
+                FlushPending();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
                 // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
+                FlushPending();
             }
-            FlushPending();
+            // Any other is a stray end tag: it goes, and the raw HTML around
+            // it stays one element.
             SkipTag();
             break;
         case EndTagId(tagFORM):
