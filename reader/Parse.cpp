@@ -381,6 +381,57 @@ bool Parse::IsBodyTag(int id)
     }
 }
 
+bool Parse::IsDroppedTag(int id)
+{
+    switch (id) {
+    case tagHTML:
+    case EndTagId(tagHTML):
+    case EndTagId(tagBODY):
+    case EndTagId(tagTITLE):
+    case EndTagId(tagIMG):
+    case EndTagId(tagBR):
+    case EndTagId(tagHR):
+    case EndTagId(tagINPUT):
+    case EndTagId(tagTEXTAREA):
+    case EndTagId(tagOPTION):
+    case EndTagId(tagCOMMENT):
+    case EndTagId(tagADDRESS):
+    case EndTagId(tagBLOCKQUOTE):
+    case EndTagId(tagH1):
+    case EndTagId(tagH2):
+    case EndTagId(tagH3):
+    case EndTagId(tagH4):
+    case EndTagId(tagH5):
+    case EndTagId(tagH6):
+    case EndTagId(tagLISTING):
+    case EndTagId(tagP):
+    case EndTagId(tagPRE):
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parse::IsStrayEndTag(int id) const
+{
+    switch (id) {
+    case EndTagId(tagDL):
+    case EndTagId(tagOL):
+    case EndTagId(tagUL):
+        return !IsItemReader() && !IsListReader();
+    case EndTagId(tagDT):
+    case EndTagId(tagDD):
+    case EndTagId(tagLI):
+        return !IsItemReader();
+    case EndTagId(tagFORM):
+        return fEndCode != tagFORM;
+    case EndTagId(tagCENTER):
+        return fCenter == 0 && fCentersOpenInRaw == 0;
+    default:
+        return false;
+    }
+}
+
 void Parse::ParseContent()
 {
     bool inHead = false;

@@ -215,11 +215,13 @@ class Parse
     // text; nothing for the page-password comment.
     void ReadComment(bool inHead);
     // After the start tag of a STYLE or SCRIPT element of name (as read):
-    // appends its content and its end tag to text as they stand.
-    void ReadScriptContent(std::string& text, const std::string& name);
-    // Raw content up to the end tag of id: not decoded, a line feed appended
-    // as "\r\n", other tags kept as text. At most kMaxItemLength characters
-    // are kept; reading goes on to the end tag or the end of the input.
+    // appends its content and its end tag to text as they stand, and
+    // answers where in text the end tag starts.
+    std::size_t ReadScriptContent(std::string& text, const std::string& name);
+    // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
+    // a line feed appended as "\r\n", other tags kept as text. At most
+    // kMaxItemLength characters are kept; reading goes on to the end tag or
+    // the end of the input.
     void ReadRawUntil(std::string& text, int id);
     // Removes every white-space character other than the blank.
     static void CleanTitle(std::string& title);
@@ -300,6 +302,12 @@ class Parse
     // The attribute loop of an element reader: handler gets each attribute's
     // name and code and reads its value (or not).
     template <typename THandler> void ReadAttributes(THandler handler);
+    // A tag that the main loop drops, leaving nothing of it in the page
+    // (HTML, end tags without their start); a text run reads past it.
+    static bool IsDroppedTag(int id);
+    // An end tag that closes nothing this reader has open (a list, item,
+    // form or CENTER); it is dropped as well.
+    bool IsStrayEndTag(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.

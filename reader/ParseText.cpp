@@ -269,6 +269,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == EndTagId(tagFONT)) {
                 fState->sizeCode = 0;
                 SkipTag();
+            } else if (IsDroppedTag(tag) || IsStrayEndTag(tag)) {
+                // A tag that leaves nothing behind does not end the text:
+                // written back, the text on both sides is one again.
+                SkipTag();
+            } else if (tag == tagTITLE && fState->root != nullptr) {
+                ReadTitle();
+            } else if (tag == tagBODY) {
+                ReadBody();
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
@@ -511,11 +519,14 @@ void Parse::PutDocumentTypesInFront()
     std::vector<std::string>& types = fState->documentTypes;
     if (types.empty() || fState->root == nullptr)
         return;
-    std::string front;
-    for (auto type = types.rbegin(); type != types.rend(); ++type)
-        front += *type;
+    std::string front = types.front();
     types.clear();
-    fState->root->GetHeadText()->insert(0, front);
+    std::string& head = *fState->root->GetHeadText();
+    // Met after other head items, it stands on a line of its own all the
+    // same, as it does once written and read again.
+    if (!head.empty() && head[0] != '\r' && head[0] != '\n')
+        front += "\r\n";
+    head.insert(0, front);
 }
 
 void Parse::ReadComment(bool inHead)
@@ -547,7 +558,7 @@ void Parse::ReadComment(bool inHead)
     FlushPending();
 }
 
-void Parse::ReadScriptContent(std::string& text, const std::string& name)
+std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)
 {
     // The content ends at the first "</" and the element's name followed by
     // white space, "/" or ">" (any case), as browsers end it; nothing inside
@@ -560,20 +571,21 @@ void Parse::ReadScriptContent(std::string& text, const std::string& name)
             // An unclosed one ends at the end of the page and is closed
             // there, so that what the page says after it stays outside it.
             text += closer + ">";
-            return;
+            return text.size() - closer.size() - 1;
         }
         text += char(c);
         if (text.size() - start < closer.size() || !EndsWithNoCase(text, closer))
             continue;
+        const std::size_t closerAt = text.size() - closer.size();
         const int next = GetChar();
         if (next == kEndMark) {
             text += '>';
-            return;
+            return closerAt;
         }
         if (next == '>' || next == '/' || IsSpace(next)) {
             PutBackFront(next);
             ReadRestOfTag(text);
-            return;
+            return closerAt;
         }
         PutBackFront(next);
     }
@@ -581,29 +593,19 @@ void Parse::ReadScriptContent(std::string& text, const std::string& name)
 
 void Parse::ReadRawUntil(std::string& text, int id)
 {
-    auto append = [&text](const char* piece, std::size_t length) {
-        if (text.size() + length <= std::size_t(kMaxItemLength))
-            text.append(piece, length);
-    };
-    for (;;) {
-        const int c = GetChar();
-        if (c == kEndMark)
-            return;
-        if (c == '<') {
-            std::string name;
-            ReadTagName(name);
-            if (TagIdFromName(name) == EndTagId(id)) {
-                SkipTag();
-                return;
-            }
-            name.insert(0, 1, '<');
-            append(name.data(), name.size());
-        } else if (c == '\n') {
-            append("\r\n", 2);
-        } else {
-            const char ch = char(c);
-            append(&ch, 1);
-        }
+    // The content ends at the first "</" and the element's name followed by
+    // white space, "/", ">" or the end of the page, as browsers end it:
+    // whatever stands before, "<" included, is content.
+    std::string raw;
+    raw.erase(ReadScriptContent(raw, id == tagTITLE ? "TITLE" : "TEXTAREA"));
+    for (char c : raw) {
+        const std::size_t length = c == '\n' ? 2 : 1;
+        if (text.size() + length > std::size_t(kMaxItemLength))
+            continue;
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c;
     }
 }
 

@@ -314,7 +314,7 @@ TEST(Reader, HeadTextTitleAndDocumentType)
                    "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//x//\">text");
     EXPECT_EQ(*page.root->GetTitle(), "My Page &amp; more");
     EXPECT_EQ(*page.root->GetHeadText(),
-              "<!DOCTYPE HTML PUBLIC \"-//x//\"><META NAME=a>\r\n<LINK REL=x>");
+              "<!DOCTYPE HTML PUBLIC \"-//x//\">\r\n<META NAME=a>\r\n<LINK REL=x>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(Chars(page.Text(0)), "text");
 }
