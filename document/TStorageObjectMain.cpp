@@ -120,7 +120,11 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
     // The document type stands before <HTML>; the stored head text keeps it,
     // so every save writes it there again.
     std::string head = *fHeadText;
-    const std::size_t docType = FindNoCase(head, "<!DOCTYPE");
+    // It is an item of the head text of its own, at its start or on a line
+    // of its own; one inside a style sheet or a comment is their text.
+    std::size_t docType = FindNoCase(head, "<!DOCTYPE");
+    while (docType != std::string::npos && docType != 0 && head[docType - 1] != '\n')
+        docType = FindNoCase(head, "<!DOCTYPE", docType + 1);
     if (docType != std::string::npos) {
         const std::size_t end = head.find('>', docType);
         if (end != std::string::npos) {

@@ -427,6 +427,8 @@ bool Parse::IsStrayEndTag(int id) const
         return fEndCode != tagFORM;
     case EndTagId(tagCENTER):
         return fCenter == 0 && fCentersOpenInRaw == 0;
+    case EndTagId(tagHEAD):
+        return !fInHead;
     default:
         return false;
     }
@@ -434,7 +436,7 @@ bool Parse::IsStrayEndTag(int id) const
 
 void Parse::ParseContent()
 {
-    bool inHead = false;
+    fInHead = false;
     for (;;) {
         SkipSpace();
         const int c = GetChar();
@@ -445,6 +447,9 @@ void Parse::ParseContent()
             return;
         }
         if (c != '<') {
+            // Text ends a head left open, as it does in a browser: the page's
+            // body has begun.
+            fInHead = false;
             FlushPending();
             PutBackFront(c);
             ReadBlock(tagNONE);
@@ -461,11 +466,11 @@ void Parse::ParseContent()
             fTagName.resize(3);
             id = tagCOMMENT;
         }
-        if (inHead) {
+        if (fInHead) {
             // A page that never closes its head must not lose its body into
             // the head text: BODY, or a tag that only stands in a body, ends it.
             if (IsBodyTag(id)) {
-                inHead = false;
+                fInHead = false;
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
@@ -552,7 +557,7 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            inHead = true;
+            fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();
@@ -601,7 +606,7 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagHEAD):
             SkipTag();
-            inHead = false;
+            fInHead = false;
             break;
         case EndTagId(tagCENTER):
             if (fCenter) {

@@ -306,7 +306,7 @@ class Parse
     // (HTML, end tags without their start); a text run reads past it.
     static bool IsDroppedTag(int id);
     // An end tag that closes nothing this reader has open (a list, item,
-    // form or CENTER); it is dropped as well.
+    // form, CENTER or the head); it is dropped as well.
     bool IsStrayEndTag(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
@@ -326,6 +326,7 @@ class Parse
     int fEndCode;
     std::string fPending; // raw HTML not yet made into an element
     int fCenter = 0;      // CENTER seen and not yet ended
+    bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

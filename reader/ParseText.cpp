@@ -200,10 +200,14 @@ void Parse::ReadTextRun(int id, int kind)
 
 Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
 {
-    FlushPending();
+    // Raw HTML waiting before a plain run goes before its text, and stays
+    // waiting when the run comes to nothing (a link around nothing, a FONT
+    // tag alone), so that raw HTML around such a run stays one element, as
+    // it reads back once written.
+    if (kind != pkPlain)
+        FlushPending();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
     text->SetForm(fState->form);
-    text->SetCentered(fCenter);
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
@@ -329,6 +333,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // The trailing blank is kept: the text goes on in the next element.
         break;
     }
+    FlushPending();
+    text->SetCentered(fCenter);
     FitToLength(*text);
     AppendToTarget(text.release());
     return end;
