@@ -412,7 +412,7 @@ bool Parse::IsDroppedTag(int id)
     }
 }
 
-bool Parse::IsStrayEndTag(int id) const
+bool Parse::IsStrayTag(int id) const
 {
     switch (id) {
     case EndTagId(tagDL):
@@ -427,7 +427,9 @@ bool Parse::IsStrayEndTag(int id) const
         return fEndCode != tagFORM;
     case EndTagId(tagCENTER):
         return fCenter == 0 && fCentersOpenInRaw == 0;
+    case tagHEAD:
     case EndTagId(tagHEAD):
+        // Once the body has begun, a browser takes no second head.
         return !fInHead;
     default:
         return false;

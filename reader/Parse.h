@@ -306,8 +306,9 @@ class Parse
     // (HTML, end tags without their start); a text run reads past it.
     static bool IsDroppedTag(int id);
     // An end tag that closes nothing this reader has open (a list, item,
-    // form, CENTER or the head); it is dropped as well.
-    bool IsStrayEndTag(int id) const;
+    // form, CENTER or the head), or a head begun in the body; it is dropped
+    // as well.
+    bool IsStrayTag(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.

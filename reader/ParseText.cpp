@@ -273,7 +273,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == EndTagId(tagFONT)) {
                 fState->sizeCode = 0;
                 SkipTag();
-            } else if (IsDroppedTag(tag) || IsStrayEndTag(tag)) {
+            } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
                 SkipTag();
