@@ -312,8 +312,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const bool dropsEmpty = kind == pkPlain || continuation;
     switch (end) {
     case TRunEnd::OwnEndTag:
+        // A line break before the end tag is the page's, and written back
+        // there it reads back the same.
         if (!keepsSpace)
-            TrimTrailingSpace(*text, false);
+            TrimTrailingSpace(*text, true);
         if (IsEmptyText(*text) && dropsEmpty)
             return end;
         break;
@@ -426,7 +428,6 @@ void Parse::PlaceEmptyTargets(TStorageObjectText& text)
         delete anchor;
     }
     fEmptyTargets.clear();
-    FlushPending();
 }
 
 void Parse::ReadFontTag()
