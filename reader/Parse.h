@@ -291,8 +291,8 @@ class Parse
     // Whether a character of the text can carry a target met just before it.
     static bool CanHoldTarget(char c);
     // The run is read: the targets still waiting go on its last characters
-    // that stand in no link, or verbatim in front of it.
-    void PlaceEmptyTargets(TStorageObjectText& text);
+    // that stand in no link; the tags of the others are answered.
+    std::string PlaceEmptyTargets(TStorageObjectText& text);
     // Reads the FONT tag's first attribute, SIZE alone counting.
     void ReadFontTag();
     // Appends the text to the target's children.

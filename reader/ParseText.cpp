@@ -304,41 +304,44 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
-    PlaceEmptyTargets(*text);
+    // Targets that found no character are kept verbatim where the run
+    // ends, waiting with the raw HTML that follows, as they read back.
+    const std::string keptTargets = PlaceEmptyTargets(*text);
 
     const bool keepsSpace = kind == pkPre;
     // An empty text is kept only as a block of its own: a plain text or the
     // rest of a block cut at the length bound goes.
     const bool dropsEmpty = kind == pkPlain || continuation;
+    bool drop = false;
     switch (end) {
     case TRunEnd::OwnEndTag:
         // A line break before the end tag is the page's, and written back
         // there it reads back the same.
         if (!keepsSpace)
             TrimTrailingSpace(*text, true);
-        if (IsEmptyText(*text) && dropsEmpty)
-            return end;
+        drop = IsEmptyText(*text) && dropsEmpty;
         break;
     case TRunEnd::OtherTag:
-        if (IsEmptyText(*text) && dropsEmpty)
-            return end;
-        if (!keepsSpace)
+        drop = IsEmptyText(*text) && dropsEmpty;
+        if (!drop && !keepsSpace)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
-        if (IsEmptyText(*text))
-            return end;
-        if (!keepsSpace)
+        drop = IsEmptyText(*text);
+        if (!drop && !keepsSpace)
             TrimTrailingSpace(*text, false);
         break;
     case TRunEnd::Full:
         // The trailing blank is kept: the text goes on in the next element.
         break;
     }
-    FlushPending();
-    text->SetCentered(fCenter);
-    FitToLength(*text);
-    AppendToTarget(text.release());
+    if (!drop) {
+        FlushPending();
+        text->SetCentered(fCenter);
+        FitToLength(*text);
+        AppendToTarget(text.release());
+    }
+    fPending += keptTargets;
     return end;
 }
 
@@ -404,12 +407,13 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
         delete anchor; // a link around nothing shows nothing
 }
 
-void Parse::PlaceEmptyTargets(TStorageObjectText& text)
+std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
 {
+    std::string kept;
     if (fEmptyTargets.empty())
-        return;
+        return kept;
     // Left over at the end of the run: the last character that stands in
-    // no link takes one, else it is kept verbatim just before the text.
+    // no link takes one, else its tags are answered, to be kept verbatim.
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
     const std::string& chars = text.GetText();
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
@@ -424,10 +428,11 @@ void Parse::PlaceEmptyTargets(TStorageObjectText& text)
         std::ostringstream tag;
         int column = 0;
         anchor->WriteHtml(tag, std::string(), column);
-        fPending += tag.str() + "</A>";
+        kept += tag.str() + "</A>";
         delete anchor;
     }
     fEmptyTargets.clear();
+    return kept;
 }
 
 void Parse::ReadFontTag()
