@@ -336,6 +336,8 @@ class Parse
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // The target that took the word being read, while the word goes on.
+    TStorageObjectAnchor* fGrowingTarget = nullptr;
     std::unique_ptr<TSharedState> fOwnState; // a top-level reader's
     TNamesFromFile fNamesFromFile;           // names are kept as read
     TSharedState* fState;

@@ -217,6 +217,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const bool preformatted = id == tagPRE && kind == pkPre;
     fRunLink = nullptr;
     fRunLinkUsed = false;
+    fGrowingTarget = nullptr;
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     for (;;) {
@@ -374,13 +375,22 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
 {
     if (link != nullptr && link == fRunLink)
         fRunLinkUsed = true;
-    // An empty target waiting for a place takes the next character that
-    // stands in no link; a link without a name that starts right there takes
-    // a target that is only a name.
+    // A target placed on a word takes the whole word: a browser shapes a
+    // word cut in two by a tag differently.
+    if (fGrowingTarget != nullptr) {
+        if (link == nullptr && object == nullptr && CanHoldTarget(c))
+            link = fGrowingTarget;
+        else
+            fGrowingTarget = nullptr;
+    }
+    // An empty target waiting for a place takes the next word that stands in
+    // no link; a link without a name that starts right there takes a target
+    // that is only a name.
     if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
         TStorageObjectAnchor* target = fEmptyTargets.front();
         if (link == nullptr) {
             link = target;
+            fGrowingTarget = target;
             fEmptyTargets.erase(fEmptyTargets.begin());
         } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
             const std::string name = target->GetName();
@@ -416,13 +426,19 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
     // no link takes one, else its tags are answered, to be kept verbatim.
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
     const std::string& chars = text.GetText();
+    auto isFree = [&](int i) {
+        const TCharData& data = formats[std::size_t(i)];
+        return data.fLink == nullptr && data.fObject == nullptr &&
+               CanHoldTarget(chars[std::size_t(i)]);
+    };
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
-        TCharData& data = formats[std::size_t(i)];
-        if (data.fLink != nullptr || data.fObject != nullptr ||
-            !CanHoldTarget(chars[std::size_t(i)]))
+        if (!isFree(i))
             continue;
-        data.fLink = fEmptyTargets.back();
+        // The whole word, as a browser shapes a word cut in two differently.
+        TStorageObjectAnchor* target = fEmptyTargets.back();
         fEmptyTargets.pop_back();
+        for (; i >= 0 && isFree(i); --i)
+            formats[std::size_t(i)].fLink = target;
     }
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;
