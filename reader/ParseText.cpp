@@ -329,8 +329,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         break;
     case TRunEnd::EndOfInput:
         drop = IsEmptyText(*text);
+        // A block cut off by the end of the page keeps its line breaks: one
+        // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
-            TrimTrailingSpace(*text, false);
+            TrimTrailingSpace(*text, kind != pkPlain);
         break;
     case TRunEnd::Full:
         // The trailing blank is kept: the text goes on in the next element.
