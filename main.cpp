@@ -1,12 +1,13 @@
-// The platform's start-up: the toolkit's application object, the program's
-// message boxes, file dialogs, help engine, link dialogs, the image
-// properties sheet and the other elements' dialogs, the elements' context
-// menus and the resize tracker, the generation of linked pages, then the
-// entry function.
+// The platform's start-up: the toolkit's application object, the Linux faces
+// of the Windows faces, the program's message boxes, file dialogs, help
+// engine, link dialogs, the image properties sheet and the other elements'
+// dialogs, the elements' context menus and the resize tracker, the generation
+// of linked pages, then the entry function.
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRun.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "document/TLinkedPage.h"
+#include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtFileDialog.h"
 #include "platform/qt/TQtHelpEngine.h"
 #include "platform/qt/TQtMessageBox.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv)
 {
     QApplication platform(argc, argv);
+    InstallLinuxFaces();
     InstallQtMessageBoxes();
     InstallQtFileDialogs();
     InstallQtHelpEngine();

@@ -20,8 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QValidator>
 
+#include <algorithm>
 #include <cstdlib>
 
 // The pictures of the dialogs are compiled into the library; a static library
@@ -106,6 +110,50 @@ class TTypingRule : public QValidator
     TValidator& fValidator;
 };
 
+// Wider and taller than any text a dialog shows.
+const QRect kRoomForAnyText(0, 0, 1 << 20, 1 << 20);
+
+// The text of a label, a button or a group box is not cut by the control's
+// edges: a label's text, wrapped at its width, fits its height; a button's
+// single line fits the room its style leaves beside the frame or the indicator.
+bool ShowsWhole(const QWidget* control)
+{
+    const QFontMetrics metrics(control->font());
+    auto fits = [&](const QString& text, const QRect& room, int flags) {
+        const QRect needs =
+            metrics.boundingRect(QRect(0, 0, room.width(), kRoomForAnyText.height()), flags, text);
+        return text.isEmpty() || (needs.width() <= room.width() && needs.height() <= room.height());
+    };
+    auto button = [&](const QAbstractButton* b, QStyle::SubElement contents) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(contents, &option, b);
+        return fits(b->text(), room, Qt::TextSingleLine | Qt::TextShowMnemonic);
+    };
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        const int mnemonic = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
+        return fits(label->text(), label->contentsRect(), Qt::TextWordWrap | mnemonic);
+    }
+    if (auto* push = qobject_cast<const QPushButton*>(control))
+        return button(push, QStyle::SE_PushButtonContents);
+    if (auto* box = qobject_cast<const QCheckBox*>(control))
+        return button(box, QStyle::SE_CheckBoxContents);
+    if (auto* radio = qobject_cast<const QRadioButton*>(control))
+        return button(radio, QStyle::SE_RadioButtonContents);
+    if (auto* group = qobject_cast<const QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        // The title stays as far from the right edge as from the left one.
+        return group->title().isEmpty() || title.right() + title.left() < group->width();
+    }
+    return true;
+}
+
 } // namespace
 
 TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
@@ -127,14 +175,14 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
     font.setPointSize(fTemplate.pointSize);
     setFont(font);
     // The dialog base units: the average width of the 52 letters, rounded, and
-    // the font's height.
-    QFontMetrics metrics(font);
-    int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    fBaseUnits = TSize((letters / 26 + 1) / 2, metrics.height());
-
-    const TRect client = MapDialogRect(TRect(0, 0, fTemplate.cx, fTemplate.cy));
-    setFixedSize(client.Width(), client.Height());
+    // the height a line of the face takes as it is laid out (its ascent plus
+    // descent, rounded up), so that eight units hold a line of any face.
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int lettersWidth = metrics.horizontalAdvance(letters);
+    const int lineHeight =
+        metrics.boundingRect(kRoomForAnyText, Qt::TextWordWrap, letters).height();
+    fBaseUnits = TSize((lettersWidth / 26 + 1) / 2, std::max(metrics.height(), lineHeight));
 
     QButtonGroup* radios = nullptr;
     for (std::size_t i = 0; i < fTemplate.controlCount; ++i) {
@@ -175,6 +223,16 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate)
     for (auto& entry : fControls)
         if (qobject_cast<QGroupBox*>(entry.second))
             entry.second->lower();
+
+    // Where a text of the template would be cut in this face, the whole dialog
+    // grows by a pixel of average character width at a time, so that its
+    // controls keep their places relative to each other.
+    const int widest = 2 * fBaseUnits.cx;
+    LayOut();
+    while (!TextsShowWhole() && fBaseUnits.cx < widest) {
+        ++fBaseUnits.cx;
+        LayOut();
+    }
 }
 
 TDialog::~TDialog()
@@ -192,6 +250,57 @@ TRect TDialog::MapDialogRect(const TRect& units) const
     const int top = MulDiv(units.top, fBaseUnits.cy, 8);
     return TRect(left, top, left + MulDiv(units.Width(), fBaseUnits.cx, 4),
                  top + MulDiv(units.Height(), fBaseUnits.cy, 8));
+}
+
+void TDialog::GrowBaseUnits(const TSize& atLeast)
+{
+    if (atLeast.cx <= fBaseUnits.cx && atLeast.cy <= fBaseUnits.cy)
+        return;
+    fBaseUnits = TSize(std::max(fBaseUnits.cx, atLeast.cx), std::max(fBaseUnits.cy, atLeast.cy));
+    LayOut();
+}
+
+void TDialog::LayOut()
+{
+    const TRect client = MapDialogRect(TRect(0, 0, fTemplate.cx, fTemplate.cy));
+    setFixedSize(client.Width(), client.Height());
+    for (std::size_t i = 0; i < fControls.size(); ++i) {
+        const TDialogControl& c = fTemplate.controls[i];
+        QWidget* widget = fControls[i].second;
+        TRect place = MapDialogRect(TRect(TPoint(c.x, c.y), TSize(c.cx, c.cy)));
+        switch (c.kind) {
+        case TControlKind::Icon: {
+            // An icon keeps its own size.
+            QSize natural = static_cast<QLabel*>(widget)->pixmap().size();
+            place = TRect(place.TopLeft(), TSize(natural.width(), natural.height()));
+            break;
+        }
+        case TControlKind::ComboBox:
+            // The template's height includes the drop-down list; the box itself is one line.
+            place.bottom = place.top + widget->sizeHint().height();
+            break;
+        case TControlKind::LText:
+        case TControlKind::CText:
+        case TControlKind::RText:
+            // A label drawn shorter than a line still shows its line.
+            place.bottom = std::max(place.bottom, place.top + fBaseUnits.cy);
+            break;
+        default:
+            break;
+        }
+        widget->setGeometry(ToQRect(place));
+    }
+}
+
+bool TDialog::TextsShowWhole() const
+{
+    for (std::size_t i = 0; i < fControls.size(); ++i) {
+        const TDialogControl& c = fTemplate.controls[i];
+        if (c.kind != TControlKind::Icon && c.kind != TControlKind::Bitmap &&
+            !ShowsWhole(fControls[i].second))
+            return false;
+    }
+    return true;
 }
 
 QWidget* TDialog::CreateControl(const TDialogControl& c)
@@ -288,16 +397,6 @@ QWidget* TDialog::CreateControl(const TDialogControl& c)
     }
     }
 
-    TRect place = MapDialogRect(TRect(TPoint(c.x, c.y), TSize(c.cx, c.cy)));
-    if (c.kind == TControlKind::Icon) {
-        // An icon keeps its own size.
-        QSize natural = static_cast<QLabel*>(widget)->pixmap().size();
-        place = TRect(place.TopLeft(), TSize(natural.width(), natural.height()));
-    } else if (c.kind == TControlKind::ComboBox) {
-        // The template's height includes the drop-down list; the box itself is one line.
-        place.bottom = place.top + widget->sizeHint().height();
-    }
-    widget->setGeometry(ToQRect(place));
     if (c.style & kCtlDisabled)
         widget->setEnabled(false);
     if (c.style & kCtlHidden)

@@ -58,8 +58,12 @@ class TDialog : public QDialog, public TDialogControls
 
     const TDialogTemplate& Template() const { return fTemplate; }
 
-    // The dialog font's average character width and height, in pixels.
+    // The dialog font's average character width and line height, in pixels;
+    // the width grows where a text of the template would be cut at it.
     TSize BaseUnits() const { return fBaseUnits; }
+    // Lays the dialog out again with base units at least atLeast (a sheet
+    // takes those of its pages, so that they fit in it).
+    void GrowBaseUnits(const TSize& atLeast);
     // A rectangle in dialog units to pixels: x by width / 4, y by height / 8, rounded.
     TRect MapDialogRect(const TRect& units) const;
 
@@ -126,6 +130,9 @@ class TDialog : public QDialog, public TDialogControls
 
   private:
     QWidget* CreateControl(const TDialogControl& control);
+    // Sizes the dialog and places every control from the base units.
+    void LayOut();
+    bool TextsShowWhole() const;
     void PressDefault();
 
     const TDialogTemplate& fTemplate;

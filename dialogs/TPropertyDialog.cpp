@@ -72,6 +72,8 @@ void TPropertyDialog::AddPage(const std::string& title, TPropertyPage* page, int
     if (page != nullptr) {
         page->fSheet = this;
         page->fIndex = GetPageCount();
+        // A page laid out wider than the sheet would be cut by the sheet's edges.
+        GrowBaseUnits(page->BaseUnits());
     }
     fTab->AddEntry(title, page, enabled);
 }

@@ -110,12 +110,17 @@ void TVirtualKeyboardDlg::Command(int id)
     TDialog::Command(id);
 }
 
-void TVirtualKeyboardDlg::done(int code)
+void TVirtualKeyboardDlg::StorePlace()
 {
     if (isVisible() && !isMinimized()) {
         const QPoint place = frameGeometry().topLeft();
         TAppData::Set(sidVKLocationX, place.x());
         TAppData::Set(sidVKLocationY, place.y());
     }
+}
+
+void TVirtualKeyboardDlg::done(int code)
+{
+    StorePlace();
     TDialog::done(code);
 }

@@ -34,13 +34,15 @@ class TVirtualKeyboardDlg : public TDialog
 
     // Settles the window at settings 39 and 40.
     void PlaceWindow();
+    // Unless the window is closed or minimised, its left and top become the
+    // saved position: when it closes, and when the program ends with it open.
+    void StorePlace();
 
   protected:
     void Command(int id) override;
 
   public:
-    // Every way of closing passes here: unless the window is minimised, its
-    // left and top become the saved position.
+    // Every way of closing passes here, and stores the place.
     void done(int code) override;
 
   private:

@@ -94,6 +94,27 @@ int TSOLayout::Layout(int left, int right)
     return fCurrentY;
 }
 
+void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
+{
+    if (!fSubtreeMarked)
+        child->ResetLayout();
+    // The mark holds for this one layout, also when it ends in an exception.
+    struct TMarked {
+        TSOLayout* container;
+        explicit TMarked(TSOLayout* c) : container(c)
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = true;
+        }
+        ~TMarked()
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = false;
+        }
+    } marked(dynamic_cast<TSOLayout*>(child));
+    child->Layout(left, right);
+}
+
 int TSOLayout::SetParent(TStorageObject* parent)
 {
     fParent = parent;

@@ -110,6 +110,12 @@ class TSOLayout : public TStorageObject
     // Puts child in at index and gives it this container's form.
     void AttachChild(TStorageObject* child, int index, int refresh);
     TSOLayout* ParentLayout();
+    // Lays child out afresh between left and right: every piece in it is
+    // measured anew. The pieces are marked once for the whole subtree: a
+    // container laid out this way knows that everything in it is marked
+    // already, so nested containers do not mark their subtrees again, and
+    // the layout of deeply nested elements stays linear.
+    void LayOutChild(TStorageObject* child, int left, int right);
 
     TStorageObject* fSelectedChild = nullptr;
     TStorageObject* fActiveContainer = nullptr;
@@ -120,4 +126,7 @@ class TSOLayout : public TStorageObject
     int fLeftEdge = 0;
     int fRightEdge = 0;
     int fCurrentY = 0;
+    // Set only while this container's Layout runs from its container's
+    // LayOutChild, which has marked every piece in it for measuring.
+    bool fSubtreeMarked = false;
 };

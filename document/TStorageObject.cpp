@@ -303,10 +303,18 @@ int TStorageObject::SetParent(TStorageObject* parent)
 
 void TStorageObject::Paint(TDC& dc, const TRect& clip)
 {
+    // Only what meets the clip paints, so that a paint costs what is shown
+    // and not the whole subtree (a list nested a thousand deep holds the
+    // shown lines in every level). A child's own rectangle answers first;
+    // one without a rectangle is asked through its pieces.
     for (TManipulationObject* piece : fManipulationObjects)
-        piece->Paint(dc);
-    for (TStorageObject* child : fChildren)
-        child->Paint(dc, clip);
+        if (piece->GetRect().Touches(clip))
+            piece->Paint(dc);
+    for (TStorageObject* child : fChildren) {
+        const TRect box = child->GetRect();
+        if ((!box.IsNull() && box.Touches(clip)) || child->IntersectsRect(clip))
+            child->Paint(dc, clip);
+    }
     if (fSelected == 1)
         DrawSelection(dc, this);
 }
@@ -511,6 +519,28 @@ int TStorageObject::SetCentered(int centered)
 {
     fCentered = centered;
     return 1;
+}
+
+const std::string& TStorageObject::GetCenterAttributes() const
+{
+    static const std::string none;
+    return fCenterAttributes != nullptr ? *fCenterAttributes : none;
+}
+
+void TStorageObject::SetCenterAttributes(const std::string& attributes)
+{
+    if (attributes.empty())
+        fCenterAttributes.reset();
+    else
+        fCenterAttributes = std::make_unique<std::string>(attributes);
+}
+
+void TStorageObject::WriteCenterTag(std::ostream& out) const
+{
+    out << "<CENTER";
+    if (fCenterAttributes != nullptr)
+        out << ' ' << *fCenterAttributes;
+    out << '>';
 }
 
 void TStorageObject::Offset(int dx, int dy)

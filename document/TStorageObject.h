@@ -126,6 +126,13 @@ class TStorageObject
     virtual int SetForm(TSOLayout* form);
     virtual int IsCentered();
     virtual int SetCentered(int centered);
+    // The attribute text of the CENTER tag the reader found around the
+    // element, written back in the element's CENTER tag while it is centred;
+    // empty for none.
+    const std::string& GetCenterAttributes() const;
+    void SetCenterAttributes(const std::string& attributes);
+    // "<CENTER>", with the kept attribute text when there is one.
+    void WriteCenterTag(std::ostream& out) const;
     virtual void Offset(int dx, int dy);
     virtual int MoveBoxTo(int x, int y);
     virtual int MoveBoxToPoint(const TPoint& p);
@@ -323,6 +330,7 @@ class TStorageObject
     int fSelected = 0;
     TSOLayout* fForm = nullptr;
     int fCentered = 0;
+    std::unique_ptr<std::string> fCenterAttributes; // null for none
     int fLineOffset = 0;
     int fSearchPos = 0;
     int fSpellPos = 0;

@@ -168,7 +168,7 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
 {
     const bool centered = IsCentered() != 0;
     if (centered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     out << "\n<FORM"
         << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
     if (!fAction->GetScheme()->empty() || !fAction->GetHost()->empty() ||
@@ -222,10 +222,8 @@ int TStorageObjectForm::Layout(int left, int right)
     StartMarker()->SetSize(right - left, margin);
     StartMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(left, right);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, left, right);
     EndMarker()->SetSize(right - left, margin);
     EndMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;

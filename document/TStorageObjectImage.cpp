@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,8 +208,8 @@ TStorageObjectImage::TStorageObjectImage(const TStorageObjectImage& source, kvad
       fWidth(source.fWidth), fHeight(source.fHeight), fVSpace(source.fVSpace),
       fHSpace(source.fHSpace), fNaturalWidth(source.fNaturalWidth),
       fNaturalHeight(source.fNaturalHeight), fLinked(source.fLinked), fAlt(source.fAlt),
-      fIsMap(source.fIsMap), fToolState(source.fToolState), fSpare(source.fSpare),
-      fPiece(new TMOImage(this, view))
+      fEmptyAltKept(source.fEmptyAltKept), fIsMap(source.fIsMap), fToolState(source.fToolState),
+      fSpare(source.fSpare), fPiece(new TMOImage(this, view))
 {
     fManipulationObjects.push_back(fPiece);
     // The destructor lowers the count for every counter image of a view.
@@ -265,6 +266,9 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
             }
         }
         out << '"';
+    } else if (fEmptyAltKept) {
+        out << " ALT = \"\"";
+        column += 13;
     }
     static const char* const kAlignWords[] = {"TOP",       "MIDDLE",   "BOTTOM",
                                               "LEFT",      "RIGHT",    "TEXTTOP",
@@ -701,6 +705,7 @@ void TMOImage::PaintToPrinter(TDC&) {}
 void TMOImage::FreeDisplay()
 {
     fShownPixels.reset();
+    fShownAsIs = false;
     fDisplayBitmap = nullptr;
     fMask = nullptr;
     fOwnedBitmap.reset();
@@ -739,18 +744,25 @@ int TMOImage::LoadImage()
     } else if (local && ReadImageFile(path.c_str())) {
         // Every screen of this platform has 8 bits or more a pixel, so the
         // library's own bitmap serves unless the old platform's first
-        // generation without "Use DDB" asks for the dithered copy.
-        if (WindowsGeneration() < 2 && TAppData::Get(sidUseDDB) == 0) {
-            fPicture->SetDither(G42DitherPalette);
-            fOwnedBitmap = std::make_unique<TPixelImage>(fPicture->GetWidth(),
-                                                         fPicture->GetHeight(), 0xFFFFFFFFu);
-            fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(),
-                                     fPicture->GetHeight());
-            fDisplayBitmap = fOwnedBitmap.get();
-        } else {
-            fDisplayBitmap = fPicture->GetBitmap();
+        // generation without "Use DDB" asks for the dithered copy. Memory
+        // that runs out for the copies shows the stand-in.
+        try {
+            if (WindowsGeneration() < 2 && TAppData::Get(sidUseDDB) == 0) {
+                fPicture->SetDither(G42DitherPalette);
+                fOwnedBitmap = std::make_unique<TPixelImage>(fPicture->GetWidth(),
+                                                             fPicture->GetHeight(), 0xFFFFFFFFu);
+                fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(),
+                                         fPicture->GetHeight());
+                fDisplayBitmap = fOwnedBitmap.get();
+            } else {
+                fDisplayBitmap = fPicture->GetBitmap();
+            }
+            fMask = fPicture->GetMask();
+        } catch (const std::bad_alloc&) {
+            FreeDisplay();
+            fDisplayBitmap = &QuestionBall();
+            fMask = &BallMask();
         }
-        fMask = fPicture->GetMask();
     } else {
         TURL counter;
         std::string counterText;
@@ -804,18 +816,27 @@ TSize TMOImage::GetSize()
 
 const TPixelImage& TMOImage::ShownPixels()
 {
-    if (fShownPixels == nullptr) {
-        // The three raster steps of the old platform come to this: the
-        // target where the mask is white, the picture where it is black, and
-        // the picture everywhere without a mask. Made once per load.
-        fShownPixels = std::make_unique<TPixelImage>(*fDisplayBitmap);
-        TPixelImage& picture = *fShownPixels;
-        const bool masked =
-            fMask != nullptr && fMask->width == picture.width && fMask->height == picture.height;
-        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-            const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
-            picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
-        }
+    if (fShownPixels != nullptr)
+        return *fShownPixels;
+    const TPixelImage& shown = *fDisplayBitmap;
+    if (fShownAsIs)
+        return shown;
+    const bool masked =
+        fMask != nullptr && fMask->width == shown.width && fMask->height == shown.height;
+    // An opaque picture without a mask is drawn as it is: a copy of a large
+    // picture would double what it takes.
+    fShownAsIs = !masked && std::all_of(shown.pixels.begin(), shown.pixels.end(),
+                                        [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    if (fShownAsIs)
+        return shown;
+    // The three raster steps of the old platform come to this: the target
+    // where the mask is white, the picture where it is black, and the
+    // picture everywhere without a mask. Made once per load.
+    fShownPixels = std::make_unique<TPixelImage>(shown);
+    TPixelImage& picture = *fShownPixels;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
+        picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
     }
     return *fShownPixels;
 }

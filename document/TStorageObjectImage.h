@@ -148,6 +148,11 @@ class TStorageObjectImage : public TStorageObject, public TURL
     virtual int GetNaturalWidth();
     virtual TSize GetNaturalSize();
     virtual std::string* GetAlt();
+    // Whether an empty ALT is written as ALT = "": a page that gave its
+    // picture an empty alternative text (a picture that says nothing) keeps
+    // it, which an absent ALT would not.
+    bool GetEmptyAltKept() const { return fEmptyAltKept; }
+    void SetEmptyAltKept(bool kept) { fEmptyAltKept = kept; }
     virtual int SetImageMode(int mode);
     virtual int SetAlign(int align);
     virtual int SetBorder(int border);
@@ -214,6 +219,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
     int fNaturalHeight = 0;
     unsigned char fLinked = 0;
     std::string fAlt;
+    bool fEmptyAltKept = false;
     int fIsMap = -1;
     int fToolState = 0;
     int fSpare = 0;
@@ -277,7 +283,7 @@ class TMOImage : public TManipulationObject
     bool ReadImageFile(const char* path);
     void FreeDisplay();
     // The bitmap shown as it is drawn: opaque, transparent where the mask is
-    // white.
+    // white. An opaque bitmap without a mask is answered itself.
     const TPixelImage& ShownPixels();
 
     TStorageObjectImage* fImage; // the element; not owned
@@ -289,6 +295,7 @@ class TMOImage : public TManipulationObject
     // The library's mask or the stand-ins' mask; never owned.
     const TPixelImage* fMask = nullptr;
     std::unique_ptr<TPixelImage> fShownPixels; // made from the two above when first drawn
+    bool fShownAsIs = false; // the bitmap shown is opaque and drawn without a copy
     std::unique_ptr<std::string> fSpareText;
 };
 

@@ -12,6 +12,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -70,6 +71,14 @@ int NestedBullet(int parentStyle)
     }
 }
 
+// The number of the item after one numbered n. Numbers come from START and
+// VALUE as the page gives them, so the count stops at the largest int
+// instead of running over it.
+int NextNumber(int n)
+{
+    return n < INT_MAX ? n + 1 : n;
+}
+
 } // namespace
 
 const char* TStorageObjectList::TypeWord(int type)
@@ -108,7 +117,7 @@ bool TStorageObjectList::IsNested()
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fCentered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     column = 0;
     const char* tag = KindTag(fListKind);
     out << "\n<" << tag;
@@ -176,12 +185,11 @@ int TStorageObjectList::Layout(int left, int right)
                     if (item->GetValue() != -1)
                         counter = item->GetValue();
                     item->SetNumber(counter);
-                    ++counter;
+                    counter = NextNumber(counter);
                 }
             }
         }
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
+        LayOutChild(child, GetChildLeft(), fRightEdge);
     }
 
     TSOLayout* parent = ParentLayout();
@@ -382,7 +390,7 @@ void TStorageObjectList::Renumber()
             if (item->GetValue() != -1)
                 counter = item->GetValue();
             item->SetNumber(counter);
-            ++counter;
+            counter = NextNumber(counter);
         }
 }
 

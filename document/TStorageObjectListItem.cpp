@@ -64,7 +64,7 @@ TMOListItem* TStorageObjectListItem::GetMarker()
 int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fCentered)
-        out << "<CENTER>";
+        WriteCenterTag(out);
     column = 0;
     const char* tag = ItemTag(fItemKind);
     out << "\n  <" << tag;
@@ -101,10 +101,8 @@ int TStorageObjectListItem::Layout(int left, int right)
     const TSize size = marker->GetSize();
     marker->MoveTo(fLeftEdge, top);
 
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, GetChildLeft(), fRightEdge);
 
     TSOLayout* parent = ParentLayout();
     const int parentY = parent != nullptr ? parent->GetCurrentY() : top;
@@ -423,7 +421,9 @@ void TMOListItem::Paint(TDC& dc)
         PaintToPrinter(dc);
         return;
     }
-    BeginPaint(dc);
+    // The box fills the marker column down the whole item; only the part
+    // that shows is made.
+    BeginPaint(dc, true);
     if (fMemDC == nullptr)
         return;
     TDC& mem = *fMemDC;

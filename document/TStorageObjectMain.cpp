@@ -133,7 +133,10 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         }
     }
 
-    out << "<HTML>\n\n<HEAD>\n\n<TITLE>\n";
+    out << "<HTML";
+    if (!fHtmlAttributes.empty())
+        out << ' ' << fHtmlAttributes;
+    out << ">\n\n<HEAD>\n\n<TITLE>\n";
     for (char c : *fTitle)
         if (c != '\r' && c != '\n')
             out << c;
@@ -260,10 +263,8 @@ int TStorageObjectMain::Layout(int left, int right)
     if (!fChildren.empty()) {
         // Each child starts at fCurrentY and leaves it at its bottom.
         fCurrentY = topMargin;
-        for (TStorageObject* child : fChildren) {
-            child->ResetLayout();
-            child->Layout(fLeftEdge, fRightEdge);
-        }
+        for (TStorageObject* child : fChildren)
+            LayOutChild(child, fLeftEdge, fRightEdge);
     }
 
     fTail->MoveTo(0, fCurrentY);

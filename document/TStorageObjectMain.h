@@ -84,6 +84,9 @@ class TStorageObjectMain : public TSOLayout
     virtual std::string* GetHeadText();
     virtual TURL* GetBackgroundUrl();
     virtual std::string* GetDocumentPath();
+    // The attribute text of the page's HTML tag as the reader met it (LANG,
+    // DIR, ...), written back in that tag; empty for a page made here.
+    std::string* GetHtmlAttributes() { return &fHtmlAttributes; }
     virtual int SetShowBackground(int show);
     // The colour dialog starting at *color with the 16 custom colours of
     // custom (the dialog's changes to them stay there) under caption. OK
@@ -137,6 +140,7 @@ class TStorageObjectMain : public TSOLayout
     std::unique_ptr<std::string> fTitle;
     std::unique_ptr<std::string> fHeadText;
     std::unique_ptr<std::string> fBodyAttributes;
+    std::string fHtmlAttributes;
     std::unique_ptr<TURL> fBackgroundUrl;
     std::unique_ptr<Group42Image> fBackgroundImage;
     // The bitmap the pieces tile; null while none is built.

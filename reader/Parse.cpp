@@ -122,6 +122,19 @@ void Parse::ReadTagName(std::string& name)
     PutBackEnd(c);
 }
 
+void Parse::ReadHtmlTag()
+{
+    std::string attributes;
+    SkipTag(&attributes);
+    TStorageObjectMain* root = fState->root;
+    if (root == nullptr || attributes.empty())
+        return;
+    std::string& kept = *root->GetHtmlAttributes();
+    if (!kept.empty())
+        kept += ' ';
+    kept += attributes;
+}
+
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
@@ -251,15 +264,21 @@ bool Parse::ReadEntity(std::string& text, int quote)
 
 void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
 {
-    std::string* extra = element->GetExtraAttributes();
     std::string value;
     // Kept as written: a decoded value would no longer read back the same
     // ("&quot;" inside the value would end it).
     ReadUrlValue(value);
+    KeepAttributeValue(element, name, value);
+}
+
+void Parse::KeepAttributeValue(TStorageObject* element, const std::string& name,
+                               const std::string& value)
+{
+    std::string* extra = element->GetExtraAttributes();
     // A name that starts with "=" is a stray "=" that browsers take as part
     // of a name no element has; written back after a bare attribute it would
     // become that one's value, so it goes.
-    if (extra == nullptr || name[0] == '=')
+    if (extra == nullptr || name.empty() || name[0] == '=')
         return;
     if (!extra->empty())
         *extra += ' ';
@@ -271,15 +290,13 @@ void Parse::KeepAttribute(TStorageObject* element, const std::string& name)
         const bool hasDouble = value.find('"') != std::string::npos;
         const bool hasSingle = value.find('\'') != std::string::npos;
         const char quote = hasDouble && !hasSingle ? '\'' : '"';
-        if (hasDouble && hasSingle) {
-            std::string escaped;
-            for (char c : value)
-                escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
-            value.swap(escaped);
-        }
+        std::string written;
+        for (char c : value)
+            written +=
+                hasDouble && hasSingle && c == '"' ? std::string("&quot;") : std::string(1, c);
         *extra += " = ";
         *extra += quote;
-        *extra += value;
+        *extra += written;
         *extra += quote;
     }
 }
@@ -481,6 +498,16 @@ void Parse::ParseContent()
                 continue;
             }
         }
+        if (id == tagNONE && IsSpanName(fTagName)) {
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
+        }
+        if (id == tagNONE && IsSpanName(fTagName, true)) {
+            // Its end tag ends the SPAN also between blocks.
+            EndSpanTag();
+            continue;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -570,7 +597,8 @@ void Parse::ParseContent()
         case tagCENTER:
             FlushPending();
             fCenter = 1;
-            SkipTag();
+            fCenterAttributes.clear();
+            SkipTag(&fCenterAttributes);
             break;
         case tagFORM:
             if (CanNest())
@@ -616,8 +644,11 @@ void Parse::ParseContent()
                 // marked writes its own pair: it ends here. Raw HTML read under
                 // it since is put between a pair of its own.
                 if (!fPending.empty())
-                    fPending = "<CENTER>" + fPending + "</CENTER>";
+                    fPending = (fCenterAttributes.empty() ? std::string("<CENTER>")
+                                                          : "<CENTER " + fCenterAttributes + ">") +
+                               fPending + "</CENTER>";
                 fCenter = 0;
+                fCenterAttributes.clear();
                 FlushPending();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
@@ -637,10 +668,12 @@ void Parse::ParseContent()
                 return;
             }
             break;
+        case tagHTML:
+            ReadHtmlTag();
+            break;
         case EndTagId(tagFONT):
-            // FONT does not nest: its end tag ends the size also between blocks.
-            fState->sizeCode = 0;
-            SkipTag();
+            // Its end tag ends the FONT also between blocks.
+            EndFontTag();
             break;
         default:
             if (StyleBitOf(id) != 0)

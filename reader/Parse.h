@@ -20,6 +20,7 @@
 // ParseElements.cpp.
 
 #include "document/TNamesFromFile.h"
+#include "settings/TKeptTag.h"
 
 #include <cstdint>
 #include <deque>
@@ -98,6 +99,10 @@ class Parse
     // Readers nested deeper than this are not made: the tag of a list, list
     // item or form is then kept verbatim.
     static constexpr int kMaxNesting = 200;
+    // Kept phrase tags and FONT levels open at once; the attributes of a
+    // phrase tag met deeper are dropped, as the model does not hold them.
+    static constexpr int kMaxKeptDepth = 64;
+    static constexpr int kMaxFontLevels = 256;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -171,6 +176,9 @@ class Parse
     // does, in the element's extra attribute text: NAME, or NAME = "value"
     // with the value as written, entries separated by one blank.
     void KeepAttribute(TStorageObject* element, const std::string& name);
+    // The same with the value already read, as written.
+    void KeepAttributeValue(TStorageObject* element, const std::string& name,
+                            const std::string& value);
     // The leading decimal number of a value, an optional sign allowed; 0 when
     // there is none. Bounded to int, so that no page can overflow it.
     static int LeadingNumber(const std::string& value);
@@ -201,8 +209,9 @@ class Parse
     void ReadBlock(int id);
     // One text element of the kind, within the block of id (or 0).
     void ReadTextRun(int id, int kind);
-    // Sets the style bit of a style start tag or clears that of its end tag;
-    // the rest of the tag is skipped.
+    // Sets the style bit of a style start tag or clears that of its end tag.
+    // A start tag's attributes are kept around the characters that follow,
+    // as written; its end tag ends them with the bit.
     void SetFormatFlag(int id);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
@@ -251,11 +260,22 @@ class Parse
 
   protected:
     // The state that every reader of one page shares.
+    // A FONT tag being read: the size code before it, and whether it made
+    // a kept tag.
+    struct TFontLevel {
+        std::uint8_t sizeBefore;
+        bool kept;
+    };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
         std::int8_t sizeStep = 0;  // heading size step
         std::uint8_t sizeCode = 0; // TFontSizeCode
+        // The innermost phrase tag with attributes the model does not hold,
+        // open now; every character read takes it.
+        TKeptTagRef kept;
+        // The FONT tags open now, outermost first, at most kMaxFontLevels.
+        std::vector<TFontLevel> fonts;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -293,8 +313,22 @@ class Parse
     // The run is read: the targets still waiting go on its last characters
     // that stand in no link; the tags of the others are answered.
     std::string PlaceEmptyTargets(TStorageObjectText& text);
-    // Reads the FONT tag's first attribute, SIZE alone counting.
+    // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
+    // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
+    // /FONT: the size code and the kept tags as they were before its FONT.
+    void EndFontTag();
+    // SPAN, which the model has no format for, is kept with its attributes
+    // around the characters it holds, as FONT's other attributes are, so
+    // that the text around it stays one text.
+    static bool IsSpanName(const std::string& name, bool endTag = false);
+    void ReadSpanTag();
+    void EndSpanTag();
+    // Whether one more kept tag may open (kMaxKeptDepth).
+    bool HasKeptRoom() const;
+    // Appends the rest of a tag up to ">", then takes the white space off
+    // both ends of text.
+    void ReadKeptAttributes(std::string& text);
     // Appends the text to the target's children.
     void AppendToTarget(TStorageObject* element);
     // The value reader behind ReadAttributeValue and ReadUrlValue.
@@ -313,6 +347,8 @@ class Parse
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
     static std::uint32_t StyleBitOf(int id);
+    // HTML: its attributes go to the page root's HTML attribute text.
+    void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
     // Appends an item to the head text, on a line of its own.
@@ -325,9 +361,10 @@ class Parse
     TSOLayout* fTarget;
     kvadWindowView* fView;
     int fEndCode;
-    std::string fPending; // raw HTML not yet made into an element
-    int fCenter = 0;      // CENTER seen and not yet ended
-    bool fInHead = false; // HEAD seen, and neither its end nor the body yet
+    std::string fPending;          // raw HTML not yet made into an element
+    int fCenter = 0;               // CENTER seen and not yet ended
+    std::string fCenterAttributes; // the attribute text of that CENTER tag
+    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

@@ -223,12 +223,17 @@ TStorageObjectEOL* Parse::ReadBreak(TStorageObjectText* text)
             return;
         }
         std::string value;
-        ReadAttributeValue(value);
-        value = ToUpper1252(value);
-        lineBreak->SetClear(value == "LEFT"    ? ccLeft
-                            : value == "RIGHT" ? ccRight
-                            : value == "ALL"   ? ccAll
-                                               : ccNone);
+        ReadUrlValue(value);
+        const std::string word = ToUpper1252(value);
+        const int clear = word == "LEFT"    ? ccLeft
+                          : word == "RIGHT" ? ccRight
+                          : word == "ALL"   ? ccAll
+                                            : ccNone;
+        if (clear != ccNone)
+            lineBreak->SetClear(clear);
+        else
+            // A word the model has no code for (NONE, BOTH) is kept as written.
+            KeepAttributeValue(lineBreak, name, value);
     });
     return lineBreak;
 }
@@ -248,7 +253,12 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
                 image->SetAlign(field);
             break;
         case acALT:
-            ReadStringAttribute(image, *image->GetAlt(), "ALT");
+            if (!image->GetAlt()->empty() || image->GetEmptyAltKept()) {
+                KeepAttribute(image, "ALT");
+            } else {
+                ReadAttributeValue(*image->GetAlt());
+                image->SetEmptyAltKept(image->GetAlt()->empty());
+            }
             break;
         case acWIDTH:
             field = image->GetWidth();
@@ -467,6 +477,7 @@ void Parse::ReadList(int id)
     FlushPending();
     auto* list = new TStorageObjectList(fTarget, fView);
     list->SetCentered(fCenter);
+    list->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     list->SetForm(fState->form);
     TAppended appended(fTarget, list);
     list->SetListKind(id == tagDL ? lkDL : id == tagOL ? lkOL : lkUL);
@@ -497,6 +508,7 @@ void Parse::ReadListItem(int id)
     auto* item = new TStorageObjectListItem(fTarget, fView);
     item->SetForm(fState->form);
     item->SetCentered(fCenter);
+    item->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     TAppended appended(fTarget, item);
     item->SetItemKind(id == tagDT ? ikDT : id == tagDD ? ikDD : ikLI);
     ReadAttributes([&](const std::string& name, int code) {
@@ -527,6 +539,7 @@ void Parse::ReadForm()
     FlushPending();
     auto* form = new TStorageObjectForm(fTarget, fView);
     form->SetCentered(fCenter);
+    form->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     TAppended appended(fTarget, form);
     ReadAttributes([&](const std::string& name, int code) {
         std::string value;

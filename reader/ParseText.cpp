@@ -9,6 +9,7 @@
 #include "document/TStorageObjectMain.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
+#include "settings/TKeptTag.h"
 #include "text/TStorageObjectText.h"
 
 #include <memory>
@@ -207,6 +208,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (kind != pkPlain)
         FlushPending();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    text->SetNestTags(true);
     text->SetForm(fState->form);
     if (!continuation) {
         if (kind != pkPlain)
@@ -272,8 +274,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == tagFONT) {
                 ReadFontTag();
             } else if (tag == EndTagId(tagFONT)) {
-                fState->sizeCode = 0;
-                SkipTag();
+                EndFontTag();
+            } else if (tag == tagNONE && IsSpanName(name)) {
+                ReadSpanTag();
+            } else if (tag == tagNONE && IsSpanName(name, true)) {
+                EndSpanTag();
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -341,6 +346,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (!drop) {
         FlushPending();
         text->SetCentered(fCenter);
+        text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
         FitToLength(*text);
         AppendToTarget(text.release());
     }
@@ -401,7 +407,9 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
             link->SetName(name);
         }
     }
-    text->AppendChar(c, TCharData(object, link, fState->sizeCode, fState->sizeStep, fState->style));
+    TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
+    format.fKept = fState->kept;
+    text->AppendChar(c, format);
 }
 
 bool Parse::CanHoldTarget(char c)
@@ -455,6 +463,9 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
 
 void Parse::ReadFontTag()
 {
+    TFontLevel level{fState->sizeCode, false};
+    bool sized = false;
+    std::string rest;
     SkipSpace();
     const int c = GetChar();
     if (c == '>' || c == kEndMark) {
@@ -465,21 +476,92 @@ void Parse::ReadFontTag()
         if (EqualsNoCase(name, "SIZE")) {
             std::string value;
             ReadAttributeValue(value);
-            if (!value.empty())
+            if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
+                sized = true;
+            }
+        } else {
+            // Not SIZE: the attributes are kept from this name on.
+            rest = std::move(name);
         }
     }
+    ReadKeptAttributes(rest);
+    if (!rest.empty() && HasKeptRoom()) {
+        fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
+                                      sized ? fState->sizeCode : std::uint8_t(0));
+        level.kept = true;
+    }
+    if (int(fState->fonts.size()) < kMaxFontLevels)
+        fState->fonts.push_back(level);
+}
+
+void Parse::EndFontTag()
+{
     SkipTag();
+    if (fState->fonts.empty()) {
+        // A FONT end tag without its FONT ends any size.
+        fState->sizeCode = 0;
+        return;
+    }
+    const TFontLevel level = fState->fonts.back();
+    fState->fonts.pop_back();
+    fState->sizeCode = level.sizeBefore;
+    if (level.kept)
+        fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+bool Parse::HasKeptRoom() const
+{
+    return fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth;
+}
+
+bool Parse::IsSpanName(const std::string& name, bool endTag)
+{
+    return EqualsNoCase(name, endTag ? "/SPAN" : "SPAN");
+}
+
+void Parse::ReadSpanTag()
+{
+    std::string attributes;
+    ReadKeptAttributes(attributes);
+    if (HasKeptRoom())
+        fState->kept = TKeptTag::Make(fState->kept, "SPAN", 0, std::move(attributes));
+}
+
+void Parse::EndSpanTag()
+{
+    SkipTag();
+    fState->kept = TKeptTag::Without(fState->kept, "SPAN");
+}
+
+void Parse::ReadKeptAttributes(std::string& text)
+{
+    ReadRestOfTag(text);
+    text.pop_back(); // the ">" that ReadRestOfTag adds
+    std::size_t start = 0;
+    while (start < text.size() && IsSpace(static_cast<unsigned char>(text[start])))
+        ++start;
+    std::size_t end = text.size();
+    while (end > start && IsSpace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    text = text.substr(start, end - start);
 }
 
 void Parse::SetFormatFlag(int id)
 {
     const std::uint32_t bit = StyleBitOf(id);
-    if (id >= EndTagId(tagA))
+    const char* name = StyleTagName(bit);
+    if (id >= EndTagId(tagA)) {
         fState->style &= ~bit;
-    else
-        fState->style |= bit;
-    SkipTag();
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        SkipTag();
+        return;
+    }
+    fState->style |= bit;
+    std::string attributes;
+    ReadKeptAttributes(attributes);
+    if (!attributes.empty() && HasKeptRoom())
+        fState->kept = TKeptTag::Make(fState->kept, name, bit, std::move(attributes));
 }
 
 void Parse::AppendToTarget(TStorageObject* element)
@@ -496,7 +578,8 @@ void Parse::FlushPending()
     if (fPending.empty())
         return;
     if (fCenter) {
-        fPending.insert(0, "<CENTER>");
+        fPending.insert(0, fCenterAttributes.empty() ? std::string("<CENTER>")
+                                                     : "<CENTER " + fCenterAttributes + ">");
         fCenter = 0;
         ++fCentersOpenInRaw;
     }

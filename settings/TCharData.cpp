@@ -1,5 +1,65 @@
 #include "settings/TCharData.h"
 
+const char* StyleTagName(std::uint32_t bit)
+{
+    switch (bit) {
+    case csBold:
+        return "B";
+    case csItalic:
+        return "I";
+    case csUnderline:
+        return "U";
+    case csTeletype:
+        return "TT";
+    case csStrike:
+        return "S";
+    case csBig:
+        return "BIG";
+    case csSmall:
+        return "SMALL";
+    case csSub:
+        return "SUB";
+    case csSup:
+        return "SUP";
+    case csEm:
+        return "EM";
+    case csCite:
+        return "CITE";
+    case csStrong:
+        return "STRONG";
+    case csCode:
+        return "CODE";
+    case csSamp:
+        return "SAMP";
+    case csKbd:
+        return "KBD";
+    case csVar:
+        return "VAR";
+    case csDfn:
+        return "DFN";
+    case csQ:
+        return "Q";
+    case csLang:
+        return "LANG";
+    case csAu:
+        return "AU";
+    case csPerson:
+        return "PERSON";
+    case csAcronym:
+        return "ACRONYM";
+    case csAbbrev:
+        return "ABBREV";
+    case csIns:
+        return "INS";
+    case csDel:
+        return "DEL";
+    case csBlink:
+        return "BLINK";
+    default:
+        return "";
+    }
+}
+
 TCharData::TCharData(const TCharData* other) : TCharData()
 {
     if (other)
@@ -14,7 +74,8 @@ TCharData& TCharData::operator=(const TCharData* other)
 
 bool TCharData::operator==(const TCharData& other) const
 {
-    return fObject == other.fObject && fLink == other.fLink && SameFormat(other);
+    return fObject == other.fObject && fLink == other.fLink && fKept == other.fKept &&
+           SameFormat(other);
 }
 
 bool TCharData::SameFormat(const TCharData& other) const

@@ -1,8 +1,11 @@
 #pragma once
 // The format of one character of text: the inline element anchored on it, the
 // link covering it, its FONT SIZE code, the heading size step of its paragraph
-// and its style word. A plain value, copied freely; it never deletes what it
-// points to (the text element owns inline elements and anchors).
+// and its style word, and the phrase tags kept from a page over it. A value,
+// copied freely; it never deletes what it points to (the text element owns
+// inline elements and anchors), and the kept tags are shared by counting.
+
+#include "settings/TKeptTag.h"
 
 #include <cstdint>
 
@@ -46,6 +49,10 @@ enum TCharStyle : std::uint32_t {
     csSelected = 0x80000000, // the selection highlight; never written to a file
 };
 
+// The tag name of a style bit that has a tag ("B", "STRONG"), "" for the
+// others.
+const char* StyleTagName(std::uint32_t bit);
+
 // FONT SIZE codes of TCharData::fSizeCode: 0, or exactly one of the three flags
 // plus n, 1 to 7.
 enum TFontSizeCode : std::uint8_t {
@@ -64,21 +71,26 @@ class TCharData
     {
     }
     TCharData(const TCharData&) = default;
-    // All five fields of *other, or all zero for null.
+    // Moves leave the kept tags' counts alone, so that the text's arrays
+    // shift and grow without touching them.
+    TCharData(TCharData&&) noexcept = default;
+    // All fields of *other, or all zero for null.
     explicit TCharData(const TCharData* other);
     ~TCharData() = default;
 
     TCharData& operator=(const TCharData&) = default;
-    // Null makes all five fields zero.
+    TCharData& operator=(TCharData&&) noexcept = default;
+    // Null makes all fields zero.
     TCharData& operator=(const TCharData* other);
 
-    // All five fields equal; with a pointer, it is not null and all five equal.
+    // All fields equal; with a pointer, it is not null and all equal.
     bool operator==(const TCharData& other) const;
     bool operator!=(const TCharData& other) const { return !(*this == other); }
     bool operator==(const TCharData* other) const { return other && *this == *other; }
     bool operator!=(const TCharData* other) const { return !(*this == other); }
 
-    // Size code, size step and style equal; object and link ignored. Runs of one
+    // Size code, size step and style equal; object, link and kept tags
+    // ignored (they do not change the font). Runs of one
     // font are cut where this fails. With a pointer, it is not null as well.
     bool SameFormat(const TCharData& other) const;
     bool SameFormat(const TCharData* other) const { return other && SameFormat(*other); }
@@ -88,4 +100,7 @@ class TCharData
     std::uint8_t fSizeCode;      // TFontSizeCode
     std::int8_t fSizeStep;       // heading size step, added to the font height for display
     std::uint32_t fStyle;        // TCharStyle bits
+    // The innermost phrase tag kept from a page over this character, or
+    // null; what is typed in a run takes it as it takes the style.
+    TKeptTagRef fKept;
 };

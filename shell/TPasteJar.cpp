@@ -86,6 +86,8 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
             const TCharData& from = formats[std::size_t(i)];
             fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
                                   0, from.fStyle & ~std::uint32_t(csSelected));
+            // Kept phrase tags are shared, not copied: they never change.
+            fEntries.back().fKept = from.fKept;
         }
     }
 
@@ -134,10 +136,12 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
         char& c = pasted[i];
         TCharData record(nullptr, current.fLink, current.fSizeCode, current.fSizeStep,
                          current.fStyle);
+        record.fKept = current.fKept;
         if (ours) {
             const TCharData& entry = fEntries[i];
             record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, entry.fStyle);
+            record.fKept = entry.fKept;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }

@@ -59,7 +59,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient
     // Answers HasMovedElement, then forgets the element.
     static int CancelMove();
 
-    // The program's path with the extension ".hlp", at most 259 characters.
+    // The program's path with the extension ".hlp", whole however long.
     static std::string HelpFilePath;
     // The result of the last Help menu call: non-zero when the help engine started.
     static int HelpUsed;

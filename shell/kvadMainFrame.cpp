@@ -1,5 +1,6 @@
 #include "shell/kvadMainFrame.h"
 
+#include "dialogs/TVirtualKeyboardDlg.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "platform/THelpEngine.h"
@@ -116,6 +117,10 @@ kvadMainFrame::kvadMainFrame(kvadApp& app) : fApp(app), fMdiClient(new kvadMDICl
     setWindowTitle(QString::fromLatin1(ProgramTitle));
     setWindowIcon(QIcon(":/icons/1.png"));
     setCentralWidget(fMdiClient);
+    // Left and top are the frame's, width and height the window's inside the
+    // frame: what move and resize take, and what the window manager keeps
+    // whatever frame it draws, so every run opens where and as large as the
+    // last one closed.
     move(TAppData::Get(sidWindowLocationX), TAppData::Get(sidWindowLocationY));
     resize(TAppData::Get(sidWindowSizeX), TAppData::Get(sidWindowSizeY));
     if (TAppData::Get(sidOpenMaximized) != 0)
@@ -561,13 +566,16 @@ void kvadMainFrame::StorePlacement()
 {
     bool maximized = isMaximized();
     if (!maximized && !isMinimized()) {
-        QRect frame = frameGeometry();
-        TAppData::Set(sidWindowLocationX, frame.left());
-        TAppData::Set(sidWindowLocationY, frame.top());
-        TAppData::Set(sidWindowSizeX, frame.width());
-        TAppData::Set(sidWindowSizeY, frame.height());
+        const QPoint place = frameGeometry().topLeft();
+        TAppData::Set(sidWindowLocationX, place.x());
+        TAppData::Set(sidWindowLocationY, place.y());
+        TAppData::Set(sidWindowSizeX, width());
+        TAppData::Set(sidWindowSizeY, height());
     }
     TAppData::Set(sidOpenMaximized, maximized ? 1 : 0);
+    // The keyboard window open at the end keeps its place as if it had been closed.
+    if (TVirtualKeyboardDlg* keyboard = fApp.GetVirtualKeyboard())
+        keyboard->StorePlace();
 }
 
 void kvadMainFrame::closeEvent(QCloseEvent* event)

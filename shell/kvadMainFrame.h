@@ -34,8 +34,10 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget
     TTipControlBar* ToolBarWindow() const { return fToolBar; }
     kvadTipStatusBar* StatusBarWindow() const { return fStatusBar; }
 
-    // The placement the next run opens with: position and size while the window
-    // is normal, and whether it is maximised. Written to the settings object only.
+    // The placement the next run opens with: the frame's left and top and the
+    // size inside the frame while the window is normal, and whether it is
+    // maximised; and the place of the keyboard window when it is open. Written
+    // to the settings object only.
     void StorePlacement();
 
     // The targets a command tries, in order.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class TSaveFile;
 class TDC;
 class TSOLayout;
 class TScroller;
@@ -106,8 +107,9 @@ class kvadWindowView : public TCommandTarget
     void CommandEnable(TCommandEnabler& enabler) override;
     // Asks for a name when the page has none, then writes the page. A failed
     // write has been reported and leaves the file and the modified mark as
-    // they were.
-    TSaveResult SaveRoad();
+    // they were. A backup copy written for the save takes the old backup's
+    // place just before the page takes its file's, and only then.
+    TSaveResult SaveRoad(TSaveFile* backup = nullptr);
 
     // The name shown for the page: its file name, or "Untitled".
     std::string GetDocTitle() const;
@@ -350,9 +352,11 @@ class kvadWindowView : public TCommandTarget
     bool ChooseSavePath(std::string& path);
     // Writes the page to its path through a temporary file. pathBefore comes
     // back as the page's path when the write fails.
-    TSaveResult WritePage(const std::string& pathBefore);
-    // The ".bck" copy of the page's file, when setting 32 asks for one.
-    void MakeBackup();
+    TSaveResult WritePage(const std::string& pathBefore, TSaveFile* backup = nullptr);
+    // The ".bck" copy of the page's file, when setting 32 asks for one,
+    // written whole but not yet in the old backup's place; null when none is
+    // asked for, or when it cannot be written (which is reported).
+    std::unique_ptr<TSaveFile> MakeBackup();
     // Cancels a move of an element of this page.
     void CancelMoveOfThisPage();
 

@@ -4,6 +4,9 @@
 #include "platform/qt/TQtDC.h"
 #include "support/TTestDC.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -397,6 +400,30 @@ TEST(QtDC, FontsOfTheDesignResolveWithTheirOwnWidths)
     w = dc.GetCharWidths();
     EXPECT_GT(std::accumulate(wb.begin() + 'a', wb.begin() + 'z' + 1, 0),
               std::accumulate(w.begin() + 'a', w.begin() + 'z' + 1, 0));
+}
+
+TEST(QtDC, TheWindowsFacesDrawWithTheirLinuxFacesAndNoUserInterfaceIsMonospace)
+{
+    const struct {
+        const char* face;
+        const char* drawnWith;
+    } rows[] = {
+        {"MS Sans Serif", "Liberation Sans"},    // the dialog and tip font
+        {"ms sans serif", "Liberation Sans"},    // faces are named in any case
+        {"Times New Roman", "Liberation Serif"}, // the page faces
+        {"Courier New", "Liberation Mono"},
+    };
+    for (const auto& row : rows) {
+        QFont font(QString::fromLatin1(row.face));
+        font.setPointSize(8);
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), row.drawnWith) << row.face;
+    }
+    // Qt's own menus and tips, and the generic families, are drawn proportionally.
+    EXPECT_FALSE(QFontInfo(QApplication::font()).fixedPitch())
+        << QFontInfo(QApplication::font()).family().toStdString();
+    for (const char* generic : {"sans-serif", "serif"}) {
+        EXPECT_FALSE(QFontInfo(QFont(QString::fromLatin1(generic))).fixedPitch()) << generic;
+    }
 }
 
 TEST(QtDC, TextInkStaysInsideItsExtent)

@@ -9,23 +9,41 @@
 #include "dialogs/TCurrentURLDlg.h"
 #include "dialogs/TDuplicateInputNameDlg.h"
 #include "dialogs/TEasterEggDlg.h"
+#include "dialogs/TFindReplaceDlg.h"
 #include "dialogs/TMyRangeValidator.h"
+#include "dialogs/TSpellDlg.h"
 #include "dialogs/TToPrintDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/QtConvert.h"
+#include "resources/AboutDialogTemplate.h"
+#include "resources/DuplicateNameDialogTemplate.h"
+#include "resources/FormDialogTemplates.h"
+#include "resources/ImagePropertiesTemplates.h"
+#include "resources/LinkDialogTemplates.h"
+#include "resources/PageDialogTemplates.h"
+#include "resources/PreferencesDialogTemplate.h"
+#include "resources/RuleListDialogTemplates.h"
+#include "resources/SmallDialogTemplates.h"
+#include "resources/VirtualKeyboardTemplate.h"
 #include "shell/kvadApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -582,4 +600,150 @@ TEST(ScriptedDialogs, TheHandlerBeforeComesBackWhenTheScriptEnds)
     EXPECT_EQ(RunEasterEggDialog(), 1);
     EXPECT_EQ(outer, 1);
     SetDialogHandler(previous);
+}
+
+// --- every text of every dialog shows whole -----------------------------------
+
+namespace
+{
+
+// What a text control cannot show of its own text at its size, empty when it
+// shows it whole: the text (mnemonic marks removed) against the room the style
+// leaves for it.
+std::string CutText(QWidget* control)
+{
+    const QFontMetrics metrics(control->font());
+    auto cut = [&](const QString& text, const QRect& room, int flags) -> std::string {
+        if (text.isEmpty())
+            return std::string();
+        const QRect needs =
+            metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 10000)), flags, text);
+        if (needs.width() <= room.width() && needs.height() <= room.height())
+            return std::string();
+        return ToCodePage1252(text) + ": needs " + std::to_string(needs.width()) + "x" +
+               std::to_string(needs.height()) + ", has " + std::to_string(room.width()) + "x" +
+               std::to_string(room.height());
+    };
+    auto plain = [](QString text) {
+        text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        return text;
+    };
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (!label->pixmap().isNull())
+            return std::string();
+        const QString shown = label->buddy() != nullptr ? plain(label->text()) : label->text();
+        return cut(shown, label->contentsRect(), Qt::TextWordWrap);
+    }
+    QStyle* style = control->style();
+    if (auto* push = qobject_cast<QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        return cut(plain(push->text()), room, Qt::TextSingleLine);
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        return cut(plain(box->text()), room, Qt::TextSingleLine);
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        const QRect room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        return cut(plain(radio->text()), room, Qt::TextSingleLine);
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.lineWidth = 1;
+        const QRect room =
+            style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const int most = group->width() - 2 * room.left();
+        return cut(group->title(), QRect(room.topLeft(), QSize(most, room.height())),
+                   Qt::TextSingleLine);
+    }
+    return std::string();
+}
+
+} // namespace
+
+TEST(DialogFramework, NoTextOfAnyDialogIsCutWhateverFaceTheDialogFontResolvesTo)
+{
+    std::vector<const TDialogTemplate*> templates = {
+        &kAboutDialog,
+        &kDuplicateNameDialog,
+        &kFormSetupDialog,
+        &kCheckboxDialog,
+        &kRadioDialog,
+        &kSubmitDialog,
+        &kResetDialog,
+        &kPasswordDialog,
+        &kHiddenDialog,
+        &kMultilineTextDialog,
+        &kTextDialog,
+        &kImageSheetDialog,
+        &kImageNamePage,
+        &kImageLayoutPage,
+        &kCreateTargetDialog,
+        &kLinkWithinPageDialog,
+        &kLinkToPageDialog,
+        &kLinkToUrlDialog,
+        &kLinkToEmailDialog,
+        &kPageTitleDialog,
+        &kDocumentInfoDialog,
+        &kBackgroundImageDialog,
+        &kPagePasswordDialog,
+        &kPreferencesDialog,
+        &kRulePropertiesDialog,
+        &kListPropertiesDialog,
+        &kInsertElementDialog,
+        &kToPrintDialog,
+        &kWebSiteURLDialog,
+        &kPictureDialog,
+        &VirtualKeyboardTemplate(),
+    };
+    // The dialogs that keep their templates to themselves.
+    TFindReplaceDialog::TData record;
+    for (auto kind : {TFindReplaceDialog::TKind::Find, TFindReplaceDialog::TKind::Replace}) {
+        auto dialog = TFindReplaceDialog::Create(kind, record, [](const auto&) {});
+        auto* widget = dynamic_cast<TDialog*>(dialog->Controls());
+        ASSERT_NE(widget, nullptr);
+        templates.push_back(&widget->Template());
+    }
+    templates.push_back(&TSpellDlg(nullptr, "wrod", {"word"}, "word").Template());
+    // The dialog font as the program names it, and the faces fontconfig may
+    // give instead: wider, taller, monospace.
+    const struct {
+        const char* face;
+        int points;
+    } fonts[] = {
+        {kDialogFontFace, kDialogFontPoints},
+        {"Liberation Sans", 8},
+        {"Liberation Serif", 8},
+        {"Liberation Mono", 8},
+        {"DejaVu Sans", 8},
+        {"DejaVu Sans", 11},
+    };
+    for (const auto& font : fonts) {
+        for (const TDialogTemplate* original : templates) {
+            TDialogTemplate t = *original;
+            t.fontFace = font.face;
+            t.pointSize = font.points;
+            TDialog dialog(nullptr, t);
+            SCOPED_TRACE(std::string(font.face) + " " + std::to_string(font.points) + ", dialog " +
+                         std::to_string(t.id));
+            for (QWidget* control :
+                 dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!control->isHidden()) {
+                    EXPECT_EQ(CutText(control), "") << control->metaObject()->className();
+                }
+            }
+        }
+    }
 }

@@ -60,6 +60,25 @@ class PasteJar : public ::testing::Test
 
 } // namespace
 
+TEST_F(PasteJar, KeptPhraseTagsTravelWithTheCharactersAndOutliveTheirText)
+{
+    TMemoryClipboard clipboard;
+    auto source = MakeText("ab");
+    const TKeptTagRef kept = TKeptTag::Make(TKeptTagRef(), "SPAN", 0, "CLASS=k");
+    source->GetCharData()[1].fKept = kept;
+
+    TPasteJar jar;
+    ASSERT_TRUE(jar.Copy(source->GetText(), source->GetCharData(), 0, 2));
+    source.reset(); // the jar and the pasted characters hold the tag on
+
+    auto target = MakeText("xy");
+    ASSERT_TRUE(jar.Paste(target->GetText(), target->GetCharData(), 1, TCharData(), target.get()));
+    EXPECT_EQ(target->GetText(), "xaby ");
+    EXPECT_FALSE(target->GetCharData()[1].fKept);
+    EXPECT_EQ(target->GetCharData()[2].fKept, kept);
+    EXPECT_EQ(target->GetCharData()[2].fKept->GetAttributes(), "CLASS=k");
+}
+
 TEST_F(PasteJar, CopyKeepsFormatsAndInlineElementsInsideAndGivesPlainTextOutside)
 {
     TMemoryClipboard clipboard;

@@ -8,6 +8,7 @@
 #include "dialogs/TPropertyPage.h"
 #include "dialogs/TPropertyTab.h"
 #include "platform/THelpEngine.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -288,6 +289,33 @@ TEST(PropertySheet, ASheetWithoutPagesRunsAsAPlainDialog)
     EXPECT_EQ(sheet.GetPage(-1), nullptr);
     sheet.NextPage(); // does nothing
     EXPECT_EQ(sheet.Press(1), 1);
+}
+
+namespace
+{
+// A label whose text needs about twice the width its template gives it.
+const TDialogControl kCrowdedControls[] = {
+    {-1, TControlKind::LText, "A label text far too long for its room", 7, 7, 90, 8, 0},
+};
+const TDialogTemplate kCrowdedPage = {
+    902, "", kDialogFontFace,  kDialogFontPoints,          0, 0, 180,
+    100, 0,  kCrowdedControls, std::size(kCrowdedControls)};
+} // namespace
+
+TEST(PropertySheet, APageThatGrewToShowItsTextsWidensTheSheetAsMuch)
+{
+    TPropertyDialog sheet(nullptr, kSheet, 0x0008);
+    const TSize before = sheet.BaseUnits();
+    auto* page = new TPropertyPage(kCrowdedPage);
+    ASSERT_GT(page->BaseUnits().cx, before.cx);
+    sheet.AddPage("Crowded", page, 1);
+    EXPECT_EQ(sheet.BaseUnits(), page->BaseUnits());
+    const TRect client = sheet.MapDialogRect(TRect(0, 0, kSheet.cx, kSheet.cy));
+    EXPECT_EQ(sheet.size(), QSize(client.Width(), client.Height()));
+    EXPECT_EQ(sheet.Control(2)->geometry(),
+              ToQRect(sheet.MapDialogRect(TRect(TPoint(145, 130), TSize(50, 14)))));
+    sheet.Open();
+    EXPECT_EQ(sheet.Press(2), 2);
 }
 
 TEST(PropertySheet, PagesMadeOnlyWhileCurrentAreStoredWhenLeft)

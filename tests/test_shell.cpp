@@ -597,12 +597,38 @@ TEST_F(Shell, ThePlacementIsStoredAtClose)
     Frame()->setGeometry(120, 90, 500, 350);
     QCoreApplication::processEvents();
     const QRect outer = Frame()->frameGeometry();
+    ASSERT_NE(outer.size(), QSize(500, 350)) << "the platform draws no frame";
     Frame()->close();
+    // The frame's left and top, the size inside the frame.
     EXPECT_EQ(TAppData::Get(sidWindowLocationX), outer.left());
     EXPECT_EQ(TAppData::Get(sidWindowLocationY), outer.top());
-    EXPECT_EQ(TAppData::Get(sidWindowSizeX), outer.width());
-    EXPECT_EQ(TAppData::Get(sidWindowSizeY), outer.height());
+    EXPECT_EQ(TAppData::Get(sidWindowSizeX), 500);
+    EXPECT_EQ(TAppData::Get(sidWindowSizeY), 350);
     EXPECT_EQ(TAppData::Get(sidOpenMaximized), 0);
+}
+
+TEST_F(Shell, EveryRunOpensWhereAndAsLargeAsTheLastOneClosed)
+{
+    TAppData::Set(sidWindowLocationX, 30);
+    TAppData::Set(sidWindowLocationY, 40);
+    TAppData::Set(sidWindowSizeX, 600);
+    TAppData::Set(sidWindowSizeY, 400);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Start();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame()->frameGeometry().topLeft(), QPoint(30, 40));
+        EXPECT_EQ(Frame()->size(), QSize(600, 400));
+        Frame()->close();
+        // The next run reads what this one wrote.
+        fApp.reset();
+        Settle();
+        fApp = std::make_unique<kvadApp>(ProgramPath());
+        EXPECT_EQ(TAppData::Get(sidWindowLocationX), 30);
+        EXPECT_EQ(TAppData::Get(sidWindowLocationY), 40);
+        EXPECT_EQ(TAppData::Get(sidWindowSizeX), 600);
+        EXPECT_EQ(TAppData::Get(sidWindowSizeY), 400);
+    }
 }
 
 TEST_F(Shell, AMaximisedMainWindowStoresOnlyThatItWasMaximised)

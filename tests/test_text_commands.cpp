@@ -349,9 +349,11 @@ TEST_F(TextCommands, PlainKeepsOnlyTheImpliedBitTheHighlightLinksAndSteps)
     TStorageObjectText* text = AddText(pkBlockquote, "abcd", csBold | csItalic);
     auto* link = new TStorageObjectAnchor(text, &view);
     text->SetLink(1, 3, link);
+    const TKeptTagRef kept = TKeptTag::Make(TKeptTagRef(), "SPAN", 0, "CLASS=c");
     for (int i = 0; i < 4; ++i) {
         text->GetCharData()[i].fSizeCode = fsAbsolute + 5;
         text->GetCharData()[i].fSizeStep = 4;
+        text->GetCharData()[i].fKept = kept;
     }
     text->SetSelection(3, 1);
     text->SetSelectedBit(1, 3);
@@ -363,10 +365,12 @@ TEST_F(TextCommands, PlainKeepsOnlyTheImpliedBitTheHighlightLinksAndSteps)
         EXPECT_EQ(data.fSizeCode, fsNone) << i;
         EXPECT_EQ(data.fSizeStep, 4) << i;
         EXPECT_EQ(data.fLink, link) << i;
+        EXPECT_FALSE(data.fKept) << i;
     }
     for (int i : {0, 3}) {
         EXPECT_EQ(StyleAt(text, i), csBold | csItalic | csBlockquote) << i;
         EXPECT_EQ(text->GetCharData()[i].fSizeCode, fsAbsolute + 5) << i;
+        EXPECT_EQ(text->GetCharData()[i].fKept, kept) << i;
     }
     EXPECT_EQ(text->GetSelStart(), 1);
     EXPECT_EQ(text->GetSelEnd(), 3);

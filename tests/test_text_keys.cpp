@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -216,6 +217,36 @@ TEST_F(TextKeys, TypingTakesTheFormatAndLinkAtTheCaret)
     EXPECT_EQ(text->GetCaret(), 10);
     EXPECT_TRUE(view.IsModified());
     EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(TextKeys, TypingInsideAKeptPhraseTagContinuesIt)
+{
+    // "abcd" read as <B CLASS=k>bc</B> around the middle two.
+    TStorageObjectText* text = AddText(pkPlain, "abcd");
+    text->SetNestTags(true);
+    const TKeptTagRef kept = TKeptTag::Make(TKeptTagRef(), "B", csBold, "CLASS=k");
+    for (int i = 1; i <= 2; ++i) {
+        text->GetCharData()[i].fStyle = csBold;
+        text->GetCharData()[i].fKept = kept;
+    }
+    LayOut(text);
+    text->SetCaret(2);
+    text->SetSelection(2, 2);
+    Type(text, "x");
+    EXPECT_EQ(text->GetCharData()[2].fKept, kept);
+    // Enter too: the line break is inside the tag.
+    text->Char(VK_RETURN, 1, 0);
+    EXPECT_EQ(text->GetCharData()[3].fKept, kept);
+    // At the tag's end the caret character is outside it, as for a style.
+    text->SetCaret(5);
+    text->SetSelection(5, 5);
+    Type(text, "y");
+    EXPECT_FALSE(text->GetCharData()[5].fKept);
+
+    std::ostringstream out;
+    int column = 0;
+    text->WriteHtml(out, "/site/", column);
+    EXPECT_EQ(out.str(), "a<B CLASS=k>bx<BR>c</B>yd");
 }
 
 TEST_F(TextKeys, CharactersThatAreNotTyped)

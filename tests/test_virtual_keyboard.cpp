@@ -198,3 +198,24 @@ TEST_F(VirtualKeyboard, KeepsItsPlaceInTheSettings)
     EXPECT_EQ(TAppData::Get(sidVKLocationX), 5000);
     EXPECT_EQ(TAppData::Get(sidVKLocationY), 37);
 }
+
+TEST_F(VirtualKeyboard, KeepsItsPlaceWhenTheProgramEndsWithItOpen)
+{
+    StartProgram();
+    ASSERT_TRUE(fApp->ProcessCommand(CM_INSERTCHARACTERS));
+    TVirtualKeyboardDlg* keyboard = fApp->GetVirtualKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->move(70, 45);
+    QCoreApplication::processEvents();
+    fApp->GetMainWindow()->close();
+    EXPECT_EQ(TAppData::Get(sidVKLocationX), 70);
+    EXPECT_EQ(TAppData::Get(sidVKLocationY), 45);
+
+    // The next run opens it there.
+    fApp.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StartProgram();
+    ASSERT_TRUE(fApp->ProcessCommand(CM_INSERTCHARACTERS));
+    ASSERT_NE(fApp->GetVirtualKeyboard(), nullptr);
+    EXPECT_EQ(fApp->GetVirtualKeyboard()->frameGeometry().topLeft(), QPoint(70, 45));
+}

@@ -16,6 +16,8 @@
 // - A link or target is one TStorageObjectAnchor shared by the fLink of every
 //   character of its run, owned by the run as a whole: it is deleted when no
 //   character of the text refers to it any more.
+// - The phrase tags kept from a page (TCharData::fKept) are shared by
+//   counting, across texts and the clipboard jar; no text owns them.
 // - csSelected (bit 31) is the selection highlight; it is never written.
 // - Every character of a BLOCKQUOTE, PRE or ADDRESS block carries the style
 //   bit that the kind implies (ImpliedStyleOf).
@@ -179,6 +181,14 @@ class TStorageObjectText : public TSOLayout
     }
     int GetCombineStyles() const { return fCombineStyles; }
     void SetCombineStyles(int on) { fCombineStyles = on; }
+    // Whether WriteHtml writes its tags well nested. The reader sets it on
+    // every text it makes, so that a page read and saved keeps the elements
+    // it had; a text made in the program keeps the historical tag order, in
+    // which tags need not nest and whose bytes are part of the page format,
+    // until it holds a phrase tag kept from a page (pasted there), which
+    // only the nested form writes.
+    bool GetNestTags() const { return fNestTags; }
+    void SetNestTags(bool on) { fNestTags = on; }
 
     // ---- Paragraph, style and link and target commands ---------------------
     // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends
@@ -234,7 +244,8 @@ class TStorageObjectText : public TSOLayout
     void CmBlink() override;
     void CmBlinkOff() override;
     // The selection keeps only the kind's implied bit and its highlight, and
-    // loses its FONT SIZE; size step and links stay. Nothing without a selection.
+    // loses its FONT SIZE and its kept phrase tags; size step and links stay.
+    // Nothing without a selection.
     void CmPlain() override;
     // Switch the Combine Styles rule of this element; nothing is redrawn.
     void CmCombineStylesOn() override;
@@ -423,6 +434,11 @@ class TStorageObjectText : public TSOLayout
     bool SelectionHasStyle(std::uint32_t bit);
     // Lays this element out again through its container, then places the caret.
     void RelayoutInParent();
+    // The characters of WriteHtml with their tags, the tags closed at the
+    // end: in the fixed order of links, FONT and styles, where tags need not
+    // nest, or (fNestTags) well nested.
+    void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
+    void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
 
     int fParagraphKind;
     std::string fText;
@@ -432,6 +448,7 @@ class TStorageObjectText : public TSOLayout
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
+    bool fNestTags = false;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;

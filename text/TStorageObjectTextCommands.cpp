@@ -281,6 +281,8 @@ void TStorageObjectText::CmPlain()
     for (int i = std::max(fSelStart, 0); i < end; ++i) {
         fCharData[i].fStyle = style;
         fCharData[i].fSizeCode = fsNone;
+        // Plain text is out of every phrase tag kept from the page too.
+        fCharData[i].fKept = TKeptTagRef();
     }
     RelayoutInParent();
 }
@@ -489,9 +491,10 @@ bool TStorageObjectText::InsertChild(TStorageObject* element, int refresh, int)
     fCaret = std::clamp(fCaret, 0, GetLength() - 1);
     TStorageObjectAnchor* link = GetCaretLink();
     const TCharData& at = fCharData[fCaret];
-    InsertChar(fCaret, kObjectChar,
-               TCharData(element, link, at.fSizeCode, at.fSizeStep,
-                         at.fStyle & ~std::uint32_t(csSelected)));
+    TCharData format(element, link, at.fSizeCode, at.fSizeStep,
+                     at.fStyle & ~std::uint32_t(csSelected));
+    format.fKept = at.fKept;
+    InsertChar(fCaret, kObjectChar, format);
     if (link != nullptr)
         if (TStorageObjectImage* image = AsImage(element))
             image->SetLinked(link->GetName().empty() ? kInLink : kInTarget);

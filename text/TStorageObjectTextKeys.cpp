@@ -251,6 +251,7 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
         const TCharData& at = fCharData[std::size_t(fCaret)];
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,
                          at.fStyle & ~std::uint32_t(csSelected));
+        format.fKept = at.fKept;
         ClearSelectedBit(0, length);
         format.fObject = new TStorageObjectEOL(this, fView);
         InsertChar(fCaret, '\r', format);
@@ -276,6 +277,8 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
         const TCharData& at = fCharData[std::size_t(fCaret)];
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,
                          at.fStyle & ~std::uint32_t(csSelected));
+        // The kept phrase tags go on as the style does.
+        format.fKept = at.fKept;
         if (IsButtonDown(ItalicButton))
             format.fStyle |= csItalic;
         if (IsButtonDown(BoldButton))
@@ -356,6 +359,8 @@ TCharData TStorageObjectText::PasteTemplate()
         // The highlight is no part of a format.
         if ((at.fStyle & ~highlight) == (before.fStyle & ~highlight))
             format.fStyle = at.fStyle & ~highlight;
+        if (at.fKept == before.fKept)
+            format.fKept = at.fKept;
     }
     format.fSizeStep = static_cast<std::int8_t>(HeadingStepOf(fParagraphKind));
     format.fStyle |= ImpliedStyleOf(fParagraphKind);

@@ -1,6 +1,9 @@
 // The HTML and plain-text writers of TStorageObjectText. The HTML reader reads
 // this output back, so its exact form is part of the page format: the order
-// of the tags (they need not nest), the escapes and where newlines fall.
+// of the tags, the escapes and where newlines fall. A text made in the
+// program writes its tags in a fixed order in which they need not nest; a
+// text read from a page writes them well nested, with the phrase tags kept
+// from the page, so that the page keeps its elements.
 //
 // The running column counts the characters of the current output line only
 // approximately, by the lengths stated for each piece; only blanks in text
@@ -11,12 +14,18 @@
 #include "document/TStorageObjectAnchor.h"
 #include "settings/TAppData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
+
+// Kept tags nest no deeper than the reader lets them; a deeper chain built
+// otherwise is written to this depth from the inside.
+constexpr int kMaxWrittenKeptDepth = 256;
 
 // The style tags in the order they open; they close in the reverse order.
 // TT opens before U although its bit is higher.
@@ -91,6 +100,219 @@ std::string SizeText(std::uint8_t code)
     return "-" + std::to_string(code - fsSmaller);
 }
 
+// One character of text as HTML: an entity, a reference, a newline for a
+// blank at the end of the file line, or the byte itself.
+void WriteCharacter(std::ostream& out, unsigned char c, int kind, bool entities, int fileLine,
+                    int& column)
+{
+    if (c >= 161 && entities) {
+        out << TStorageObject::LatinEntity(c);
+    } else if (c == 13 || c == 27) {
+        // The line break or the inline element wrote itself before.
+    } else if (const char* reference = TStorageObject::MarkupReference(char(c))) {
+        out << reference;
+        column += int(std::strlen(reference));
+    } else if (c == ' ' && column >= fileLine && kind != pkPre) {
+        out << '\n';
+        column = 0;
+    } else {
+        out << static_cast<char>(c);
+        column += 1;
+    }
+}
+
+// A tag that a character wants open around it, for the nested writer. Two
+// characters want the same element when all of type, link, kept and value
+// are equal.
+struct TWantedTag {
+    // kOther: a kept tag the model has no format for (SPAN).
+    enum TType : std::uint8_t { kLink, kFont, kStyle, kOther };
+    TType type;
+    TStorageObjectAnchor* link; // kLink: the anchor
+    const TKeptTag* kept;       // the kept tag written, or null for a plain one
+    std::uint32_t value;        // kStyle: the bit; kFont: the size code, 0 for none
+    // Among tags that open at one character and end at one, the lower opens
+    // first: the link, the kept tags outer first, FONT SIZE, the styles.
+    int order;
+
+    bool operator==(const TWantedTag& other) const
+    {
+        return type == other.type && link == other.link && kept == other.kept &&
+               value == other.value;
+    }
+};
+
+using TWantedTags = std::vector<TWantedTag>;
+
+// The tags of one character, or those open, as a range of a larger array.
+struct TTagRange {
+    const TWantedTag* from;
+    const TWantedTag* to;
+    const TWantedTag* begin() const { return from; }
+    const TWantedTag* end() const { return to; }
+};
+
+// Whether two links write the same opening tag.
+bool SameAnchor(TStorageObjectAnchor* a, TStorageObjectAnchor* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || a->GetName() != b->GetName())
+        return false;
+    const std::string* extraA = a->GetExtraAttributes();
+    const std::string* extraB = b->GetExtraAttributes();
+    if ((extraA != nullptr ? *extraA : std::string()) !=
+        (extraB != nullptr ? *extraB : std::string()))
+        return false;
+    std::string hrefA, hrefB;
+    a->GetRelativeText(hrefA, std::string());
+    b->GetRelativeText(hrefB, std::string());
+    return hrefA == hrefB;
+}
+
+// Whether two tags are written alike. A tag the writer had to close and open
+// again inside a run reads back as two elements of the same content, so the
+// order in which tags open is decided on content, not on identity: a page
+// read again then opens its tags in the order it did the first time.
+bool SameContent(const TWantedTag& a, const TWantedTag& b)
+{
+    if (a.type != b.type || a.value != b.value)
+        return false;
+    if (a.type == TWantedTag::kLink)
+        return SameAnchor(a.link, b.link);
+    if (a.kept == b.kept)
+        return true;
+    return a.kept != nullptr && b.kept != nullptr && a.kept->GetName() == b.kept->GetName() &&
+           a.kept->GetAttributes() == b.kept->GetAttributes() &&
+           a.kept->GetSizeCode() == b.kept->GetSizeCode();
+}
+
+bool WantsLike(const TTagRange& tags, const TWantedTag& tag)
+{
+    return std::any_of(tags.begin(), tags.end(),
+                       [&tag](const TWantedTag& t) { return SameContent(t, tag); });
+}
+
+// The opening order of plain FONT SIZE and style tags: after every kept tag.
+constexpr int kPlainFontOrder = 1 << 20;
+constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
+// Every style bit that has a tag.
+constexpr std::uint32_t kTagBits = 0x01FFFFFFu | csBlink;
+
+bool Wants(const TTagRange& tags, const TWantedTag& tag)
+{
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// The tags of one character. A kept style tag stands for its bit only while
+// the character has the bit; a character's FONT SIZE goes into the innermost
+// kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
+// FONT around that one keeps the SIZE it was read with.
+void WantedTagsOf(const TCharData& data, TWantedTags& tags)
+{
+    tags.clear();
+    if (data.fLink != nullptr)
+        tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0, 0});
+    const std::uint8_t size = WritableSizeCode(data.fSizeCode);
+    const TKeptTag* carrier = nullptr;
+    const TKeptTag* chain[kMaxWrittenKeptDepth];
+    int depth = 0;
+    for (const TKeptTag* tag = data.fKept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
+        if (carrier == nullptr && tag->IsSizeCarrier())
+            carrier = tag;
+        if (depth < kMaxWrittenKeptDepth)
+            chain[depth++] = tag;
+    }
+    std::uint32_t covered = 0;
+    for (int k = depth - 1; k >= 0; --k) {
+        const TKeptTag* tag = chain[k];
+        const std::uint32_t bit = tag->GetStyleBit();
+        if (bit != 0) {
+            if ((data.fStyle & bit) != 0) {
+                tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
+                covered |= bit;
+            }
+        } else if (tag->GetName() == "FONT") {
+            const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
+            if (own != 0 || !tag->GetAttributes().empty())
+                tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
+        } else {
+            tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
+        }
+    }
+    if (size != fsNone && carrier == nullptr)
+        tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
+    if ((data.fStyle & ~covered & kTagBits) == 0)
+        return;
+    int order = kPlainStyleOrder;
+    for (const TStyleTag& style : kStyleTags) {
+        if ((data.fStyle & style.bit) != 0 && (covered & style.bit) == 0)
+            tags.push_back({TWantedTag::kStyle, nullptr, nullptr, style.bit, order});
+        ++order;
+    }
+}
+
+// A blank and the kept attribute text, when there is any.
+void WriteKeptAttributes(std::ostream& out, const TKeptTag* kept, int& column)
+{
+    if (kept == nullptr || kept->GetAttributes().empty())
+        return;
+    out << ' ' << kept->GetAttributes();
+    column += int(kept->GetAttributes().size()) + 1;
+}
+
+void OpenWanted(std::ostream& out, const TWantedTag& tag, const std::string& pageFolder,
+                int& column)
+{
+    switch (tag.type) {
+    case TWantedTag::kLink:
+        tag.link->WriteHtml(out, pageFolder, column);
+        break;
+    case TWantedTag::kFont:
+        out << "<FONT";
+        if (tag.value != fsNone) {
+            // The size form counts as FONT SIZE always has: 25 with its ">".
+            out << " SIZE = \"" << SizeText(std::uint8_t(tag.value)) << '"';
+            column += 25;
+        } else {
+            column += 6;
+        }
+        WriteKeptAttributes(out, tag.kept, column);
+        out << '>';
+        break;
+    case TWantedTag::kStyle:
+    case TWantedTag::kOther: {
+        const char* name =
+            tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
+        out << '<' << name;
+        column += int(std::strlen(name)) + 2;
+        WriteKeptAttributes(out, tag.kept, column);
+        out << '>';
+        break;
+    }
+    }
+}
+
+void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
+{
+    switch (tag.type) {
+    case TWantedTag::kLink:
+        out << "</A>";
+        column += 4;
+        break;
+    case TWantedTag::kFont:
+        out << "</FONT>";
+        column += 7;
+        break;
+    case TWantedTag::kStyle:
+        CloseTag(out, StyleTagName(tag.value), column);
+        break;
+    case TWantedTag::kOther:
+        CloseTag(out, tag.kept->GetName().c_str(), column);
+        break;
+    }
+}
+
 } // namespace
 
 int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
@@ -102,14 +324,36 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     }
 
+    if (fCentered)
+        WriteCenterTag(out);
+    WriteParagraphTag(out, column, 1);
+
+    auto holdsKept = [this] {
+        return std::any_of(fCharData.begin(), fCharData.end(),
+                           [](const TCharData& data) { return bool(data.fKept); });
+    };
+    if (fNestTags || holdsKept())
+        WriteNestedRuns(out, pageFolder, column);
+    else
+        WriteOrderedRuns(out, pageFolder, column);
+    if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
+        out << '\n';
+    WriteParagraphTag(out, column, 2);
+    if (fParagraphKind != pkPlain) {
+        out << '\n';
+        column = 0;
+    }
+    if (fCentered)
+        out << "</CENTER>";
+    return column;
+}
+
+void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& pageFolder,
+                                          int& column)
+{
     const bool entities = TAppData::Get(sidUseISOSet) != 0;
     const int fileLine = TAppData::Get(sidFileLine);
     const std::uint32_t implied = ImpliedStyleOf(fParagraphKind);
-
-    if (fCentered)
-        out << "<CENTER>";
-    WriteParagraphTag(out, column, 1);
-
     TStorageObjectAnchor* openLink = nullptr;
     std::uint8_t openSize = fsNone;
     std::uint32_t runningStyle = implied;
@@ -154,20 +398,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         if (data.fObject != nullptr)
             data.fObject->WriteHtml(out, pageFolder, column);
 
-        if (c >= 161 && entities) {
-            out << LatinEntity(c);
-        } else if (c == 13 || c == 27) {
-            // The line break or the inline element wrote itself above.
-        } else if (const char* reference = MarkupReference(char(c))) {
-            out << reference;
-            column += int(std::strlen(reference));
-        } else if (c == ' ' && column >= fileLine && fParagraphKind != pkPre) {
-            out << '\n';
-            column = 0;
-        } else {
-            out << static_cast<char>(c);
-            column += 1;
-        }
+        WriteCharacter(out, c, fParagraphKind, entities, fileLine, column);
     }
 
     if ((runningStyle & ~implied) != 0)
@@ -180,16 +411,100 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         out << "</FONT>";
         column += 7;
     }
-    if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
-        out << '\n';
-    WriteParagraphTag(out, column, 2);
-    if (fParagraphKind != pkPlain) {
-        out << '\n';
-        column = 0;
+}
+
+void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& pageFolder,
+                                         int& column)
+{
+    const bool entities = TAppData::Get(sidUseISOSet) != 0;
+    const int fileLine = TAppData::Get(sidFileLine);
+    const int last = GetLength() - 1; // the sentinel is never written
+
+    // The tags of character i are wanted[from[i]] up to wanted[to[i]]; a
+    // character formatted as the one before shares that one's tags.
+    TWantedTags wanted;
+    std::vector<std::size_t> from(std::size_t(std::max(last, 0)));
+    std::vector<std::size_t> to(from.size());
+    TWantedTags one;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const TCharData& data = fCharData[i];
+        if (i > 0 && data.fLink == fCharData[i - 1].fLink && data.fKept == fCharData[i - 1].fKept &&
+            data.SameFormat(fCharData[i - 1])) {
+            from[i] = from[i - 1];
+            to[i] = to[i - 1];
+            continue;
+        }
+        WantedTagsOf(data, one);
+        from[i] = wanted.size();
+        wanted.insert(wanted.end(), one.begin(), one.end());
+        to[i] = wanted.size();
     }
-    if (fCentered)
-        out << "</CENTER>";
-    return column;
+    auto tagsOf = [&](int i) {
+        return TTagRange{wanted.data() + from[std::size_t(i)], wanted.data() + to[std::size_t(i)]};
+    };
+
+    // The tags open in the output, outermost first. A character keeps every
+    // open tag up to the first it does not want; that one and all inside it
+    // close, and what it wants besides opens inside what stays.
+    TWantedTags open;
+    TWantedTags opening;
+    std::vector<int> ends;
+    for (int i = 0; i < last; ++i) {
+        // After a character the open tags are exactly the ones it wants: a
+        // character that shares its tags changes nothing.
+        const bool same = i > 0 && from[std::size_t(i)] == from[std::size_t(i) - 1] &&
+                          to[std::size_t(i)] == to[std::size_t(i) - 1];
+        if (!same) {
+            const TTagRange here = tagsOf(i);
+            std::size_t keep = 0;
+            while (keep < open.size() && Wants(here, open[keep]))
+                ++keep;
+            while (open.size() > keep) {
+                CloseWanted(out, open.back(), column);
+                open.pop_back();
+            }
+
+            opening.clear();
+            for (const TWantedTag& tag : here)
+                if (!Wants(TTagRange{open.data(), open.data() + open.size()}, tag))
+                    opening.push_back(tag);
+            if (opening.size() > 1) {
+                // The tag that stays open longest opens first, so that the ones
+                // that end sooner close inside it.
+                ends.assign(opening.size(), i + 1);
+                for (std::size_t k = 0; k < opening.size(); ++k)
+                    while (ends[k] < last && WantsLike(tagsOf(ends[k]), opening[k]))
+                        ++ends[k];
+                std::vector<std::size_t> index(opening.size());
+                for (std::size_t k = 0; k < index.size(); ++k)
+                    index[k] = k;
+                std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+                    if (ends[a] != ends[b])
+                        return ends[a] > ends[b];
+                    return opening[a].order < opening[b].order;
+                });
+                TWantedTags sorted;
+                sorted.reserve(opening.size());
+                for (std::size_t k : index)
+                    sorted.push_back(opening[k]);
+                opening.swap(sorted);
+            }
+            for (const TWantedTag& tag : opening) {
+                OpenWanted(out, tag, pageFolder, column);
+                open.push_back(tag);
+            }
+        }
+
+        const TCharData& data = fCharData[std::size_t(i)];
+        if (data.fObject != nullptr)
+            data.fObject->WriteHtml(out, pageFolder, column);
+        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), fParagraphKind,
+                       entities, fileLine, column);
+    }
+    while (!open.empty()) {
+        CloseWanted(out, open.back(), column);
+        open.pop_back();
+    }
 }
 
 int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int part)
