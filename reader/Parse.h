@@ -20,6 +20,7 @@
 // ParseElements.cpp.
 
 #include "document/TNamesFromFile.h"
+#include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
 #include <cstdint>
@@ -373,8 +374,10 @@ class Parse
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
-    // The target that took the word being read, while the word goes on.
+    // The target that took the text being read, while its link and format
+    // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;
+    TCharData fGrowingFormat;
     std::unique_ptr<TSharedState> fOwnState; // a top-level reader's
     TNamesFromFile fNamesFromFile;           // names are kept as read
     TSharedState* fState;

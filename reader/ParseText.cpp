@@ -383,22 +383,28 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
 {
     if (link != nullptr && link == fRunLink)
         fRunLinkUsed = true;
-    // A target placed on a word takes the whole word: a browser shapes a
-    // word cut in two by a tag differently.
+    TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
+    format.fKept = fState->kept;
+    // A target placed on text takes it up to the next change of link or
+    // format, where the page's tags cut the text anyway: a browser shapes
+    // and decorates text cut by one more tag differently.
     if (fGrowingTarget != nullptr) {
-        if (link == nullptr && object == nullptr && CanHoldTarget(c))
-            link = fGrowingTarget;
+        if (link == nullptr && object == nullptr && format.SameFormat(fGrowingFormat) &&
+            format.fKept == fGrowingFormat.fKept)
+            format.fLink = fGrowingTarget;
         else
             fGrowingTarget = nullptr;
     }
-    // An empty target waiting for a place takes the next word that stands in
-    // no link; a link without a name that starts right there takes a target
-    // that is only a name.
+    // An empty target waiting for a place takes the next text that stands
+    // in no link; a link without a name that starts right there takes a
+    // target that is only a name.
     if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
         TStorageObjectAnchor* target = fEmptyTargets.front();
         if (link == nullptr) {
-            link = target;
+            // A target met while another grows starts text of its own.
+            format.fLink = target;
             fGrowingTarget = target;
+            fGrowingFormat = format;
             fEmptyTargets.erase(fEmptyTargets.begin());
         } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
             const std::string name = target->GetName();
@@ -407,8 +413,6 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
             link->SetName(name);
         }
     }
-    TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
-    format.fKept = fState->kept;
     text->AppendChar(c, format);
 }
 
@@ -438,16 +442,19 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
     const std::string& chars = text.GetText();
     auto isFree = [&](int i) {
         const TCharData& data = formats[std::size_t(i)];
-        return data.fLink == nullptr && data.fObject == nullptr &&
-               CanHoldTarget(chars[std::size_t(i)]);
+        return data.fLink == nullptr && data.fObject == nullptr;
     };
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
-        if (!isFree(i))
+        if (!isFree(i) || !CanHoldTarget(chars[std::size_t(i)]))
             continue;
-        // The whole word, as a browser shapes a word cut in two differently.
+        // Back to the last change of link or format, as a browser shapes
+        // text cut by one more tag differently.
         TStorageObjectAnchor* target = fEmptyTargets.back();
         fEmptyTargets.pop_back();
-        for (; i >= 0 && isFree(i); --i)
+        const TCharData first = formats[std::size_t(i)];
+        for (; i >= 0 && isFree(i) && formats[std::size_t(i)].SameFormat(first) &&
+               formats[std::size_t(i)].fKept == first.fKept;
+             --i)
             formats[std::size_t(i)].fLink = target;
     }
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
