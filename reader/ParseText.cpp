@@ -745,6 +745,12 @@ void Parse::ReadTitle()
     std::string title;
     ReadRawUntil(title, tagTITLE);
     CleanTitle(title);
+    // The title is written as it stands: an end tag of its own that the
+    // cleaning made ("</\fTITLE>") would end it early when read back. As
+    // a reference its "<" shows the same in a browser.
+    for (std::size_t at = FindNoCase(title, "</TITLE"); at != std::string::npos;
+         at = FindNoCase(title, "</TITLE", at + 4))
+        title.replace(at, 1, "&lt;");
     // Without a page root there is no page to give the title to.
     if (fState->root != nullptr)
         *fState->root->GetTitle() = title;
