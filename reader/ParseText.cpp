@@ -473,6 +473,7 @@ void Parse::ReadFontTag()
     TFontLevel level{fState->sizeCode, false};
     bool sized = false;
     std::string rest;
+    std::string emptySize;
     SkipSpace();
     const int c = GetChar();
     if (c == '>' || c == kEndMark) {
@@ -486,6 +487,10 @@ void Parse::ReadFontTag()
             if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
                 sized = true;
+            } else {
+                // A SIZE that gives no size is kept, so that the next SIZE
+                // stays behind it when read back.
+                emptySize = std::move(name);
             }
         } else {
             // Not SIZE: the attributes are kept from this name on.
@@ -493,6 +498,8 @@ void Parse::ReadFontTag()
         }
     }
     ReadKeptAttributes(rest);
+    if (!emptySize.empty())
+        rest = rest.empty() ? emptySize : emptySize + " " + rest;
     if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
