@@ -140,10 +140,20 @@ void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
         current->DrawSelection(dc, current);
 }
 
+int TSOLayout::SetView(kvadWindowView* view)
+{
+    TStorageObject::SetView(view);
+    if (fUndoElement != nullptr)
+        fUndoElement->SetView(view);
+    return 1;
+}
+
 int TSOLayout::SetForm(TSOLayout* form)
 {
     for (TStorageObject* child : fChildren)
         child->SetForm(form);
+    if (fUndoElement != nullptr && fUndoElement->GetKind() != ekForm)
+        fUndoElement->SetForm(form);
     fForm = form;
     return 1;
 }

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <ostream>
@@ -252,14 +253,21 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         out << '"';
     }
     if (!fAlt.empty()) {
-        // A double quote would end the attribute early and lose the rest of
-        // the tag; it goes as a reference, everything else as it is.
+        // The text is read back with its references decoded: a double quote
+        // would end the attribute early, and an ampersand, less-than or
+        // greater-than sign typed as such must not turn into a reference or a
+        // tag. Those four go as references, everything else as it is.
         out << " ALT = \"";
         column += 13;
         for (char c : fAlt) {
-            if (c == '"') {
-                out << "&quot;";
-                column += 6;
+            const char* reference = c == '"'   ? "&quot;"
+                                    : c == '&' ? "&amp;"
+                                    : c == '<' ? "&lt;"
+                                    : c == '>' ? "&gt;"
+                                               : nullptr;
+            if (reference != nullptr) {
+                out << reference;
+                column += int(std::strlen(reference));
             } else {
                 out.put(c);
                 column += 1;
@@ -517,7 +525,10 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
     if (answer != IDOK)
         return answer;
     if (storeDefaults) {
-        TAppData::Set(sidImageAlignment, fAlign);
+        // An image read without ALIGN keeps it through an untouched sheet:
+        // the next image takes the last alignment chosen.
+        if (fAlign > 0)
+            TAppData::Set(sidImageAlignment, fAlign);
         TAppData::Set(sidImageBorder, fBorder);
         TAppData::Set(sidImageTBMargin, fVSpace);
         TAppData::Set(sidImageLRMargin, fHSpace);
@@ -735,6 +746,11 @@ bool TMOImage::ReadImageFile(const char* path)
 
 int TMOImage::LoadImage()
 {
+    return Load(false);
+}
+
+int TMOImage::Load(bool duringLayout)
+{
     FreeDisplay();
     const std::string& path = *fImage->GetPath();
     const bool local = TBackgroundPicture::IsLocalLink(*fImage);
@@ -780,8 +796,11 @@ int TMOImage::LoadImage()
                           "represented by a stand in."
                         : "The file \"%s\" could not be opened.\rThis image will be represented by "
                           "a stand in.";
-                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption,
-                               MB_OK);
+                const std::string message = Format(text, local ? path : LinkText(*fImage));
+                if (duringLayout)
+                    fView->ShowMessageLater(message, kWarningCaption, MB_OK);
+                else
+                    ShowMessageBox(message, kWarningCaption, MB_OK);
             }
         }
     }
@@ -792,7 +811,7 @@ int TMOImage::LoadImage()
 int TMOImage::Measure()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     return 1;
 }
@@ -800,7 +819,7 @@ int TMOImage::Measure()
 TSize TMOImage::GetSize()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     const int width = Dimension(fImage->GetWidth());
     const int height = Dimension(fImage->GetHeight());
@@ -855,7 +874,7 @@ void TMOImage::Paint(TDC& dc)
         return;
     }
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     BeginPaint(dc);
     if (fMemDC == nullptr)
         return;

@@ -310,6 +310,7 @@ bool TStorageObjectList::EditProperties()
             TAppData::Set(sidListCapitalize, 0);
             break;
         case ltDecimal:
+        case -1: // no TYPE: numbered 1, 2, 3, as its dialog shows it
             TAppData::Set(sidListBullet, 4);
             break;
         default:

@@ -24,12 +24,10 @@ constexpr COLORREF kPaletteRelative = 0x02000000u;
 
 const char kGeneratorTag[] = "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane";
 const char kPasswordMarker[] = "<!-- __d_u_l_k__challenge \"";
-// The companion file's section and keys, and the size of the buffers its
-// values are read into (the terminating zero counted).
+// The companion file's section and keys.
 const char kPasswordSection[] = "Security Data";
 const char kQuestionKey[] = "Question";
 const char kAnswerKey[] = "Answer";
-constexpr std::size_t kPasswordBufferSize = 260;
 
 const char kWarningCaption[] = "Warning!";
 
@@ -84,6 +82,8 @@ TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* v
       fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
 {
     TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
+    if ((fBackgroundColor & 0x00FFFFFFu) == kSettingsDefaultBackgroundColor)
+        fBackgroundColor = kDefaultBackgroundColor;
     TAppData::GetColor(sidTextColor, fTextColor);
     TAppData::GetColor(sidLinkColor, fLinkColor);
     TAppData::GetColor(sidVLinkColor, fVisitedLinkColor);
@@ -157,7 +157,9 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         fBackgroundUrl->WriteValue(out, pageFolder, column);
         out << '"';
     }
-    WriteColor(out, "BGCOLOR", fBackgroundColor, kDefaultBackgroundColor);
+    // A named colour is never the one left out.
+    WriteColor(out, "BGCOLOR", fBackgroundColor,
+               fBackgroundColorNamed ? ~fBackgroundColor : kDefaultBackgroundColor);
     WriteColor(out, "TEXT", fTextColor, kDefaultTextColor);
     WriteColor(out, "LINK", fLinkColor, kDefaultLinkColor);
     WriteColor(out, "VLink", fVisitedLinkColor, kDefaultVisitedLinkColor);
@@ -194,8 +196,9 @@ std::string TStorageObjectMain::PasswordComment(const std::string& pagePath, boo
     if (!IsRegularFile(companion))
         return std::string();
     TProfile profile(kPasswordSection, companion);
-    const std::string question = profile.GetString(kQuestionKey, "", kPasswordBufferSize);
-    const std::string answer = profile.GetString(kAnswerKey, "", kPasswordBufferSize);
+    // The buffer sizes count a terminating zero.
+    const std::string question = profile.GetString(kQuestionKey, "", kPasswordQuestionLimit + 1);
+    const std::string answer = profile.GetString(kAnswerKey, "", kPasswordAnswerLimit + 1);
     if (question.empty() && answer.empty())
         return std::string();
     // The page-password dialog lets neither a double quote nor a backslash

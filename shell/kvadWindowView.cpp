@@ -269,6 +269,7 @@ void kvadWindowView::LayoutPage()
         fLoading = 0;
         ShowArrowCursor();
     }
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::RequestLayout()
@@ -413,6 +414,23 @@ bool kvadWindowView::RequestDelete()
 {
     fDeletePending = 1;
     return true;
+}
+
+void kvadWindowView::ShowMessageLater(const std::string& text, const std::string& caption,
+                                      unsigned type)
+{
+    fDeferredMessages.push_back({text, caption, type});
+}
+
+void kvadWindowView::ShowDeferredMessages()
+{
+    if (fPainting != 0)
+        return;
+    while (!fDeferredMessages.empty()) {
+        const TDeferredMessage message = fDeferredMessages.front();
+        fDeferredMessages.erase(fDeferredMessages.begin());
+        ShowMessageBox(message.text, message.caption, message.type);
+    }
 }
 
 bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
@@ -625,6 +643,7 @@ void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
     if (fReading)
         return;
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
     // The same for painting: the rest of the page stays unpainted this time.
@@ -633,13 +652,16 @@ void kvadWindowView::Paint(TDC& dc, const TRect& clip)
             fRoot->Paint(dc, clip);
     } catch (const std::bad_alloc&) {
     }
+    --fPainting;
 }
 
 void kvadWindowView::PaintClient(TDC& dc, const TRect& clientRect)
 {
     // A layout may scroll the page back, so the origin is read after it.
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
+    --fPainting;
     TPoint origin;
     if (TScroller* scroller = GetScroller())
         origin = TPoint(scroller->XPos(), scroller->YPos());

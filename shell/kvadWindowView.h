@@ -161,6 +161,15 @@ class kvadWindowView : public TCommandTarget
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
     virtual bool RequestDelete();
+    // A message box asked for while the page is laid out or painted, where
+    // its modal loop could paint and lay out the page half-way: it waits, in
+    // order, for ShowDeferredMessages, which the end of a layout outside
+    // painting, the end of a key and the window after a paint call.
+    virtual void ShowMessageLater(const std::string& text, const std::string& caption,
+                                  unsigned type);
+    // Shows what waits, oldest first, and what those boxes lead to.
+    void ShowDeferredMessages();
+    bool HasDeferredMessages() const { return !fDeferredMessages.empty(); }
 
     // The registry of target names (compared ignoring case). The view holds
     // the anchors without owning them; an anchor unregisters itself when it
@@ -331,6 +340,13 @@ class kvadWindowView : public TCommandTarget
     int fInScrollUpdate = 0;
     unsigned fSpellMessage = 0;
     int fDeletePending = 0;
+    struct TDeferredMessage {
+        std::string text;
+        std::string caption;
+        unsigned type;
+    };
+    std::vector<TDeferredMessage> fDeferredMessages;
+    int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
     std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
     std::string fLastSearch;
@@ -446,6 +462,9 @@ class kvadWindowView : public TCommandTarget
     void CmToolItalic();
     void CeToolBold(TCommandEnabler& enabler);
     void CeToolItalic(TCommandEnabler& enabler);
+    // Puts the Bold and Italic buttons in the state of selected's caret or
+    // selection, as their enablers do when the program is idle.
+    static void SettleStyleButtons(TStorageObject* selected);
     void CeFormatCenter(TCommandEnabler& enabler);
     void CmFormatFormItem();
     bool CeFormatFormItem();

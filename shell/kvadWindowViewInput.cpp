@@ -102,14 +102,20 @@ bool FieldDialogsInstalled()
     return installed;
 }
 
-// A new list item goes into list with an empty paragraph to type into, which
-// takes the selection.
+// A new list item goes into list with an empty text to type into, which
+// takes the selection. A definition list holds DT and DD items, never LI: a
+// new item there is a DT. The text is plain, not a paragraph: "<LI><P>" is
+// shown double-spaced by browsers, while an item's text is meant to sit on the
+// line below the item above, as the view lays it out.
 void AddItemWithText(TSOLayout* list, kvadWindowView* view)
 {
     auto* item = new TStorageObjectListItem(list, view);
+    if (auto* owner = dynamic_cast<TStorageObjectList*>(list);
+        owner && owner->GetListKind() == lkDL)
+        item->SetItemKind(ikDT);
     if (!list->InsertChild(item, 0, 1))
         return;
-    auto* text = new TStorageObjectText(item, view, pkP);
+    auto* text = new TStorageObjectText(item, view, pkPlain);
     if (item->InsertChild(text, 1, 1))
         text->Select();
 }
@@ -216,6 +222,7 @@ void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
             selected->KeyDown(key);
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
@@ -235,12 +242,29 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
     if (character == VK_ESCAPE)
         return;
     if (TStorageObject* selected = GetSelectedElement()) {
-        if (!AsTextElement(selected) && character != VK_BACK)
+        if (!AsTextElement(selected) && character != VK_BACK) {
+            // A new paragraph takes Enter (as a line break) and the printable
+            // characters typed without Ctrl; for anything else (Tab, the codes
+            // of Ctrl keys, Ctrl+Enter's line feed) it would stay empty and
+            // only mark the page changed.
+            const bool makesText = character == VK_RETURN ||
+                                   (character >= 32 && character <= 0xFF && !IsKeyDown(VK_CONTROL));
+            if (!makesText) {
+                RunPendingDelete();
+                return;
+            }
             InsertNewText(pkP);
-        if (TStorageObject* now = GetSelectedElement())
+        }
+        if (TStorageObject* now = GetSelectedElement()) {
+            // A character takes the Bold and Italic buttons' state. They follow
+            // the caret only when the program is idle, which may come after
+            // the caret moved; the state typing uses is the caret's own.
+            SettleStyleButtons(now);
             now->Char(character, repeatCount, flags);
+        }
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 // --- The mouse ------------------------------------------------------------------
@@ -545,12 +569,19 @@ void kvadWindowView::CmInsertInput(int id)
         break;
     case CM_INSERTPASSWORDFIELD:
         input->SetInputType(8);
+        // The size its dialog proposes, which OK keeps as it is shown.
+        input->SetSize(20);
+        input->SetMaxLength(20);
         break;
     case CM_INSERTRADIOBUTTON:
         input->SetInputType(2);
         break;
     default:
         input->SetInputType(5);
+        // The width and length its dialog proposes, which OK keeps as they
+        // are shown.
+        input->SetSize(20);
+        input->SetMaxLength(256);
         break;
     }
     if (!FieldDialogsInstalled()) {
@@ -669,6 +700,16 @@ void kvadWindowView::CmToolItalic()
         selected->CmItalicOff();
     else
         selected->CmItalic();
+}
+
+void kvadWindowView::SettleStyleButtons(TStorageObject* selected)
+{
+    if (selected && BoldButton)
+        BoldButton->SetButtonState(selected->IsSelectionBold() ? TButtonGadget::Down
+                                                               : TButtonGadget::Up);
+    if (selected && ItalicButton)
+        ItalicButton->SetButtonState(selected->IsSelectionItalic() ? TButtonGadget::Down
+                                                                   : TButtonGadget::Up);
 }
 
 void kvadWindowView::CeToolBold(TCommandEnabler& enabler)
@@ -1084,6 +1125,7 @@ void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
         enabler.Enable(CeInsertListItem());
         return;
     case CM_INSERTIMAGE:
+    case CM_INSERTCOUNTER: // an image as well, which a raw-HTML block cannot hold
         enabler.Enable(kind != pkRawHtml);
         return;
     case CM_INSERTCHECKBOX:

@@ -660,6 +660,20 @@ TEST_F(AppData, ValueWithALineBreakCannotInjectKeys)
     EXPECT_EQ(RecentList(), "plain.htm,(none),(none),(none),(none),(none),");
 }
 
+TEST_F(AppData, QuotedProgramPathsSurviveARestart)
+{
+    TAppData::LoadFile(fSettings);
+    TAppData::SetString(sidBrowser, "\"/opt/web browser/browse\"");
+    TAppData::SetString(sidTextEditor, "'/opt/my editor/edit' -n");
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::LoadFile(fSettings);
+    std::string text;
+    TAppData::GetString(sidBrowser, text);
+    EXPECT_EQ(text, "\"/opt/web browser/browse\"");
+    TAppData::GetString(sidTextEditor, text);
+    EXPECT_EQ(text, "'/opt/my editor/edit' -n");
+}
+
 TEST_F(AppData, DirectoryRules)
 {
     const std::string pages = fFolder + "/pages";

@@ -23,6 +23,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -214,8 +215,9 @@ TEST(LinkDialogs, OkWritesTheResultBackAndEndsWithOne)
         std::string result;
     } rows[] = {
         {"target name", MakeAnchor2, "old", {{101, "New Name"}}, "New Name"},
-        // The caller trims blanks; the dialog accepts them as typed.
-        {"blank target name", MakeAnchor2, "", {{101, "   "}}, "   "},
+        // The caller trims blanks; the dialog accepts them as typed around a
+        // name (blanks alone are refused as no name).
+        {"target name in blanks", MakeAnchor2, "", {{101, "  Top "}}, "  Top "},
         {"unchanged target name", MakeAnchor2, "Top", {}, "Top"},
         {"target within the page", MakeLink1, "", {{101, "part two"}}, "#part two"},
         {"empty target within the page", MakeLink1, "", {}, "#"},
@@ -320,13 +322,15 @@ TEST(LinkDialogs, FieldsTakeNoMoreThanTheResultKeeps)
 TEST(CreateTargetDialog, AnEmptyNameIsAskedAbout)
 {
     kvadApp::HelpFilePath.clear();
-    {
+    // Blanks alone are no name: the anchor would be left with none.
+    for (const char* empty : {"", "   "}) {
+        SCOPED_TRACE(std::string("\"") + empty + "\"");
         // OK in the question returns to the dialog.
         TRecordedBoxes boxes({IDOK});
         std::string text = "old";
         TAnchor2Dlg dialog(nullptr, &text);
         ShowAndWait(dialog);
-        Type(dialog, 101, "");
+        Type(dialog, 101, empty);
         Click(dialog, 1);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "You must specify a name for your target.");
@@ -398,6 +402,24 @@ TEST(LinkWithinPageDialog, APageWithoutTargetsGivesAnEmptyListAndField)
     EXPECT_EQ(dialog.GetControlText(101), "");
     Click(dialog, 1);
     EXPECT_EQ(text, "#");
+}
+
+TEST(LinkWithinPageDialog, EnterRightAfterOpeningPressesOk)
+{
+    for (const bool targets : {true, false}) {
+        TTargetPage page(targets ? std::vector<std::string>{"Intro", "Prices"}
+                                 : std::vector<std::string>{});
+        std::string text;
+        TLink1Dlg dialog(nullptr, &page.view, &text);
+        ShowAndWait(dialog);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, dialog.ControlAs<QComboBox>(101)) << "typing goes to the name";
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(dialog.EndCode(), 1) << targets;
+        EXPECT_TRUE(dialog.isHidden());
+        EXPECT_EQ(text, targets ? "#Prices" : "#");
+    }
 }
 
 // --- "Link to another page": Browse ---------------------------------------------

@@ -858,11 +858,17 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         int kind, type;
         int bullet, capitalize; // -1: unchanged (the test starts at 7)
     } const cases[] = {
-        {"OL a", lkOL, ltLowerAlpha, 2, 0},   {"OL I", lkOL, ltUpperRoman, 3, 1},
-        {"OL i", lkOL, ltLowerRoman, 3, 0},   {"OL 1", lkOL, ltDecimal, 4, -1},
-        {"OL A", lkOL, ltUpperAlpha, 2, 1},   {"OL without TYPE", lkOL, -1, 2, 1},
-        {"UL SQUARE", lkUL, ltSquare, 1, -1}, {"UL CIRCLE", lkUL, ltCircle, 0, -1},
-        {"UL without TYPE", lkUL, -1, 0, -1}, {"DL", lkDL, -1, 5, -1},
+        {"OL a", lkOL, ltLowerAlpha, 2, 0},
+        {"OL I", lkOL, ltUpperRoman, 3, 1},
+        {"OL i", lkOL, ltLowerRoman, 3, 0},
+        {"OL 1", lkOL, ltDecimal, 4, -1},
+        {"OL A", lkOL, ltUpperAlpha, 2, 1},
+        // An OL without TYPE is numbered, as its dialog shows it.
+        {"OL without TYPE", lkOL, -1, 4, -1},
+        {"UL SQUARE", lkUL, ltSquare, 1, -1},
+        {"UL CIRCLE", lkUL, ltCircle, 0, -1},
+        {"UL without TYPE", lkUL, -1, 0, -1},
+        {"DL", lkDL, -1, 5, -1},
     };
     TStorageObjectList* list = AddList(&Root(), lkUL);
     TStorageObjectListItem* item = AddItem(list);
