@@ -120,10 +120,12 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
     // The document type stands before <HTML>; the stored head text keeps it,
     // so every save writes it there again.
     std::string head = *fHeadText;
-    // It is an item of the head text of its own, at its start or on a line
-    // of its own; one inside a style sheet or a comment is their text.
+    // It is an item of the head text of its own, at its start or after the
+    // CR LF that parts the items; one inside a style sheet, a comment or a
+    // tag is their text.
     std::size_t docType = FindNoCase(head, "<!DOCTYPE");
-    while (docType != std::string::npos && docType != 0 && head[docType - 1] != '\n')
+    while (docType != std::string::npos && docType != 0 &&
+           (docType < 2 || head.compare(docType - 2, 2, "\r\n") != 0))
         docType = FindNoCase(head, "<!DOCTYPE", docType + 1);
     if (docType != std::string::npos) {
         const std::size_t end = head.find('>', docType);
