@@ -153,7 +153,11 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
            (docType < 2 || head.compare(docType - 2, 2, "\r\n") != 0))
         docType = FindNoCase(head, "<!DOCTYPE", docType + 1);
     if (docType != std::string::npos) {
-        const std::size_t end = head.find('>', docType);
+        // The whole item when it ends in ">": the reader keeps a quoted ">"
+        // inside the tag. Else up to the first ">".
+        const std::size_t itemEnd = head.find("\r\n", docType);
+        const std::size_t last = itemEnd == std::string::npos ? head.size() - 1 : itemEnd - 1;
+        const std::size_t end = head[last] == '>' ? last : head.find('>', docType);
         if (end != std::string::npos) {
             out << head.substr(docType, end - docType + 1) << '\n';
             head.erase(docType, end - docType + 1);
