@@ -3,6 +3,7 @@
 #include "document/TContextMenu.h"
 #include "document/TElementDialogs.h"
 #include "document/TManipulationObject.h"
+#include "document/TNamesFromFile.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"
 #include "document/TViewServices.h"
@@ -485,6 +486,9 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
                 lookup.members.insert(field);
                 return 1;
             }
+            // A name read from a page stays as the page has it.
+            if (TNamesFromFile::Active())
+                continue;
             std::string proposal;
             if (values)
                 MakeUniqueValue(proposal, kind);

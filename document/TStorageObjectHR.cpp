@@ -5,11 +5,13 @@
 #include "document/TSOLayout.h"
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
+#include "platform/Group42Image.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -25,10 +27,18 @@ std::unique_ptr<TDC> OpenViewDC(TViewServices* view)
     return window != nullptr ? window->CreateClientDC() : nullptr;
 }
 
+// A SIZE or pixel WIDTH as the rule is drawn from it: bounded by the largest
+// side a picture may have, so that no page can ask for a bitmap that does
+// not fit in memory. The value itself is kept as the page gives it.
+int Bounded(int value)
+{
+    return std::min(value, Group42Image::kMaxSide);
+}
+
 // What SIZE adds to the height of the rule's line.
 int SizeContribution(int size)
 {
-    return size >= 0 ? size : 0;
+    return size >= 0 ? Bounded(size) : 0;
 }
 
 } // namespace
@@ -342,7 +352,7 @@ int TMOHR::GetRuleRect(TDC& dc, int& left, int& right, int& top, int& bottom)
 {
     const int cy = dc.GetTextExtent(" ").cy;
     const int size = fRule->GetSize();
-    const int thickness = size == -1 ? 2 : size;
+    const int thickness = size == -1 ? 2 : Bounded(size);
     left = TAppData::Get(sidLeftMargin);
     right = fRect.Width() - TAppData::Get(sidRightMargin);
     top = cy / 2;
@@ -357,7 +367,7 @@ int TMOHR::GetRuleRect(TDC& dc, int& left, int& right, int& top, int& bottom)
     int w;
     const int unit = fRule->GetWidthUnit();
     if (unit == wuPixels) {
-        w = width;
+        w = Bounded(width);
     } else if (unit == wuPercent) {
         if (width == 100)
             return 1;
