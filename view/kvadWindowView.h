@@ -120,54 +120,54 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     bool IsDeletePending() const { return fDeletePending != 0; }
 
     // The services.
-    virtual TStorageObjectMain* GetRoot();
-    virtual bool IsModified();
+    TStorageObjectMain* GetRoot() override;
+    bool IsModified() override;
     // Every edit calls it; answers true.
-    virtual bool SetModified();
+    bool SetModified() override;
     // The laid-out page, in pixels: 1 by 1 before the first layout.
-    virtual int GetDocHeight();
-    virtual bool SetDocHeight(int height);
-    virtual int GetDocWidth();
+    int GetDocHeight() override;
+    bool SetDocHeight(int height) override;
+    int GetDocWidth() override;
     // Widens the page to width (never narrows it) and shows the horizontal
     // bar when the page no longer fits; false when the page was already as wide.
-    virtual bool ExtendDocWidth(unsigned width);
+    bool ExtendDocWidth(unsigned width) override;
     // Lays the page out now.
-    virtual void LayoutPage();
+    void LayoutPage() override;
     // The next paint lays the page out.
-    virtual void RequestLayout();
+    void RequestLayout() override;
     // The container new elements go into; may select a list so that the new
     // element lands after it. Null when there is none.
-    virtual TSOLayout* GetInsertPoint();
+    TSOLayout* GetInsertPoint() override;
     // The same container, selecting nothing.
-    virtual TSOLayout* PeekInsertPoint();
+    TSOLayout* PeekInsertPoint() override;
     // The application object, or null outside a run of the program.
     virtual kvadApp* GetApp();
     TAppServices* GetAppServices() override;
     // The application's main window, or null.
     virtual kvadMainFrame* GetMainWindow();
-    virtual void ShowWaitCursor();
+    void ShowWaitCursor() override;
     // Does nothing while a page is being read.
-    virtual void ShowArrowCursor();
+    void ShowArrowCursor() override;
     // Fits the scroll ranges to the page extent and the margins.
-    virtual void UpdateScrollBars();
-    virtual void AddCounter();
+    void UpdateScrollBars() override;
+    void AddCounter() override;
     // Never goes below 0.
-    virtual void RemoveCounter();
-    virtual int GetCounterCount();
+    void RemoveCounter() override;
+    int GetCounterCount() override;
     // Replaces every character that most web servers refuse in a file name by
     // "_" and tells the user; true when a character was changed.
-    virtual bool CleanFileName(std::string& name);
-    virtual bool SetLastTarget(TStorageObjectAnchor* anchor);
-    virtual TStorageObjectAnchor* GetLastTarget();
+    bool CleanFileName(std::string& name) override;
+    bool SetLastTarget(TStorageObjectAnchor* anchor) override;
+    TStorageObjectAnchor* GetLastTarget() override;
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
-    virtual bool RequestDelete();
+    bool RequestDelete() override;
     // A message box asked for while the page is laid out or painted, where
     // its modal loop could paint and lay out the page half-way: it waits, in
     // order, for ShowDeferredMessages, which the end of a layout outside
     // painting, the end of a key and the window after a paint call.
-    virtual void ShowMessageLater(const std::string& text, const std::string& caption,
-                                  unsigned type);
+    void ShowMessageLater(const std::string& text, const std::string& caption,
+                          unsigned type) override;
     // Shows what waits, oldest first, and what those boxes lead to.
     void ShowDeferredMessages();
     bool HasDeferredMessages() const { return !fDeferredMessages.empty(); }
@@ -176,18 +176,18 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     // the anchors without owning them; an anchor unregisters itself when it
     // goes. Adds the anchor, asking the user about a name already taken;
     // refuses null, an empty name and an anchor already registered.
-    virtual bool RegisterTarget(TStorageObjectAnchor* anchor);
+    bool RegisterTarget(TStorageObjectAnchor* anchor) override;
     // Takes every entry of this very anchor out of the registry, whatever its
     // name has become; false when it was not registered.
-    virtual bool UnregisterTarget(TStorageObjectAnchor* anchor);
+    bool UnregisterTarget(TStorageObjectAnchor* anchor) override;
     // Appends the anchor without any check.
-    virtual bool StoreTarget(TStorageObjectAnchor* anchor);
+    bool StoreTarget(TStorageObjectAnchor* anchor) override;
     // Turns name into the first free numbered form name_N (trailing blanks
     // dropped, N above every number already used with that stem).
-    virtual bool MakeUniqueTargetName(std::string& name);
+    bool MakeUniqueTargetName(std::string& name) override;
     // Hands every registered name to sink, from the last registered to the
     // first; false for a null sink.
-    virtual bool EnumTargets(TTargetNameSink* sink);
+    bool EnumTargets(TTargetNameSink* sink) override;
 
     // What the elements use of the window the view shows in.
     // The window, or null while the view has none. Not owned.
