@@ -10,21 +10,27 @@
 // page's head text or an element's extra attribute text).
 //
 // The reader never reports an error: every input yields a tree. Input is
-// treated as hostile: every name, value and tag is cut at kMaxItemLength
-// characters, nesting is bounded by kMaxNesting, and every loop ends at the
-// end of the input.
+// treated as hostile: tag names, attribute names and references are cut at
+// kMaxItemLength characters, nesting is bounded by kMaxNesting, and every
+// loop ends at the end of the input. Attribute values and tags are read
+// whole, so that what the page says is kept: what they take is bounded by
+// the size of the input.
 //
 // The members are split by responsibility: the character source, attributes
 // and main loop are Parse.cpp; text runs, blocks, raw HTML, the head and
 // comments are ParseText.cpp; the readers of the elements that tags make are
 // ParseElements.cpp.
 
+#include "document/TNamesFromFile.h"
+#include "platform/CodePage1252.h"
+#include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
 #include <cstdint>
 #include <deque>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -89,8 +95,8 @@ class Parse
     // GetChar's answer at the end of the input: distinct from every byte, and
     // put back like any character.
     static constexpr int kEndMark = -1;
-    // No name, value, reference or tag is read beyond this many characters;
-    // the rest reads as if the item had ended there.
+    // No tag name, attribute name or reference is read beyond this many
+    // characters; the rest reads as if the item had ended there.
     static constexpr int kMaxItemLength = 65535;
     // A text element made by the reader holds at most this many characters
     // (a following blank may add one); the text goes on in a new element.
@@ -145,12 +151,20 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
-    // SkipSpace, then reads up to and including ">"; what stood before ">"
-    // is appended to collect when one is given.
+    // SkipSpace, then reads up to and including the ">" that ends the tag
+    // (one inside a quoted value does not); what stood before it is
+    // appended to collect when one is given.
     void SkipTag(std::string* collect = nullptr);
+    // The same without skipping white space first, and only quotesHold
+    // makes quoted values hold a ">". Answers the quote that the end of the
+    // input left open, or 0.
+    int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
-    // Appends every character up to the next ">" (or the end mark), then ">".
+    // Appends every character up to the ">" that ends the tag (or the end
+    // mark, which also closes a quoted value left open), then ">". text
+    // starts the tag ("<" and its name): a name that starts with no letter
+    // makes no tag for a browser, and its quotes hold nothing.
     void ReadRestOfTag(std::string& text);
 
     // name holds its first character; appends up to white space, "=", ">" or
@@ -158,8 +172,9 @@ class Parse
     void ReadAttributeName(std::string& name);
     // The code of an attribute name, ignoring case; 0 for every other name.
     static int AttributeCode(const std::string& name);
-    // An optional "= value", quoted or bare, appended to value. A ">" always
-    // ends it and is left for the tag. The first decodes character
+    // An optional "= value", quoted or bare, appended to value. A ">" ends a
+    // bare value and is left for the tag; inside quotes it is part of the
+    // value. The first decodes character
     // references; the second (for links) keeps "&" as it stands.
     void ReadAttributeValue(std::string& value);
     void ReadUrlValue(std::string& value);
@@ -218,12 +233,18 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
-    // After "<!--": the comment as a raw HTML element of its own, or nothing
-    // for the page-password comment.
-    void ReadComment();
-    // Raw content up to the end tag of id: not decoded, a line feed appended
-    // as "\r\n", other tags kept as text. At most kMaxItemLength characters
-    // are kept; reading goes on to the end tag or the end of the input.
+    // After "<!--": the comment, up to the next "-->" whatever it holds, as a
+    // raw HTML element of its own, or in the head as an item of the head
+    // text; nothing for the page-password comment.
+    void ReadComment(bool inHead);
+    // After the start tag of a STYLE or SCRIPT element of name (as read):
+    // appends its content and its end tag to text as they stand, and
+    // answers where in text the end tag starts.
+    std::size_t ReadScriptContent(std::string& text, const std::string& name);
+    // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
+    // a line feed appended as "\r\n", other tags kept as text. At most
+    // kMaxItemLength characters are kept; reading goes on to the end tag or
+    // the end of the input.
     void ReadRawUntil(std::string& text, int id);
     // Removes every white-space character other than the blank.
     static void CleanTitle(std::string& title);
@@ -273,9 +294,13 @@ class Parse
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
         int depth = 0; // nested readers now running
-        // Document types met so far, first met first; they go to the front
-        // of the head text, the last met foremost.
+        // The page's document type (the first met, at most one); it goes to
+        // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
+        // The page's bytes as the model holds them (code page 1252), read
+        // from the source and decoded once, before the first character.
+        std::unique_ptr<std::streambuf> decoded;
+        TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
     // A nested reader on element's content, sharing outer's source, view
@@ -291,12 +316,26 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
+    // The text of a reference in page text (ReferenceText); kept tells that
+    // it is written back as it stands. In a page whose charset the program
+    // does not decode, a character above 127 is no byte of that page, so its
+    // reference is kept as written too.
+    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
+    // A link or target that ended up around no character: a target (no
+    // link, but a NAME or other attributes) waits in fEmptyTargets for a
+    // place, anything else goes.
+    void KeepOrDropUnused(TStorageObjectAnchor* anchor);
+    // Whether a character of the text can carry a target met just before it.
+    static bool CanHoldTarget(char c);
+    // The run is read: the targets still waiting go on its last characters
+    // that stand in no link; the tags of the others are answered.
+    std::string PlaceEmptyTargets(TStorageObjectText& text);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
@@ -320,6 +359,13 @@ class Parse
     // The attribute loop of an element reader: handler gets each attribute's
     // name and code and reads its value (or not).
     template <typename THandler> void ReadAttributes(THandler handler);
+    // A tag that the main loop drops, leaving nothing of it in the page
+    // (HTML, end tags without their start); a text run reads past it.
+    static bool IsDroppedTag(int id);
+    // An end tag that closes nothing this reader has open (a list, item,
+    // form, CENTER or the head), or a head begun in the body; it is dropped
+    // as well.
+    bool IsStrayTag(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
@@ -328,8 +374,14 @@ class Parse
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
+    // Appends an item to the head text, on a line of its own.
+    void AppendToHeadText(const std::string& item);
     // Puts the document types met into the front of the head text.
     void PutDocumentTypesInFront();
+    // Before a page is read: its bytes are decoded from the encoding they
+    // are in, which the page root remembers for the writer, and the page
+    // root takes its colours from the page alone.
+    void BeginPage();
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte
@@ -339,12 +391,20 @@ class Parse
     std::string fPending;          // raw HTML not yet made into an element
     int fCenter = 0;               // CENTER seen and not yet ended
     std::string fCenterAttributes; // the attribute text of that CENTER tag
+    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
-    std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
+    // Targets of the run being read that hold no character yet, met first first.
+    std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // The target that took the text being read, while its link and format
+    // go on (those of the character it took first).
+    TStorageObjectAnchor* fGrowingTarget = nullptr;
+    TCharData fGrowingFormat;
+    std::unique_ptr<TSharedState> fOwnState; // a top-level reader's
+    TNamesFromFile fNamesFromFile;           // names are kept as read
     TSharedState* fState;
 };

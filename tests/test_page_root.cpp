@@ -251,10 +251,13 @@ TEST_F(PageRootTest, HeadAndTitleEdgeCases)
         {"document type after other entries moves to the front", "T", "<META X>\r\n<!DOCTYPE A>",
          "<!DOCTYPE A>\n<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n<META X>\r\n\n" + gen +
              "\n</HEAD>"},
-        {"generator already there in other case", "T",
+        {"generator already there in other case, after its blank line", "T",
          "<meta name = \"generator\" content = \"quillfen from tolvane 2\">",
-         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n"
+         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n\n"
          "<meta name = \"generator\" content = \"quillfen from tolvane 2\">\n</HEAD>"},
+        {"generator after other head text", "T",
+         "<META X>\r\n<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane\">",
+         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n<META X>\r\n" + gen + "\n</HEAD>"},
         {"title on one line, nothing escaped", "a\r\nb\n<c>&", "",
          "<HTML>\n\n<HEAD>\n\n<TITLE>\nab<c>&\n</TITLE>\n\n" + gen + "\n</HEAD>"},
     };
@@ -321,6 +324,38 @@ TEST_F(PageRootTest, TheSettingsDefaultBackgroundMakesPagesThatSetNoColour)
         TAppData::GetColor(sidBackgroundColor, kept);
         EXPECT_EQ(kept, c.setting) << c.what;
     }
+}
+
+TEST_F(PageRootTest, APageReadWritesTheColoursItSetAndNoOthers)
+{
+    TStorageObjectMain page(nullptr, nullptr);
+    page.TakeColorsFromPage();
+    // The settings' colours are for new pages: none is written for a page
+    // that set none.
+    EXPECT_EQ(BodyTag(page, ""), "<BODY>");
+    // A colour the page set stays, even at the browser's own default.
+    page.SetBackgroundColor(RGB(192, 192, 192));
+    page.SetVisitedLinkColor(RGB(255, 0, 255));
+    EXPECT_EQ(BodyTag(page, ""), "<BODY BGCOLOR = \"#C0C0C0\" VLink = \"#FF00FF\">");
+
+    // A colour chosen with its command is the page's too.
+    TElementsTestWindow w(TSize(400, 300));
+    kvadWindowView v;
+    v.SetWindow(&w);
+    TStorageObjectMain& root = *v.GetRoot();
+    root.TakeColorsFromPage();
+    {
+        TScriptedDialogs script;
+        script.Then([](TDialogControls& d) {
+            d.SetControlText(kColorRedEdit, "0");
+            d.SetControlText(kColorGreenEdit, "0");
+            d.SetControlText(kColorBlueEdit, "0");
+            return d.Press(1);
+        });
+        root.CmTextColor();
+    }
+    EXPECT_EQ(BodyTag(root, ""), "<BODY TEXT = \"#000000\">");
+    v.SetWindow(nullptr);
 }
 
 TEST_F(PageRootTest, PasswordComment)

@@ -314,7 +314,7 @@ TEST(Reader, HeadTextTitleAndDocumentType)
                    "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//x//\">text");
     EXPECT_EQ(*page.root->GetTitle(), "My Page &amp; more");
     EXPECT_EQ(*page.root->GetHeadText(),
-              "<!DOCTYPE HTML PUBLIC \"-//x//\"><META NAME=a>\r\n<LINK REL=x>");
+              "<!DOCTYPE HTML PUBLIC \"-//x//\">\r\n<META NAME=a>\r\n<LINK REL=x>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(Chars(page.Text(0)), "text");
 }
@@ -330,7 +330,7 @@ TEST(Reader, AHeadLeftOpenEndsAtTheBody)
 
     // ... and so does the first tag that only stands in a body.
     TReadPage table("<HEAD><SCRIPT SRC=s.js></SCRIPT><TABLE><TR><TD>x");
-    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js>\r\n</SCRIPT>");
+    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js></SCRIPT>");
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(Chars(table.Text(0)), "<TABLE><TR><TD>");
 }
@@ -367,8 +367,11 @@ TEST(Reader, AttributeValues)
         {"<A HREF=x TITLE=\"\">t</A>", "TITLE", "t"},
         // kept as written: the value reads back the same
         {"<A HREF=x TITLE=\"&quot;q&quot;\">t</A>", "TITLE = \"&quot;q&quot;\"", "t"},
-        // ">" ends the value and the tag, also inside quotes
-        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
+        // ">" inside quotes is part of the value, as in a browser
+        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a>b\"", "t"},
+        {"<A HREF=x TITLE='a>b'>t</A>", "TITLE = \"a>b\"", "t"},
+        // a bare one ends the value and the tag
+        {"<A HREF=x TITLE=a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
         // an unclosed reference ends at the closing quote
         {"<A HREF=x TITLE=\"AT&T\" ID=y>t</A>", "TITLE = \"AT&T\" ID = \"y\"", "t"},
     };
@@ -380,6 +383,27 @@ TEST(Reader, AttributeValues)
         ASSERT_NE(link, nullptr) << c.tag;
         EXPECT_EQ(*link->GetExtraAttributes(), c.extra) << c.tag;
         EXPECT_EQ(Chars(text), c.after) << c.tag;
+    }
+}
+
+TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
+{
+    struct Case {
+        const char* html;
+        const char* written; // the children written back
+    } cases[] = {
+        {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // the end of the page closes what it left open, so that it reads back the same
+        {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
+        // what a browser takes for no tag holds no value
+        {"<&a=\"b>c", "<&a=\"b> \nc"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(page.Body(), c.written) << c.html;
+        TReadPage again(page.Body());
+        EXPECT_EQ(again.Body(), c.written) << c.html;
     }
 }
 
@@ -403,8 +427,13 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     Parse reader(in, view.GetRoot(), &view, 0);
     reader.ParseContent();
     TStorageObjectMain* root = view.GetRoot();
-    ASSERT_EQ(root->GetChildren().size(), 2u);
-    TStorageObject* p = root->GetChildren()[1];
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    // The target that holds no character is kept verbatim where it stood.
+    TStorageObject* kept = root->GetChildren()[0];
+    ASSERT_NE(kept->AsText(kept), nullptr);
+    EXPECT_EQ(kept->AsText(kept)->GetParagraphKind(), pkRawHtml);
+    EXPECT_EQ(Chars(kept->AsText(kept)), "<A NAME = \"top\"></A>");
+    TStorageObject* p = root->GetChildren()[2];
     TStorageObjectText* text = p->AsText(p);
     ASSERT_EQ(Chars(text), "a b c d e");
     const TStorageObjectText::TCharDataArray& data = text->GetCharData();
@@ -415,7 +444,7 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     EXPECT_EQ(data[1].fLink, nullptr);
     EXPECT_EQ(data[5].fLink, nullptr);
     EXPECT_NE(data[8].fLink, nullptr);
-    // The target that holds no character is gone, and with it its name.
+    // Only the targets on characters are the view's.
     EXPECT_EQ(view.GetTargetCount(), 1);
 }
 
@@ -584,10 +613,16 @@ TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
         types += "<!DOCTYPE x>";
         links += "<A HREF=x>y</A><A NAME=z></A>";
     }
+    // The first is the page's document type; the others stay where they
+    // stand, gathered as one raw element.
     TReadPage typePage(types);
-    EXPECT_EQ(typePage.root->GetHeadText()->size(), types.size());
+    EXPECT_EQ(*typePage.root->GetHeadText(), "<!DOCTYPE x>");
+    ASSERT_EQ(typePage.Count(), 1u);
+    EXPECT_EQ(Chars(typePage.Text(0)), types.substr(12));
+    // Runs of 15000 characters; each empty target names the link after it,
+    // and the last, with no link after it, is kept verbatim.
     TReadPage linkPage(links);
-    EXPECT_EQ(linkPage.Count(), 7u);
+    EXPECT_EQ(linkPage.Count(), 8u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
