@@ -477,7 +477,7 @@ void Parse::ParseContent()
         }
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
-            EndSpanTag();
+            EndSpanTag(fTagName);
             continue;
         }
         if (!HasElementReader(id)) {
