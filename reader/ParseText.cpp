@@ -206,13 +206,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     text->SetForm(fState->form);
     text->SetCentered(fCenter);
     text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    // Only PRE's own text keeps its white space; what follows the block does not.
+    const bool preformatted = id == tagPRE && kind == pkPre;
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
-        SkipSpace();
+        if (preformatted) {
+            // A browser drops the one line break right after <PRE>; the
+            // blanks and the further lines are the block's own.
+            const int c = GetChar();
+            if (c != '\n')
+                PutBackFront(c);
+        } else {
+            SkipSpace();
+        }
     }
-    // Only PRE's own text keeps its white space; what follows the block does not.
-    const bool preformatted = id == tagPRE && kind == pkPre;
     fRunLink = nullptr;
     fRunLinkUsed = false;
     int count = 0;

@@ -332,6 +332,12 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     if (fCentered)
         WriteCenterTag(out);
     WriteParagraphTag(out, column, 1);
+    // A browser drops a line break right after <PRE>, so a block that
+    // begins with one is written with one more.
+    if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
+        out << '\n';
+        column = 0;
+    }
 
     auto holdsKept = [this] {
         return std::any_of(fCharData.begin(), fCharData.end(),
