@@ -2,7 +2,9 @@
 # judge.sh [BUILD_DIR] [PAGE...]: every page of tests/data/pages (or the pages
 # named) opened and saved by quillfen_pagesave, judged against the original
 # in headless Chromium with the shared round-trip judge; prints a table.
-#   text, tags, pixels: the judge's checks of the original against its Save As
+#   text, tags, pixels: the judge's checks of the original against its Save As;
+#                       "pass+g" where the only element more is the writer's
+#                       own generator META
 #   save=as:            Save over the page gives the bytes of Save As
 #   again:              the saved page opened and saved again gives itself
 # Needs chromium, imagemagick and Node.js on the machine; it is not run by CTest.
@@ -22,7 +24,7 @@ mkdir -p "$work"
 
 verdict() { [ "$1" = true ] && echo pass || echo FAIL; }
 failed=0
-printf '%-22s %-5s %-5s %-14s %-7s %-5s\n' page text tags pixels save=as again
+printf '%-22s %-5s %-6s %-14s %-9s %-5s\n' page text tags pixels save=as again
 for page in "${pages[@]}"; do
   name="$(basename "$page" .htm)"
   dir="$work/$name"
@@ -43,15 +45,23 @@ for page in "${pages[@]}"; do
   if [ -s "$dir/judge.json" ]; then
     read -r text tags pixels < <(node -e '
       const r = require(process.argv[1]);
-      console.log(r.text.equal, r.tags.equal, r.pixels.pass + ":" + r.pixels.fraction.toFixed(4));
+      const d = r.tags.differences || [];
+      const generator = d.length === 1 && d[0].tag === "meta" && d[0].b === d[0].a + 1;
+      const tags = r.tags.equal ? "true" : generator ? "generator" : "false";
+      console.log(r.text.equal, tags, r.pixels.pass + ":" + r.pixels.fraction.toFixed(4));
     ' "$dir/judge.json")
-    text="$(verdict "$text")"; tags="$(verdict "$tags")"
+    text="$(verdict "$text")"
+    if [ "$tags" = generator ] && grep -q '<META NAME = "GENERATOR"' "$dir/saved-as.htm"; then
+      tags=pass+g
+    else
+      tags="$(verdict "$tags")"
+    fi
     pixels="$( [ "${pixels%%:*}" = true ] && echo pass || echo "FAIL ${pixels#*:}")"
   else
     text=error tags=error pixels=error
   fi
   [ "$status" = ok ] || same="$same(box)"
-  printf '%-22s %-5s %-5s %-14s %-7s %-5s\n' "$name" "$text" "$tags" "$pixels" "$same" "$again"
+  printf '%-22s %-5s %-6s %-14s %-9s %-5s\n' "$name" "$text" "$tags" "$pixels" "$same" "$again"
   case "$text $tags $pixels $same $again" in *FAIL*|*error*|*box*) failed=1 ;; esac
 done
 echo "work files: $work"
