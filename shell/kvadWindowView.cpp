@@ -1,6 +1,7 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TNamesFromFile.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
@@ -243,6 +244,10 @@ bool kvadWindowView::ExtendDocWidth(unsigned width)
 
 void kvadWindowView::LayoutPage()
 {
+    // Only a whole page is laid out: a dialog run while the page is read
+    // lets the window paint, and the layout then waits for the end.
+    if (fReading)
+        return;
     const TSize client = fWindow ? fWindow->GetClientSize() : TSize();
     if (client.cx <= 0 || client.cy <= 0)
         return;
@@ -437,7 +442,8 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
     // (or closing the warning) keeps the name as it is.
-    bool walkAgain = true;
+    // A name read from a page stays as the page has it.
+    bool walkAgain = !TNamesFromFile::Active();
     while (walkAgain) {
         walkAgain = false;
         for (std::size_t i = 0; i < fTargets.size(); ++i) {
@@ -556,11 +562,13 @@ void kvadWindowView::ReadPage(std::istream& in, bool importText)
 {
     if (!fRoot)
         return;
+    fReading = 1;
     Parse reader(in, fRoot, this, 0);
     if (importText)
         reader.ImportText();
     else
         reader.ParseContent();
+    fReading = 0;
 }
 
 void kvadWindowView::ShowPageBackground()
@@ -633,6 +641,8 @@ void kvadWindowView::SetupWindow()
 
 void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
+    if (fReading)
+        return;
     ++fPainting;
     if (fNeedLayout)
         LayoutPage();

@@ -329,6 +329,7 @@ class kvadWindowView : public TCommandTarget
 
   protected:
     int fLoading = 0;
+    int fReading = 0;                    // the page is being read: neither laid out nor painted
     TStorageObjectMain* fRoot = nullptr; // owned
     int fBackgroundShown = 0;
     int fModified = 0;
