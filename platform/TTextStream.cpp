@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,7 @@ class TTextOutStream::TBuffer : public std::streambuf
         }
         if (::fchmod(fFd, mode) != 0)
             fFailed = true;
+        setp(fArea, fArea + sizeof fArea);
     }
     ~TBuffer() override { Abandon(); }
 
@@ -133,6 +135,7 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (fFd < 0)
             return false;
+        Convert();
         bool ok = !fFailed && Drain();
         ok = ::fsync(fFd) == 0 && ok;
         ok = ::close(fFd) == 0 && ok;
@@ -142,11 +145,14 @@ class TTextOutStream::TBuffer : public std::streambuf
         if (!ok)
             ::unlink(fTemporary.c_str());
         fTemporary.clear();
+        setp(nullptr, nullptr);
         return ok;
     }
 
     void Abandon()
     {
+        // What is put after the end is refused, not gathered.
+        setp(nullptr, nullptr);
         if (fFd >= 0) {
             ::close(fFd);
             fFd = -1;
@@ -158,12 +164,16 @@ class TTextOutStream::TBuffer : public std::streambuf
     }
 
   protected:
+    // Characters gather in the put area and are turned into file bytes a
+    // block at a time, so that a writer putting one character at a time
+    // costs a store, not a call.
     int_type overflow(int_type ch) override
     {
         if (fFd < 0)
             return traits_type::eof();
+        Convert();
         if (!traits_type::eq_int_type(ch, traits_type::eof()))
-            Put(traits_type::to_char_type(ch));
+            sputc(traits_type::to_char_type(ch));
         return fFailed ? traits_type::eof() : traits_type::not_eof(ch);
     }
 
@@ -171,12 +181,23 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (fFd < 0)
             return 0;
-        for (std::streamsize i = 0; i < n; ++i)
-            Put(s[i]);
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, std::size_t(n));
+            pbump(int(n));
+        } else {
+            Convert();
+            Append(s, std::size_t(n));
+        }
         return fFailed ? 0 : n;
     }
 
-    int sync() override { return fFd >= 0 && Drain() ? 0 : -1; }
+    int sync() override
+    {
+        if (fFd < 0)
+            return -1;
+        Convert();
+        return Drain() ? 0 : -1;
+    }
 
     // Positioning only stays where the stream is (the start of a fresh
     // stream among them) and tells the position: the file is written
@@ -185,28 +206,54 @@ class TTextOutStream::TBuffer : public std::streambuf
                      std::ios_base::openmode which) override
     {
         if (dir == std::ios_base::cur && off == 0 && (which & std::ios_base::out))
-            return pos_type(fCount);
+            return pos_type(Given());
         if (dir == std::ios_base::beg)
             return seekpos(pos_type(off), which);
         return pos_type(off_type(-1));
     }
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
     {
-        if ((which & std::ios_base::out) && pos == pos_type(fCount))
+        if ((which & std::ios_base::out) && pos == pos_type(Given()))
             return pos;
         return pos_type(off_type(-1));
     }
 
   private:
-    void Put(char c)
+    // Characters given so far, before line ends are expanded.
+    std::streamoff Given() const { return fCount + (pptr() - pbase()); }
+
+    // Moves the put area's characters into the pending file bytes.
+    void Convert()
     {
-        ++fCount;
-        if (c == '\n' && !fLastWasCR)
-            fPending += '\r';
-        fPending += c;
-        fLastWasCR = c == '\r';
-        if (fPending.size() >= 64 * 1024)
-            Drain();
+        Append(pbase(), std::size_t(pptr() - pbase()));
+        setp(fArea, fArea + sizeof fArea);
+    }
+
+    // Adds text to the pending file bytes, a CR before every LF that has
+    // none, and writes them out once they fill a block.
+    void Append(const char* text, std::size_t n)
+    {
+        fCount += std::streamoff(n);
+        const char* end = text + n;
+        while (text < end) {
+            const char* lf =
+                static_cast<const char*>(std::memchr(text, '\n', std::size_t(end - text)));
+            const char* stop = lf ? lf : end;
+            if (stop > text) {
+                fPending.append(text, std::size_t(stop - text));
+                fLastWasCR = stop[-1] == '\r';
+            }
+            if (lf) {
+                if (!fLastWasCR)
+                    fPending += '\r';
+                fPending += '\n';
+                fLastWasCR = false;
+                ++stop;
+            }
+            text = stop;
+            if (fPending.size() >= kBlock)
+                Drain();
+        }
     }
 
     bool Drain()
@@ -223,7 +270,9 @@ class TTextOutStream::TBuffer : public std::streambuf
     std::string fPending;
     bool fLastWasCR = false;
     bool fFailed = false;
-    std::streamoff fCount = 0; // characters given, before line ends are expanded
+    std::streamoff fCount = 0; // characters converted, before line ends are expanded
+    static constexpr std::size_t kBlock = 64 * 1024;
+    char fArea[16 * 1024];
 };
 
 TTextOutStream::TTextOutStream(const std::string& path)
