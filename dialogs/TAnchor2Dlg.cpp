@@ -21,8 +21,9 @@ void TAnchor2Dlg::SetupWindow()
 
 void TAnchor2Dlg::CmOk()
 {
-    const std::string name = GetControlText(IdName).substr(0, kNameLimit);
-    if (name.empty()) {
+    const std::string name = GetControlText(IdName);
+    // The caller trims blanks off the name, so blanks alone are no name either.
+    if (name.find_first_not_of(' ') == std::string::npos) {
         // No icon and an empty caption, as the question has always looked.
         if (ShowMessageBox(kEmptyNameMessage, "", MB_OKCANCEL) == IDCANCEL)
             EndDialog(kIdCancel);

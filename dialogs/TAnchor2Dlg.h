@@ -15,7 +15,8 @@ class TAnchor2Dlg : public TDialog
 
   public:
     enum : int { IdName = 101 };
-    // The characters the name keeps; the field takes no more.
+    // The most characters that can be typed into the name; a longer name
+    // given is kept whole.
     static constexpr int kNameLimit = 259;
     static const char* const kEmptyNameMessage;
 

@@ -40,7 +40,7 @@ void TBGImageDlg::Command(int id)
 
 void TBGImageDlg::CmOk()
 {
-    *fPath = GetControlText(IdFileName).substr(0, kNameLimit);
+    *fPath = GetControlText(IdFileName);
     EndDialog(kIdOK);
 }
 
@@ -54,7 +54,7 @@ void TBGImageDlg::CmBrowse()
         // The chosen path is file-system bytes; the field shows it as the
         // desktop names it.
         if (auto* edit = ControlAs<QLineEdit>(IdFileName))
-            edit->setText(QFile::decodeName(QByteArray::fromStdString(data.fileName)));
+            SetWholeText(edit, QFile::decodeName(QByteArray::fromStdString(data.fileName)));
     }
     activateWindow();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // "Set Background Image" (dialog 56): the file of the page's background
 // picture (edit 101), which "Browse..." (102) can choose with the file-open
-// dialog for pictures. OK puts the file name, at most 255 characters, into
-// the caller's text and ends with 1; Cancel and closing end with 2 and leave
+// dialog for pictures. OK puts the whole file name into the caller's text
+// and ends with 1; Cancel and closing end with 2 and leave
 // it untouched. What follows a change (the link, the modified mark, loading
 // the picture) is the caller's.
 //
@@ -19,7 +19,8 @@ class TBGImageDlg : public TDialog
 
   public:
     enum : int { IdFileName = 101, IdBrowse = 102 };
-    // The most characters of a file name the link keeps.
+    // The most characters that can be typed into the file name; a longer
+    // path given or browsed for is kept whole (a cut one names another file).
     static constexpr std::size_t kNameLimit = 255;
     // What the file-open dialog of Browse asks with.
     static const char* const kBrowseTitle;

@@ -24,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QValidator>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +110,9 @@ class TTypingRule : public QValidator
   private:
     TValidator& fValidator;
 };
+
+// The property of an edit that keeps the limit SetTextLimit gave it.
+const char kTypingLimit[] = "quillfenTypingLimit";
 
 // Wider and taller than any text a dialog shows.
 const QRect kRoomForAnyText(0, 0, 1 << 20, 1 << 20);
@@ -550,10 +554,26 @@ TValidator* TDialog::GetValidator(int editId) const
 
 void TDialog::SetTextLimit(int id, int characters)
 {
-    if (auto* edit = ControlAs<QLineEdit>(id))
-        edit->setMaxLength(characters);
-    else if (auto* combo = ControlAs<QComboBox>(id); combo && combo->lineEdit())
-        combo->lineEdit()->setMaxLength(characters);
+    QLineEdit* edit = ControlAs<QLineEdit>(id);
+    auto* combo = ControlAs<QComboBox>(id);
+    if (combo != nullptr)
+        edit = combo->lineEdit();
+    if (edit == nullptr)
+        return;
+    // A name picked from the list is held whole, as one given is.
+    if (combo != nullptr)
+        connect(combo, &QComboBox::currentIndexChanged, edit, [combo, edit](int index) {
+            if (index >= 0)
+                SetWholeText(edit, combo->itemText(index));
+        });
+    edit->setProperty(kTypingLimit, characters);
+    edit->setMaxLength(characters);
+    // A longer text given to the edit raised its limit; once the user's text
+    // fits the limit again, the limit holds again.
+    connect(edit, &QLineEdit::textEdited, edit, [edit, characters](const QString& text) {
+        if (text.size() <= characters && edit->maxLength() > characters)
+            edit->setMaxLength(characters);
+    });
 }
 
 std::vector<std::string> TDialog::GetListItems(int id) const
@@ -597,22 +617,66 @@ std::string TDialog::GetControlText(int id) const
     return std::string();
 }
 
+void TDialog::SetWholeText(QLineEdit* edit, const QString& text)
+{
+    // The limit stops only what is typed.
+    const QVariant limit = edit->property(kTypingLimit);
+    const int typing = limit.isValid() ? limit.toInt() : edit->maxLength();
+    edit->setMaxLength(std::max(typing, int(text.size())));
+    edit->setText(text);
+}
+
 void TDialog::SetControlText(int id, const std::string& text)
 {
     QWidget* w = Control(id);
     QString qtext = ToQString(text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(qtext);
+        SetWholeText(edit, qtext);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         qtext.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         multi->setPlainText(qtext);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->lineEdit() != nullptr)
+            SetWholeText(combo->lineEdit(), qtext);
         combo->setCurrentText(qtext);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         // Set at run time, a text shows as it is: no mnemonic.
         label->setBuddy(nullptr);
         label->setText(qtext);
     }
+}
+
+std::string TDialog::ShownState(int id) const
+{
+    QWidget* w = Control(id);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->isCheckable() ? (button->isChecked() ? "1" : "0") : std::string();
+    return GetControlText(id);
+}
+
+void TDialog::RememberShown()
+{
+    fShown.clear();
+    for (const auto& entry : fControls) {
+        QWidget* w = entry.second;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+            qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
+            fShown.emplace(entry.first, ShownState(entry.first));
+    }
+}
+
+bool TDialog::IsAsShown(int id) const
+{
+    auto found = fShown.find(id);
+    return found == fShown.end() || found->second == ShownState(id);
+}
+
+bool TDialog::IsAllAsShown() const
+{
+    for (const auto& entry : fShown)
+        if (entry.second != ShownState(entry.first))
+            return false;
+    return true;
 }
 
 bool TDialog::IsChecked(int id) const

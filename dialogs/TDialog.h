@@ -27,6 +27,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLineEdit;
 class TValidator;
 
 // The standard command ids of dialogs.
@@ -79,7 +80,8 @@ class TDialog : public QDialog, public TDialogControls
     // rule filters what is typed, and OK checks its text.
     void SetValidator(int editId, std::unique_ptr<TValidator> validator);
     TValidator* GetValidator(int editId) const;
-    // At most characters characters can be typed into edit or combo box id.
+    // At most characters characters can be typed into edit or combo box id. The
+    // limit stops typing only: a text the dialog is given is held whole.
     void SetTextLimit(int id, int characters);
 
     // TDialogControls
@@ -93,6 +95,8 @@ class TDialog : public QDialog, public TDialogControls
     int EndCode() const override { return fEndCode; }
 
     void SetChecked(int id, bool checked);
+    // Puts text into edit, which holds it whole whatever its typing limit.
+    static void SetWholeText(QLineEdit* edit, const QString& text);
     // Gives control id the keyboard focus; an edit's text is selected.
     void FocusControl(int id);
 
@@ -115,6 +119,16 @@ class TDialog : public QDialog, public TDialogControls
     // Checks edit id with its validator as CanClose does; true without one.
     bool ValidateControl(int id);
 
+    // Remembers what every edit, combo box, check box and radio button shows
+    // now; set-up calls it last, so that OK can leave alone what the user did
+    // not change (a value shown in place of an absent one stays absent).
+    void RememberShown();
+    // Whether control id shows what it showed when RememberShown ran (true
+    // when it was not remembered).
+    bool IsAsShown(int id) const;
+    // Whether every control shows what it showed when RememberShown ran.
+    bool IsAllAsShown() const;
+
     // left = (screen width - dialog width) / 2, top likewise, size kept.
     void CentreOnScreen();
 
@@ -134,13 +148,16 @@ class TDialog : public QDialog, public TDialogControls
     void LayOut();
     bool TextsShowWhole() const;
     void PressDefault();
+    // A control's text, or "1" / "0" for a check box or radio button.
+    std::string ShownState(int id) const;
 
     const TDialogTemplate& fTemplate;
     TSize fBaseUnits;
     std::vector<std::pair<int, QWidget*>> fControls; // template order
     std::map<int, std::unique_ptr<TValidator>> fValidators;
     std::vector<QButtonGroup*> fRadioGroups;
-    QSize fCentredSize; // the outer size the dialog was centred with
+    std::map<int, std::string> fShown; // RememberShown's texts and check states
+    QSize fCentredSize;                // the outer size the dialog was centred with
     int fDefaultId = 0;
     int fHelpContext = 0;
     int fEndCode = 0;

@@ -25,8 +25,9 @@ class TDialogControls
     // label's or button's caption (mnemonic marks removed); empty for an id the
     // dialog lacks.
     virtual std::string GetControlText(int id) const = 0;
-    // Replaces an edit's or combo box's text as typing would (no check of the
-    // typing rule); does nothing for other controls.
+    // Replaces an edit's or combo box's text as typing would, but without the
+    // typing rule and the typing limit: the text is held whole, as a text the
+    // dialog shows from what it edits is. Does nothing for other controls.
     virtual void SetControlText(int id, const std::string& text) = 0;
     // The items of a combo or list box, in the order shown.
     virtual std::vector<std::string> GetListItems(int id) const = 0;

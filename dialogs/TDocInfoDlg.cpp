@@ -16,12 +16,17 @@ void TDocInfoDlg::SetupWindow()
     TDialog::SetupWindow();
     SetControlText(IdHeadText, *fRoot->GetHeadText());
     SetControlText(IdBodyAttributes, *fRoot->GetExtraAttributes());
+    RememberShown();
 }
 
 void TDocInfoDlg::CmOk()
 {
-    *fRoot->GetHeadText() = GetControlText(IdHeadText).substr(0, kTextLimit);
-    *fRoot->GetExtraAttributes() = GetControlText(IdBodyAttributes).substr(0, kTextLimit);
+    // A text left as shown stays as the page had it: its line breaks come
+    // back from the edit as CR LF.
+    if (!IsAsShown(IdHeadText))
+        *fRoot->GetHeadText() = GetControlText(IdHeadText);
+    if (!IsAsShown(IdBodyAttributes))
+        *fRoot->GetExtraAttributes() = GetControlText(IdBodyAttributes);
     if (kvadWindowView* view = fRoot->GetView())
         view->SetModified();
     EndDialog(kIdOK);

@@ -15,8 +15,6 @@ class TDocInfoDlg : public TDialog
 
   public:
     enum : int { IdHeadText = 128, IdBodyAttributes = 129 };
-    // The most characters of either text the page keeps.
-    static constexpr std::size_t kTextLimit = 999;
 
     // root: not owned; it must outlive the dialog. parent is the title dialog.
     TDocInfoDlg(QWidget* parent, TStorageObjectMain* root);

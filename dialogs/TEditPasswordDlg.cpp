@@ -90,8 +90,9 @@ void TEditPasswordDlg::ReadPasswordFile(const std::string& path, std::string& qu
     if (!IsRegularFile(path))
         return;
     TProfileFile file(path);
-    question = file.GetString(kSection, kQuestionKey, "", kReadBufferSize);
-    answer = file.GetString(kSection, kAnswerKey, "", kReadBufferSize);
+    // The buffer sizes count a terminating zero.
+    question = file.GetString(kSection, kQuestionKey, "", kQuestionLimit + 1);
+    answer = file.GetString(kSection, kAnswerKey, "", kAnswerLimit + 1);
 }
 
 TEditPasswordDlg::TWriteResult TEditPasswordDlg::WritePasswordFile(const std::string& path,

@@ -18,6 +18,7 @@
 // a regular file.
 
 #include "dialogs/TDialog.h"
+#include "document/TStorageObjectMain.h"
 
 #include <string>
 
@@ -29,13 +30,10 @@ class TEditPasswordDlg : public TDialog
     enum : int { IdQuestion = 101, IdAnswer = 102 };
     // The characters that can be typed into either field, each by itself.
     static const char* const kAllowedCharacters;
-    // The most characters of a question and of an answer the dialog takes
-    // (buffers of 1023 and 255 with their terminating zero).
-    static constexpr std::size_t kQuestionLimit = 1022;
-    static constexpr std::size_t kAnswerLimit = 254;
-    // The most characters of either value read from the file (a buffer of
-    // 260 with its terminating zero).
-    static constexpr std::size_t kReadBufferSize = 260;
+    // The most characters of a question and of an answer the dialog takes and
+    // reads back: those the page's comment reads, so that both agree.
+    static constexpr std::size_t kQuestionLimit = TStorageObjectMain::kPasswordQuestionLimit;
+    static constexpr std::size_t kAnswerLimit = TStorageObjectMain::kPasswordAnswerLimit;
     static const char* const kSection;
     static const char* const kQuestionKey;
     static const char* const kAnswerKey;

@@ -1,8 +1,9 @@
 #pragma once
 // "Form Properties" (dialog 43): a form's ENCTYPE (edit 101), ACTION (edit
 // 105, shown relative to the folder of the view's page) and METHOD (radio
-// buttons 103 "Get" and 104 "Post"). OK writes all three into the form and
-// ends with 1; Cancel and closing end with 2 and change nothing.
+// buttons 103 "Get" and 104 "Post"). OK writes all three into the form (an
+// ACTION or METHOD left as shown stays as it was) and ends with 1; Cancel and closing end with 2
+// and change nothing.
 
 #include "dialogs/TDialog.h"
 

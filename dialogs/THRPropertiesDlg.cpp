@@ -29,6 +29,8 @@ THRPropertiesDlg::THRPropertiesDlg(QWidget* parent, TStorageObjectHR* rule)
 {
     SetValidator(IdThickness, std::make_unique<TMyRangeValidator>("Pixels", 0, 999));
     SetValidator(IdLength, std::make_unique<TMyRangeValidator>("% of page", 0, 100));
+    SetTextLimit(IdThickness, kNumberChars);
+    SetTextLimit(IdLength, kNumberChars);
 }
 
 void THRPropertiesDlg::SetupWindow()
@@ -42,17 +44,24 @@ void THRPropertiesDlg::SetupWindow()
     SetChecked(fRule->GetShade() == rsNoShade ? IdSolid : IdEngraved, true);
     SetControlText(IdThickness, NumberText(fRule->GetSize()));
     SetControlText(IdLength, NumberText(fRule->GetWidth()));
+    RememberShown();
 }
 
 void THRPropertiesDlg::CmOk()
 {
     if (!ValidateControl(IdThickness) || !ValidateControl(IdLength))
         return;
-    fRule->SetSize(NumberOf(GetControlText(IdThickness)));
-    fRule->SetWidth(NumberOf(GetControlText(IdLength)));
-    fRule->SetAlign(IsChecked(IdCenter)  ? TStorageObjectHR::kAlignCenter
-                    : IsChecked(IdRight) ? TStorageObjectHR::kAlignRight
-                                         : TStorageObjectHR::kAlignLeft);
-    fRule->SetShade(IsChecked(IdSolid) ? rsNoShade : rsEngraved);
+    // What the user left as it was shown stays as the rule had it: a rule
+    // without ALIGN shows "Left", one with an odd shade "Engraved".
+    if (!IsAsShown(IdThickness))
+        fRule->SetSize(NumberOf(GetControlText(IdThickness)));
+    if (!IsAsShown(IdLength))
+        fRule->SetWidth(NumberOf(GetControlText(IdLength)));
+    if (!IsAsShown(IdLeft) || !IsAsShown(IdCenter) || !IsAsShown(IdRight))
+        fRule->SetAlign(IsChecked(IdCenter)  ? TStorageObjectHR::kAlignCenter
+                        : IsChecked(IdRight) ? TStorageObjectHR::kAlignRight
+                                             : TStorageObjectHR::kAlignLeft);
+    if (!IsAsShown(IdSolid) || !IsAsShown(IdEngraved))
+        fRule->SetShade(IsChecked(IdSolid) ? rsNoShade : rsEngraved);
     TDialog::CmOk();
 }

@@ -2,8 +2,9 @@
 // "Horizontal Rule Properties" (dialog 38): a rule's thickness (SIZE), length
 // (WIDTH), fill and alignment. OK checks both numbers with their range
 // validators, writes the four values into the rule and ends with 1; Cancel
-// and closing end with 2 and change nothing. The length is shown and read as
-// a number whatever the rule's unit, which the dialog never changes.
+// and closing end with 2 and change nothing. A value whose controls show what
+// set-up showed stays as the rule had it (a rule without ALIGN shows "Left"). The length is shown
+// and read as a number whatever the rule's unit, which the dialog never changes.
 
 #include "dialogs/TDialog.h"
 
@@ -23,6 +24,8 @@ class THRPropertiesDlg : public TDialog
         IdCenter = 110,
         IdRight = 111,
     };
+    // The most characters that can be typed into a number box.
+    static constexpr int kNumberChars = 9;
 
     // rule: not owned; it must outlive the dialog.
     THRPropertiesDlg(QWidget* parent, TStorageObjectHR* rule);

@@ -50,7 +50,7 @@ TImageLayoutDlg::TImageLayoutDlg(TStorageObjectImage* image)
     SetValidator(IdWidth, std::make_unique<TFilterValidator>("0123456789"));
     SetValidator(IdHeight, std::make_unique<TFilterValidator>("0123456789"));
     SetValidator(IdBorder, std::make_unique<TMyRangeValidator>("Border Thickness", 0, 10));
-    // Longer numbers would be cut when read.
+    // No longer a number can be typed than fits the image's values.
     for (int id : kCheckOrder)
         SetTextLimit(id, kMaxDigits);
 }
@@ -65,6 +65,7 @@ void TImageLayoutDlg::SetupWindow()
     SetControlText(IdHeight, Shown(fImage->GetHeight(), ""));
     SetControlText(IdVSpace, Shown(fImage->GetVSpace(), "0"));
     SetControlText(IdHSpace, Shown(fImage->GetHSpace(), "0"));
+    RememberShown();
 }
 
 bool TImageLayoutDlg::CanApply()
@@ -83,7 +84,8 @@ bool TImageLayoutDlg::CanApply()
 
 int TImageLayoutDlg::ValueOf(int id) const
 {
-    const std::string text = GetControlText(id).substr(0, kMaxDigits);
+    // The whole text, as the validator checked it.
+    const std::string text = GetControlText(id);
     return text.empty() ? -1 : static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
@@ -91,16 +93,26 @@ bool TImageLayoutDlg::Apply()
 {
     if (!CanApply())
         return false;
-    fImage->SetBorder(ValueOf(IdBorder));
-    fImage->SetWidth(ValueOf(IdWidth));
-    fImage->SetHeight(ValueOf(IdHeight));
-    fImage->SetVSpace(ValueOf(IdVSpace));
-    fImage->SetHSpace(ValueOf(IdHSpace));
-    if (IsChecked(IdTop))
-        fImage->SetAlign(acTop);
-    else if (IsChecked(IdMiddle))
-        fImage->SetAlign(acMiddle);
-    else if (IsChecked(IdBottom))
-        fImage->SetAlign(acBottom);
+    // What the user left as it was shown stays as the image had it: an absent
+    // BORDER shown as "2" stays absent, an image aligned LEFT that shows
+    // "Bottom" stays LEFT.
+    if (!IsAsShown(IdBorder))
+        fImage->SetBorder(ValueOf(IdBorder));
+    if (!IsAsShown(IdWidth))
+        fImage->SetWidth(ValueOf(IdWidth));
+    if (!IsAsShown(IdHeight))
+        fImage->SetHeight(ValueOf(IdHeight));
+    if (!IsAsShown(IdVSpace))
+        fImage->SetVSpace(ValueOf(IdVSpace));
+    if (!IsAsShown(IdHSpace))
+        fImage->SetHSpace(ValueOf(IdHSpace));
+    if (!IsAsShown(IdTop) || !IsAsShown(IdMiddle) || !IsAsShown(IdBottom)) {
+        if (IsChecked(IdTop))
+            fImage->SetAlign(acTop);
+        else if (IsChecked(IdMiddle))
+            fImage->SetAlign(acMiddle);
+        else if (IsChecked(IdBottom))
+            fImage->SetAlign(acBottom);
+    }
     return true;
 }

@@ -2,7 +2,9 @@
 // The " Layout " page of the image properties sheet: ALIGN (radio buttons
 // 104 "Top", 105 "Middle", 106 "Bottom"), HSPACE (edit 107), VSPACE (108),
 // BORDER (109), WIDTH (110) and HEIGHT (111) of the image element, written
-// into it on OK only. An empty edit stands for an absent value (-1).
+// into it on OK only. An empty edit stands for an absent value (-1). What the
+// user left as set-up showed it stays as the image had it: an absent BORDER
+// shown as "2", an image aligned LEFT shown as "Bottom".
 
 #include "dialogs/TPropertyPage.h"
 
@@ -26,7 +28,7 @@ class TImageLayoutDlg : public TPropertyPage
         IdWidth = 110,
         IdHeight = 111,
     };
-    // The longest number the edits hold.
+    // The most characters that can be typed into a number edit.
     static constexpr int kMaxDigits = 9;
 
     // image: not owned, outlives the page.

@@ -32,6 +32,8 @@ std::string CounterText()
 TImageNameDlg::TImageNameDlg(TStorageObjectImage* image)
     : TPropertyPage(kImageNamePage), fImage(image)
 {
+    SetTextLimit(IdFileName, int(kMaxText));
+    SetTextLimit(IdAltText, int(kMaxText));
 }
 
 void TImageNameDlg::SetupWindow()
@@ -55,7 +57,7 @@ void TImageNameDlg::Browse()
     data.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     data.filter = kPictureFilter;
     if (RunFileDialog(TFileDialogKind::Open, data) && !data.fileName.empty())
-        SetControlText(IdFileName, data.fileName.substr(0, kMaxText));
+        SetControlText(IdFileName, data.fileName);
 }
 
 bool TImageNameDlg::WasCounter() const
@@ -65,7 +67,7 @@ bool TImageNameDlg::WasCounter() const
 
 bool TImageNameDlg::CanApply()
 {
-    const std::string name = GetControlText(IdFileName).substr(0, kMaxText);
+    const std::string name = GetControlText(IdFileName);
     kvadWindowView* view = fImage->GetView();
     // The counter this image already is counts as the one counter of its page.
     if (!EqualsNoCase(name, CounterText()) || view == nullptr || view->GetCounterCount() == 0 ||
@@ -82,7 +84,7 @@ bool TImageNameDlg::Apply()
 {
     if (!CanApply())
         return false;
-    const std::string name = GetControlText(IdFileName).substr(0, kMaxText);
+    const std::string name = GetControlText(IdFileName);
     const bool counter = EqualsNoCase(name, CounterText());
     const bool wasCounter = WasCounter();
     if (kvadWindowView* view = fImage->GetView()) {
@@ -92,6 +94,6 @@ bool TImageNameDlg::Apply()
             view->RemoveCounter();
     }
     *fImage->GetUrl()->GetPath() = name;
-    *fImage->GetAlt() = GetControlText(IdAltText).substr(0, kMaxText);
+    *fImage->GetAlt() = GetControlText(IdAltText);
     return true;
 }

@@ -18,7 +18,9 @@ class TImageNameDlg : public TPropertyPage
 
   public:
     enum : int { IdFileName = 101, IdBrowse = 102, IdAltText = 103 };
-    // The longest file name and alternative text taken from the edits.
+    // The most characters that can be typed into the file name and the
+    // alternative text; longer ones read from a page or browsed for are kept
+    // whole.
     static constexpr std::size_t kMaxText = 255;
 
     // image: not owned, outlives the page.

@@ -48,6 +48,6 @@ void TLink1Dlg::SetupWindow()
 
 void TLink1Dlg::CmOk()
 {
-    *fText = "#" + GetControlText(IdTarget).substr(0, kNameLimit);
+    *fText = "#" + GetControlText(IdTarget);
     EndDialog(kIdOK);
 }

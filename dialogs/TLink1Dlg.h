@@ -19,7 +19,8 @@ class TLink1Dlg : public TDialog
 
   public:
     enum : int { IdTarget = 101 };
-    // The characters of a target name the result keeps; the field takes no more.
+    // The most characters that can be typed into the field; a longer name
+    // given is kept whole.
     static constexpr int kNameLimit = 254;
 
     // view: the page whose targets fill the list, not owned; may be null (an

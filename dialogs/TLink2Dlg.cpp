@@ -43,8 +43,8 @@ void TLink2Dlg::Command(int id)
 
 void TLink2Dlg::CmOk()
 {
-    std::string result = GetControlText(IdFileName).substr(0, kFieldLimit);
-    const std::string target = GetControlText(IdTarget).substr(0, kFieldLimit);
+    std::string result = GetControlText(IdFileName);
+    const std::string target = GetControlText(IdTarget);
     if (!target.empty())
         result += "#" + target;
     *fText = result;
@@ -63,7 +63,8 @@ void TLink2Dlg::CmBrowse()
         // The chosen path is file-system bytes; the field shows it as the
         // desktop names it, and the link keeps it in code page 1252.
         if (auto* edit = ControlAs<QLineEdit>(IdFileName))
-            edit->setText(QFile::decodeName(QByteArray::fromStdString(fOpenSaveData->fileName)));
+            SetWholeText(edit,
+                         QFile::decodeName(QByteArray::fromStdString(fOpenSaveData->fileName)));
     }
     fOpenSaveData.reset();
     // The keyboard comes back to this dialog, to the control that had it.

@@ -18,7 +18,8 @@ class TLink2Dlg : public TDialog
 
   public:
     enum : int { IdFileName = 101, IdBrowse = 102, IdTarget = 103 };
-    // The characters each field keeps; the fields take no more.
+    // The most characters that can be typed into each field; a longer text
+    // given or browsed for is kept whole.
     static constexpr int kFieldLimit = 259;
     // What the file-open dialog of Browse asks with.
     static const char* const kBrowseTitle;

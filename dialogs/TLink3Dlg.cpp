@@ -21,8 +21,8 @@ void TLink3Dlg::SetupWindow()
 
 void TLink3Dlg::CmOk()
 {
-    std::string result = GetControlText(IdUrl).substr(0, kFieldLimit);
-    const std::string target = GetControlText(IdTarget).substr(0, kFieldLimit);
+    std::string result = GetControlText(IdUrl);
+    const std::string target = GetControlText(IdTarget);
     if (!target.empty())
         result += "#" + target;
     *fText = result;

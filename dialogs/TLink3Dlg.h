@@ -14,7 +14,8 @@ class TLink3Dlg : public TDialog
 
   public:
     enum : int { IdUrl = 101, IdTarget = 102 };
-    // The characters each field keeps; the fields take no more.
+    // The most characters that can be typed into each field; a longer text
+    // given is kept whole.
     static constexpr int kFieldLimit = 255;
     static const char* const kProposal;
 

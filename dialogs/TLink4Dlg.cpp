@@ -20,6 +20,6 @@ void TLink4Dlg::SetupWindow()
 
 void TLink4Dlg::CmOk()
 {
-    *fText = GetControlText(IdAddress).substr(0, kFieldLimit);
+    *fText = GetControlText(IdAddress);
     EndDialog(kIdOK);
 }

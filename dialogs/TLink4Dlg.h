@@ -14,7 +14,8 @@ class TLink4Dlg : public TDialog
 
   public:
     enum : int { IdAddress = 102 };
-    // The characters the field keeps; it takes no more.
+    // The most characters that can be typed into the field; a longer text
+    // given is kept whole.
     static constexpr int kFieldLimit = 255;
     static const char* const kProposal;
 

@@ -35,6 +35,8 @@ TListDlgmy::TListDlgmy(QWidget* parent, TStorageObjectList* list)
     SetValidator(IdLetter, std::make_unique<TPXPictureValidator>("?"));
     SetValidator(IdRomanStart, std::make_unique<TMyRangeValidator>("Start at", 1, 99));
     SetValidator(IdNumberStart, std::make_unique<TMyRangeValidator>("Start at", 1, 99));
+    SetTextLimit(IdRomanStart, kNumberChars);
+    SetTextLimit(IdNumberStart, kNumberChars);
 }
 
 void TListDlgmy::SetupWindow()
@@ -80,10 +82,22 @@ void TListDlgmy::SetupWindow()
         SetControlText(IdNumberStart, hasStart ? std::to_string(fCarriedStart) : std::string());
         break;
     default:
-        SetChecked(IdNone, true);
-        ShowStartField(sfNone);
+        // A list without TYPE shows what its kind looks like: a bulleted list
+        // the default bullet, a numbered one the default numbering.
+        if (fList != nullptr && fList->GetListKind() == lkUL) {
+            SetChecked(IdCircle, true);
+            ShowStartField(sfNone);
+        } else if (fList != nullptr && fList->GetListKind() == lkOL) {
+            SetChecked(IdNumbers, true);
+            ShowStartField(sfNumber);
+            SetControlText(IdNumberStart, std::to_string(fCarriedStart));
+        } else {
+            SetChecked(IdNone, true);
+            ShowStartField(sfNone);
+        }
         break;
     }
+    RememberShown();
 }
 
 void TListDlgmy::ShowStartField(TStartField field)
@@ -223,9 +237,14 @@ void TListDlgmy::CmOk()
         TDialog::CmOk();
         return;
     }
-    auto number = [this](int id) {
-        return static_cast<int>(LeadingNumber(GetControlText(id).substr(0, kNumberChars)));
-    };
+    // A dialog left as it was shown leaves the list as it was: a list
+    // without TYPE keeps its kind, its START and its items.
+    if (IsAllAsShown()) {
+        TDialog::CmOk();
+        return;
+    }
+    // The whole text, as the validator checked it.
+    auto number = [this](int id) { return static_cast<int>(LeadingNumber(GetControlText(id))); };
     int type = -1, kind = lkDL, start = -1, itemKind = ikDT;
     if (IsChecked(IdCircle)) {
         type = ltDisc;

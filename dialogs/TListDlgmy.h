@@ -6,6 +6,11 @@
 // then the list's kind, TYPE, START and its items' kinds are written and the
 // dialog ends with 1. Cancel and closing end with 2 and change nothing.
 //
+// A list without TYPE opens on what it looks like: a UL on "Circle" (the
+// default bullet), an OL on "Numbers" from its start, a DL on "None". OK with
+// every control as set-up showed it leaves the list as it was: its kind, its
+// TYPE or none, its START or none and its items' kinds.
+//
 // The carried start survives changes of style: every style button first takes
 // the start the enabled edit shows (a letter counts A or a as 1), and the new
 // style shows it in its own way. One capitalize flag serves both "Capitalize"
@@ -39,7 +44,8 @@ class TListDlgmy : public TDialog
         IdRomanHint = 19133,
         IdNumberHint = 19134,
     };
-    // The characters of a roman or numbers edit that OK reads.
+    // The most characters that can be typed into the roman or numbers edit;
+    // OK stores the whole text the validator checked.
     static constexpr int kNumberChars = 9;
 
     // list: not owned, may be null (the carried start is then 1); a list must

@@ -32,7 +32,7 @@ void TTitleDlg::Command(int id)
 void TTitleDlg::CmOk()
 {
     if (TStorageObjectMain* root = fView->GetRoot())
-        *root->GetTitle() = GetControlText(IdTitle).substr(0, kTitleLimit);
+        *root->GetTitle() = GetControlText(IdTitle);
     fView->SetModified();
     EndDialog(kIdOK);
 }

@@ -15,7 +15,8 @@ class TTitleDlg : public TDialog
 
   public:
     enum : int { IdAdvanced = 101, IdTitle = 102 };
-    // The most characters of a title the page keeps.
+    // The most characters that can be typed into the title; a longer title
+    // read from a page is shown and kept whole.
     static constexpr std::size_t kTitleLimit = 999;
 
     // view: not owned; its page root is the page edited. It must outlive the dialog.

@@ -60,8 +60,8 @@ void TUserOptionsDlg::Command(int id)
 
 void TUserOptionsDlg::CmOk()
 {
-    TAppData::SetString(sidBrowser, GetControlText(IdBrowser).substr(0, kProgramLimit));
-    TAppData::SetString(sidTextEditor, GetControlText(IdTextEditor).substr(0, kProgramLimit));
+    TAppData::SetString(sidBrowser, GetControlText(IdBrowser));
+    TAppData::SetString(sidTextEditor, GetControlText(IdTextEditor));
     TAppData::Set(sidNotifyOnDelete, IsChecked(IdNotifyOnDelete) ? 1 : 0);
     TAppData::Set(sidMaximizeChild, IsChecked(IdMaximizeChild) ? 1 : 0);
     EndDialog(kIdOK);
@@ -78,7 +78,7 @@ void TUserOptionsDlg::CmBrowse(int editId, const char* caption)
         // desktop names it.
         const std::string word = QuotedForCommand(data.fileName);
         if (auto* edit = ControlAs<QLineEdit>(editId))
-            edit->setText(QFile::decodeName(QByteArray::fromStdString(word)));
+            SetWholeText(edit, QFile::decodeName(QByteArray::fromStdString(word)));
     }
     activateWindow();
 }

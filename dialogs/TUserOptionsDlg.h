@@ -27,8 +27,6 @@ class TUserOptionsDlg : public TDialog
         IdMaximizeChild = 159,
     };
     static constexpr int kHelpContext = 155;
-    // The most characters of a program setting stored.
-    static constexpr std::size_t kProgramLimit = 256;
     // What the file-open dialogs of Browse ask with.
     static const char* const kBrowseFilter;
     static const unsigned kBrowseFlags;

@@ -61,19 +61,34 @@ std::string TWidgetDlg::NumberText(int value, const std::string& unset)
 
 int TWidgetDlg::NumberOf(int id) const
 {
-    const std::string text = GetControlText(id).substr(0, kNumberChars);
-    return text.empty() ? -1 : static_cast<int>(std::atol(text.c_str()));
+    // The whole text, as the validator checked it.
+    const std::string text = GetControlText(id);
+    return text.empty() ? -1 : static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
 void TWidgetDlg::StoreName(int id)
 {
+    // Registering the same NAME again would ask once more about a duplicate
+    // the user let stand when the page was read.
+    if (IsAsShown(id) && !fField->GetName()->empty())
+        return;
     // The boxes are read whole: a long NAME or VALUE read from a page
     // survives OK.
     fField->SetName(new std::string(GetControlText(id)));
 }
 
+void TWidgetDlg::StoreChecked(int checked, int unchecked)
+{
+    if (!IsAsShown(checked) || !IsAsShown(unchecked))
+        fField->SetChecked(IsChecked(checked) ? 1 : -1);
+}
+
 void TWidgetDlg::StoreValueText(int id)
 {
+    // A value left as shown stays as the field had it: a multiline one's line
+    // breaks come back from the edit as CR LF.
+    if (IsAsShown(id))
+        return;
     *fField->GetValue() = GetControlText(id);
 }
 
@@ -89,13 +104,16 @@ void TCheckboxDlg::SetupWindow()
     TWidgetDlg::SetupWindow();
     SetControlText(IdName, NameOrProposal(fkCheckbox));
     SetChecked(fField->GetChecked() == 1 ? IdChecked : IdUnchecked, true);
+    RememberShown();
 }
 
 void TCheckboxDlg::CmOk()
 {
     StoreName(IdName);
-    *fField->GetValue() = "CHECKED";
-    fField->SetChecked(IsChecked(IdChecked) ? 1 : -1);
+    // The dialog shows no value: one read from a page is what the form sends.
+    if (fField->GetValue()->empty())
+        *fField->GetValue() = "CHECKED";
+    StoreChecked(IdChecked, IdUnchecked);
     fField->SetInputType(itCheckbox);
     TWidgetDlg::CmOk();
 }
@@ -122,6 +140,7 @@ void TRadioDlg::SetupWindow()
         SetControlText(IdGroup, name);
     } else if (combo->count() > 0) {
         combo->setCurrentIndex(0);
+        SetControlText(IdGroup, ToCodePage1252(combo->itemText(0))); // held whole
     } else {
         CmNewGroup();
     }
@@ -132,6 +151,7 @@ void TRadioDlg::SetupWindow()
             form->MakeUniqueValue(value, fkRadio);
     SetControlText(IdValue, value);
     SetChecked(fField->GetChecked() == 1 ? IdChecked : IdUnchecked, true);
+    RememberShown();
 }
 
 void TRadioDlg::Command(int id)
@@ -156,8 +176,11 @@ void TRadioDlg::CmNewGroup()
 void TRadioDlg::CmOk()
 {
     StoreName(IdGroup);
-    fField->SetValue(new std::string(GetControlText(IdValue)));
-    fField->SetChecked(IsChecked(IdChecked) ? 1 : -1);
+    // A VALUE of its own left as shown is not registered again; a proposed
+    // one is taken.
+    if (!IsAsShown(IdValue) || fField->GetValue()->empty())
+        fField->SetValue(new std::string(GetControlText(IdValue)));
+    StoreChecked(IdChecked, IdUnchecked);
     fField->SetInputType(itRadio);
     TWidgetDlg::CmOk();
 }
@@ -173,6 +196,7 @@ void TSubmitDlg::SetupWindow()
 {
     TWidgetDlg::SetupWindow();
     SetControlText(IdLabel, *fField->GetValue());
+    RememberShown();
 }
 
 void TSubmitDlg::CmOk()
@@ -191,6 +215,7 @@ void TResetDlg::SetupWindow()
 {
     TWidgetDlg::SetupWindow();
     SetControlText(IdLabel, *fField->GetValue());
+    RememberShown();
 }
 
 void TResetDlg::CmOk()
@@ -208,6 +233,8 @@ TTextDlg::TTextDlg(QWidget* parent, TStorageObjectInput* field)
     SetValidator(IdWidth, std::make_unique<TMyRangeValidator>("Text Field Width", 0, 256));
     SetValidator(IdMaxLength,
                  std::make_unique<TMyRangeValidator>("Max # of Characters Allowed", 0, 256));
+    SetTextLimit(IdWidth, kNumberChars);
+    SetTextLimit(IdMaxLength, kNumberChars);
 }
 
 void TTextDlg::SetupWindow()
@@ -217,14 +244,15 @@ void TTextDlg::SetupWindow()
     SetControlText(IdValue, *fField->GetValue());
     SetControlText(IdWidth, NumberText(fField->GetSize(), "20"));
     SetControlText(IdMaxLength, NumberText(fField->GetMaxLength(), "256"));
+    RememberShown();
 }
 
 void TTextDlg::CmOk()
 {
     if (!ValidateControl(IdWidth) || !ValidateControl(IdMaxLength))
         return;
-    fField->SetSize(NumberOf(IdWidth));
-    fField->SetMaxLength(NumberOf(IdMaxLength));
+    StoreNumber(IdWidth, &TStorageObjectInput::SetSize);
+    StoreNumber(IdMaxLength, &TStorageObjectInput::SetMaxLength);
     StoreName(IdName);
     StoreValueText(IdValue);
     fField->SetInputType(itText);
@@ -238,6 +266,8 @@ TMultilineTextDlg::TMultilineTextDlg(QWidget* parent, TStorageObjectInput* field
 {
     SetValidator(IdColumns, std::make_unique<TMyRangeValidator>("Field Width", 0, 256));
     SetValidator(IdRows, std::make_unique<TMyRangeValidator>("Lines Down", 0, 256));
+    SetTextLimit(IdColumns, kNumberChars);
+    SetTextLimit(IdRows, kNumberChars);
 }
 
 void TMultilineTextDlg::SetupWindow()
@@ -247,14 +277,15 @@ void TMultilineTextDlg::SetupWindow()
     SetControlText(IdValue, *fField->GetValue());
     SetControlText(IdRows, NumberText(fField->GetSize()));
     SetControlText(IdColumns, NumberText(fField->GetMaxLength()));
+    RememberShown();
 }
 
 void TMultilineTextDlg::CmOk()
 {
     if (!ValidateControl(IdColumns) || !ValidateControl(IdRows))
         return;
-    fField->SetSize(NumberOf(IdRows));
-    fField->SetMaxLength(NumberOf(IdColumns));
+    StoreNumber(IdRows, &TStorageObjectInput::SetSize);
+    StoreNumber(IdColumns, &TStorageObjectInput::SetMaxLength);
     StoreName(IdName);
     // The TEXTAREA content with the line breaks typed (CR LF).
     StoreValueText(IdValue);
@@ -274,6 +305,7 @@ void THiddenDlg::SetupWindow()
     TWidgetDlg::SetupWindow();
     SetControlText(IdName, NameOrProposal(fkHidden));
     SetControlText(IdValue, *fField->GetValue());
+    RememberShown();
 }
 
 void THiddenDlg::CmOk()
@@ -290,6 +322,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent, TStorageObjectInput* field)
     : TWidgetDlg(parent, field, kPasswordDialog)
 {
     SetValidator(IdSize, std::make_unique<TMyRangeValidator>("Input Box Size", 0, 256));
+    SetTextLimit(IdSize, kNumberChars);
 }
 
 void TPasswordDlg::SetupWindow()
@@ -298,13 +331,14 @@ void TPasswordDlg::SetupWindow()
     SetControlText(IdName, NameOrProposal(fkPassword));
     SetControlText(IdValue, *fField->GetValue());
     SetControlText(IdSize, NumberText(fField->GetSize(), "20"));
+    RememberShown();
 }
 
 void TPasswordDlg::CmOk()
 {
     if (!ValidateControl(IdSize))
         return;
-    fField->SetSize(NumberOf(IdSize));
+    StoreNumber(IdSize, &TStorageObjectInput::SetSize);
     StoreName(IdName);
     StoreValueText(IdValue);
     fField->SetInputType(itPassword);

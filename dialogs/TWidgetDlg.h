@@ -10,6 +10,10 @@
 // radio button's VALUE goes through SetValue; the other dialogs replace the
 // text of the field's value string, so those values stay unregistered. An
 // empty number box stores -1 (absent).
+//
+// What the user left as set-up showed it stays as the field had it: a NAME or
+// VALUE is not registered again, a number shown in place of an absent one
+// stays absent, and the checked state stays as it was read.
 
 #include "dialogs/TDialog.h"
 
@@ -26,7 +30,8 @@ class TWidgetDlg : public TDialog
     // field: not owned; it must outlive the dialog.
     TWidgetDlg(QWidget* parent, TStorageObjectInput* field, const TDialogTemplate& dialogTemplate);
 
-    // The characters of a number box that OK reads.
+    // The most characters that can be typed into a number box; OK stores the
+    // whole text the validator checked.
     static constexpr int kNumberChars = 9;
 
   protected:
@@ -38,10 +43,21 @@ class TWidgetDlg : public TDialog
     std::string NameOrProposal(int kind) const;
     // "%d" of value, or unset when value is below 0.
     static std::string NumberText(int value, const std::string& unset = std::string());
-    // -1 for an empty box, else the number its text starts with.
+    // -1 for an empty box, else the number its whole text reads as.
     int NumberOf(int id) const;
-    // Gives the field a new NAME from box id.
+    // The number of box id for a setter of the field, unless the box shows
+    // what it showed at set-up.
+    template <class TSetter> void StoreNumber(int id, TSetter setter)
+    {
+        if (!IsAsShown(id))
+            (fField->*setter)(NumberOf(id));
+    }
+    // Gives the field a new NAME from box id, unless the box still shows the
+    // field's own NAME.
     void StoreName(int id);
+    // The checked state from the radio buttons checked and unchecked, unless
+    // they show what they showed at set-up.
+    void StoreChecked(int checked, int unchecked);
     // Replaces the text of the field's VALUE with box id's, unregistered.
     void StoreValueText(int id);
 
@@ -49,7 +65,7 @@ class TWidgetDlg : public TDialog
 };
 
 // Dialog 46, kind 0: box 110 the name; 197 "Checked", 198 "Unchecked". OK
-// makes the value "CHECKED".
+// gives a field without a value the value "CHECKED".
 class TCheckboxDlg : public TWidgetDlg
 {
     Q_OBJECT

@@ -83,25 +83,37 @@ TManipulationObject::TManipulationObject(kvadWindowView* view) : fView(view) {}
 
 TManipulationObject::~TManipulationObject() = default;
 
-void TManipulationObject::BeginPaint(TDC& dc)
+void TManipulationObject::BeginPaint(TDC& dc, bool onlyWhatShows)
 {
     TSOLayout* root = TStorageObject::RootOfView(fView);
     COLORREF background = root != nullptr ? root->GetBackgroundColor() : 0;
-    int width = fRect.Width();
-    int height = fRect.Height();
+    fPaintBox = fRect;
+    if (onlyWhatShows) {
+        // Only the part that dc's clip lets show is made: a piece beside
+        // deeply nested content is as tall as all of it, and a surface of
+        // its whole size would cost its whole area at every paint.
+        const TRect clip = dc.GetClipBox();
+        fPaintBox = TRect(std::max(fRect.left, clip.left), std::max(fRect.top, clip.top),
+                          std::min(fRect.right, clip.right), std::min(fRect.bottom, clip.bottom));
+        if (fPaintBox.IsEmpty())
+            fPaintBox = TRect(fRect.left, fRect.top, fRect.left, fRect.top);
+    }
+    const TRect& box = fPaintBox;
+    int width = box.Width();
+    int height = box.Height();
     fMemDC = dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1)));
     fMemDC->SetBkMode(TBkMode::Transparent);
     fMemDC->SetBkColor(background);
     fMemDC->SetTextColor(root != nullptr ? root->GetTextColor() : 0);
     fMemDC->SetTextAlign(TA_BASELINE);
-    fMemDC->SetBrushOrg(TPoint(fRect.left % 2 == 0 ? 0 : -1, fRect.top % 2 == 0 ? 0 : -1));
+    fMemDC->SetBrushOrg(TPoint(box.left % 2 == 0 ? 0 : -1, box.top % 2 == 0 ? 0 : -1));
 
     const TPixelImage* picture =
         root != nullptr && root->GetShowBackground() != 0 ? root->GetBackgroundBitmap() : nullptr;
     if (picture != nullptr && !picture->IsNull()) {
         fMemDC->SetClipRect(TRect(0, 0, width, height));
-        for (int y = -Mod(fRect.top, picture->height); y < height; y += picture->height)
-            for (int x = -Mod(fRect.left, picture->width); x < width; x += picture->width)
+        for (int y = -Mod(box.top, picture->height); y < height; y += picture->height)
+            for (int x = -Mod(box.left, picture->width); x < width; x += picture->width)
                 fMemDC->DrawImage(x, y, *picture);
         fMemDC->RemoveClip();
     } else {
@@ -114,20 +126,26 @@ void TManipulationObject::BeginPaint(TDC& dc)
         fMemDC->SelectPen(oldPen);
         fMemDC->SelectBrush(oldBrush);
     }
+    // The subclass draws in box coordinates whatever part the surface holds.
+    const TPoint offset(fPaintBox.left - fRect.left, fPaintBox.top - fRect.top);
+    if (offset.x != 0 || offset.y != 0)
+        fMemDC->SetWindowOrg(offset);
 }
 
 void TManipulationObject::EndPaint(TDC& dc)
 {
     if (fMemDC == nullptr)
         return;
-    if (fRect.Width() > 0 && fRect.Height() > 0)
-        dc.BitBlt(fRect.left, fRect.top, fRect.Width(), fRect.Height(), *fMemDC, 0, 0);
+    if (fPaintBox.Width() > 0 && fPaintBox.Height() > 0)
+        dc.BitBlt(fPaintBox.left, fPaintBox.top, fPaintBox.Width(), fPaintBox.Height(), *fMemDC,
+                  fPaintBox.left - fRect.left, fPaintBox.top - fRect.top);
     fMemDC.reset();
 }
 
 void TManipulationObject::Paint(TDC& dc)
 {
-    BeginPaint(dc);
+    // A plain piece shows nothing but the page's background.
+    BeginPaint(dc, GetKind() == mkPlain);
     if (GetKind() != mkPlain)
         return;
     EndPaint(dc);

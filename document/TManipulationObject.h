@@ -104,13 +104,18 @@ class TManipulationObject
     // Steps shared by every piece's painting: BeginPaint makes the off-screen
     // surface of the box's size and fills it with the page background;
     // EndPaint copies it to dc at the box's top-left corner and drops it.
-    void BeginPaint(TDC& dc);
+    // With onlyWhatShows the surface holds only the part of the box inside
+    // dc's clip (box coordinates still draw where they belong); only pieces
+    // painted straight onto the page, never onto a line's surface, ask so.
+    void BeginPaint(TDC& dc, bool onlyWhatShows = false);
     void EndPaint(TDC& dc);
 
     TRect fRect;
     // The off-screen surface of the box's size, in box coordinates; it owns
     // its pixels and exists only while the piece paints.
     std::unique_ptr<TDC> fMemDC;
+    // The part of fRect that fMemDC holds while the piece paints.
+    TRect fPaintBox;
     kvadWindowView* fView;
     TStorageObject* fOwner = nullptr;
     int fDirty = 1;

@@ -94,6 +94,27 @@ int TSOLayout::Layout(int left, int right)
     return fCurrentY;
 }
 
+void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
+{
+    if (!fSubtreeMarked)
+        child->ResetLayout();
+    // The mark holds for this one layout, also when it ends in an exception.
+    struct TMarked {
+        TSOLayout* container;
+        explicit TMarked(TSOLayout* c) : container(c)
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = true;
+        }
+        ~TMarked()
+        {
+            if (container != nullptr)
+                container->fSubtreeMarked = false;
+        }
+    } marked(dynamic_cast<TSOLayout*>(child));
+    child->Layout(left, right);
+}
+
 int TSOLayout::SetParent(TStorageObject* parent)
 {
     fParent = parent;
@@ -119,10 +140,20 @@ void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
         current->DrawSelection(dc, current);
 }
 
+int TSOLayout::SetView(kvadWindowView* view)
+{
+    TStorageObject::SetView(view);
+    if (fUndoElement != nullptr)
+        fUndoElement->SetView(view);
+    return 1;
+}
+
 int TSOLayout::SetForm(TSOLayout* form)
 {
     for (TStorageObject* child : fChildren)
         child->SetForm(form);
+    if (fUndoElement != nullptr && fUndoElement->GetKind() != ekForm)
+        fUndoElement->SetForm(form);
     fForm = form;
     return 1;
 }

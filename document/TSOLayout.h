@@ -20,6 +20,9 @@ class TSOLayout : public TStorageObject
     // Takes the edges (-1 keeps one) and starts at the parent's current y.
     int Layout(int left, int right) override;
     int SetParent(TStorageObject* parent) override;
+    // The children, the pieces and the kept undo element all go to the new
+    // view, so that an undelete after a move never restores into the old one.
+    int SetView(kvadWindowView* view) override;
     // The base selection, then no child of this container is selected.
     void Select() override;
     void RestoreCaret() override;
@@ -27,6 +30,7 @@ class TSOLayout : public TStorageObject
     // Removes the frame from every element below this level that is not
     // current, handles this container, then draws current's frame once.
     void DrawSelection(TDC& dc, TStorageObject* current) override;
+    // The children and the kept undo element (a form keeps its own) belong to form.
     int SetForm(TSOLayout* form) override;
     bool FindNext(const std::string& findText, unsigned flags) override;
     bool Replace(const std::string& findText, const std::string& replacement,
@@ -110,6 +114,12 @@ class TSOLayout : public TStorageObject
     // Puts child in at index and gives it this container's form.
     void AttachChild(TStorageObject* child, int index, int refresh);
     TSOLayout* ParentLayout();
+    // Lays child out afresh between left and right: every piece in it is
+    // measured anew. The pieces are marked once for the whole subtree: a
+    // container laid out this way knows that everything in it is marked
+    // already, so nested containers do not mark their subtrees again, and
+    // the layout of deeply nested elements stays linear.
+    void LayOutChild(TStorageObject* child, int left, int right);
 
     TStorageObject* fSelectedChild = nullptr;
     TStorageObject* fActiveContainer = nullptr;
@@ -120,4 +130,7 @@ class TSOLayout : public TStorageObject
     int fLeftEdge = 0;
     int fRightEdge = 0;
     int fCurrentY = 0;
+    // Set only while this container's Layout runs from its container's
+    // LayOutChild, which has marked every piece in it for measuring.
+    bool fSubtreeMarked = false;
 };

@@ -303,10 +303,18 @@ int TStorageObject::SetParent(TStorageObject* parent)
 
 void TStorageObject::Paint(TDC& dc, const TRect& clip)
 {
+    // Only what meets the clip paints, so that a paint costs what is shown
+    // and not the whole subtree (a list nested a thousand deep holds the
+    // shown lines in every level). A child's own rectangle answers first;
+    // one without a rectangle is asked through its pieces.
     for (TManipulationObject* piece : fManipulationObjects)
-        piece->Paint(dc);
-    for (TStorageObject* child : fChildren)
-        child->Paint(dc, clip);
+        if (piece->GetRect().Touches(clip))
+            piece->Paint(dc);
+    for (TStorageObject* child : fChildren) {
+        const TRect box = child->GetRect();
+        if ((!box.IsNull() && box.Touches(clip)) || child->IntersectsRect(clip))
+            child->Paint(dc, clip);
+    }
     if (fSelected == 1)
         DrawSelection(dc, this);
 }

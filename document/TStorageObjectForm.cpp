@@ -221,10 +221,8 @@ int TStorageObjectForm::Layout(int left, int right)
     StartMarker()->SetSize(right - left, margin);
     StartMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(left, right);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, left, right);
     EndMarker()->SetSize(right - left, margin);
     EndMarker()->MoveTo(left, fCurrentY);
     fCurrentY += margin;
@@ -399,6 +397,32 @@ int TStorageObjectForm::FirstEmptySlot(bool values, int table) const
     return int(empty.empty() ? Tables(values)[std::size_t(table)].size() : *empty.begin());
 }
 
+std::string TStorageObjectForm::FreeGenerated(bool values, int kind)
+{
+    // The table's first empty slot alone does not tell: a number beyond the
+    // table's count is appended in a lower slot, a number whose slot is held
+    // is not recorded, and the button names carry no keyword of theirs.
+    const TLookup& lookup = LookupOf(values);
+    std::unordered_set<std::string> taken;
+    for (TStorageObjectInput* field : lookup.members)
+        taken.insert(ToUpper1252(TextOf(field, values)));
+    std::string text;
+    // Of any members + 1 numbers one is free. A text without a number (the
+    // checkbox value) is the same for every number.
+    const std::size_t first = std::size_t(FirstEmptySlot(values, kind)) + 1;
+    for (std::size_t n = first; n <= first + lookup.members.size(); ++n) {
+        std::string next;
+        if (values)
+            FormatValue(next, int(n), kind);
+        else
+            FormatName(next, int(n), kind);
+        if (next == text || taken.count(ToUpper1252(next)) == 0)
+            return next;
+        text = std::move(next);
+    }
+    return text;
+}
+
 void TStorageObjectForm::Record(bool values, int table, long number, TStorageObjectInput* field)
 {
     if (number == 0)
@@ -456,8 +480,11 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
             if (next == same->second.end())
                 break;
             after = *next;
-            if (radio)
-                return 1; // a group shares its name; only its first button is recorded
+            if (radio) {
+                // A group shares its name; only its first button is recorded.
+                lookup.members.insert(field);
+                return 1;
+            }
             std::string proposal;
             if (values)
                 MakeUniqueValue(proposal, kind);
@@ -474,6 +501,7 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
         ReserveValueNumber(field);
     else
         ReserveNameNumber(field);
+    lookup.members.insert(field);
     return 1;
 }
 
@@ -483,6 +511,7 @@ int TStorageObjectForm::Unregister(TStorageObjectInput* field, bool values)
         return 0;
     TLookup& lookup = LookupOf(values);
     lookup.touched.erase(field);
+    lookup.members.erase(field);
     auto record = lookup.byField.find(field);
     int answer = 0;
     if (!TextOf(field, values).empty()) {
@@ -560,7 +589,7 @@ int TStorageObjectForm::MakeUniqueName(std::string& out, int kind)
         // Tables 8 and 9 have no generated names: nothing to propose.
         return 1;
     }
-    FormatName(out, FirstEmptySlot(false, kind) + 1, kind);
+    out = FreeGenerated(false, kind);
     return 1;
 }
 
@@ -616,7 +645,7 @@ int TStorageObjectForm::MakeUniqueValue(std::string& out, int kind)
 {
     if (kind < 0 || kind > 7)
         return 1;
-    FormatValue(out, FirstEmptySlot(true, kind) + 1, kind);
+    out = FreeGenerated(true, kind);
     return 1;
 }
 

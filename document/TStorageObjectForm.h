@@ -110,6 +110,9 @@ class TStorageObjectForm : public TSOLayout
     bool EditProperties() override;
     // The container's shifting; the end marker moves with what follows child.
     int ShiftFollowing(TStorageObject* child, int dx, int dy) override;
+    // A form is its own form, and its children are in it, wherever the form
+    // is moved to (a list holding it may go into another form).
+    int SetForm(TSOLayout*) override { return 1; }
     TStorageObjectForm* AsForm(TStorageObject* e) override
     {
         return e == this ? this : TStorageObject::AsForm(e);
@@ -134,7 +137,8 @@ class TStorageObjectForm : public TSOLayout
     virtual int UnregisterName(TStorageObjectInput* field);
     // Records field in the NAME tables by the keyword and number its name holds.
     virtual int ReserveNameNumber(TStorageObjectInput* field);
-    // out := the generated name of kind with the lowest free number. Answers 1.
+    // out := the generated name of kind with the lowest free number, never
+    // one that a field of the form holds. Answers 1.
     virtual int MakeUniqueName(std::string& out, int kind);
     // buffer := the generated name of kind with number; 0 (buffer untouched)
     // for a kind outside 0 to 7.
@@ -200,6 +204,10 @@ class TStorageObjectForm : public TSOLayout
         // Fields that handed out their text for writing since the last
         // Refresh: their text may no longer be the one they are indexed under.
         std::unordered_set<TStorageObjectInput*> touched;
+        // Every field registered and not yet unregistered, whether or not a
+        // table holds it (a radio button that joined a group, a number that
+        // found its slot held): the texts that a proposal must not repeat.
+        std::unordered_set<TStorageObjectInput*> members;
     };
 
     // Both registries share these steps; values selects the value side.
@@ -213,6 +221,10 @@ class TStorageObjectForm : public TSOLayout
     void PutFree(bool values, TStorageObjectInput* field);
     bool InFreeList(bool values, TStorageObjectInput* field) const;
     int FirstEmptySlot(bool values, int table) const;
+    // The generated text of kind with the number after the table's first
+    // empty slot, or the next number whose text no registered field holds
+    // (ignoring case).
+    std::string FreeGenerated(bool values, int kind);
     void AddPlace(bool values, TStorageObjectInput* field, const TPlace& place);
     // Re-indexes the touched fields of one registry under their present text.
     void Refresh(bool values);

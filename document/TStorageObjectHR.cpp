@@ -206,8 +206,14 @@ bool TStorageObjectHR::EditProperties()
         return false;
 
     TAppData::Set(sidRuleThickness, fSize);
-    TAppData::Set(sidRuleLength, fWidth);
-    TAppData::Set(sidRuleAlignment, fAlign);
+    // New rules are made in percent: a width in pixels would come back as
+    // that many percent, so it does not become their default.
+    if (fWidthUnit == wuPercent)
+        TAppData::Set(sidRuleLength, fWidth);
+    // A rule read without ALIGN keeps it through an untouched dialog: the
+    // next rule takes the last alignment chosen.
+    if (fAlign > 0)
+        TAppData::Set(sidRuleAlignment, fAlign);
     TAppData::Set(sidRuleFill, fShade);
 
     const int d = SizeContribution(fSize) - before;

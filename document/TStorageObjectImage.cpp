@@ -21,7 +21,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,14 +253,21 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         out << '"';
     }
     if (!fAlt.empty()) {
-        // A double quote would end the attribute early and lose the rest of
-        // the tag; it goes as a reference, everything else as it is.
+        // The text is read back with its references decoded: a double quote
+        // would end the attribute early, and an ampersand, less-than or
+        // greater-than sign typed as such must not turn into a reference or a
+        // tag. Those four go as references, everything else as it is.
         out << " ALT = \"";
         column += 13;
         for (char c : fAlt) {
-            if (c == '"') {
-                out << "&quot;";
-                column += 6;
+            const char* reference = c == '"'   ? "&quot;"
+                                    : c == '&' ? "&amp;"
+                                    : c == '<' ? "&lt;"
+                                    : c == '>' ? "&gt;"
+                                               : nullptr;
+            if (reference != nullptr) {
+                out << reference;
+                column += int(std::strlen(reference));
             } else {
                 out.put(c);
                 column += 1;
@@ -516,7 +525,10 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
     if (answer != IDOK)
         return answer;
     if (storeDefaults) {
-        TAppData::Set(sidImageAlignment, fAlign);
+        // An image read without ALIGN keeps it through an untouched sheet:
+        // the next image takes the last alignment chosen.
+        if (fAlign > 0)
+            TAppData::Set(sidImageAlignment, fAlign);
         TAppData::Set(sidImageBorder, fBorder);
         TAppData::Set(sidImageTBMargin, fVSpace);
         TAppData::Set(sidImageLRMargin, fHSpace);
@@ -704,6 +716,7 @@ void TMOImage::PaintToPrinter(TDC&) {}
 void TMOImage::FreeDisplay()
 {
     fShownPixels.reset();
+    fShownAsIs = false;
     fDisplayBitmap = nullptr;
     fMask = nullptr;
     fOwnedBitmap.reset();
@@ -733,6 +746,11 @@ bool TMOImage::ReadImageFile(const char* path)
 
 int TMOImage::LoadImage()
 {
+    return Load(false);
+}
+
+int TMOImage::Load(bool duringLayout)
+{
     FreeDisplay();
     const std::string& path = *fImage->GetPath();
     const bool local = TBackgroundPicture::IsLocalLink(*fImage);
@@ -742,18 +760,25 @@ int TMOImage::LoadImage()
     } else if (local && ReadImageFile(path.c_str())) {
         // Every screen of this platform has 8 bits or more a pixel, so the
         // library's own bitmap serves unless the old platform's first
-        // generation without "Use DDB" asks for the dithered copy.
-        if (WindowsGeneration() < 2 && TAppData::Get(sidUseDDB) == 0) {
-            fPicture->SetDither(G42DitherPalette);
-            fOwnedBitmap = std::make_unique<TPixelImage>(fPicture->GetWidth(),
-                                                         fPicture->GetHeight(), 0xFFFFFFFFu);
-            fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(),
-                                     fPicture->GetHeight());
-            fDisplayBitmap = fOwnedBitmap.get();
-        } else {
-            fDisplayBitmap = fPicture->GetBitmap();
+        // generation without "Use DDB" asks for the dithered copy. Memory
+        // that runs out for the copies shows the stand-in.
+        try {
+            if (WindowsGeneration() < 2 && TAppData::Get(sidUseDDB) == 0) {
+                fPicture->SetDither(G42DitherPalette);
+                fOwnedBitmap = std::make_unique<TPixelImage>(fPicture->GetWidth(),
+                                                             fPicture->GetHeight(), 0xFFFFFFFFu);
+                fPicture->PrintToDisplay(*fOwnedBitmap, 0, 0, fPicture->GetWidth(),
+                                         fPicture->GetHeight());
+                fDisplayBitmap = fOwnedBitmap.get();
+            } else {
+                fDisplayBitmap = fPicture->GetBitmap();
+            }
+            fMask = fPicture->GetMask();
+        } catch (const std::bad_alloc&) {
+            FreeDisplay();
+            fDisplayBitmap = &QuestionBall();
+            fMask = &BallMask();
         }
-        fMask = fPicture->GetMask();
     } else {
         TURL counter;
         std::string counterText;
@@ -771,8 +796,11 @@ int TMOImage::LoadImage()
                           "represented by a stand in."
                         : "The file \"%s\" could not be opened.\rThis image will be represented by "
                           "a stand in.";
-                ShowMessageBox(Format(text, local ? path : LinkText(*fImage)), kWarningCaption,
-                               MB_OK);
+                const std::string message = Format(text, local ? path : LinkText(*fImage));
+                if (duringLayout)
+                    fView->ShowMessageLater(message, kWarningCaption, MB_OK);
+                else
+                    ShowMessageBox(message, kWarningCaption, MB_OK);
             }
         }
     }
@@ -783,7 +811,7 @@ int TMOImage::LoadImage()
 int TMOImage::Measure()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     return 1;
 }
@@ -791,7 +819,7 @@ int TMOImage::Measure()
 TSize TMOImage::GetSize()
 {
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     fDirty = 0;
     const int width = Dimension(fImage->GetWidth());
     const int height = Dimension(fImage->GetHeight());
@@ -807,18 +835,27 @@ TSize TMOImage::GetSize()
 
 const TPixelImage& TMOImage::ShownPixels()
 {
-    if (fShownPixels == nullptr) {
-        // The three raster steps of the old platform come to this: the
-        // target where the mask is white, the picture where it is black, and
-        // the picture everywhere without a mask. Made once per load.
-        fShownPixels = std::make_unique<TPixelImage>(*fDisplayBitmap);
-        TPixelImage& picture = *fShownPixels;
-        const bool masked =
-            fMask != nullptr && fMask->width == picture.width && fMask->height == picture.height;
-        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-            const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
-            picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
-        }
+    if (fShownPixels != nullptr)
+        return *fShownPixels;
+    const TPixelImage& shown = *fDisplayBitmap;
+    if (fShownAsIs)
+        return shown;
+    const bool masked =
+        fMask != nullptr && fMask->width == shown.width && fMask->height == shown.height;
+    // An opaque picture without a mask is drawn as it is: a copy of a large
+    // picture would double what it takes.
+    fShownAsIs = !masked && std::all_of(shown.pixels.begin(), shown.pixels.end(),
+                                        [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    if (fShownAsIs)
+        return shown;
+    // The three raster steps of the old platform come to this: the target
+    // where the mask is white, the picture where it is black, and the
+    // picture everywhere without a mask. Made once per load.
+    fShownPixels = std::make_unique<TPixelImage>(shown);
+    TPixelImage& picture = *fShownPixels;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const bool transparent = masked && (fMask->pixels[i] & 0x00FFFFFFu) == 0x00FFFFFFu;
+        picture.pixels[i] = transparent ? 0u : (picture.pixels[i] | 0xFF000000u);
     }
     return *fShownPixels;
 }
@@ -837,7 +874,7 @@ void TMOImage::Paint(TDC& dc)
         return;
     }
     if (fDisplayBitmap == nullptr)
-        LoadImage();
+        Load(true);
     BeginPaint(dc);
     if (fMemDC == nullptr)
         return;

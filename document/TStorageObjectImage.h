@@ -252,7 +252,8 @@ class TMOImage : public TManipulationObject
     // (Re)builds the picture, the bitmap shown and the mask. An image without
     // SRC shows the smiling ball; a file that cannot be read shows the ball
     // with a question mark and, with a view, says why; the page counter shows
-    // the counter display. Answers 1.
+    // the counter display. Answers 1. Measuring and painting load a picture
+    // not yet loaded, and the view shows their warning after the layout.
     virtual int LoadImage();
     // The bitmap shown, stretched from its full size into r of target, with
     // the mask's white parts leaving the target as it is. reference is the
@@ -278,12 +279,16 @@ class TMOImage : public TManipulationObject
     static const TPixelImage& CounterDisplay(); // the page counter, 102 x 32, "000000"
 
   private:
+    // LoadImage; from measuring and painting (duringLayout) the warning waits
+    // for the view to finish the layout, as a modal box there could run a
+    // nested paint over a page laid out half-way.
+    int Load(bool duringLayout);
     // Reads the file at path into a new picture; true when it holds a whole
     // picture of a non-zero size.
     bool ReadImageFile(const char* path);
     void FreeDisplay();
     // The bitmap shown as it is drawn: opaque, transparent where the mask is
-    // white.
+    // white. An opaque bitmap without a mask is answered itself.
     const TPixelImage& ShownPixels();
 
     TStorageObjectImage* fImage; // the element; not owned
@@ -295,6 +300,7 @@ class TMOImage : public TManipulationObject
     // The library's mask or the stand-ins' mask; never owned.
     const TPixelImage* fMask = nullptr;
     std::unique_ptr<TPixelImage> fShownPixels; // made from the two above when first drawn
+    bool fShownAsIs = false; // the bitmap shown is opaque and drawn without a copy
     std::unique_ptr<std::string> fSpareText;
 };
 

@@ -326,6 +326,7 @@ bool TStorageObjectInput::EditProperties()
     default:
         return false;
     }
+    const int sizeBefore = fSize;
     const int answer = DialogRunner() ? DialogRunner()(dialog, fView, *this) : IDCANCEL;
     // The dialog may have changed the texts in place, through pointers it
     // took when it opened.
@@ -335,8 +336,9 @@ bool TStorageObjectInput::EditProperties()
     }
     if (answer != IDOK)
         return false;
-    // The password dialog edits only the size.
-    if (fInputType == itPassword)
+    // The password dialog edits only the size; a MAXLENGTH read from a page
+    // stays while the size does.
+    if (fInputType == itPassword && fSize != sizeBefore)
         fMaxLength = fSize;
     fPiece->MarkDirty();
     RelayoutParent();
@@ -395,16 +397,37 @@ int TStorageObjectInput::GetAlign()
     return fAlign;
 }
 
+int TStorageObjectInput::SetForm(TSOLayout* form)
+{
+    if (form == fForm)
+        return 1;
+    if (TStorageObjectForm* old = GetOwnerForm()) {
+        old->UnregisterName(this);
+        old->UnregisterValue(this);
+    }
+    TSOLayout::SetForm(form);
+    if (TStorageObjectForm* now = GetOwnerForm()) {
+        now->RegisterName(this, fInputType - 1);
+        // A checkbox's value is never registered (SetValue).
+        if (fInputType != itCheckbox)
+            now->RegisterValue(this, fInputType - 1);
+    }
+    return 1;
+}
+
 void TStorageObjectInput::SetName(std::string* name)
 {
     std::unique_ptr<std::string> taken(name);
-    if (!taken || EqualsNoCase(*taken, *fName))
+    if (!taken || *taken == *fName)
         return;
     TStorageObjectForm* form = GetOwnerForm();
-    if (form == nullptr) {
-        // Outside a form there is no registry, but the NAME is still the
-        // page's: it is kept, so that it is written back.
+    // Outside a form there is no registry, but the NAME is still the page's:
+    // it is kept, so that it is written back. A change of case alone is kept
+    // as typed; the registry ignores case, so the field stays recorded as it is.
+    if (form == nullptr || EqualsNoCase(*taken, *fName)) {
         fName = std::move(taken);
+        if (form != nullptr)
+            form->Touch(this, false);
         return;
     }
     form->UnregisterName(this);
@@ -425,11 +448,13 @@ void TStorageObjectInput::SetValue(std::string* value)
             form->Touch(this, true);
         return;
     }
-    if (EqualsNoCase(*taken, *fValue))
+    if (*taken == *fValue)
         return;
     TStorageObjectForm* form = GetOwnerForm();
-    if (form == nullptr) {
+    if (form == nullptr || EqualsNoCase(*taken, *fValue)) {
         fValue = std::move(taken);
+        if (form != nullptr)
+            form->Touch(this, true);
         return;
     }
     form->UnregisterValue(this);

@@ -111,7 +111,12 @@ class TStorageObjectInput : public TSOLayout
     virtual int GetAlign();
     // Takes name over. With a form and a name that differs (ignoring case):
     // the old name is unregistered, name stored and registered under the
-    // kind of the present type. Otherwise name is discarded.
+    // kind of the present type. A name that differs in case alone, or any
+    // name of a field outside a form, is stored as it is; the same name is
+    // discarded.
+    // A field that changes form leaves the old form's registries and joins
+    // the new one's as SetName and SetValue would.
+    int SetForm(TSOLayout* form) override;
     virtual void SetName(std::string* name);
     // Takes value over. A checkbox just stores it; any other field as SetName,
     // with the value registry.

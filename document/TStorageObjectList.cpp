@@ -12,6 +12,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -68,6 +69,14 @@ int NestedBullet(int parentStyle)
     default:
         return ltDisc;
     }
+}
+
+// The number of the item after one numbered n. Numbers come from START and
+// VALUE as the page gives them, so the count stops at the largest int
+// instead of running over it.
+int NextNumber(int n)
+{
+    return n < INT_MAX ? n + 1 : n;
 }
 
 } // namespace
@@ -176,12 +185,11 @@ int TStorageObjectList::Layout(int left, int right)
                     if (item->GetValue() != -1)
                         counter = item->GetValue();
                     item->SetNumber(counter);
-                    ++counter;
+                    counter = NextNumber(counter);
                 }
             }
         }
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
+        LayOutChild(child, GetChildLeft(), fRightEdge);
     }
 
     TSOLayout* parent = ParentLayout();
@@ -302,6 +310,7 @@ bool TStorageObjectList::EditProperties()
             TAppData::Set(sidListCapitalize, 0);
             break;
         case ltDecimal:
+        case -1: // no TYPE: numbered 1, 2, 3, as its dialog shows it
             TAppData::Set(sidListBullet, 4);
             break;
         default:
@@ -382,7 +391,7 @@ void TStorageObjectList::Renumber()
             if (item->GetValue() != -1)
                 counter = item->GetValue();
             item->SetNumber(counter);
-            ++counter;
+            counter = NextNumber(counter);
         }
 }
 

@@ -101,10 +101,8 @@ int TStorageObjectListItem::Layout(int left, int right)
     const TSize size = marker->GetSize();
     marker->MoveTo(fLeftEdge, top);
 
-    for (TStorageObject* child : fChildren) {
-        child->ResetLayout();
-        child->Layout(GetChildLeft(), fRightEdge);
-    }
+    for (TStorageObject* child : fChildren)
+        LayOutChild(child, GetChildLeft(), fRightEdge);
 
     TSOLayout* parent = ParentLayout();
     const int parentY = parent != nullptr ? parent->GetCurrentY() : top;
@@ -423,7 +421,9 @@ void TMOListItem::Paint(TDC& dc)
         PaintToPrinter(dc);
         return;
     }
-    BeginPaint(dc);
+    // The box fills the marker column down the whole item; only the part
+    // that shows is made.
+    BeginPaint(dc, true);
     if (fMemDC == nullptr)
         return;
     TDC& mem = *fMemDC;

@@ -24,12 +24,10 @@ constexpr COLORREF kPaletteRelative = 0x02000000u;
 
 const char kGeneratorTag[] = "<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane";
 const char kPasswordMarker[] = "<!-- __d_u_l_k__challenge \"";
-// The companion file's section and keys, and the size of the buffers its
-// values are read into (the terminating zero counted).
+// The companion file's section and keys.
 const char kPasswordSection[] = "Security Data";
 const char kQuestionKey[] = "Question";
 const char kAnswerKey[] = "Answer";
-constexpr std::size_t kPasswordBufferSize = 260;
 
 const char kWarningCaption[] = "Warning!";
 
@@ -185,8 +183,9 @@ std::string TStorageObjectMain::PasswordComment(const std::string& pagePath, boo
     if (!IsRegularFile(companion))
         return std::string();
     TProfile profile(kPasswordSection, companion);
-    const std::string question = profile.GetString(kQuestionKey, "", kPasswordBufferSize);
-    const std::string answer = profile.GetString(kAnswerKey, "", kPasswordBufferSize);
+    // The buffer sizes count a terminating zero.
+    const std::string question = profile.GetString(kQuestionKey, "", kPasswordQuestionLimit + 1);
+    const std::string answer = profile.GetString(kAnswerKey, "", kPasswordAnswerLimit + 1);
     if (question.empty() && answer.empty())
         return std::string();
     // The page-password dialog lets neither a double quote nor a backslash
@@ -254,10 +253,8 @@ int TStorageObjectMain::Layout(int left, int right)
     if (!fChildren.empty()) {
         // Each child starts at fCurrentY and leaves it at its bottom.
         fCurrentY = topMargin;
-        for (TStorageObject* child : fChildren) {
-            child->ResetLayout();
-            child->Layout(fLeftEdge, fRightEdge);
-        }
+        for (TStorageObject* child : fChildren)
+            LayOutChild(child, fLeftEdge, fRightEdge);
     }
 
     fTail->MoveTo(0, fCurrentY);

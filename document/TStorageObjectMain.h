@@ -13,6 +13,7 @@
 #include "document/TSOLayout.h"
 #include "platform/TPixelImage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,11 @@ class TStorageObjectMain : public TSOLayout
     // holds a double quote, a backslash or "--" cannot stand in the comment:
     // refused is true then, and the comment is empty.
     static std::string PasswordComment(const std::string& pagePath, bool& refused);
+    // The most characters of a question and of an answer that the companion
+    // file keeps: the page-password dialog stores and reads up to them, and
+    // the comment reads up to them, so both show the same texts.
+    static constexpr std::size_t kPasswordQuestionLimit = 1022;
+    static constexpr std::size_t kPasswordAnswerLimit = 254;
 
   private:
     // The path of the page: the view's document, else fDocumentPath.

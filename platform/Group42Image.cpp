@@ -67,10 +67,35 @@ std::unique_ptr<TImageDecoder> MakeDecoder(G42ImageType type)
     }
 }
 
+// One user-interface thread decodes every picture, so plain counts serve.
+std::int64_t gLivePixels = 0;
+std::int64_t gLivePixelLimit = Group42Image::kMaxLivePixels;
+
 } // namespace
 
 Group42Image::Group42Image() = default;
-Group42Image::~Group42Image() = default;
+Group42Image::~Group42Image()
+{
+    ReleasePixels();
+}
+
+std::int64_t Group42Image::LivePixels()
+{
+    return gLivePixels;
+}
+
+std::int64_t Group42Image::SetLivePixelLimit(std::int64_t limit)
+{
+    const std::int64_t old = gLivePixelLimit;
+    gLivePixelLimit = limit;
+    return old;
+}
+
+void Group42Image::ReleasePixels()
+{
+    gLivePixels -= fCountedPixels;
+    fCountedPixels = 0;
+}
 
 bool Group42Image::IsValid() const
 {
@@ -111,6 +136,7 @@ G42DitherType Group42Image::GetDither() const
 
 void Group42Image::Fail()
 {
+    ReleasePixels();
     fValid = false;
     fDone = false;
     std::vector<std::uint8_t>().swap(fData);
@@ -175,10 +201,18 @@ void Group42Image::Advance()
     const TScanState state = fDecoder->Scan(fData.data(), fData.size());
     if (state == TScanState::NeedMore)
         return;
+    // The pixels are counted before they are made, so that the decode itself
+    // stays inside the limit.
+    const std::int64_t pixels = std::int64_t(fDecoder->Width()) * fDecoder->Height();
+    if (state == TScanState::Invalid || gLivePixels + pixels > gLivePixelLimit) {
+        Fail();
+        return;
+    }
+    gLivePixels += pixels;
+    fCountedPixels = pixels;
     TPixelImage picture;
-    if (state == TScanState::Invalid || !fDecoder->Decode(fData.data(), fData.size(), picture) ||
-        picture.IsNull() || picture.width != fDecoder->Width() ||
-        picture.height != fDecoder->Height() ||
+    if (!fDecoder->Decode(fData.data(), fData.size(), picture) || picture.IsNull() ||
+        picture.width != fDecoder->Width() || picture.height != fDecoder->Height() ||
         picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height)) {
         Fail();
         return;

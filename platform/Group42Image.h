@@ -59,6 +59,16 @@ class Group42Image
     // room for the largest picture stored without compression at 32 bits a
     // pixel, or run-length encoded at its worst.
     static constexpr std::size_t kMaxFileBytes = std::size_t(384) << 20;
+    // Most pixels all decoded pictures of the program may hold together (a
+    // page of many large pictures, or several pages): a picture that would
+    // go beyond it is refused as if it could not be read, before its pixels
+    // are made. Two pictures of the largest size fit.
+    static constexpr std::int64_t kMaxLivePixels = 2 * kMaxPixels;
+
+    // The pixels the decoded pictures hold now, and the limit's current
+    // value (kMaxLivePixels unless a test set another; answers the old one).
+    static std::int64_t LivePixels();
+    static std::int64_t SetLivePixelLimit(std::int64_t limit);
 
     Group42Image();
     virtual ~Group42Image();
@@ -129,6 +139,8 @@ class Group42Image
 
   private:
     void Fail();
+    // Gives the picture's pixels back to the program-wide count.
+    void ReleasePixels();
     // The picture as PrintToDisplay draws it: dithered or as it is.
     const TPixelImage& DisplayPixels(TPixelImage& dithered) const;
     void Detect();
@@ -143,4 +155,5 @@ class Group42Image
     bool fValid = true;
     bool fDone = false;
     bool fHasTransparency = false;
+    std::int64_t fCountedPixels = 0; // this picture's share of LivePixels
 };

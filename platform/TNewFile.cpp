@@ -1,5 +1,7 @@
 #include "platform/TNewFile.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -44,12 +46,23 @@ bool WriteFully(int fd, const void* bytes, std::size_t count)
     return true;
 }
 
-TNewFile::TNewFile(const std::string& target) : fTarget(target), fTemporary(target + ".XXXXXX")
+TNewFile::TNewFile(const std::string& target) : fTarget(target)
 {
-    fFd = ::mkstemp(fTemporary.data());
-    if (fFd < 0)
-        return;
-    fMade = true;
+    // Where the file system allows it the file has no name until it is
+    // placed, so that a program killed meanwhile leaves nothing behind; it
+    // can only be named later through /proc.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const std::string folder = FolderOf(target);
+        fFd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        fUnnamed = fFd >= 0;
+    }
+    if (fFd < 0) {
+        fTemporary = target + ".XXXXXX";
+        fFd = ::mkstemp(fTemporary.data());
+        if (fFd < 0)
+            return;
+        fMade = true;
+    }
     // mkstemp makes the file private; a file beside a page is as readable as
     // any other file the user creates.
     const mode_t mask = ::umask(0);
@@ -76,10 +89,21 @@ TNewFile::TPlaced TNewFile::Place()
     if (fFd < 0)
         return Failed;
     bool ok = fOk && ::fsync(fFd) == 0;
-    if (::close(fFd) != 0)
+    int placed = -1;
+    if (ok && fUnnamed) {
+        // A link to the unnamed file takes the target's name only if it is
+        // free, as the no-replace rename does.
+        const std::string self = "/proc/self/fd/" + std::to_string(fFd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, fTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            placed = 1;
+        else
+            placed = errno == EEXIST ? 0 : -1;
+    }
+    if (::close(fFd) != 0 && placed != 1)
         ok = false;
     fFd = -1;
-    const int placed = ok ? RenameNoReplace(fTemporary, fTarget) : -1;
+    if (ok && !fUnnamed)
+        placed = RenameNoReplace(fTemporary, fTarget);
     fPlaced = placed == 1;
     return placed == 1 ? Placed : placed == 0 ? Taken : Failed;
 }

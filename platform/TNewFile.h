@@ -2,7 +2,8 @@
 // A file that must not replace anything: written whole to a temporary file
 // beside its target, then given the target's name only if that name is still
 // free. Nothing is ever written through a link at the target, and a file that
-// was not placed leaves nothing behind.
+// was not placed leaves nothing behind (where the file system allows it the
+// temporary file has no name at all until it is placed).
 
 #include <cstddef>
 #include <string>
@@ -32,7 +33,8 @@ class TNewFile
     std::string fTarget;
     std::string fTemporary;
     int fFd = -1;
-    bool fMade = false;
+    bool fMade = false;    // fTemporary names a file made here
+    bool fUnnamed = false; // the file has no name until Place links it
     bool fOk = false;
     bool fPlaced = false;
 };

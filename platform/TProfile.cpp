@@ -67,6 +67,17 @@ std::string Cut(const std::string& text, std::size_t bufferSize)
     return text.substr(0, bufferSize - 1);
 }
 
+// The value as an entry holds it so that it reads back as it is: blanks at
+// either end would be taken as the blanks around the value, and a value in
+// a pair of quotes would lose them, so such a value is put in quotes itself.
+std::string EntryValue(const std::string& value)
+{
+    const bool blankEnds = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankEnds || StripQuotes(value) != value)
+        return "\"" + value + "\"";
+    return value;
+}
+
 bool HasLineBreak(const std::string& text)
 {
     return text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
@@ -196,7 +207,7 @@ bool TProfileFile::WriteString(const std::string& section, const std::string& ke
         HasLineBreak(value) || sectionName.find(']') != std::string::npos ||
         keyName.find('=') != std::string::npos || keyName[0] == '[' || keyName[0] == ';')
         return false;
-    const std::string entry = keyName + "=" + value;
+    const std::string entry = keyName + "=" + EntryValue(value);
     int header = FindSection(sectionName);
     if (header < 0) {
         fLines.push_back("[" + sectionName + "]");

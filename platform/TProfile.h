@@ -7,6 +7,8 @@
 //   that does not start so reads 0, a missing or empty one the default;
 // - writing updates a key in place, appends a new key to its section and a new
 //   section to the file, and keeps every other line of the file as it was;
+// - a value with blanks at either end, or in a pair of quotes, is written in
+//   double quotes, so that every value written reads back as it was;
 // - the file is read with LF or CR LF lines and written with CR LF lines,
 //   replacing the old file atomically.
 //

@@ -1,7 +1,8 @@
 #include "platform/TTextStream.h"
 
 #include "platform/Paths.h"
-#include "platform/TNewFile.h"
+#include "platform/RegularFile.h"
+#include "platform/TSaveFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,10 +64,9 @@ class TDropCRBuffer : public std::streambuf
 
 } // namespace
 
-TTextInStream::TTextInStream(const std::string& path)
-    : std::istream(nullptr),
-      fBuffer(std::make_unique<TDropCRBuffer>(::open(path.c_str(), O_RDONLY | O_CLOEXEC)))
+TTextInStream::TTextInStream(const std::string& path) : std::istream(nullptr)
 {
+    fBuffer = std::make_unique<TDropCRBuffer>(OpenRegularFile(path, TLinkRule::Follow, &fOpen));
     rdbuf(fBuffer.get());
     if (!IsOpen())
         setstate(std::ios::failbit);
@@ -82,7 +82,7 @@ bool TTextInStream::IsOpen() const
 bool TTextInStream::ReadFile(const std::string& path, std::string& text)
 {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
     TDropCRBuffer buffer(fd);
@@ -101,66 +101,35 @@ bool TTextInStream::ReadFile(const std::string& path, std::string& text)
 class TTextOutStream::TBuffer : public std::streambuf
 {
   public:
-    explicit TBuffer(const std::string& path) : fTarget(path)
+    explicit TBuffer(const std::string& path) : fFile(path, TSaveFile::TLinks::Follow)
     {
-        std::string folder = FolderOf(path);
-        fTemporary = folder + "." + FileNameOf(path) + ".XXXXXX";
-        std::vector<char> name(fTemporary.begin(), fTemporary.end());
-        name.push_back('\0');
-        fFd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fFd < 0) {
-            fTemporary.clear();
-            return;
-        }
-        fTemporary.assign(name.data());
-        // The new file takes the old one's permissions, or those a new file gets.
-        struct stat st;
-        mode_t mode;
-        if (::stat(path.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(fFd, mode) != 0)
-            fFailed = true;
-        setp(fArea, fArea + sizeof fArea);
+        if (fFile.IsOpen())
+            setp(fArea, fArea + sizeof fArea);
     }
     ~TBuffer() override { Abandon(); }
 
-    bool IsOpen() const { return fFd >= 0; }
+    bool IsOpen() const { return fFile.IsOpen(); }
 
     bool Commit()
     {
-        if (fFd < 0)
+        if (!fFile.IsOpen())
             return false;
         Convert();
-        bool ok = !fFailed && Drain();
-        ok = ::fsync(fFd) == 0 && ok;
-        ok = ::close(fFd) == 0 && ok;
-        fFd = -1;
-        if (ok)
-            ok = ::rename(fTemporary.c_str(), fTarget.c_str()) == 0;
-        if (!ok)
-            ::unlink(fTemporary.c_str());
-        fTemporary.clear();
         setp(nullptr, nullptr);
-        return ok;
+        const bool drained = !fFailed && Drain();
+        // Commit also ends a file that failed, leaving the old target.
+        if (!drained) {
+            fFile.Abandon();
+            return false;
+        }
+        return fFile.Commit();
     }
 
     void Abandon()
     {
         // What is put after the end is refused, not gathered.
         setp(nullptr, nullptr);
-        if (fFd >= 0) {
-            ::close(fFd);
-            fFd = -1;
-        }
-        if (!fTemporary.empty()) {
-            ::unlink(fTemporary.c_str());
-            fTemporary.clear();
-        }
+        fFile.Abandon();
     }
 
   protected:
@@ -169,7 +138,7 @@ class TTextOutStream::TBuffer : public std::streambuf
     // costs a store, not a call.
     int_type overflow(int_type ch) override
     {
-        if (fFd < 0)
+        if (!fFile.IsOpen())
             return traits_type::eof();
         Convert();
         if (!traits_type::eq_int_type(ch, traits_type::eof()))
@@ -179,7 +148,7 @@ class TTextOutStream::TBuffer : public std::streambuf
 
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        if (fFd < 0)
+        if (!fFile.IsOpen())
             return 0;
         if (n <= epptr() - pptr()) {
             std::memcpy(pptr(), s, std::size_t(n));
@@ -193,7 +162,7 @@ class TTextOutStream::TBuffer : public std::streambuf
 
     int sync() override
     {
-        if (fFd < 0)
+        if (!fFile.IsOpen())
             return -1;
         Convert();
         return Drain() ? 0 : -1;
@@ -258,15 +227,13 @@ class TTextOutStream::TBuffer : public std::streambuf
 
     bool Drain()
     {
-        if (!fFailed && !fPending.empty() && !WriteFully(fFd, fPending.data(), fPending.size()))
+        if (!fFailed && !fPending.empty() && !fFile.Write(fPending.data(), fPending.size()))
             fFailed = true;
         fPending.clear();
         return !fFailed;
     }
 
-    std::string fTarget;
-    std::string fTemporary;
-    int fFd = -1;
+    TSaveFile fFile;
     std::string fPending;
     bool fLastWasCR = false;
     bool fFailed = false;

@@ -4,14 +4,17 @@
 // CR LF, and a CR that already stands before the LF is not doubled. Reading
 // drops every CR byte, so the program only ever sees line feeds.
 
+#include "platform/RegularFile.h"
+
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
-// Reads a file in text mode. A file that cannot be opened gives a stream in the
-// failed state (IsOpen() false) that reads nothing.
+// Reads a file in text mode. A file that cannot be opened, and anything that
+// is no regular file (a named pipe or a device would block or never end),
+// gives a stream in the failed state (IsOpen() false) that reads nothing.
 class TTextInStream : public std::istream
 {
   public:
@@ -21,19 +24,25 @@ class TTextInStream : public std::istream
     TTextInStream& operator=(const TTextInStream&) = delete;
 
     bool IsOpen() const;
+    // Something is at the path, but it is no regular file, so it was not opened.
+    bool IsNotRegularFile() const { return fOpen == TOpenResult::NotRegular; }
 
-    // The whole file in text mode; false when it cannot be opened or read.
+    // The whole file in text mode; false when it cannot be opened, is no
+    // regular file or cannot be read.
     static bool ReadFile(const std::string& path, std::string& text);
 
   private:
     std::unique_ptr<std::streambuf> fBuffer;
+    TOpenResult fOpen = TOpenResult::Failed;
 };
 
-// Writes a file in text mode and replaces the target atomically: the bytes go
-// to a temporary file in the target's folder, every write and the close are
-// checked, and only Commit renames the temporary file over the target. When
-// anything fails, or the stream is destroyed without Commit, the temporary file
-// is removed and the old target stays as it was.
+// Writes a file in text mode and replaces the target atomically (TSaveFile):
+// the bytes go to a temporary file in the target's folder, every write and the
+// close are checked, and only Commit renames the temporary file over the
+// target. A target reached through a symbolic link is the file the link
+// names, and the link stays. When anything fails, or the stream is destroyed
+// without Commit, the temporary file is removed and the old target stays as
+// it was.
 class TTextOutStream : public std::ostream
 {
   public:
@@ -42,7 +51,8 @@ class TTextOutStream : public std::ostream
     TTextOutStream(const TTextOutStream&) = delete;
     TTextOutStream& operator=(const TTextOutStream&) = delete;
 
-    // False when the temporary file could not be created.
+    // False when the temporary file could not be created, or the target is
+    // there but no regular file.
     bool IsOpen() const;
 
     // Flushes, closes and renames over the target. True only when every byte

@@ -50,6 +50,9 @@ struct TItem {
 
 // Paths are not cut at the Windows path limit: a cut path names another file.
 constexpr std::size_t kPathBuffer = PATH_MAX;
+// A program setting is a path, quoted as the launch splits it, with any
+// arguments after it: longer than any one path may be, and never cut.
+constexpr std::size_t kProgramBuffer = 0;
 
 // clang-format off
 // Sections before the custom-colour arrays, in file order.
@@ -136,9 +139,9 @@ const TItem kTailItems[] = {
     {"Preferences", "Use Tool Tips", TKind::Int, sidUseToolTips, 1, nullptr, TWords::None, 0},
     {"Preferences", "New TextBlock", TKind::Int, sidNewTextBlock, 0, nullptr, TWords::None, 0},
     {"Preferences", "Last Directory", TKind::LastDirectory, 0, 0, "", TWords::None, kPathBuffer},
-    {"Preferences", "Browser", TKind::Text, sidBrowser, 0, "", TWords::None, 257},
+    {"Preferences", "Browser", TKind::Text, sidBrowser, 0, "", TWords::None, kProgramBuffer},
     // No Windows editor is assumed: an empty setting makes the launch ask for one.
-    {"Preferences", "Text editor", TKind::Text, sidTextEditor, 0, "", TWords::None, 257},
+    {"Preferences", "Text editor", TKind::Text, sidTextEditor, 0, "", TWords::None, kProgramBuffer},
     {"Preferences", "Default DocType", TKind::Text, sidDefaultDocType, 0, "", TWords::None, 257},
     {"Preferences", "Counter", TKind::Text, sidCounter, 0, "#####", TWords::None, 257},
     {"Preferences", "Guest Book", TKind::Text, sidGuestBook, 0, "#####", TWords::None, 257},

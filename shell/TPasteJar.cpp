@@ -3,6 +3,7 @@
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
 #include "platform/TClipboard.h"
+#include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -132,6 +133,9 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
     TCharDataArray records;
     records.reserve(pasted.size());
     const bool ours = fEntries.size() == pasted.size();
+    // A raw-HTML block is written as its bytes alone: an image could not be
+    // kept there, so its character comes as the blank other programs get.
+    const bool textOnly = element->GetParagraphKind() == pkRawHtml;
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         char& c = pasted[i];
         TCharData record(nullptr, current.fLink, current.fSizeCode, current.fSizeStep,
@@ -139,17 +143,21 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
         record.fKept = current.fKept;
         if (ours) {
             const TCharData& entry = fEntries[i];
-            record = TCharData(CopyInlineElement(entry.fObject, view), nullptr, entry.fSizeCode,
+            TStorageObject* object = entry.fObject;
+            if (textOnly && object != nullptr && object->GetKind() != ekEOL)
+                object = nullptr;
+            record = TCharData(CopyInlineElement(object, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, entry.fStyle);
             record.fKept = entry.fKept;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }
         // Every CR of a text carries its line break; an ESC from another
-        // program carries no element and is taken as a blank.
+        // program carries no element, and no other control byte is page
+        // text: each is taken as a blank.
         if (c == kBreakChar && record.fObject == nullptr)
             record.fObject = new TStorageObjectEOL(element, view);
-        else if (c == kObjectChar && record.fObject == nullptr)
+        else if (static_cast<unsigned char>(c) < 32 && record.fObject == nullptr)
             c = ' ';
         if (record.fObject != nullptr)
             record.fObject->SetParent(element);

@@ -90,8 +90,13 @@ kvadApp::~kvadApp()
     fMDIClient = nullptr;
     fToolTip.reset();
     fDocManager.reset();
-    // Nothing is left to tell the user at this point; a failed write keeps the old file.
-    (void)TAppData::Save();
+    // A failed write keeps the old file; what this run changed is lost, and
+    // the user hears of it.
+    if (!TAppData::Save())
+        ShowMessageBox("The settings could not be saved to \"" + TAppData::SettingsPath() +
+                           "\".\rThe recent files, colours and preferences of this session "
+                           "are lost.",
+                       ProgramTitle, MB_OK | MB_ICONEXCLAMATION);
     if (TheApp == this)
         TheApp = nullptr;
 }

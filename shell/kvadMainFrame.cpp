@@ -505,7 +505,7 @@ bool kvadMainFrame::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const int key = VirtualKeyOf(keyEvent->key());
+    const int key = VirtualKeyOf(keyEvent->key(), keyEvent->modifiers());
     const unsigned modifiers = AcceleratorModifiersOf(keyEvent->modifiers());
     if (type == QEvent::KeyRelease) {
         if (key == VK_F1 && !keyEvent->isAutoRepeat())

@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -421,6 +422,12 @@ void kvadViewWidget::paintEvent(QPaintEvent* event)
             TQtDC dc(fBackBuffer);
             fView->PaintClient(dc, ToTRect(dirty));
         }
+        // A box asked for while painting shows once the paint event is over.
+        if (fView->HasDeferredMessages())
+            QTimer::singleShot(0, this, [this] {
+                if (fView)
+                    fView->ShowDeferredMessages();
+            });
     }
     QPainter painter(viewport());
     for (const QRect& r : event->region())
@@ -494,7 +501,7 @@ void kvadViewWidget::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = VirtualKeyOf(event->key());
+    const int key = VirtualKeyOf(event->key(), event->modifiers());
     // Bit 30 of the old key flags: the key was down before (a repeat).
     const unsigned flags = event->isAutoRepeat() ? 0x40000000u : 0u;
     if (event->modifiers() & Qt::AltModifier) {

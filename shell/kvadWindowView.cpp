@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TFileDialog.h"
+#include "platform/TSaveFile.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "resources/CommandIds.h"
@@ -28,6 +29,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -120,6 +122,10 @@ constexpr int kIndexHtmlString = 42;
 const char kSaveErrorCaption[] = "Save error";
 const char kNotSavedFormat[] = "The file \"%s\" was not successfully saved.";
 const char kCannotSaveAsFormat[] = "Cannot save as file \"%s\"";
+const char kBackupFailedFormat[] =
+    "The backup copy \"%s\" could not be written.\rThe previous backup copy is kept.";
+// A pipe or a device named like a page would hold the program; it is not read.
+const char kNotAFileFormat[] = "\"%s\" is not a regular file and cannot be opened.";
 // Asked before a reload throws changes away, after the page's title.
 const char kReloadQuestion[] = " has changed. Reload it and lose the changes?";
 // Asked when the name finally saved is not the one picked in the dialog.
@@ -245,14 +251,20 @@ void kvadWindowView::LayoutPage()
     fDocWidth = client.cx;
     SetLineStep();
     // The elements grow the page through SetDocHeight and ExtendDocWidth.
-    if (TSOLayout* root = TStorageObject::RootOfView(this))
-        root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+    // Memory that runs out while a page lays out stops the layout, not the
+    // program: what was laid out stays, the rest keeps its old places.
+    try {
+        if (TSOLayout* root = TStorageObject::RootOfView(this))
+            root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+    } catch (const std::bad_alloc&) {
+    }
     UpdateScrollBars();
     if (fFirstLayout) {
         fFirstLayout = 0;
         fLoading = 0;
         ShowArrowCursor();
     }
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::RequestLayout()
@@ -397,6 +409,23 @@ bool kvadWindowView::RequestDelete()
 {
     fDeletePending = 1;
     return true;
+}
+
+void kvadWindowView::ShowMessageLater(const std::string& text, const std::string& caption,
+                                      unsigned type)
+{
+    fDeferredMessages.push_back({text, caption, type});
+}
+
+void kvadWindowView::ShowDeferredMessages()
+{
+    if (fPainting != 0)
+        return;
+    while (!fDeferredMessages.empty()) {
+        const TDeferredMessage message = fDeferredMessages.front();
+        fDeferredMessages.erase(fDeferredMessages.begin());
+        ShowMessageBox(message.text, message.caption, message.type);
+    }
 }
 
 bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
@@ -563,6 +592,13 @@ void kvadWindowView::SetupWindow()
     std::unique_ptr<TTextInStream> in;
     if (!fDocPath.empty()) {
         in = std::make_unique<TTextInStream>(fDocPath);
+        if (in->IsNotRegularFile()) {
+            // The page stays empty, and without the name a save would put
+            // a file in the pipe's place.
+            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
+                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+            SetDocPath("");
+        }
         if (!in->IsOpen())
             in.reset();
     }
@@ -597,17 +633,25 @@ void kvadWindowView::SetupWindow()
 
 void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
-    if (fRoot)
-        fRoot->Paint(dc, clip);
+    // The same for painting: the rest of the page stays unpainted this time.
+    try {
+        if (fRoot)
+            fRoot->Paint(dc, clip);
+    } catch (const std::bad_alloc&) {
+    }
+    --fPainting;
 }
 
 void kvadWindowView::PaintClient(TDC& dc, const TRect& clientRect)
 {
     // A layout may scroll the page back, so the origin is read after it.
+    ++fPainting;
     if (fNeedLayout)
         LayoutPage();
+    --fPainting;
     TPoint origin;
     if (TScroller* scroller = GetScroller())
         origin = TPoint(scroller->XPos(), scroller->YPos());
@@ -685,7 +729,7 @@ bool kvadWindowView::ChooseSavePath(std::string& path)
     return true;
 }
 
-TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
+TSaveResult kvadWindowView::WritePage(const std::string& pathBefore, TSaveFile* backup)
 {
     if (!fRoot)
         return TSaveResult::Failed;
@@ -701,7 +745,14 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
         int column = 0;
         fRoot->WriteHtml(out, FolderOf(path), column);
         // A stream that went bad dropped what followed: it is no page.
+        out.flush();
         if (out.good()) {
+            // Every byte of the page is in its temporary file: the backup
+            // of the old page goes in place first, so that the old page is
+            // never lost with neither file holding it.
+            if (backup && !backup->Commit())
+                ShowMessageBox(Substitute(kBackupFailedFormat, {backup->FinalPath()}),
+                               kSaveErrorCaption, MB_OK | MB_ICONEXCLAMATION);
             written = out.Commit();
         } else {
             out.Abandon();
@@ -717,7 +768,7 @@ TSaveResult kvadWindowView::WritePage(const std::string& pathBefore)
     return TSaveResult::Failed;
 }
 
-TSaveResult kvadWindowView::SaveRoad()
+TSaveResult kvadWindowView::SaveRoad(TSaveFile* backup)
 {
     const std::string pathBefore = fDocPath;
     if (fDocPath.empty()) {
@@ -731,29 +782,33 @@ TSaveResult kvadWindowView::SaveRoad()
             return TSaveResult::Failed;
         }
     }
-    return WritePage(pathBefore);
+    return WritePage(pathBefore, backup);
 }
 
-void kvadWindowView::MakeBackup()
+std::unique_ptr<TSaveFile> kvadWindowView::MakeBackup()
 {
     if (TAppData::Get(sidAutoSave) == 0 || fDocPath.empty() || !IsRegularFile(fDocPath))
-        return;
+        return nullptr;
     const std::string backup = ReplaceExtension(fDocPath, ".bck");
     // A page that is itself called ".bck" is never deleted for its own copy.
     if (backup == fDocPath)
-        return;
-    // The old copy goes first, so that a link standing in its place is
-    // removed, not written through. A copy that cannot be made does not stop
-    // the save.
-    std::error_code error;
-    std::filesystem::remove(backup, error);
-    std::filesystem::copy_file(fDocPath, backup, error);
+        return nullptr;
+    // The new copy replaces the old one only when whole and only when the
+    // page is saved, and a link standing in its place is replaced, not
+    // written through. A copy that cannot be made keeps the old one and does
+    // not stop the save.
+    auto copy = std::make_unique<TSaveFile>(backup, TSaveFile::TLinks::Replace);
+    if (copy->IsOpen() && copy->WriteCopyOf(fDocPath))
+        return copy;
+    ShowMessageBox(Substitute(kBackupFailedFormat, {backup}), kSaveErrorCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
 }
 
 TSaveResult kvadWindowView::CmFileSave()
 {
-    MakeBackup();
-    return SaveRoad();
+    std::unique_ptr<TSaveFile> backup = MakeBackup();
+    return SaveRoad(backup.get());
 }
 
 void kvadWindowView::CmFileSaveAs()
@@ -797,6 +852,16 @@ bool kvadWindowView::CanClose()
 
 void kvadWindowView::CmReload()
 {
+    std::unique_ptr<TTextInStream> in;
+    if (!fDocPath.empty()) {
+        in = std::make_unique<TTextInStream>(fDocPath);
+        // What took the file's place is not read, and the page stays as it is.
+        if (in->IsNotRegularFile()) {
+            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
+                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     if (fModified) {
         const int answer =
             ShowMessageBox(GetDocTitle() + kReloadQuestion, LoadResString(kProgramTitleString),
@@ -821,13 +886,10 @@ void kvadWindowView::CmReload()
     fLastTarget = nullptr;
     fDeletePending = 0;
 
-    if (!fDocPath.empty()) {
-        TTextInStream in(fDocPath);
-        if (in.IsOpen()) {
-            fLoading = 1;
-            ShowWaitCursor();
-            ReadPage(in, false);
-        }
+    if (in && in->IsOpen()) {
+        fLoading = 1;
+        ShowWaitCursor();
+        ReadPage(*in, false);
     }
     ShowPageBackground();
     if (fWindow && fRoot) {

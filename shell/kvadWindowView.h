@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class TSaveFile;
 class TDC;
 class TSOLayout;
 class TScroller;
@@ -106,8 +107,9 @@ class kvadWindowView : public TCommandTarget
     void CommandEnable(TCommandEnabler& enabler) override;
     // Asks for a name when the page has none, then writes the page. A failed
     // write has been reported and leaves the file and the modified mark as
-    // they were.
-    TSaveResult SaveRoad();
+    // they were. A backup copy written for the save takes the old backup's
+    // place just before the page takes its file's, and only then.
+    TSaveResult SaveRoad(TSaveFile* backup = nullptr);
 
     // The name shown for the page: its file name, or "Untitled".
     std::string GetDocTitle() const;
@@ -159,6 +161,15 @@ class kvadWindowView : public TCommandTarget
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
     virtual bool RequestDelete();
+    // A message box asked for while the page is laid out or painted, where
+    // its modal loop could paint and lay out the page half-way: it waits, in
+    // order, for ShowDeferredMessages, which the end of a layout outside
+    // painting, the end of a key and the window after a paint call.
+    virtual void ShowMessageLater(const std::string& text, const std::string& caption,
+                                  unsigned type);
+    // Shows what waits, oldest first, and what those boxes lead to.
+    void ShowDeferredMessages();
+    bool HasDeferredMessages() const { return !fDeferredMessages.empty(); }
 
     // The registry of target names (compared ignoring case). The view holds
     // the anchors without owning them; an anchor unregisters itself when it
@@ -328,6 +339,13 @@ class kvadWindowView : public TCommandTarget
     int fInScrollUpdate = 0;
     unsigned fSpellMessage = 0;
     int fDeletePending = 0;
+    struct TDeferredMessage {
+        std::string text;
+        std::string caption;
+        unsigned type;
+    };
+    std::vector<TDeferredMessage> fDeferredMessages;
+    int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
     std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
     std::string fLastSearch;
@@ -349,9 +367,11 @@ class kvadWindowView : public TCommandTarget
     bool ChooseSavePath(std::string& path);
     // Writes the page to its path through a temporary file. pathBefore comes
     // back as the page's path when the write fails.
-    TSaveResult WritePage(const std::string& pathBefore);
-    // The ".bck" copy of the page's file, when setting 32 asks for one.
-    void MakeBackup();
+    TSaveResult WritePage(const std::string& pathBefore, TSaveFile* backup = nullptr);
+    // The ".bck" copy of the page's file, when setting 32 asks for one,
+    // written whole but not yet in the old backup's place; null when none is
+    // asked for, or when it cannot be written (which is reported).
+    std::unique_ptr<TSaveFile> MakeBackup();
     // Cancels a move of an element of this page.
     void CancelMoveOfThisPage();
 

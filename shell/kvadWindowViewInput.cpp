@@ -103,10 +103,14 @@ bool FieldDialogsInstalled()
 }
 
 // A new list item goes into list with an empty paragraph to type into, which
-// takes the selection.
+// takes the selection. A definition list holds DT and DD items, never LI: a
+// new item there is a DT.
 void AddItemWithText(TSOLayout* list, kvadWindowView* view)
 {
     auto* item = new TStorageObjectListItem(list, view);
+    if (auto* owner = dynamic_cast<TStorageObjectList*>(list);
+        owner && owner->GetListKind() == lkDL)
+        item->SetItemKind(ikDT);
     if (!list->InsertChild(item, 0, 1))
         return;
     auto* text = new TStorageObjectText(item, view, pkP);
@@ -216,6 +220,7 @@ void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
             selected->KeyDown(key);
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
@@ -235,12 +240,24 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
     if (character == VK_ESCAPE)
         return;
     if (TStorageObject* selected = GetSelectedElement()) {
-        if (!AsTextElement(selected) && character != VK_BACK)
+        if (!AsTextElement(selected) && character != VK_BACK) {
+            // A new paragraph takes Enter (as a line break) and the printable
+            // characters typed without Ctrl; for anything else (Tab, the codes
+            // of Ctrl keys, Ctrl+Enter's line feed) it would stay empty and
+            // only mark the page changed.
+            const bool makesText = character == VK_RETURN ||
+                                   (character >= 32 && character <= 0xFF && !IsKeyDown(VK_CONTROL));
+            if (!makesText) {
+                RunPendingDelete();
+                return;
+            }
             InsertNewText(pkP);
+        }
         if (TStorageObject* now = GetSelectedElement())
             now->Char(character, repeatCount, flags);
     }
     RunPendingDelete();
+    ShowDeferredMessages();
 }
 
 // --- The mouse ------------------------------------------------------------------
@@ -545,12 +562,19 @@ void kvadWindowView::CmInsertInput(int id)
         break;
     case CM_INSERTPASSWORDFIELD:
         input->SetInputType(8);
+        // The size its dialog proposes, which OK keeps as it is shown.
+        input->SetSize(20);
+        input->SetMaxLength(20);
         break;
     case CM_INSERTRADIOBUTTON:
         input->SetInputType(2);
         break;
     default:
         input->SetInputType(5);
+        // The width and length its dialog proposes, which OK keeps as they
+        // are shown.
+        input->SetSize(20);
+        input->SetMaxLength(256);
         break;
     }
     if (!FieldDialogsInstalled()) {
@@ -1084,6 +1108,7 @@ void kvadWindowView::TableCommandEnable(TCommandEnabler& enabler)
         enabler.Enable(CeInsertListItem());
         return;
     case CM_INSERTIMAGE:
+    case CM_INSERTCOUNTER: // an image as well, which a raw-HTML block cannot hold
         enabler.Enable(kind != pkRawHtml);
         return;
     case CM_INSERTCHECKBOX:

@@ -115,8 +115,10 @@ void kvadWindowView::LaunchOutsideProgram(bool browser)
         const int answer = ShowMessageBox(texts.saveFirst, "Warning", MB_YESNOCANCEL);
         if (answer == IDCANCEL)
             return;
-        if (answer == IDYES)
-            CmFileSave();
+        // A save that failed (and said so) or whose dialog was cancelled
+        // leaves nothing, or an old file, to show.
+        if (answer == IDYES && CmFileSave() != TSaveResult::Saved)
+            return;
     }
     std::string command;
     TAppData::GetString(texts.setting, command);

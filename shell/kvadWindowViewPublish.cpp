@@ -148,8 +148,9 @@ bool kvadWindowView::AskSaveBeforePublishing()
                        LoadResString(kProgramTitleString), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
+    // What a failed or cancelled save leaves is not what the user meant to publish.
     if (answer == IDYES)
-        CmFileSave();
+        return CmFileSave() == TSaveResult::Saved;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The application's life as a user meets it: the main window opens with the
 // program's title and stored placement, and the settings file holds every key
 // once the program has closed.
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/TQtHelpEngine.h"
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -71,6 +74,28 @@ TEST_F(AppRun, TheMainWindowOpensAndTheSettingsAreWrittenAtTheEnd)
          {"[Font Data]\r\n", "[Window Data]\r\n", "Paragraph break=\\N\\N\r\n", "Border=4\r\n",
           "Open Maximized=", "location x=", "[Target Custom Array]\r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+}
+
+TEST_F(AppRun, SettingsThatCannotBeWrittenAtTheEndAreReported)
+{
+    // A file where the settings folder should be: nothing can be written there.
+    std::ofstream(fFolder + "/quillfen") << "in the way";
+    std::vector<std::string> messages;
+    const TMessageBoxHandler old = SetMessageBoxHandler(
+        [&messages](const std::string& text, const std::string& caption, unsigned type) {
+            messages.push_back(caption + "|" + text + "|" + std::to_string(type));
+            return IDOK;
+        });
+    {
+        kvadApp app(ProgramPath());
+        TAppData::AddRecentFile("/somewhere/page.htm");
+    }
+    SetMessageBoxHandler(old);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Quillfen|The settings could not be saved to \"" + fFolder +
+                               "/quillfen/quillfen.ini\".\rThe recent files, colours and "
+                               "preferences of this session are lost.|" +
+                               std::to_string(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST_F(AppRun, TheHelpBookIsFoundUnderALongInstallPath)

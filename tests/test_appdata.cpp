@@ -556,6 +556,26 @@ TEST_F(AppData, SettersTakeOnlyTheirIds)
     EXPECT_EQ(browser, "firefox --new-window");
 }
 
+TEST_F(AppData, AFaceNameCutAtABlankReadsBackAsItWasKept)
+{
+    TAppData::LoadFile(fSettings);
+    // Cut to 31 characters, the name ends in a blank.
+    TAppData::SetString(sidPropFontName, "Some Face Name With Many Words And More");
+    TAppData::SetString(sidBrowser, " browser with blanks around ");
+    std::string kept, keptBrowser;
+    TAppData::GetString(sidPropFontName, kept);
+    TAppData::GetString(sidBrowser, keptBrowser);
+    ASSERT_EQ(kept, "Some Face Name With Many Words ");
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::ResetForTesting();
+    TAppData::LoadFile(fSettings);
+    std::string face, browser;
+    TAppData::GetString(sidPropFontName, face);
+    TAppData::GetString(sidBrowser, browser);
+    EXPECT_EQ(face, kept);
+    EXPECT_EQ(browser, keptBrowser);
+}
+
 TEST_F(AppData, RecentFilesAtLoad)
 {
     const std::string second = MakeFile("second.htm");
@@ -638,6 +658,20 @@ TEST_F(AppData, ValueWithALineBreakCannotInjectKeys)
     TAppData::LoadFile(fSettings);
     EXPECT_EQ(TAppData::Get(sidFontSize), -16);
     EXPECT_EQ(RecentList(), "plain.htm,(none),(none),(none),(none),(none),");
+}
+
+TEST_F(AppData, QuotedProgramPathsSurviveARestart)
+{
+    TAppData::LoadFile(fSettings);
+    TAppData::SetString(sidBrowser, "\"/opt/web browser/browse\"");
+    TAppData::SetString(sidTextEditor, "'/opt/my editor/edit' -n");
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::LoadFile(fSettings);
+    std::string text;
+    TAppData::GetString(sidBrowser, text);
+    EXPECT_EQ(text, "\"/opt/web browser/browse\"");
+    TAppData::GetString(sidTextEditor, text);
+    EXPECT_EQ(text, "'/opt/my editor/edit' -n");
 }
 
 TEST_F(AppData, DirectoryRules)

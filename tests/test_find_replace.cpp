@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +204,64 @@ TEST_F(FindReplace, ReplacedCharactersTakeTheFirstCharactersFormatWithoutImagesO
         EXPECT_EQ(data[i].fStyle & ~std::uint32_t(csSelected), data[i].fStyle);
         EXPECT_TRUE(data[i].fStyle & csBold);
         EXPECT_EQ(data[i].fSizeCode, fsAbsolute | 5);
+    }
+}
+
+TEST_F(FindReplace, ReplacingAWordThatIsAWholeLinkKeepsTheLink)
+{
+    struct TCountedAnchor : TStorageObjectAnchor {
+        TCountedAnchor(TStorageObjectText* t, kvadWindowView* v, int& d)
+            : TStorageObjectAnchor(t, v), n(d)
+        {
+        }
+        ~TCountedAnchor() override { ++n; }
+        int& n;
+    };
+    struct TCase {
+        const char* what;
+        std::function<void(TStorageObjectText*)> replace;
+        const char* chars;
+        const char* linked; // '#' where a character carries the link
+        int deaths;
+    };
+    const TCase cases[] = {
+        {"Replace",
+         [](TStorageObjectText* t) { t->SetSelection(4, 7), t->Replace("cat", "lion", 0); },
+         "the lion sat", "....####....", 0},
+        {"Replace All, whole words",
+         [](TStorageObjectText* t) { t->ReplaceAll(" cat ", "dog", FR_WHOLEWORD); }, "the dog sat",
+         "....###....", 0},
+        {"the spelling Change",
+         [](TStorageObjectText* t) {
+             t->SetSelection(4, 7), t->Replace("cat", "cot", FR_SPELLWALK);
+         },
+         "the cot sat", "....###....", 0},
+        {"replaced by nothing: the link goes",
+         [](TStorageObjectText* t) { t->SetSelection(4, 7), t->Replace("cat", "", 0); }, "the  sat",
+         "........", 1},
+        {"more than the link: the new text takes it",
+         [](TStorageObjectText* t) { t->SetSelection(4, 11), t->Replace("x", "dog ran", 0); },
+         "the dog ran", "....#######", 0},
+    };
+    // The anchors that stay die with the page, after the test body.
+    static int deathsOf[std::size(cases)];
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStorageObjectText* text = page.AddText("the cat sat");
+        int& deaths = deathsOf[&c - cases];
+        deaths = 0;
+        auto* link = new TCountedAnchor(text, &page.view, deaths);
+        link->GetName() = "cat";
+        text->SetLink(4, 7, link);
+        c.replace(text);
+        EXPECT_EQ(TSearchPage::Chars(text), c.chars);
+        std::string linked;
+        for (int i = 0; i + 1 < text->GetLength(); ++i)
+            linked += text->GetCharData()[i].fLink == link ? '#' : '.';
+        EXPECT_EQ(deaths, c.deaths);
+        if (c.deaths == 0) {
+            EXPECT_EQ(linked, c.linked);
+        }
     }
 }
 

@@ -389,7 +389,80 @@ TEST_F(FormTest, GeneratedRadioGroupsAndButtonsRecordWhereTheirKeywordsSay)
     EXPECT_TRUE(Names(fkSubmit).empty());
     EXPECT_EQ(Names(fkReset), (Tables{reset}));
     EXPECT_EQ(Names(TStorageObjectForm::kFreeList), (Tables{radio, submit}));
-    EXPECT_EQ(Proposal(fkSubmit), "Submit1");
+    EXPECT_EQ(Proposal(fkSubmit), "Submit2"); // Submit1 is taken, though in no number table
+}
+
+TEST_F(FormTest, AProposalIsNeverANameOrValueTaken)
+{
+    struct Step {
+        int type;
+        const char* name; // given in this order
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> fields;
+        int kind;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {"a number beyond the table's count",
+         {{itText, "Text1"}, {itText, "Text3"}},
+         fkText,
+         "Text4"},
+        {"and the gap filled",
+         {{itText, "Text1"}, {itText, "Text3"}, {itText, "Text2"}},
+         fkText,
+         "Text4"},
+        {"a number whose slot is held",
+         {{itHidden, "Hidden2"}, {itHidden, "Hidden1"}},
+         fkHidden,
+         "Hidden3"},
+        {"submit names", {{itSubmit, "Submit1"}, {itSubmit, "SUBMIT2"}}, fkSubmit, "Submit3"},
+        {"reset names", {{itReset, "Reset1"}}, fkReset, "Reset2"},
+        {"a group's second button",
+         {{itRadio, "ButtonGroup2"}, {itRadio, "ButtonGroup1"}, {itRadio, "buttongroup1"}},
+         fkRadio,
+         "ButtonGroup3"},
+        {"taken by another kind", {{itHidden, "Text1"}}, fkText, "Text2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Step& step : c.fields)
+            Field(step.type, step.name);
+        EXPECT_EQ(Proposal(c.kind), c.proposal);
+        fields.clear();
+    }
+    EXPECT_EQ(Proposal(fkText), "Text1"); // the fields went with their names
+
+    // Values the same way; a checkbox's value carries no number.
+    TStorageObjectInput* a = Field(itSubmit, "a");
+    a->SetValue(new std::string("Submit_Value2"));
+    TStorageObjectInput* b = Field(itSubmit, "b");
+    b->SetValue(new std::string("Submit_Value1"));
+    std::string value;
+    form->MakeUniqueValue(value, fkSubmit);
+    EXPECT_EQ(value, "Submit_Value3");
+    TStorageObjectInput* box = Field(itCheckbox, "c");
+    *box->GetValue() = "CHECKED";
+    ASSERT_EQ(form->RegisterValue(box, fkCheckbox), 1);
+    form->MakeUniqueValue(value, fkCheckbox);
+    EXPECT_EQ(value, "Checked");
+}
+
+TEST_F(FormTest, OkInTheDuplicateDialogWithTheProposalEndsIt)
+{
+    Field(itHidden, "Hidden2");
+    Field(itHidden, "Hidden1");
+    std::vector<std::string> proposals;
+    TScriptedDialogs script;
+    script.Then([&](TDialogControls& d) {
+        proposals.push_back(d.GetControlText(TDuplicateInputNameDlg::IdProposal));
+        return d.Press(1);
+    });
+    TStorageObjectInput* f = Field(itHidden, "hidden2");
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(proposals, (std::vector<std::string>{"Hidden3"}));
+    EXPECT_EQ(*f->GetName(), "Hidden3");
 }
 
 TEST_F(FormTest, RefusedRegistrations)
@@ -641,6 +714,9 @@ TEST_F(FormTest, DeletingAFormUnregistersItsFieldsFirst)
 
 } // namespace
 
+#include "document/TStorageObjectList.h"
+#include "document/TStorageObjectListItem.h"
+#include "shell/kvadApp.h"
 #include "text/TStorageObjectText.h"
 
 namespace
@@ -701,6 +777,99 @@ TEST_F(FormTest, AFieldInATextOfTheForm)
     page.root->GetChildren().clear();
     delete f;
     SUCCEED();
+}
+
+// A list moved out of the form takes its fields along: they leave the form's
+// registries, so that the form can go before them; moved into another form
+// they join its registries, which then propose past their names.
+TEST_F(FormTest, FieldsMovedWithTheirListChangeForm)
+{
+    TTestPage page;
+    auto* f = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(f);
+    auto* list = new TStorageObjectList(f, &page.view);
+    f->GetChildren().push_back(list);
+    auto* item = new TStorageObjectListItem(list, &page.view);
+    list->GetChildren().push_back(item);
+    auto* text = new TStorageObjectText(item, &page.view, pkP);
+    item->GetChildren().push_back(text);
+    list->SetForm(f);
+    auto* field = new TStorageObjectInput(f, text, &page.view);
+    field->SetInputType(itText);
+    field->SetName(new std::string("Text1"));
+    field->SetValue(new std::string("Text_Value1"));
+    text->AppendChar(27, TCharData(field));
+    ASSERT_EQ(f->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    page.AddLeaf("t", ekText, f); // the form is not left empty, so it stays
+    TStorageObject* after = page.AddLeaf("r", ekHR);
+
+    kvadApp::SetMovedElement(list);
+    page.root->SetSelectedChild(after);
+    page.root->DropMovedElement();
+    ASSERT_EQ(page.root->GetChildren().back(), list);
+    EXPECT_EQ(text->GetForm(), nullptr);
+    EXPECT_EQ(field->GetOwnerForm(), nullptr);
+    EXPECT_TRUE(Recorded(f->GetNameTables()).empty());
+    EXPECT_TRUE(Recorded(f->GetValueTables()).empty());
+    std::string proposal;
+    f->MakeUniqueName(proposal, fkText);
+    EXPECT_EQ(proposal, "Text1");
+
+    // Into another form.
+    auto* g = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(g);
+    page.AddLeaf("r2", ekHR, g);
+    TStorageObject* inside = page.AddLeaf("r3", ekHR, g); // not the first: no question
+    kvadApp::SetMovedElement(list);
+    g->SetSelectedChild(inside);
+    g->DropMovedElement();
+    ASSERT_EQ(g->GetChildren().back(), list);
+    EXPECT_EQ(field->GetOwnerForm(), g);
+    EXPECT_EQ(g->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    EXPECT_EQ(g->GetValueTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    g->MakeUniqueName(proposal, fkText);
+    EXPECT_EQ(proposal, "Text2");
+
+    // The first form goes first; the field goes with the page later.
+    page.root->RemoveChild(f);
+    delete f;
+    SUCCEED();
+}
+
+// A form inside a list item stays the form of its own fields when the list
+// goes into another form.
+TEST_F(FormTest, AFormInsideAMovedListStaysItsOwn)
+{
+    TTestPage page;
+    auto* list = new TStorageObjectList(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(list);
+    auto* item = new TStorageObjectListItem(list, &page.view);
+    list->GetChildren().push_back(item);
+    auto* inner = new TStorageObjectForm(item, &page.view);
+    item->GetChildren().push_back(inner);
+    auto* text = new TStorageObjectText(inner, &page.view, pkP);
+    inner->GetChildren().push_back(text);
+    text->SetForm(inner);
+    auto* field = new TStorageObjectInput(inner, text, &page.view);
+    field->SetInputType(itText);
+    field->SetName(new std::string("Text1"));
+    text->AppendChar(27, TCharData(field));
+    page.AddLeaf("r", ekHR);
+
+    auto* outer = new TStorageObjectForm(page.root.get(), &page.view);
+    page.root->GetChildren().push_back(outer);
+    page.AddLeaf("r2", ekHR, outer);
+    TStorageObject* inside = page.AddLeaf("r3", ekHR, outer);
+    kvadApp::SetMovedElement(list);
+    outer->SetSelectedChild(inside);
+    outer->DropMovedElement();
+    ASSERT_EQ(outer->GetChildren().back(), list);
+    EXPECT_EQ(item->GetForm(), outer);
+    EXPECT_EQ(inner->GetForm(), inner);
+    EXPECT_EQ(text->GetForm(), inner);
+    EXPECT_EQ(field->GetOwnerForm(), inner);
+    EXPECT_EQ(inner->GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{field}));
+    EXPECT_TRUE(Recorded(outer->GetNameTables()).empty());
 }
 
 } // namespace
@@ -791,7 +960,7 @@ TEST_F(FormTest, AFormOfManyFieldsReadsQuickly)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(script.Shown().empty());
-    EXPECT_EQ(proposal, "Checkbox10001");
+    EXPECT_EQ(proposal, "Checkbox10002"); // the odd numbers are all taken
     EXPECT_LT(seconds, 5.0);
 }
 

@@ -252,8 +252,10 @@ TEST_F(FormDialogTest, ANewCheckboxTakesTheProposedName)
     EXPECT_EQ(box->GetChecked(), -1);
 }
 
-TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
+TEST_F(FormDialogTest, ATextFieldShowsItsDefaultsAndWritesThemWhenTyped)
 {
+    // Without SIZE and MAXLENGTH the boxes propose 20 and 256; left as they
+    // are, the attributes stay absent.
     TStorageObjectInput* field = Field(itText);
     TTextDlg dialog(nullptr, field);
     Show(dialog);
@@ -263,10 +265,19 @@ TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
     EXPECT_EQ(dialog.GetControlText(TTextDlg::IdMaxLength), "256");
     Click(dialog, 1);
     EXPECT_EQ(dialog.EndCode(), 1);
-    EXPECT_EQ(field->GetSize(), 20);
-    EXPECT_EQ(field->GetMaxLength(), 256);
+    EXPECT_EQ(field->GetSize(), -1);
+    EXPECT_EQ(field->GetMaxLength(), -1);
+    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"Text1\">");
+
+    TTextDlg typed(nullptr, field);
+    Show(typed);
+    Type(typed, TTextDlg::IdWidth, "21");
+    Type(typed, TTextDlg::IdMaxLength, "255");
+    Click(typed, 1);
+    EXPECT_EQ(field->GetSize(), 21);
+    EXPECT_EQ(field->GetMaxLength(), 255);
     EXPECT_EQ(Html(field),
-              "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" SIZE = \"20\" MAXLENGTH = \"256\">");
+              "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" SIZE = \"21\" MAXLENGTH = \"255\">");
 
     // An emptied width box leaves SIZE out.
     TTextDlg again(nullptr, field);
@@ -277,7 +288,7 @@ TEST_F(FormDialogTest, ANewTextFieldShowsItsDefaultsAndWritesThem)
     Click(again, 1);
     EXPECT_EQ(field->GetSize(), -1);
     EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"Text1\" VALUE = \"your name\" "
-                           "MAXLENGTH = \"256\">");
+                           "MAXLENGTH = \"255\">");
 }
 
 TEST_F(FormDialogTest, NumberBoxesAreRefusedWithTheirFieldNamed)
@@ -342,6 +353,42 @@ TEST_F(FormDialogTest, NumberBoxesAreRefusedWithTheirFieldNamed)
         EXPECT_EQ(field->GetSize(), 5);
         EXPECT_EQ(field->GetMaxLength(), 6);
     }
+}
+
+TEST_F(FormDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    // Typed, nine characters go in and the box shows the 5 it stores; put in
+    // whole, ten are checked and stored whole.
+    TStorageObjectInput* field = Field(itText, "t");
+    TTextDlg typed(nullptr, field);
+    Show(typed);
+    Type(typed, TTextDlg::IdWidth, "0000000050");
+    EXPECT_EQ(typed.GetControlText(TTextDlg::IdWidth), "000000005");
+    Click(typed, 1);
+    EXPECT_EQ(field->GetSize(), 5);
+    TTextDlg whole(nullptr, field);
+    Show(whole);
+    whole.SetControlText(TTextDlg::IdMaxLength, "0000000050");
+    Click(whole, 1);
+    EXPECT_EQ(whole.EndCode(), 1);
+    EXPECT_EQ(field->GetMaxLength(), 50);
+    EXPECT_EQ(field->GetSize(), 5);
+
+    TStorageObjectInput* area = Field(itTextArea, "a");
+    TMultilineTextDlg multi(nullptr, area);
+    Show(multi);
+    Type(multi, TMultilineTextDlg::IdRows, "0000000050");
+    multi.SetControlText(TMultilineTextDlg::IdColumns, "0000000050");
+    Click(multi, 1);
+    EXPECT_EQ(area->GetSize(), 5);
+    EXPECT_EQ(area->GetMaxLength(), 50);
+
+    TStorageObjectInput* password = Field(itPassword, "p");
+    TPasswordDlg secret(nullptr, password);
+    Show(secret);
+    Type(secret, TPasswordDlg::IdSize, "0000000050");
+    Click(secret, 1);
+    EXPECT_EQ(password->GetSize(), 5);
 }
 
 TEST_F(FormDialogTest, TheRadioDialogListsTheGroupsAndProposesNewOnes)
@@ -565,6 +612,50 @@ TEST_F(FormDialogTest, ATakenNameOpensTheDuplicateNameWarning)
     EXPECT_EQ(script.Shown(), (std::vector<int>{46, 63, 55, 63}));
     EXPECT_EQ(*third->GetName(), "checkbox2");
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(FormDialogTest, ARenameByCapitalsOnlyIsKept)
+{
+    TStorageObjectInput* field = Field(itText, "city");
+    field->SetValue(new std::string("paris"));
+    TTextDlg dialog(nullptr, field);
+    Show(dialog);
+    Type(dialog, TTextDlg::IdName, "City");
+    Type(dialog, TTextDlg::IdValue, "Paris");
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.EndCode(), 1);
+    EXPECT_EQ(*field->GetName(), "City");
+    EXPECT_EQ(*field->GetValue(), "Paris");
+    // The size boxes were left as shown, so no SIZE or MAXLENGTH is added.
+    EXPECT_EQ(Html(field), "<INPUT TYPE = \"TEXT\" NAME = \"City\" VALUE = \"Paris\">");
+    // Still recorded once, under the name it now has.
+    EXPECT_EQ(Names(TStorageObjectForm::kFreeList), Fields{field});
+    TStorageObjectInput* other = Field(itText);
+    TScriptedDialogs script;
+    script.ThenPress(TDuplicateInputNameDlg::IdIgnore);
+    other->SetName(new std::string("CITY"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+}
+
+TEST_F(FormDialogTest, TheDuplicateWarningNeverProposesATakenName)
+{
+    Field(itHidden, "Hidden2");
+    Field(itHidden, "Hidden1");
+    TStorageObjectInput* third = Field(itHidden);
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& dialog) {
+        EXPECT_EQ(dialog.GetControlText(THiddenDlg::IdName), "Hidden3");
+        dialog.SetControlText(THiddenDlg::IdName, "Hidden2");
+        return dialog.Press(1);
+    });
+    script.Then([](TDialogControls& warning) {
+        EXPECT_EQ(warning.GetControlText(TDuplicateInputNameDlg::IdProposal), "Hidden3");
+        return warning.Press(1);
+    });
+    EXPECT_TRUE(third->EditProperties());
+    EXPECT_EQ(script.Shown(), (std::vector<int>{53, 63}));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(*third->GetName(), "Hidden3");
 }
 
 } // namespace

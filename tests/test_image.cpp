@@ -19,8 +19,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -1177,6 +1179,110 @@ TEST(Image, OversizedPicturesAreNotRecognisedFromTheirHeaders)
     Group42Image image;
     Feed(image, tiff, 4096);
     EXPECT_FALSE(image.IsValid());
+}
+
+// The file's size fields raised to width x height: BMP and JPEG headers,
+// TIFF directory entries 256 and 257.
+Bytes ClaimSize(Bytes b, const char* format, int width, int height)
+{
+    if (std::strcmp(format, "bmp") == 0) {
+        SetLE32(b, 18, std::uint32_t(width));
+        SetLE32(b, 22, std::uint32_t(height));
+    } else if (std::strcmp(format, "jpeg") == 0) {
+        for (std::size_t i = 2; i + 9 < b.size(); ++i)
+            if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+                b[i + 5] = std::uint8_t(height >> 8);
+                b[i + 6] = std::uint8_t(height);
+                b[i + 7] = std::uint8_t(width >> 8);
+                b[i + 8] = std::uint8_t(width);
+                break;
+            }
+    } else {
+        const std::uint32_t directory = b[4] | (b[5] << 8) | (b[6] << 16) | (b[7] << 24);
+        const int entries = b[directory] | (b[directory + 1] << 8);
+        for (int i = 0; i < entries; ++i) {
+            const std::size_t e = directory + 2 + 12 * std::size_t(i);
+            const int tag = b[e] | (b[e + 1] << 8);
+            if (tag == 256 || tag == 257)
+                SetLE32(b, e + 8, std::uint32_t(tag == 256 ? width : height));
+        }
+    }
+    return b;
+}
+
+TEST(Image, PicturesWhoseDataCannotFillTheirSizeAreRefusedBeforeTheirPixels)
+{
+    // A GIF whose 8192 x 8192 frame holds three bytes of data.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+    PutLE16(gif, 8192);
+    PutLE16(gif, 8192);
+    gif.insert(gif.end(), {0, 0, 0, 0x2C, 0, 0, 0, 0});
+    PutLE16(gif, 8192);
+    PutLE16(gif, 8192);
+    gif.insert(gif.end(), {0x80, 0, 0, 0, 255, 255, 255, 2, 3, 0x4C, 0x01, 0x00, 0, 0x3B});
+    struct Row {
+        const char* what;
+        Bytes bytes;
+    };
+    const Row rows[] = {
+        // 70 bytes: the end of the picture comes first.
+        {"RLE8 BMP", ClaimSize(MakeRleBmp(true, {0x00, 0x01}), "bmp", 8192, 8192)},
+        {"RLE4 BMP, one line",
+         ClaimSize(MakeRleBmp(false, {0x05, 0x12, 0x00, 0x00}), "bmp", 8192, 8192)},
+        {"GIF", gif},
+        {"JPEG", ClaimSize(MakeJpeg(Reference(), false, false), "jpeg", 8192, 8192)},
+        {"progressive JPEG", ClaimSize(MakeJpeg(Reference(), true, true), "jpeg", 8192, 8192)},
+        {"TIFF", ClaimSize(MakeTiff(TTiffForm::Rgb), "tiff", 8192, 8192)},
+        {"LZW TIFF", ClaimSize(MakeTiff(TTiffForm::RgbLzwStrips), "tiff", 8192, 8192)},
+    };
+    rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    for (const Row& row : rows) {
+        // Twenty on a page.
+        for (int copy = 0; copy < 20; ++copy) {
+            Group42Image image;
+            Feed(image, row.bytes, 4096);
+            EXPECT_FALSE(Loaded(image)) << row.what;
+        }
+        EXPECT_EQ(Group42Image::LivePixels(), 0) << row.what;
+    }
+    rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes taken at the peak";
+
+    // Runs that move down to the last row describe every row, however few
+    // bytes they take.
+    Bytes moves;
+    for (int r = 0; r < 511; r += 255)
+        moves.insert(moves.end(), {0x00, 0x02, 0, std::uint8_t(std::min(255, 511 - r))});
+    moves.insert(moves.end(), {0x03, 0x01, 0x00, 0x01});
+    Group42Image image;
+    Feed(image, ClaimSize(MakeRleBmp(true, moves), "bmp", 512, 512), 4096);
+    ASSERT_TRUE(Loaded(image));
+    EXPECT_EQ(image.GetBitmap()->Pixel(0, 0), kGreen) << "the top row's run";
+}
+
+TEST(Image, AllPicturesTogetherStayWithinTheirLimit)
+{
+    // Three pictures of 15 pixels fit in 45, a fourth does not until one goes.
+    const std::int64_t old = Group42Image::SetLivePixelLimit(45);
+    const Bytes bmp = MakeBmp(24);
+    std::vector<std::unique_ptr<Group42Image>> page;
+    for (int i = 0; i < 4; ++i) {
+        page.push_back(std::make_unique<Group42Image>());
+        Feed(*page.back(), bmp, 4096);
+    }
+    EXPECT_TRUE(Loaded(*page[0]) && Loaded(*page[1]) && Loaded(*page[2]));
+    EXPECT_FALSE(Loaded(*page[3]));
+    EXPECT_EQ(Group42Image::LivePixels(), 45);
+    page.erase(page.begin());
+    EXPECT_EQ(Group42Image::LivePixels(), 30);
+    Group42Image again;
+    Feed(again, bmp, 4096);
+    EXPECT_TRUE(Loaded(again));
+    page.clear();
+    Group42Image::SetLivePixelLimit(old);
+    EXPECT_EQ(Group42Image::LivePixels(), 15);
 }
 
 TEST(Image, RandomBytesAndMutationsNeverCrash)

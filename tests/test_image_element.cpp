@@ -190,9 +190,12 @@ TEST_F(ImageElementTest, WriterBytesAndColumnsForATableOfAttributeSets)
         {"remote SRC",
          [](TStorageObjectImage& i) { i.SetText("http://www.example.com/a.gif", ""); },
          "<IMG SRC = \"http://www.example.com/a.gif\">"},
-        {"ALT as it is, a double quote as a reference",
+        {"ALT with its quote, ampersand, less-than and greater-than as references",
          [](TStorageObjectImage& i) { *i.GetAlt() = "a <b> & \"c\""; },
-         "<IMG ALT = \"a <b> & &quot;c&quot;\">"},
+         "<IMG ALT = \"a &lt;b&gt; &amp; &quot;c&quot;\">"},
+        {"ALT that looks like references stays text",
+         [](TStorageObjectImage& i) { *i.GetAlt() = "&copy; 2024, a &lt; b\xE9"; },
+         "<IMG ALT = \"&amp;copy; 2024, a &amp;lt; b\xE9\">"},
         {"ALIGN 1", [](TStorageObjectImage& i) { i.SetAlign(1); }, "<IMG ALIGN = \"TOP\">"},
         {"ALIGN 2", [](TStorageObjectImage& i) { i.SetAlign(2); }, "<IMG ALIGN = \"MIDDLE\">"},
         {"ALIGN 3", [](TStorageObjectImage& i) { i.SetAlign(3); }, "<IMG ALIGN = \"BOTTOM\">"},
@@ -251,6 +254,8 @@ TEST_F(ImageElementTest, WriterColumnAdvances)
     std::vector<TCase> cases = {
         {"bare tag: the closing bracket only", [](TStorageObjectImage&) {}, 1},
         {"ALT: length + 13", [](TStorageObjectImage& i) { *i.GetAlt() = "abc"; }, 1 + 16},
+        {"ALT: each reference its own length",
+         [](TStorageObjectImage& i) { *i.GetAlt() = "&<>\""; }, 1 + 13 + 5 + 4 + 4 + 6},
         {"each number 15 whatever its digits",
          [](TStorageObjectImage& i) {
              i.SetBorder(12345);
@@ -691,6 +696,51 @@ TEST_F(ImageElementTest, InlineInATextIsWrittenLaidOutPaintedAndDeletedWithItsCh
     EXPECT_EQ(fView->GetCounterCount(), 1);
     fText->EraseChars(0, fText->GetLength() - 1);
     EXPECT_EQ(fView->GetCounterCount(), 0);
+}
+
+TEST_F(ImageElementTest, AWarningFromLayoutOrPaintingWaitsForTheLayoutToEnd)
+{
+    auto* image = new TStorageObjectImage(fText, fView.get());
+    image->SetText(Pics() + "missing.gif", "");
+    fText->AppendChar('a', TCharData());
+    fText->AppendChar(27, TCharData(image));
+
+    // Painting lays the page out and measures the image: the box waits
+    // until the paint is over.
+    bool painting = false;
+    std::vector<bool> shownWhilePainting;
+    SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned) {
+        shownWhilePainting.push_back(painting);
+        boxes.push_back({text, caption});
+        return IDOK;
+    });
+    fView->RequestLayout();
+    TTestDC screen(400, 300);
+    painting = true;
+    fView->PaintClient(screen, TRect(0, 0, 400, 300));
+    painting = false;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(image->GetPiece()->GetDisplayBitmap(), &TMOImage::QuestionBall());
+    ASSERT_TRUE(fView->HasDeferredMessages());
+    fView->ShowDeferredMessages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(shownWhilePainting, std::vector<bool>{false});
+    EXPECT_EQ(boxes[0].caption, "Warning!");
+    EXPECT_NE(boxes[0].text.find("missing.gif\" could not be opened."), std::string::npos);
+    EXPECT_FALSE(fView->HasDeferredMessages());
+
+    // A layout of its own shows it when it is done.
+    auto* second = new TStorageObjectImage(fText, fView.get());
+    second->SetText(Pics() + "other.gif", "");
+    fText->AppendChar(27, TCharData(second));
+    fView->LayoutPage();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("other.gif"), std::string::npos);
+    EXPECT_GT(second->GetPiece()->GetRect().Width(), 0);
+
+    // A load of its own (the properties sheet's) still says it at once.
+    second->GetPiece()->LoadImage();
+    EXPECT_EQ(boxes.size(), 3u);
 }
 
 // --- Properties, commands, menu -------------------------------------------------------------

@@ -163,9 +163,15 @@ TEST_F(ImagePropertiesTest, AlignmentsOtherThanTopAndMiddleShowBottom)
         image->SetAlign(align);
         Open(TStorageObjectImage::spLayoutFirst);
         EXPECT_TRUE(layout->IsChecked(TImageLayoutDlg::IdBottom)) << align;
+        // Left as shown, the alignment stays the image's own.
         EXPECT_EQ(PressOk(), 1);
-        EXPECT_EQ(image->GetAlign(), acBottom) << align;
+        EXPECT_EQ(image->GetAlign(), align) << align;
     }
+    image->SetAlign(acLeft);
+    Open(TStorageObjectImage::spLayoutFirst);
+    layout->Press(TImageLayoutDlg::IdMiddle);
+    EXPECT_EQ(PressOk(), 1);
+    EXPECT_EQ(image->GetAlign(), acMiddle);
     image->SetAlign(acTop);
     Open(TStorageObjectImage::spLayoutFirst);
     EXPECT_TRUE(layout->IsChecked(TImageLayoutDlg::IdTop));
@@ -187,8 +193,9 @@ TEST_F(ImagePropertiesTest, OkWritesBackAndTheElementStoresTheDefaults)
     });
     EXPECT_TRUE(image->EditProperties());
     EXPECT_EQ(script.Shown(), (std::vector<int>{19}));
-    // Absent BORDER, VSPACE and HSPACE come back as shown: 2, the typed 12.
-    EXPECT_EQ(image->GetBorder(), 2);
+    // An absent BORDER shown as 2 and left so stays absent; the typed 12 is
+    // stored.
+    EXPECT_EQ(image->GetBorder(), -1);
     EXPECT_EQ(image->GetVSpace(), 5);
     EXPECT_EQ(image->GetHSpace(), 12);
     EXPECT_EQ(image->GetWidth(), 40);
@@ -197,7 +204,7 @@ TEST_F(ImagePropertiesTest, OkWritesBackAndTheElementStoresTheDefaults)
     EXPECT_EQ(*image->GetAlt(), "Our Logo");
     // The defaults of the next image.
     EXPECT_EQ(TAppData::Get(sidImageAlignment), acMiddle);
-    EXPECT_EQ(TAppData::Get(sidImageBorder), 2);
+    EXPECT_EQ(TAppData::Get(sidImageBorder), -1);
     EXPECT_EQ(TAppData::Get(sidImageTBMargin), 5);
     EXPECT_EQ(TAppData::Get(sidImageLRMargin), 12);
 }

@@ -136,8 +136,8 @@ TEST_F(InputTest, NamesAndValuesFollowTheRegistries)
         EXPECT_TRUE(form.GetNameTables()[fkText].empty());
 
         field.SetInputType(itText);
-        field.SetName(new std::string("TEXT1")); // the same, ignoring case: discarded
-        EXPECT_EQ(*field.GetName(), "Text1");
+        field.SetName(new std::string("TEXT1")); // a change of case alone: kept
+        EXPECT_EQ(*field.GetName(), "TEXT1");
         field.SetName(new std::string("Text2")); // appended: the table was empty
         EXPECT_EQ(form.GetNameTables()[fkText], (TStorageObjectForm::TFieldTable{&field}));
         field.SetName(new std::string("Email"));

@@ -266,6 +266,40 @@ TEST_F(ViewLaunch, AChangedPageIsOfferedForSavingFirst)
     EXPECT_NE(ReadBytes(page), "<p>Old</p>");
 }
 
+TEST_F(ViewLaunch, AFailedOrCancelledSaveStartsNothing)
+{
+    TAppData::SetString(sidBrowser, "firefox");
+    TAppData::SetString(sidTextEditor, "gedit");
+    for (int id : {CM_VIEWBROWSER, CM_VIEWHTMLTEXT, CM_FILEPRINT}) {
+        SCOPED_TRACE(id);
+        // A page never saved whose save dialog is cancelled.
+        {
+            TLaunchView untitled;
+            untitled.SetupWindow();
+            untitled.MarkModified();
+            messages.answers = {IDYES};
+            fileChoice.clear();
+            untitled.ProcessCommand(id);
+            EXPECT_TRUE(launches.empty());
+            EXPECT_TRUE(untitled.IsModified());
+        }
+        // A save that fails: a folder stands where the page's file was.
+        const std::string page = folder + "index.htm";
+        OpenPage(page, "<p>Old</p>");
+        view.MarkModified();
+        std::filesystem::remove(page);
+        std::filesystem::create_directory(page);
+        messages.boxes.clear();
+        messages.answers = {IDYES};
+        view.ProcessCommand(id);
+        EXPECT_TRUE(launches.empty());
+        EXPECT_TRUE(view.IsModified());
+        ASSERT_FALSE(messages.boxes.empty());
+        EXPECT_EQ(messages.boxes.back().caption, "Save error"); // the failure was said
+        std::filesystem::remove(page);
+    }
+}
+
 TEST_F(ViewLaunch, APageNeverSavedGivesTheProgramNoPath)
 {
     OpenPage("", "");

@@ -429,6 +429,57 @@ TEST_F(ContainerTest, DropAcrossViewsTakesTheNewView)
     EXPECT_GE(from.view.layoutRequests, 1); // the other window shows the removal
 }
 
+TEST_F(ContainerTest, AMovedContainerTakesItsUndoSlotAlong)
+{
+    // Into another page window: the kept item belongs to the new view.
+    {
+        TTestPage from, to;
+        Build(from, "r1 L(i1(t1) i2)");
+        Build(to, "r3 r4");
+        TStorageObject* kept = from["i1"];
+        TStorageObject* t1 = from["t1"];
+        kept->Select();
+        ASSERT_EQ(from.Layout("L")->DeleteCurrentChild(), kept);
+        from["L"]->BeginMove();
+        to["r4"]->LButtonUp(0, TPoint(500, 500));
+        ASSERT_EQ(Outline(to.root.get()), "root(r3,r4,L(i2()))");
+        EXPECT_EQ(kept->GetView(), &to.view);
+        EXPECT_EQ(t1->GetView(), &to.view);
+        EXPECT_EQ(t1->GetManipulationObjects().front()->GetView(), &to.view);
+        EXPECT_TRUE(to.Layout("L")->UndoDelete());
+        EXPECT_EQ(Outline(to.root.get()), "root(r3,r4,L(i1(t1),i2()))");
+    }
+    // Out of a form: the kept item and its text leave the form too, so the
+    // text can be moved again once it is back.
+    {
+        TTestPage page;
+        Build(page, "r0 F(L(i1(t1) i2) t2)");
+        TSOLayout* form = page.Layout("F");
+        TStorageObject* i1 = page["i1"];
+        TStorageObject* t1 = page["t1"];
+        ASSERT_EQ(t1->GetForm(), form);
+        i1->Select();
+        page.Layout("L")->DeleteCurrentChild();
+        page["L"]->BeginMove();
+        insertAnswer = kDlgAfter;
+        page["r0"]->LButtonUp(0, TPoint(500, 500));
+        ASSERT_EQ(Outline(page.root.get()), "root(r0,L(i2()),F(t2))");
+        EXPECT_EQ(i1->GetForm(), nullptr);
+        EXPECT_EQ(t1->GetForm(), nullptr);
+        EXPECT_TRUE(page.Layout("L")->UndoDelete());
+        page["t1"]->BeginMove();
+        page["r0"]->LButtonUp(0, TPoint(500, 500));
+        // The item left empty went into the list's undo slot.
+        EXPECT_EQ(Outline(page.root.get()), "root(r0,t1,L(i2()),F(t2))");
+        ASSERT_EQ(page.Layout("L")->GetUndoElement(), i1);
+        // Into a form: the kept item joins it.
+        page["L"]->BeginMove();
+        page["t2"]->LButtonUp(0, TPoint(500, 500));
+        ASSERT_EQ(Outline(page.root.get()), "root(r0,t1,F(t2,L(i2())))");
+        EXPECT_EQ(i1->GetForm(), form);
+    }
+}
+
 TEST_F(ContainerTest, FindWalksFromTheSearchPositionAndWrapsOnThePageRoot)
 {
     TTestPage page;

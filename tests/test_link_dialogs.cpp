@@ -214,8 +214,9 @@ TEST(LinkDialogs, OkWritesTheResultBackAndEndsWithOne)
         std::string result;
     } rows[] = {
         {"target name", MakeAnchor2, "old", {{101, "New Name"}}, "New Name"},
-        // The caller trims blanks; the dialog accepts them as typed.
-        {"blank target name", MakeAnchor2, "", {{101, "   "}}, "   "},
+        // The caller trims blanks; the dialog accepts them as typed around a
+        // name (blanks alone are refused as no name).
+        {"target name in blanks", MakeAnchor2, "", {{101, "  Top "}}, "  Top "},
         {"unchanged target name", MakeAnchor2, "Top", {}, "Top"},
         {"target within the page", MakeLink1, "", {{101, "part two"}}, "#part two"},
         {"empty target within the page", MakeLink1, "", {}, "#"},
@@ -320,13 +321,15 @@ TEST(LinkDialogs, FieldsTakeNoMoreThanTheResultKeeps)
 TEST(CreateTargetDialog, AnEmptyNameIsAskedAbout)
 {
     kvadApp::HelpFilePath.clear();
-    {
+    // Blanks alone are no name: the anchor would be left with none.
+    for (const char* empty : {"", "   "}) {
+        SCOPED_TRACE(std::string("\"") + empty + "\"");
         // OK in the question returns to the dialog.
         TRecordedBoxes boxes({IDOK});
         std::string text = "old";
         TAnchor2Dlg dialog(nullptr, &text);
         ShowAndWait(dialog);
-        Type(dialog, 101, "");
+        Type(dialog, 101, empty);
         Click(dialog, 1);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "You must specify a name for your target.");

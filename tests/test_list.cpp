@@ -298,6 +298,20 @@ TEST_F(ListTest, LayoutNumbersItemsAndChoosesStyles)
          {1, 3, 3, 1},
          {1, 1, 1, 1}},
         {"a DL gives neither", lkDL, ltSquare, 4, {{ltSquare, 3}, {}}, {-1, -1}, {1, 1}},
+        {"the count stops at the largest number",
+         lkOL,
+         -1,
+         INT_MAX - 1,
+         {{}, {}, {}, {-1, INT_MAX}, {}},
+         {8, 8, 8, 8, 8},
+         {INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+        {"and starts from the smallest",
+         lkOL,
+         -1,
+         INT_MIN,
+         {{}, {}},
+         {8, 8},
+         {INT_MIN, INT_MIN + 1}},
     };
     for (const TNumberingCase& c : cases) {
         TStorageObjectList* list = AddList(&Root(), c.kind, c.type, c.start);
@@ -309,6 +323,10 @@ TEST_F(ListTest, LayoutNumbersItemsAndChoosesStyles)
             EXPECT_EQ(items[i]->GetMarkerStyle(), c.styles[i]) << c.what << " item " << i;
             EXPECT_EQ(items[i]->GetNumber(), c.numbers[i]) << c.what << " item " << i;
         }
+        // A deletion numbers the items again, the same way.
+        list->Renumber();
+        for (std::size_t i = 0; i < items.size() && c.kind == lkOL; ++i)
+            EXPECT_EQ(items[i]->GetNumber(), c.numbers[i]) << c.what << " item " << i;
     }
 }
 
@@ -625,6 +643,92 @@ TEST_F(ListTest, PageLaysOutAndPaintsRulesAndLists)
     EXPECT_EQ(dc.CallsNamed("TextOut").size(), 2u); // "1." and "2."
 }
 
+TEST_F(ListTest, NestedListsPaintTheSameWhateverPartIsPainted)
+{
+    std::vector<TStorageObjectListItem*> items;
+    TSOLayout* parent = &Root();
+    for (int level = 0; level < 6; ++level) {
+        TStorageObjectListItem* item = AddItem(AddList(parent, lkUL));
+        AddBlock(item, 10);
+        items.push_back(item);
+        parent = item;
+    }
+    Root().Layout(15, 385);
+    TTestDC whole(640, 480);
+    Root().Paint(whole, TRect(0, 0, 640, 480));
+
+    // Windows that cut through markers, the margins and the blocks.
+    for (const TRect& window :
+         {TRect(0, 0, 640, 480), TRect(20, 20, 90, 61), TRect(33, 17, 34, 200),
+          TRect(0, 55, 640, 57), TRect(100, 0, 250, 480)}) {
+        TTestDC part(640, 480);
+        part.SetClipRect(window);
+        Root().Paint(part, window);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = window.Contains(TPoint(x, y));
+                const COLORREF expected = inside ? whole.DevicePixel(x, y) : RGB(255, 255, 255);
+                ASSERT_EQ(part.DevicePixel(x, y), expected)
+                    << x << "," << y << " in " << window.left << "," << window.top << ","
+                    << window.right << "," << window.bottom;
+            }
+        // No surface of the lists is larger than the window (the page's
+        // tail below them is the window's size).
+        for (const TTestDC::TCall& call : part.CallsNamed("Rectangle"))
+            if (call.surface != 0 && call.args[0] == 0 && call.args[1] == 0) {
+                EXPECT_LE(call.args[2] - 1, std::max(window.Width(), 400));
+                EXPECT_LE(call.args[3] - 1, std::max(window.Height(), 300));
+            }
+    }
+}
+
+TEST_F(ListTest, DeeplyNestedListsPaintTheirMarkersAndOnlyWhatShows)
+{
+    // A thousand levels: every list's marker column and margin run down the
+    // whole rest of the page.
+    constexpr int kDepth = 1000;
+    Root().SetBackgroundColor(RGB(200, 220, 240));
+    Root().SetTextColor(RGB(0, 0, 0));
+    std::vector<TStorageObjectListItem*> items;
+    TSOLayout* parent = &Root();
+    for (int level = 0; level < kDepth; ++level) {
+        TStorageObjectListItem* item = AddItem(AddList(parent, lkUL));
+        AddBlock(item, 10);
+        items.push_back(item);
+        parent = item;
+    }
+    Root().Layout(15, 15 + kDepth * 40);
+    ASSERT_GT(Root().GetCurrentY(), kDepth * 10);
+
+    // A window over level 600's marker, through the device's origin.
+    TMOListItem* marker = items[600]->GetMarker();
+    const TRect box = marker->GetRect();
+    const TRect window(box.left - 50, box.top - 40, box.left + 150, box.top + 60);
+    TTestDC part(window.Width(), window.Height());
+    part.SetWindowOrg(window.TopLeft());
+    Root().Paint(part, window);
+    const int w = box.Width();
+    auto at = [&](int x, int y) { return part.DevicePixel(x - window.left, y - window.top); };
+    const COLORREF page = at(box.left + 1, box.top + 1);
+    for (TStorageObjectListItem* item : {items[599], items[600], items[601]}) {
+        const TRect r = item->GetMarker()->GetRect();
+        if (!window.Touches(r))
+            continue;
+        // The disc fills the middle of the marker's top square; below it
+        // the column shows the page.
+        EXPECT_EQ(at(r.left + w / 2, r.top + w / 2), RGB(0, 0, 0)) << "a marker is drawn";
+        if (r.top + w + 5 < window.bottom) {
+            EXPECT_EQ(at(r.left + w / 2, r.top + w + 5), page);
+        }
+    }
+    EXPECT_EQ(page, RGB(200, 220, 240));
+    for (const TTestDC::TCall& call : part.CallsNamed("Rectangle"))
+        if (call.surface != 0 && call.args[0] == 0 && call.args[1] == 0) {
+            EXPECT_LE(call.args[2] - 1, 400) << "surfaces are as large as what shows";
+            EXPECT_LE(call.args[3] - 1, 300);
+        }
+}
+
 // --- Deletion through the container -------------------------------------------------
 
 TEST_F(ListTest, DeletingAnItemMovesTheRestUpAndRenumbers)
@@ -754,11 +858,17 @@ TEST_F(ListTest, PropertiesBecomeTheNewListDefaults)
         int kind, type;
         int bullet, capitalize; // -1: unchanged (the test starts at 7)
     } const cases[] = {
-        {"OL a", lkOL, ltLowerAlpha, 2, 0},   {"OL I", lkOL, ltUpperRoman, 3, 1},
-        {"OL i", lkOL, ltLowerRoman, 3, 0},   {"OL 1", lkOL, ltDecimal, 4, -1},
-        {"OL A", lkOL, ltUpperAlpha, 2, 1},   {"OL without TYPE", lkOL, -1, 2, 1},
-        {"UL SQUARE", lkUL, ltSquare, 1, -1}, {"UL CIRCLE", lkUL, ltCircle, 0, -1},
-        {"UL without TYPE", lkUL, -1, 0, -1}, {"DL", lkDL, -1, 5, -1},
+        {"OL a", lkOL, ltLowerAlpha, 2, 0},
+        {"OL I", lkOL, ltUpperRoman, 3, 1},
+        {"OL i", lkOL, ltLowerRoman, 3, 0},
+        {"OL 1", lkOL, ltDecimal, 4, -1},
+        {"OL A", lkOL, ltUpperAlpha, 2, 1},
+        // An OL without TYPE is numbered, as its dialog shows it.
+        {"OL without TYPE", lkOL, -1, 4, -1},
+        {"UL SQUARE", lkUL, ltSquare, 1, -1},
+        {"UL CIRCLE", lkUL, ltCircle, 0, -1},
+        {"UL without TYPE", lkUL, -1, 0, -1},
+        {"DL", lkDL, -1, 5, -1},
     };
     TStorageObjectList* list = AddList(&Root(), lkUL);
     TStorageObjectListItem* item = AddItem(list);

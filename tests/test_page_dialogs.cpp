@@ -241,22 +241,31 @@ TEST_F(PageDialogs, TitleCancelEscapeAndClosingChangeNothing)
     }
 }
 
-TEST_F(PageDialogs, LongTextsAreCutTo999Characters)
+TEST_F(PageDialogs, LongTextsAreKeptWholeAndOnlyTypingStopsAt999)
 {
+    // A title read from a page is shown and kept whole; no more than 999
+    // characters can be typed.
     const std::string longText(1200, 'x');
+    *Root().GetTitle() = longText;
     TTitleDlg title(nullptr, &fView);
     ShowAndWait(title);
-    title.SetControlText(102, longText);
+    EXPECT_EQ(title.GetControlText(102), longText);
     Click(title, 1);
-    EXPECT_EQ(*Root().GetTitle(), std::string(999, 'x'));
+    EXPECT_EQ(*Root().GetTitle(), longText);
+    TTitleDlg typed(nullptr, &fView);
+    ShowAndWait(typed);
+    Type(typed, 102, QString(1000, 't'));
+    Click(typed, 1);
+    EXPECT_EQ(*Root().GetTitle(), std::string(999, 't'));
 
+    // The head text and the body attributes are kept whole.
+    *Root().GetHeadText() = "<STYLE>" + std::string(1500, 'h') + "</STYLE>";
+    *Root().GetExtraAttributes() = "ONLOAD = \"" + std::string(1200, 'y') + "\"";
     TDocInfoDlg info(nullptr, &Root());
     ShowAndWait(info);
-    info.SetControlText(128, longText);
-    info.SetControlText(129, std::string(1000, 'y'));
     Click(info, 1);
-    EXPECT_EQ(*Root().GetHeadText(), std::string(999, 'x'));
-    EXPECT_EQ(*Root().GetExtraAttributes(), std::string(999, 'y'));
+    EXPECT_EQ(*Root().GetHeadText(), "<STYLE>" + std::string(1500, 'h') + "</STYLE>");
+    EXPECT_EQ(*Root().GetExtraAttributes(), "ONLOAD = \"" + std::string(1200, 'y') + "\"");
 }
 
 TEST_F(PageDialogs, DocumentInformationStandsWhenTheTitleIsCancelled)
@@ -580,7 +589,7 @@ TEST_F(PageDialogs, PasswordFieldsRefuseQuotesAndBackslashesAsTyped)
     Click(dialog, 2);
 }
 
-TEST_F(PageDialogs, ALongQuestionIsStoredWholeAndComesBackCut)
+TEST_F(PageDialogs, ALongQuestionIsStoredWholeAndComesBackWhole)
 {
     const std::string page = Path("long.htm");
     const std::string question(1000, 'q');
@@ -595,13 +604,28 @@ TEST_F(PageDialogs, ALongQuestionIsStoredWholeAndComesBackCut)
     EXPECT_EQ(ReadBytes(Path("long.psw")), "[Security Data]\r\nQuestion=" + question +
                                                "\r\nAnswer=" + std::string(254, 'a') + "\r\n");
 
+    // The dialog and the page's comment read it back as it was stored.
     TEditPasswordDlg again(nullptr, page);
     ShowAndWait(again);
-    EXPECT_EQ(again.GetControlText(101), std::string(259, 'q'));
+    EXPECT_EQ(again.GetControlText(101), question);
+    EXPECT_EQ(again.GetControlText(102), std::string(254, 'a'));
     Click(again, 2);
     bool refused = true;
     EXPECT_EQ(TStorageObjectMain::PasswordComment(page, refused),
-              "<!-- __d_u_l_k__challenge \"" + std::string(259, 'q') + "\", \"" +
+              "<!-- __d_u_l_k__challenge \"" + question + "\", \"" + std::string(254, 'a') +
+                  "\" -->");
+
+    // The longest question the dialog takes comes back whole too.
+    TEditPasswordDlg longest(nullptr, page);
+    ShowAndWait(longest);
+    Type(longest, 101, QString(1100, 'r'));
+    Click(longest, 1);
+    TEditPasswordDlg third(nullptr, page);
+    ShowAndWait(third);
+    EXPECT_EQ(third.GetControlText(101), std::string(1022, 'r'));
+    Click(third, 2);
+    EXPECT_EQ(TStorageObjectMain::PasswordComment(page, refused),
+              "<!-- __d_u_l_k__challenge \"" + std::string(1022, 'r') + "\", \"" +
                   std::string(254, 'a') + "\" -->");
 }
 

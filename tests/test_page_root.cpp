@@ -328,12 +328,14 @@ TEST_F(PageRootTest, PasswordComment)
         EXPECT_EQ(refused, c.refused) << c.what;
     }
 
-    // At most 259 characters of each value come back.
-    WriteBytes(Path("p.psw"),
-               "[Security Data]\nQuestion=" + std::string(300, 'q') + "\nAnswer=a\n");
+    // A question comes back with up to 1022 characters, an answer with up to
+    // 254: what the page-password dialog stores and shows.
+    WriteBytes(Path("p.psw"), "[Security Data]\nQuestion=" + std::string(1100, 'q') +
+                                  "\nAnswer=" + std::string(300, 'a') + "\n");
     bool refused = true;
     EXPECT_EQ(TStorageObjectMain::PasswordComment(Path("p.html"), refused),
-              "<!-- __d_u_l_k__challenge \"" + std::string(259, 'q') + "\", \"a\" -->");
+              "<!-- __d_u_l_k__challenge \"" + std::string(1022, 'q') + "\", \"" +
+                  std::string(254, 'a') + "\" -->");
 
     // A companion that is not a regular file is not read (a pipe would block).
     std::remove(Path("p.psw").c_str());

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -148,6 +149,28 @@ TEST_F(PasteJar, CopyKeepsFormatsAndInlineElementsInsideAndGivesPlainTextOutside
     EXPECT_EQ(clipboard.opens, clipboard.closes);
 }
 
+TEST_F(PasteJar, IntoARawHtmlBlockComesTheTextAlone)
+{
+    TMemoryClipboard clipboard;
+    auto source = MakeText("a\x1b"
+                           "b\rc");
+    TPasteJar jar;
+    ASSERT_TRUE(jar.Copy(source->GetText(), source->GetCharData(), 0, 5));
+    auto raw = MakeText("");
+    raw->SetParagraphKind(pkRawHtml);
+    ASSERT_TRUE(jar.Paste(raw->GetText(), raw->GetCharData(), 0, TCharData(), raw.get()));
+    // No image and no ESC byte: a blank where the image was; the line break
+    // is text too and stays.
+    EXPECT_EQ(raw->GetText(), "a b\rc ");
+    EXPECT_EQ(raw->GetCharData()[1].fObject, nullptr);
+    ASSERT_NE(raw->GetCharData()[3].fObject, nullptr);
+    EXPECT_EQ(raw->GetCharData()[3].fObject->GetKind(), ekEOL);
+    std::ostringstream out;
+    int column = 0;
+    raw->WriteHtml(out, "", column);
+    EXPECT_EQ(out.str(), "a b\rc \n");
+}
+
 TEST_F(PasteJar, TextFromAnotherProgramTakesTheCurrentFormat)
 {
     TMemoryClipboard clipboard;
@@ -177,6 +200,24 @@ TEST_F(PasteJar, TextFromAnotherProgramTakesTheCurrentFormat)
     TStorageObject* lineBreak = target->GetCharData()[4].fObject;
     EXPECT_EQ(lineBreak->GetKind(), ekEOL);
     EXPECT_EQ(lineBreak->GetParent(), target.get());
+}
+
+TEST_F(PasteJar, ControlBytesFromAnotherProgramBecomeBlanks)
+{
+    TMemoryClipboard clipboard;
+    TPasteJar jar;
+    std::string controls;
+    for (int c = 1; c < 32; ++c)
+        controls += char(c);
+    clipboard.PutTextFromOtherProgram("<" + controls + "\x7F>");
+    auto target = MakeText("");
+    ASSERT_TRUE(jar.Paste(target->GetText(), target->GetCharData(), 0, TCharData(), target.get()));
+    // The tab a blank, the LF gone, the CR a line break, every other control
+    // byte (ESC among them) a blank; DEL is no C0 control and stays.
+    const std::string expected = "<" + std::string(11, ' ') + "\r" + std::string(18, ' ') + "\x7F>";
+    EXPECT_EQ(target->GetText(), expected + " ");
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(target->GetCharData()[i].fObject != nullptr, expected[i] == '\r') << i;
 }
 
 TEST_F(PasteJar, BusyClipboardAndRefusedDataChangeNothingThatCannotBeKept)

@@ -207,18 +207,18 @@ TEST_F(Preferences, OkStoresTheFieldsAndTheOptions)
     TUserOptionsDlg dialog(nullptr);
     Show(dialog);
     Type(dialog, 151, "");
-    Type(dialog, 152, QString(300, 'e'));
+    Type(dialog, 152, QString(5000, 'e'));
     Click(dialog, 158);
     Click(dialog, 159);
     TSettingsSnapshot expected = TSettingsSnapshot::Take();
     expected.texts[sidBrowser] = "";
-    expected.texts[sidTextEditor] = std::string(256, 'e');
+    expected.texts[sidTextEditor] = std::string(5000, 'e');
     expected.numbers[sidNotifyOnDelete] = 0;
     expected.numbers[sidMaximizeChild] = 1;
     Click(dialog, 1);
     EXPECT_EQ(dialog.EndCode(), 1);
     EXPECT_EQ(Setting(sidBrowser), "");
-    EXPECT_EQ(Setting(sidTextEditor), std::string(256, 'e'));
+    EXPECT_EQ(Setting(sidTextEditor), std::string(5000, 'e')) << "stored whole";
     EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 0);
     EXPECT_EQ(TAppData::Get(sidMaximizeChild), 1);
     EXPECT_TRUE(TSettingsSnapshot::Take() == expected) << "no other setting changes";
@@ -256,6 +256,36 @@ TEST_F(Preferences, BrowseAsksForAProgramAndCancelStoresNothing)
     Click(dialog, 2);
     EXPECT_EQ(dialog.EndCode(), 2);
     EXPECT_TRUE(TSettingsSnapshot::Take() == before);
+}
+
+TEST_F(Preferences, ABrowsedProgramPathIsStoredWholeAndKeptByTheSettingsFile)
+{
+    // Longer than any path the settings once kept.
+    const std::string folder = "/opt/" + std::string(250, 'b') + "/" + std::string(250, 'c') +
+                               "/My-Tools-" + std::string(100, 'd') + "/";
+    TUserOptionsDlg dialog(nullptr);
+    Show(dialog);
+    choice = folder + "browser";
+    Click(dialog, 153);
+    choice = folder + "editor";
+    Click(dialog, 154);
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.EndCode(), 1);
+    EXPECT_EQ(Setting(sidBrowser), folder + "browser");
+    EXPECT_EQ(Setting(sidTextEditor), folder + "editor");
+
+    char pattern[] = "/tmp/quillfen-prefs-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/quillfen.ini";
+    TAppData::LoadFile(file);
+    TAppData::SetString(sidBrowser, folder + "browser");
+    TAppData::SetString(sidTextEditor, folder + "editor --wait");
+    ASSERT_TRUE(TAppData::Save());
+    TAppData::ResetForTesting();
+    TAppData::LoadFile(file);
+    EXPECT_EQ(Setting(sidBrowser), folder + "browser");
+    EXPECT_EQ(Setting(sidTextEditor), folder + "editor --wait");
+    (void)std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 
 TEST(PreferencesCommandWord, QuotedOnlyWhenItWouldSplit)

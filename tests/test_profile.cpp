@@ -142,6 +142,36 @@ TEST_F(Profile, WritingKeepsTheRestOfTheFile)
     EXPECT_EQ(again.GetString("C", "new", ""), "value with  blanks");
 }
 
+TEST_F(Profile, EveryValueWrittenReadsBackAsItWas)
+{
+    const struct {
+        const char* value;
+        const char* line; // as the file holds it
+    } rows[] = {
+        {"plain value", "k=plain value"},
+        {"Font Name Cut Where A Blank Is ", "k=\"Font Name Cut Where A Blank Is \""},
+        {" leading", "k=\" leading\""},
+        {"\ttab", "k=\"\ttab\""},
+        {"'single'", "k=\"'single'\""}, // its own quotes would be taken off
+        {"\"double\"", "k=\"\"double\"\""},
+        {"'half", "k='half"}, // quotes that do not pair stay as they are
+        {"", "k="},
+    };
+    for (const auto& row : rows) {
+        {
+            TProfileFile file(fPath);
+            ASSERT_TRUE(file.WriteString("S", "k", row.value));
+            ASSERT_TRUE(file.Flush());
+        }
+        EXPECT_EQ(Bytes(), std::string("[S]\r\n") + row.line + "\r\n") << row.value;
+        EXPECT_EQ(TProfileFile(fPath).GetString("S", "k", "default"), row.value) << row.value;
+        EXPECT_EQ(TProfileFile(fPath).GetString("S", "k", "", 32),
+                  std::string(row.value).substr(0, 31))
+            << "the buffer cuts after the quotes are gone";
+        std::remove(fPath.c_str());
+    }
+}
+
 TEST_F(Profile, RefusesWhatWouldNotReadBack)
 {
     TProfileFile file(fPath);

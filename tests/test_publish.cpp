@@ -219,6 +219,24 @@ TEST_F(Publish, AChangedPageIsOfferedForSavingBeforePublishing)
     EXPECT_EQ(messages.boxes.size(), 3u);
 }
 
+TEST_F(Publish, AFailedSaveBeforePublishingPublishesNothing)
+{
+    ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini").WriteInt("Published", 1));
+    // A folder stands where the page's file was: the save fails and says so.
+    std::filesystem::remove(page);
+    std::filesystem::create_directory(page);
+    for (int id : {CM_PUBLISHTRIAL, CM_PUBLISHFIRSTTIME, CM_PUBLISHUPDATE}) {
+        SCOPED_TRACE(id);
+        view.MarkModified();
+        messages.boxes.clear();
+        messages.answers = {IDYES};
+        view.ProcessCommand(id);
+        EXPECT_EQ(callCount(), 0);
+        EXPECT_TRUE(view.IsModified());
+        EXPECT_GE(messages.boxes.size(), 2u); // the question and the failure
+    }
+}
+
 TEST_F(Publish, APageWithoutAPathHasEveryWebPublishItemDisabled)
 {
     ASSERT_TRUE(TProfile("General", folder + "_a_c_c_t.ini").WriteString("Site Name", "x.example"));

@@ -240,6 +240,47 @@ TEST_F(RuleDialogTest, OnlyDigitsCanBeTyped)
     EXPECT_EQ(thickness->text(), QStringLiteral("123"));
 }
 
+TEST_F(RuleDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    struct TCase {
+        const char* what;
+        bool typed; // typed key by key, else put in whole
+        const char* text;
+        const char* shown; // what the box holds at OK
+        int size;
+    };
+    const TCase cases[] = {
+        // Nine characters can be typed: the box shows what is stored.
+        {"typed", true, "0000000050", "000000005", 5},
+        // A longer text put in whole is checked and stored whole.
+        {"put in", false, "0000000050", "0000000050", 50},
+        {"put in, too big", false, "0000001000", "0000001000", -2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        Set({3, 50, wuPercent, 4, rsEngraved});
+        THRPropertiesDlg dialog(nullptr, rule);
+        Show(dialog);
+        QLineEdit* thickness = Edit(dialog, THRPropertiesDlg::IdThickness);
+        thickness->clear();
+        if (c.typed)
+            QTest::keyClicks(thickness, c.text);
+        else
+            dialog.SetControlText(THRPropertiesDlg::IdThickness, c.text);
+        EXPECT_EQ(thickness->text(), QString::fromLatin1(c.shown));
+        Click(dialog, 1);
+        if (c.size == -2) {
+            EXPECT_EQ(dialog.EndCode(), 0) << "refused";
+            EXPECT_EQ(rule->GetSize(), 3);
+            Click(dialog, 2);
+        } else {
+            EXPECT_EQ(dialog.EndCode(), 1);
+            EXPECT_EQ(rule->GetSize(), c.size);
+        }
+    }
+}
+
 TEST_F(RuleDialogTest, OkWritesTheRuleAndItBecomesTheDefault)
 {
     Set({3, 50, wuPercent, 4, rsEngraved});
@@ -301,6 +342,30 @@ TEST_F(RuleDialogTest, APixelWidthAbove100MustComeDownAndStaysInPixels)
     EXPECT_EQ(dialog.EndCode(), 1);
     EXPECT_EQ(rule->GetWidth(), 80);
     EXPECT_EQ(rule->GetWidthUnit(), wuPixels);
+}
+
+TEST_F(RuleDialogTest, APixelWidthDoesNotBecomeTheDefaultPercent)
+{
+    TAppData::Set(sidRuleLength, 50);
+    Set({2, 80, wuPixels, 4, rsEngraved});
+    TScriptedDialogs script;
+    script.Then([](TDialogControls& dialog) {
+        dialog.SetControlText(THRPropertiesDlg::IdThickness, "4");
+        dialog.SetControlText(THRPropertiesDlg::IdLength, "90");
+        return dialog.Press(1);
+    });
+    EXPECT_TRUE(rule->EditProperties());
+    EXPECT_TRUE((Values() == TRuleValues{4, 90, wuPixels, 4, rsEngraved}));
+    // The other values become the defaults; the width does not, as new
+    // rules are made in percent.
+    EXPECT_EQ(TAppData::Get(sidRuleThickness), 4);
+    EXPECT_EQ(TAppData::Get(sidRuleLength), 50);
+
+    // In percent it does.
+    rule->SetWidthUnit(wuPercent);
+    script.ThenPress(1);
+    EXPECT_TRUE(rule->EditProperties());
+    EXPECT_EQ(TAppData::Get(sidRuleLength), 90);
 }
 
 TEST_F(RuleDialogTest, CancelAndClosingWriteNothing)
@@ -461,9 +526,12 @@ TEST_F(ListDialogTest, SetUpFollowsTheListsType)
         {lkOL, ltUpperRoman, 12, TListDlgmy::IdRoman, roman, {"", "12", ""}, false, true, 1, 12},
         {lkOL, ltLowerRoman, -1, TListDlgmy::IdRoman, roman, {"", "", ""}, false, false, 0, 1},
         {lkOL, ltDecimal, 5, TListDlgmy::IdNumbers, numbers, {"", "", "5"}, false, false, 0, 5},
-        // A plain OL or UL without TYPE shows None, whatever its kind.
-        {lkOL, -1, 5, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 5},
-        {lkUL, -1, -1, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 1},
+        // A plain OL or UL without TYPE shows what it looks like: the
+        // default numbering from its start, the default bullet; only a DL
+        // shows None.
+        {lkOL, -1, 5, TListDlgmy::IdNumbers, numbers, {"", "", "5"}, false, false, 0, 5},
+        {lkOL, -1, -1, TListDlgmy::IdNumbers, numbers, {"", "", "1"}, false, false, 0, 1},
+        {lkUL, -1, -1, TListDlgmy::IdCircle, {}, {"", "", ""}, false, false, 0, 1},
         {lkDL, -1, -1, TListDlgmy::IdNone, {}, {"", "", ""}, false, false, 0, 1},
     };
     for (const TCase& c : cases) {
@@ -546,12 +614,53 @@ TEST_F(ListDialogTest, EveryStyleWritesItsKindTypeStartAndItems)
     }
 }
 
-TEST_F(ListDialogTest, APlainListOpensWithNoneAndBecomesADefinitionList)
+TEST_F(ListDialogTest, APlainListKeepsItsKindThroughAnUntouchedOk)
 {
+    struct TCase {
+        int kind, type, start, shown, itemKind;
+        const char* html;
+    };
+    const TCase cases[] = {
+        {lkOL, -1, -1, TListDlgmy::IdNumbers, ikLI, "\n<OL>"},
+        {lkOL, -1, 7, TListDlgmy::IdNumbers, ikLI, "\n<OL START = \"7\">"},
+        {lkUL, -1, -1, TListDlgmy::IdCircle, ikLI, "\n<UL>"},
+        // CIRCLE shows as "Circle" too, which OK would make DISC.
+        {lkUL, ltCircle, -1, TListDlgmy::IdCircle, ikLI, "\n<UL TYPE = \"CIRCLE\">"},
+        // DD items stay DD.
+        {lkDL, -1, -1, TListDlgmy::IdNone, ikDD, "\n<DL>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.html);
+        TStorageObjectList* list = AddList(c.kind, c.type, c.start);
+        list->SetItemKinds(c.itemKind);
+        TListDlgmy dialog(nullptr, list);
+        Show(dialog);
+        EXPECT_EQ(Selected(dialog), c.shown);
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.EndCode(), 1);
+        EXPECT_EQ(list->GetListKind(), c.kind);
+        EXPECT_EQ(list->GetType(), c.type);
+        EXPECT_EQ(list->GetStart(), c.start);
+        EXPECT_EQ(ItemKinds(list), (Ids{c.itemKind, c.itemKind}));
+        EXPECT_EQ(Html(list), c.html);
+    }
+
+    // A plain OL left as it is shown makes numbers the next list's style.
+    TStorageObjectList* plain = AddList(lkOL, -1, -1);
+    {
+        TScriptedDialogs script;
+        script.ThenPress(1);
+        EXPECT_TRUE(plain->EditProperties());
+    }
+    EXPECT_EQ(plain->GetType(), -1);
+    EXPECT_EQ(TAppData::Get(sidListBullet), 4);
+
+    // Chosen, "None" still makes a definition list of DT items.
     TStorageObjectList* list = AddList(lkOL, -1, -1);
     TScriptedDialogs script;
     script.Then([](TDialogControls& dialog) {
-        EXPECT_TRUE(dialog.IsChecked(TListDlgmy::IdNone));
+        EXPECT_TRUE(dialog.IsChecked(TListDlgmy::IdNumbers));
+        dialog.Press(TListDlgmy::IdNone);
         return dialog.Press(1);
     });
     EXPECT_TRUE(list->EditProperties());
@@ -585,6 +694,30 @@ TEST_F(ListDialogTest, AnEmptyNumberStartIsRefusedAndTheListStaysAsItWas)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Start at value is not in the range 1 to 99.");
     EXPECT_EQ(list->GetListKind(), lkUL);
+}
+
+TEST_F(ListDialogTest, ANumberBoxStoresTheNumberItChecked)
+{
+    for (int edit : {TListDlgmy::IdRomanStart, TListDlgmy::IdNumberStart}) {
+        const int style = edit == TListDlgmy::IdRomanStart ? ltLowerRoman : ltDecimal;
+        // Typed, nine characters go in: the box shows the 5 it stores.
+        TStorageObjectList* list = AddList(lkOL, style, 3);
+        TListDlgmy typed(nullptr, list);
+        Show(typed);
+        Edit(typed, edit)->clear();
+        QTest::keyClicks(Edit(typed, edit), "0000000050");
+        EXPECT_EQ(typed.GetControlText(edit), "000000005");
+        Click(typed, 1);
+        EXPECT_EQ(list->GetStart(), 5);
+        // Put in whole, the ten characters are checked and stored whole.
+        TListDlgmy whole(nullptr, list);
+        Show(whole);
+        whole.SetControlText(edit, "0000000050");
+        Click(whole, 1);
+        EXPECT_EQ(whole.EndCode(), 1);
+        EXPECT_EQ(list->GetStart(), 50);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ListDialogTest, TheLetterFollowsItsPicture)
@@ -676,8 +809,9 @@ TEST_F(ListDialogTest, AnEmptyLetterTakesTheCarriedStart)
     struct TCase {
         int start, expected;
     };
-    // No START: 1. A START past Z is not shown as a letter, and OK keeps it.
-    for (const TCase& c : {TCase{-1, 1}, TCase{30, 30}, TCase{6, 6}}) {
+    // No START, left as shown: still none. A START past Z is not shown as a
+    // letter, and OK keeps it. An emptied letter takes the carried start.
+    for (const TCase& c : {TCase{-1, -1}, TCase{30, 30}, TCase{6, 6}}) {
         TStorageObjectList* list = AddList(lkOL, ltUpperAlpha, c.start);
         TListDlgmy dialog(nullptr, list);
         Show(dialog);

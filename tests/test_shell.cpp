@@ -845,6 +845,22 @@ TEST(QtKeys, KeysAndModifiersAsTheTablesNumberThem)
     };
     for (const Row& row : rows)
         EXPECT_EQ(VirtualKeyOf(row.qtKey), row.virtualKey) << row.qtKey;
+    // The numeric pad's plus and minus are keys of their own; the main
+    // keyboard's are no keys of the tables.
+    struct PadRow {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int virtualKey;
+    } padRows[] = {
+        {Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier, VK_SUBTRACT},
+        {Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier | Qt::ShiftModifier, VK_ADD},
+        {Qt::Key_Minus, Qt::ControlModifier, 0},
+        {Qt::Key_Plus, Qt::ShiftModifier, 0},
+        {Qt::Key_5, Qt::KeypadModifier, VK_5},
+        {Qt::Key_A, Qt::ControlModifier, VK_A},
+    };
+    for (const PadRow& row : padRows)
+        EXPECT_EQ(VirtualKeyOf(row.qtKey, row.modifiers), row.virtualKey) << row.qtKey;
     EXPECT_EQ(AcceleratorModifiersOf(Qt::ControlModifier | Qt::ShiftModifier),
               unsigned(FCONTROL | FSHIFT));
     EXPECT_EQ(AcceleratorModifiersOf(Qt::AltModifier | Qt::KeypadModifier), unsigned(FALT));

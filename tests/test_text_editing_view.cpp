@@ -128,6 +128,26 @@ TEST_F(TextEditingView, MouseAndKeysReachTheText)
     EXPECT_TRUE(view->IsModified());
 }
 
+TEST_F(TextEditingView, NumericPadKeysSwitchCombineStyles)
+{
+    // Ctrl+pad minus switches it off, Ctrl+Shift+pad plus on; neither types.
+    held = {VK_CONTROL};
+    QTest::keyClick(widget.get(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->GetCombineStyles(), 0);
+    held = {VK_CONTROL, VK_SHIFT};
+    QTest::keyClick(widget.get(), Qt::Key_Plus,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->GetCombineStyles(), 1);
+    held = {VK_CONTROL};
+    QTest::keyClick(widget.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->GetCombineStyles(), 1) << "plus wants Shift";
+    held.clear();
+    EXPECT_EQ(text->GetText(), "hello world ");
+    // Without Ctrl the pad's minus types a minus.
+    QTest::keyClick(widget.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(text->GetText(), "-hello world ");
+}
+
 namespace
 {
 

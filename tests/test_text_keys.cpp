@@ -291,10 +291,11 @@ TEST_F(TextKeys, OvertypeReplacesButNeverTheLastCharacter)
     EXPECT_EQ(text->GetCharData()[0].fStyle, std::uint32_t(csBold));
     EXPECT_EQ(text->GetCharData()[0].fLink, link);
     EXPECT_EQ(text->GetCaret(), 1);
-    // Over a selection: the selection goes, then the next character is replaced.
+    // Over a selection: the typed character takes the selection's place and
+    // no character after it goes.
     Select(text, 1, 3);
     Type(text, "Y");
-    EXPECT_EQ(text->GetText(), "XYe ");
+    EXPECT_EQ(text->GetText(), "XYde ");
     EXPECT_EQ(text->GetCaret(), 2);
     // On the last real character and on the sentinel typing inserts.
     Type(text, "Z");
@@ -333,6 +334,39 @@ TEST_F(TextKeys, EnterInsertsALineBreakAtTheCaretKeepingTheSelection)
     auto* eol = dynamic_cast<TStorageObjectEOL*>(pre->GetCharData()[1].fObject);
     ASSERT_NE(eol, nullptr);
     EXPECT_EQ(eol->GetClear(), 0);
+}
+
+TEST_F(TextKeys, OvertypeInsertsBeforeAnInlineElementOrALineBreak)
+{
+    TOvertypeBar bar;
+    StatusBar = &bar;
+    TStorageObjectText* text = AddText(pkP, "a\x1b"
+                                            "bcd");
+    TStorageObject* box = text->GetCharData()[1].fObject;
+    LayOut(text);
+    text->SetCaret(2);
+    text->SetSelection(2, 2);
+    text->Char(VK_RETURN, 1, 0); // a line break at 2: "a", box, break, "bcd"
+    TStorageObject* lineBreak = text->GetCharData()[2].fObject;
+    ASSERT_NE(lineBreak, nullptr);
+    for (int at : {1, 3}) {
+        SCOPED_TRACE(at);
+        text->SetCaret(at);
+        text->SetSelection(at, at);
+        Type(text, "X");
+        EXPECT_EQ(text->GetCaret(), at + 1);
+    }
+    EXPECT_EQ(text->GetText(), "aX\x1bX\rbcd ");
+    EXPECT_EQ(text->GetCharData()[1].fObject, nullptr);
+    EXPECT_EQ(text->GetCharData()[2].fObject, box);
+    EXPECT_EQ(text->GetCharData()[3].fObject, nullptr);
+    EXPECT_EQ(text->GetCharData()[4].fObject, lineBreak);
+    // A plain character after them is still replaced.
+    text->SetCaret(5);
+    text->SetSelection(5, 5);
+    Type(text, "Y");
+    EXPECT_EQ(text->GetText(), "aX\x1bX\rYcd ");
+    StatusBar = nullptr;
 }
 
 TEST_F(TextKeys, BackspaceAndDeleteAtTheEdgesAndOverInlineElements)

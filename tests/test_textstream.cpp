@@ -1,5 +1,9 @@
 #include "platform/TTextStream.h"
 
+#include "platform/Paths.h"
+#include "platform/TNewFile.h"
+#include "platform/TSaveFile.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,6 +12,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -190,4 +195,121 @@ TEST_F(TextStream, UnwritableFolderIsReported)
     EXPECT_FALSE(out.Commit());
     chmod(fFolder.c_str(), 0700);
     EXPECT_EQ(Bytes(path), "old");
+}
+
+TEST_F(TextStream, LinksAreFollowedOrReplacedAsAsked)
+{
+    // A chain of two links, the second one relative to its own folder.
+    ASSERT_EQ(mkdir(Path("real").c_str(), 0700), 0);
+    PutBytes(Path("real/page.htm"), "old");
+    ASSERT_EQ(symlink("page.htm", Path("real/inner.htm").c_str()), 0);
+    ASSERT_EQ(symlink("real/inner.htm", Path("outer.htm").c_str()), 0);
+    chmod(Path("real/page.htm").c_str(), 0640);
+
+    TTextOutStream out(Path("outer.htm"));
+    out << "new\n";
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(Bytes(Path("real/page.htm")), "new\r\n");
+    struct stat st;
+    ASSERT_EQ(lstat(Path("outer.htm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+    ASSERT_EQ(lstat(Path("real/inner.htm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(Path("real/page.htm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permissions";
+
+    // Replace puts the copy in the link's place; the file it named is untouched.
+    ASSERT_TRUE(
+        TSaveFile::CopyFile(Path("real/page.htm"), Path("outer.htm"), TSaveFile::TLinks::Replace));
+    ASSERT_EQ(lstat(Path("outer.htm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Bytes(Path("outer.htm")), "new\r\n");
+    EXPECT_EQ(FileCount(), 2);
+
+    // A loop of links is no file to save.
+    ASSERT_EQ(symlink("b.htm", Path("a.htm").c_str()), 0);
+    ASSERT_EQ(symlink("a.htm", Path("b.htm").c_str()), 0);
+    EXPECT_FALSE(TTextOutStream(Path("a.htm")).IsOpen());
+}
+
+TEST_F(TextStream, PipesAndDevicesAreNeitherReadNorReplaced)
+{
+    const std::string fifo = Path("pipe.htm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", Path("zero.htm").c_str()), 0);
+    for (const std::string& path : {fifo, Path("zero.htm"), fFolder}) {
+        TTextInStream in(path);
+        EXPECT_FALSE(in.IsOpen()) << path;
+        EXPECT_TRUE(in.IsNotRegularFile()) << path;
+        std::string text;
+        EXPECT_FALSE(TTextInStream::ReadFile(path, text)) << path;
+    }
+    EXPECT_FALSE(TTextInStream(Path("none.htm")).IsNotRegularFile());
+    EXPECT_FALSE(TTextOutStream(fifo).IsOpen()) << "a page never takes a pipe's place";
+    EXPECT_FALSE(TTextOutStream(Path("zero.htm")).IsOpen());
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FileCount(), 2);
+}
+
+TEST_F(TextStream, TemporaryNamesOfASave)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } rows[] = {
+        {".page.htm.Ab12Cd", true}, // the hidden name and six letters or digits
+        {".page.htm.XXXXXX", true},   {".page.htm.Ab12C", false}, // five
+        {".page.htm.Ab12Cde", false},                             // seven
+        {".page.htm.Ab-2Cd", false},                              // not a letter or digit
+        {"page.htm.Ab12Cd", false},                               // not hidden
+        {".page.html.Ab12Cd", false},                             // another page
+        {".Page.htm.Ab12Cd", false},                              // names keep their case
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TSaveFile::IsTemporaryNameOf(row.name, "page.htm"), row.temporary) << row.name;
+}
+
+TEST_F(TextStream, AWriteKilledBeforeItsEndLeavesTheOldFileAndNoTemporaryOne)
+{
+    const std::string page = Path("page.htm");
+    const std::string picture = Path("picture.gif");
+    PutBytes(page, "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Half written, then held until the parent kills it.
+        TSaveFile save(page);
+        TNewFile beside(picture);
+        const std::string half(1 << 20, 'x');
+        const bool written =
+            save.Write(half.data(), half.size()) && beside.Write(half.data(), half.size());
+        (void)!write(ready[1], written ? "1" : "0", 1);
+        pause();
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, '1');
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(Bytes(page), "old");
+    EXPECT_FALSE(IsRegularFile(picture));
+    // Where a temporary file had to have a name, the next save of the page
+    // takes it away.
+    ASSERT_TRUE(TTextOutStream::WriteFile(page, "new"));
+    EXPECT_EQ(Bytes(page), "new");
+    if (FileCount() != 1) {
+        EXPECT_EQ(std::system(("ls -A '" + fFolder +
+                               "' | grep -v '^page.htm$' | grep -q "
+                               "'^picture.gif.......$'")
+                                  .c_str()),
+                  0)
+            << "only the no-replace writer's name may stay";
+    }
 }

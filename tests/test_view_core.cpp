@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -33,6 +35,9 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -624,6 +629,193 @@ TEST_F(ViewCore, FailedWriteKeepsTheOldFileAndTheMark)
     EXPECT_EQ(Files(), std::vector<std::string>{"page.htm"}) << "no temporary file is left";
 }
 
+TEST_F(ViewCore, FullDiskKeepsTheOldBackupAndSaysSo)
+{
+    // What may still be written: 16 KB. The page shown holds 64 KB; the old
+    // file on disk is either as large (its copy does not fit) or small (its
+    // copy fits, the new page does not).
+    const std::string path = Path("page.htm");
+    const std::string large = "<P>" + std::string(64 * 1024, 'x') + "\n";
+    const struct {
+        const char* what;
+        std::string oldPage;
+        bool saved;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {"the copy does not fit, the page does",
+         large,
+         true,
+         {"The backup copy \"" + Path("page.bck") +
+          "\" could not be written.\rThe previous backup copy is kept."}},
+        {"the copy fits, the page does not",
+         "<P>old</P>\n",
+         false,
+         {"The file \"" + path + "\" was not successfully saved."}},
+    };
+    TAppData::Set(sidAutoSave, 1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PutBytes(path, large);
+        Open(path);
+        if (row.saved)
+            view->GetRoot()->GetChildren().clear(); // a short page to save
+        PutBytes(path, row.oldPage);
+        PutBytes(Path("page.bck"), "old backup\n");
+        view->SetModified();
+        messages.clear();
+        TSaveResult result;
+        {
+            TFileSizeLimit full(16 * 1024);
+            result = view->CmFileSave();
+        }
+        std::vector<std::string> texts;
+        for (const TMessage& message : messages)
+            texts.push_back(message.text);
+        EXPECT_EQ(texts, row.texts);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].caption, "Save error");
+        EXPECT_EQ(result, row.saved ? TSaveResult::Saved : TSaveResult::Failed);
+        EXPECT_EQ(Bytes(Path("page.bck")), "old backup\n") << "the old backup is kept";
+        if (!row.saved) {
+            EXPECT_EQ(Bytes(path), row.oldPage);
+            EXPECT_TRUE(view->IsModified());
+        }
+        EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}));
+    }
+}
+
+TEST_F(ViewCore, KilledSavesLeaveTheOldPageAndTheOldBackupWhole)
+{
+    // About 4 MB of page, so that a save takes long enough to be cut.
+    const std::string path = Path("page.htm");
+    std::string oldPage = "<HTML><BODY>\n";
+    for (int i = 0; i < 40000; ++i)
+        oldPage += "<P>paragraph " + std::to_string(i) + std::string(80, 'w') + "</P>\n";
+    oldPage += "</BODY></HTML>\n";
+    const std::string oldBackup = "old backup\n";
+    TAppData::Set(sidAutoSave, 1);
+    PutBytes(path, oldPage);
+    Open(path);
+    view->SetModified();
+
+    // A save in a child process, killed after the given time (never when
+    // it is negative); answers its status and how long it ran.
+    auto saveInChild = [this, &path, &oldPage, &oldBackup](long killAfterMicroseconds) {
+        PutBytes(path, oldPage);
+        PutBytes(Path("page.bck"), oldBackup);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool saved = view->CmFileSave() == TSaveResult::Saved;
+            _exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        if (killAfterMicroseconds >= 0) {
+            usleep(useconds_t(killAfterMicroseconds));
+            kill(child, SIGKILL);
+        }
+        waitpid(child, &status, 0);
+        return std::make_pair(status, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+    };
+    // The quickest of three, so that a busy machine's slow run does not put
+    // every kill after the end.
+    long took = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto [status, micros] = saveInChild(-1);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        took = run == 0 ? long(micros) : std::min(took, long(micros));
+    }
+    const std::string newPage = Bytes(path);
+    ASSERT_NE(newPage, oldPage);
+    EXPECT_EQ(Bytes(Path("page.bck")), oldPage);
+
+    int cut = 0;
+    for (int run = 0; run < 20; ++run) {
+        const auto [killed, ignored] = saveInChild(took * run / 20);
+        (void)ignored;
+        cut += WIFSIGNALED(killed) ? 1 : 0;
+        const std::string page = Bytes(path);
+        const std::string backup = Bytes(Path("page.bck"));
+        EXPECT_TRUE(page == oldPage || page == newPage) << "run " << run << ": " << page.size();
+        EXPECT_TRUE(backup == oldBackup || backup == oldPage)
+            << "run " << run << ": " << backup.size();
+        EXPECT_TRUE(page == oldPage || backup == oldPage) << "the backup comes before the page";
+        EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}))
+            << "run " << run << " left a temporary file";
+    }
+    EXPECT_GE(cut, 5) << "many saves were cut; a whole save took " << took << " us";
+}
+
+TEST_F(ViewCore, APageReachedThroughALinkIsSavedIntoTheFileItNames)
+{
+    std::filesystem::create_directory(Path("real"));
+    const std::string real = Path("real/page.htm");
+    PutBytes(real, "<P>old</P>\n");
+    const std::string link = Path("link.htm");
+    std::filesystem::create_symlink("real/page.htm", link);
+    TAppData::Set(sidAutoSave, 1);
+    Open(link);
+    view->SetModified();
+    EXPECT_EQ(view->CmFileSave(), TSaveResult::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays";
+    EXPECT_EQ(std::filesystem::read_symlink(link), "real/page.htm");
+    EXPECT_NE(Bytes(real).find("</HTML>"), std::string::npos) << "the file it names is saved";
+    EXPECT_EQ(Bytes(Path("link.bck")), "<P>old</P>\n") << "the backup stands beside the link";
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("link.bck")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"link.bck", "link.htm", "real"}));
+    std::vector<std::string> inReal;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("real")))
+        inReal.push_back(entry.path().filename().string());
+    EXPECT_EQ(inReal, std::vector<std::string>{"page.htm"});
+}
+
+TEST_F(ViewCore, ASaveClearsTheTemporaryFilesAKilledSaveLeft)
+{
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<P>old</P>\n");
+    PutBytes(Path(".page.htm.Ab12Cd"), "cut");
+    PutBytes(Path(".page.htm.notes"), "kept: not a temporary name");
+    PutBytes(Path(".other.htm.Ab12Cd"), "kept: another page's");
+    Open(path);
+    view->SetModified();
+    EXPECT_EQ(view->CmFileSave(), TSaveResult::Saved);
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{".other.htm.Ab12Cd", ".page.htm.notes", "page.htm"}));
+}
+
+TEST_F(ViewCore, APipeOrADeviceNamedLikeAPageIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Path("pipe.htm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = Path("zero.htm");
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const std::string& path : {fifo, device}) {
+        messages.clear();
+        Open(path);
+        ASSERT_EQ(messages.size(), 1u) << path;
+        EXPECT_EQ(messages[0].text, "\"" + path + "\" is not a regular file and cannot be opened.");
+        EXPECT_EQ(messages[0].caption, "Quillfen");
+        EXPECT_EQ(view->GetDocPath(), "") << "a save asks for a name";
+        EXPECT_TRUE(ChildKinds().empty() || ChildKinds() == std::vector<int>{ekText});
+    }
+
+    // A page whose file was replaced by a pipe keeps what it shows at a reload.
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<P>shown</P>\n");
+    Open(path);
+    const std::size_t children = view->GetRoot()->GetChildren().size();
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    messages.clear();
+    view->CmReload();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "\"" + path + "\" is not a regular file and cannot be opened.");
+    EXPECT_EQ(view->GetRoot()->GetChildren().size(), children);
+    EXPECT_EQ(view->GetDocPath(), path);
+}
+
 // --- Closing and reloading ----------------------------------------------------
 
 TEST_F(ViewCore, CloseQuestionAnswers)
@@ -759,6 +951,43 @@ std::string SmallBitmap()
     for (int row = 0; row < 2; ++row)
         bmp += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8); // red, green, padding
     return bmp;
+}
+
+TEST_F(ViewCore, APageOfTinyPicturesClaimingHugeSizesOpensAndPaints)
+{
+    // 70 bytes each: an RLE8 picture of 8192 x 8192 whose runs end at once.
+    std::string bomb = SmallBitmap().substr(0, 54) + std::string("\x00\x00\x00\x00", 4) +
+                       std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12);
+    auto set32 = [&bomb](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bomb[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    set32(2, 70);
+    set32(10, 58);   // the pixels follow a colour table of one entry
+    set32(18, 8192); // width
+    set32(22, 8192); // height
+    set32(28, 8);    // 8 bits a pixel (the planes stay 1)
+    set32(30, 1);    // RLE8
+    set32(34, 12);   // bytes of pixel data
+    set32(46, 1);    // colours used
+    ASSERT_EQ(bomb.size(), 70u);
+    PutBytes(Path("bomb.bmp"), bomb);
+    std::string page = "<BODY>";
+    for (int i = 0; i < 20; ++i)
+        page += "<IMG SRC=\"bomb.bmp\">";
+    PutBytes(Path("page.htm"), page + "</BODY>\n");
+    rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    Open(Path("page.htm"));
+    const QImage shown = widget->grab().toImage();
+    rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 128 * 1024) << "kilobytes at the peak";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].text, "The file \"" + Path("bomb.bmp") +
+                                    "\" is not a recognized image format.\rThis image will be "
+                                    "represented by a stand in.");
 }
 
 TEST_F(ViewCore, OpeningAndReloadShowThePagesBackground)

@@ -40,6 +40,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,36 @@ TEST_F(ViewInput, ALetterTypedWithARuleSelectedGoesIntoANewTextAfterIt)
     EXPECT_EQ(static_cast<TStorageObjectText*>(text)->GetText().substr(0, 1), "a");
     // The rule heard the key, never the character.
     EXPECT_EQ(log, (TLog{"b1 KeyDown 65"}));
+}
+
+TEST_F(ViewInput, ACharacterANewTextWouldIgnoreMakesNoText)
+{
+    struct Row {
+        Qt::Key key;
+        bool ctrl;
+    } rows[] = {
+        {Qt::Key_Tab, false},   // Tab is text only in PRE
+        {Qt::Key_Q, true},      // the code of a Ctrl+letter no table binds
+        {Qt::Key_Return, true}, // Ctrl+Enter's line feed
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        std::vector<TRecorder*> b = Blocks({40, 40});
+        b[1]->Select();
+        ASSERT_FALSE(view->IsModified());
+        held = row.ctrl ? std::set<int>{VK_CONTROL} : std::set<int>{};
+        QTest::keyClick(widget.get(), row.key, row.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        held.clear();
+        EXPECT_EQ(root->GetChildren().size(), 2u);
+        EXPECT_EQ(view->GetSelectedElement(), b[1]);
+        EXPECT_FALSE(view->IsModified());
+    }
+    // Enter still starts a paragraph after the rule, with its line break.
+    std::vector<TRecorder*> b = Blocks({40, 40});
+    b[1]->Select();
+    QTest::keyClick(widget.get(), Qt::Key_Return);
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    EXPECT_EQ(static_cast<TStorageObjectText*>(root->GetChildren()[2])->GetText(), "\r ");
 }
 
 TEST_F(ViewInput, DeleteGoesByWhatIsSelectedAndTheModifiers)
@@ -510,9 +541,26 @@ TEST_F(ViewInput, ANewListTakesKindTypeAndStartFromTheSettings)
         ASSERT_EQ(list->GetChildren().size(), 1u);
         TStorageObject* item = list->GetChildren()[0];
         EXPECT_EQ(item->GetKind(), ekListItem);
+        // LI in an OL or UL, DT in a DL.
+        EXPECT_EQ(static_cast<TStorageObjectListItem*>(item)->GetItemKind(),
+                  row.kind == lkDL ? ikDT : ikLI)
+            << row.bullet;
         ASSERT_EQ(item->GetChildren().size(), 1u);
         EXPECT_EQ(view->GetSelectedElement(), item->GetChildren()[0]);
         EXPECT_EQ(item->GetChildren()[0]->GetKind(), ekText);
+        if (row.kind == lkDL) {
+            std::ostringstream out;
+            int column = 0;
+            list->WriteHtml(out, "", column);
+            EXPECT_NE(out.str().find("<DT>"), std::string::npos) << out.str();
+            EXPECT_EQ(out.str().find("<LI"), std::string::npos) << out.str();
+            // A further item of the list is a DT as well.
+            dialogs.ThenPress(TBAInsertDlg::IdAfter);
+            view->ProcessCommand(CM_INSERTLISTITEM);
+            ASSERT_EQ(list->GetChildren().size(), 2u);
+            EXPECT_EQ(static_cast<TStorageObjectListItem*>(list->GetChildren()[1])->GetItemKind(),
+                      ikDT);
+        }
     }
 }
 
@@ -810,6 +858,9 @@ TEST_F(ViewInput, ParagraphEnablersCheckAndGreyByTheParagraphKind)
         {pkPre, CM_FORMATINDENT, false, 0},
         {pkRawHtml, CM_INSERTIMAGE, false, -1},
         {pkP, CM_INSERTIMAGE, true, -1},
+        {pkRawHtml, CM_INSERTCOUNTER, false, -1},
+        {pkP, CM_INSERTCOUNTER, true, -1},
+        {-1, CM_INSERTCOUNTER, true, -1},
         {-1, CM_FORMATRULE, true, -1},
         {pkP, CM_FORMATRULE, false, -1},
         {pkP, CM_FORMATLIST, false, -1},

@@ -122,6 +122,10 @@ void TStorageObjectText::Select()
 int TStorageObjectText::SetForm(TSOLayout* form)
 {
     fForm = form;
+    // The fields on its characters belong to the form the text is in.
+    for (TCharData& data : fCharData)
+        if (data.fObject != nullptr)
+            data.fObject->SetForm(form);
     return 1;
 }
 

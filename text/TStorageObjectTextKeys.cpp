@@ -269,9 +269,14 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
     if (deleted)
         DeleteSelection();
 
+    // Overtype replaces one character after the caret, never a selection
+    // (typed over, it is gone already and the character stands in its place),
+    // nor the byte that holds an inline element or a line break: the element
+    // would stay on it and the letter would never be written.
     bool inserted = false;
-    if (IsOvertype() && fCaret < GetLength() - 2) {
-        // The record stays as it was: format, link and inline element.
+    if (IsOvertype() && !deleted && fCaret < GetLength() - 2 &&
+        fCharData[std::size_t(fCaret)].fObject == nullptr) {
+        // The record stays as it was: format and link.
         fText[std::size_t(fCaret)] = c;
     } else {
         const TCharData& at = fCharData[std::size_t(fCaret)];

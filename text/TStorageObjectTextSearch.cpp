@@ -148,8 +148,18 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     if (format.fLink != nullptr)
         for (int i = 0; i < GetLength() && !linkStays; ++i)
             linkStays = (i < fSelStart || i >= fSelEnd) && fCharData[i].fLink == format.fLink;
-    if (!linkStays)
+    // A selection that holds the whole link (a word that is a link or a
+    // target) hands it on to the new text: the old characters let go of it
+    // first, so that their deletion keeps it. With no new text it goes.
+    const bool inserts = std::any_of(replacement.begin(), replacement.end(),
+                                     [](char c) { return c != 13 && c != 27; });
+    if (format.fLink != nullptr && !linkStays && inserts) {
+        for (int i = fSelStart; i < fSelEnd; ++i)
+            if (fCharData[i].fLink == format.fLink)
+                fCharData[i].fLink = nullptr;
+    } else if (!linkStays) {
         format.fLink = nullptr;
+    }
 
     DeleteSelection();
     int at = fSelStart;

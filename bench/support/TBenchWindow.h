@@ -12,6 +12,9 @@ class TBenchWindow : public TViewWindow, public TScroller
   public:
     explicit TBenchWindow(TSize client = TSize(640, 480)) : fClient(client) {}
 
+    // A new client size, as a resize of the window would give it.
+    void SetClientSize(TSize client) { fClient = client; }
+
     // TViewWindow
     TSize GetClientSize() const override { return fClient; }
     TScroller& GetScroller() override { return *this; }

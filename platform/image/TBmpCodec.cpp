@@ -138,9 +138,45 @@ TScanState TBmpCodec::Scan(const std::uint8_t* data, std::size_t size)
     return size >= fNeed ? TScanState::Complete : TScanState::NeedMore;
 }
 
+bool TBmpCodec::RunsReachLastRow(const std::uint8_t* pixels) const
+{
+    // The walk of Decode without its pixels: rows advance only at the end of
+    // a line and by a move, so a picture whose codes stop short of its last
+    // row leaves rows that nothing in the file describes.
+    const std::int64_t h = Height();
+    const std::uint8_t* end = pixels + fPixelBytes;
+    const std::uint8_t* p = pixels;
+    const bool rle8 = fCompression == 1;
+    std::int64_t r = 0;
+    while (end - p >= 2 && r < h) {
+        const int count = p[0], value = p[1];
+        p += 2;
+        if (count > 0 || value == 0) {
+            r += count > 0 ? 0 : 1;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (end - p < 2)
+                break;
+            r += p[1];
+            p += 2;
+        } else {
+            const std::ptrdiff_t bytes = rle8 ? value : (value + 1) / 2;
+            if (end - p < bytes)
+                break;
+            p += bytes + (bytes & 1);
+        }
+    }
+    return r >= h - 1;
+}
+
 bool TBmpCodec::Decode(const std::uint8_t* data, std::size_t size, TPixelImage& picture)
 {
     if (!fHeaderRead || size < fNeed)
+        return false;
+    // Refused before the picture is made: a few bytes claiming a picture of
+    // millions of pixels would take the memory for nothing.
+    if ((fCompression == 1 || fCompression == 2) && !RunsReachLastRow(data + fPixels))
         return false;
     const int w = Width(), h = Height();
     std::vector<std::uint32_t> colours(256, 0xFF000000u);

@@ -4,7 +4,8 @@
 // bits; RLE8 and RLE4 compression; bottom-up and top-down rows. Every pixel
 // is opaque: the fourth byte of 32-bit pixels is not read as transparency.
 // Pixels that an RLE picture skips take colour table entry 0, and a colour
-// index beyond the table is black.
+// index beyond the table is black. An RLE picture whose codes end before its
+// last row (the file claims more rows than it describes) is refused.
 
 #include "platform/image/TImageDecoder.h"
 
@@ -16,6 +17,8 @@ class TBmpCodec : public TImageDecoder
 
   private:
     TScanState ReadHeader(const std::uint8_t* data, std::size_t size);
+    // Whether the run codes at pixels go down to the picture's last row.
+    bool RunsReachLastRow(const std::uint8_t* pixels) const;
 
     bool fHeaderRead = false;
     std::size_t fNeed = 0; // bytes the whole file needs, once the header is read

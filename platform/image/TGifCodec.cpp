@@ -1,5 +1,6 @@
 #include "platform/image/TGifCodec.h"
 
+#include "platform/TSaveFile.h"
 #include "platform/image/TDisplayPalette.h"
 
 #include <gif_lib.h>
@@ -103,6 +104,7 @@ TScanState TGifCodec::Scan(const std::uint8_t* data, std::size_t size)
                     return TScanState::Invalid;
                 fPos += 10 + ((flags & 0x80) ? std::size_t(3) << ((flags & 7) + 1) : 0);
                 fPos += 1; // LZW minimum code size, checked by the decoder
+                fFramePixels = std::uint64_t(width) * std::uint64_t(height);
                 fInImage = true;
                 fPhase = TPhase::SubBlocks;
             } else {
@@ -117,14 +119,18 @@ TScanState TGifCodec::Scan(const std::uint8_t* data, std::size_t size)
             const std::size_t length = data[fPos];
             if (length == 0) {
                 ++fPos;
+                // Data too short to give the frame's pixels cannot fill it.
                 if (fInImage)
-                    return TScanState::Complete;
+                    return fImageBytes * kMaxPixelsPerByte >= fFramePixels ? TScanState::Complete
+                                                                           : TScanState::Invalid;
                 fPhase = TPhase::Blocks;
                 break;
             }
             if (fPos + 1 + length > size)
                 return TScanState::NeedMore;
             fPos += 1 + length;
+            if (fInImage)
+                fImageBytes += length;
         }
     }
 }
@@ -201,24 +207,15 @@ namespace
 {
 
 struct TFileWriter {
-    int fd = -1;
+    TSaveFile* file = nullptr;
     bool failed = false;
 };
 
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length)
 {
     auto* writer = static_cast<TFileWriter*>(gif->UserData);
-    int done = 0;
-    while (!writer->failed && done < length) {
-        const ssize_t n = ::write(writer->fd, bytes + done, std::size_t(length - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            writer->failed = true;
-            break;
-        }
-        done += int(n);
-    }
+    if (!writer->failed && length > 0 && !writer->file->Write(bytes, std::size_t(length)))
+        writer->failed = true;
     return writer->failed ? 0 : length;
 }
 
@@ -300,7 +297,7 @@ TIndexedPicture Quantise(const TPixelImage& picture)
     return out;
 }
 
-bool EncodeTo(int fd, const TPixelImage& picture, bool interlaced)
+bool EncodeTo(TSaveFile& file, const TPixelImage& picture, bool interlaced)
 {
     const TIndexedPicture indexed = Quantise(picture);
     int mapSize = 2;
@@ -314,7 +311,7 @@ bool EncodeTo(int fd, const TPixelImage& picture, bool interlaced)
         return false;
 
     TFileWriter writer;
-    writer.fd = fd;
+    writer.file = &file;
     int error = 0;
     GifFileType* gif = EGifOpen(&writer, WriteToFile, &error);
     if (!gif) {
@@ -359,21 +356,10 @@ bool TGifCodec::Write(const TPixelImage& picture, const std::string& path, bool 
     if (picture.IsNull() || path.empty() ||
         picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
         return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
+    // A picture put beside a page replaces a link at its name, never the
+    // file the link names.
+    TSaveFile file(path, TSaveFile::TLinks::Replace);
+    if (!file.IsOpen() || !EncodeTo(file, picture, interlaced))
         return false;
-    // mkstemp makes the file private; a picture beside a page is as readable
-    // as any other file the user creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    ok = ok && EncodeTo(fd, picture, interlaced);
-    ok = ok && ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return file.Commit();
 }

@@ -133,6 +133,8 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
         if (fPhase == TPhase::Entropy) {
             // Inside a scan a 0xFF byte is followed by a stuffed 0, a restart
             // marker or fill bytes; any other marker ends the scan.
+            if (fEntropyStart == 0)
+                fEntropyStart = fPos;
             for (;;) {
                 if (fPos >= size)
                     return TScanState::NeedMore;
@@ -152,6 +154,8 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
                 else
                     break;
             }
+            fEntropyBytes += fPos - fEntropyStart;
+            fEntropyStart = 0;
             fPhase = TPhase::Markers;
         }
         // Markers: bytes that are not 0xFF between segments are tolerated, as
@@ -165,8 +169,17 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
             ++fPos;
             continue;
         }
-        if (marker == 0xD9)
-            return fSeenFrame && fScans > 0 ? TScanState::Complete : TScanState::Invalid;
+        if (marker == 0xD9) {
+            // With Huffman codes every 8 x 8 block of the picture takes at
+            // least one bit of the scans (its first DC code); fewer bytes
+            // cannot fill what the frame claims, and the decoder would make
+            // it up. Arithmetic codes can take less, and are not held to it.
+            const std::uint64_t blocks =
+                std::uint64_t((Width() + 7) / 8) * std::uint64_t((Height() + 7) / 8);
+            if (!fSeenFrame || fScans == 0 || (!fArithmetic && fEntropyBytes * 8 < blocks))
+                return TScanState::Invalid;
+            return TScanState::Complete;
+        }
         if (marker == 0xD8)
             return TScanState::Invalid;
         if (marker == 0x00 || marker == 0x01 || IsRestartMarker(marker)) {
@@ -191,6 +204,7 @@ TScanState TJpegCodec::Scan(const std::uint8_t* data, std::size_t size)
             if (!SetSize(width, height)) // a height of 0 (given later by DNL) is not taken
                 return TScanState::Invalid;
             fSeenFrame = true;
+            fArithmetic = marker >= 0xC9;
         } else if (marker == 0xDA) {
             if (!fSeenFrame || ++fScans > kMaxScans)
                 return TScanState::Invalid;

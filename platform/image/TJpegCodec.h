@@ -3,7 +3,9 @@
 // CMYK) through libjpeg with the IJG version 6 interface. The file is complete
 // at its end-of-image marker; the marker walk skips each segment by its
 // length and each scan's entropy-coded data by its markers, so a thumbnail
-// inside an EXIF segment does not end the file early.
+// inside an EXIF segment does not end the file early. A Huffman-coded file
+// whose scans hold less than a bit for each 8 x 8 block of the picture is
+// refused.
 
 #include "platform/image/TImageDecoder.h"
 
@@ -22,5 +24,8 @@ class TJpegCodec : public TImageDecoder
     TPhase fPhase = TPhase::Start;
     std::size_t fPos = 0;
     bool fSeenFrame = false;
+    bool fArithmetic = false; // the frame's scans are arithmetic coded
     int fScans = 0;
+    std::size_t fEntropyStart = 0;   // where the scan being walked began its data, or 0
+    std::uint64_t fEntropyBytes = 0; // entropy-coded bytes of every scan walked
 };

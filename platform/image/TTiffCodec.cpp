@@ -156,7 +156,7 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
     if (size < extent)
         return wait(extent);
 
-    std::int64_t width = 0, height = 0;
+    std::int64_t width = 0, height = 0, compression = 1;
     TField offsets, counts;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const std::uint64_t e = directory + 2 + 12 * i;
@@ -179,6 +179,9 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
             break;
         case 257:
             height = first();
+            break;
+        case 259:
+            compression = first();
             break;
         case 273:
             offsets = field;
@@ -211,8 +214,18 @@ TScanState TTiffCodec::Examine(const std::uint8_t* data, std::size_t size)
     auto value = [&](const TField& f, std::uint64_t index) -> std::uint64_t {
         return f.type == 3 ? u16(f.at + 2 * index) : u32(f.at + 4 * index);
     };
-    for (std::uint64_t i = 0; i < offsets.count; ++i)
+    std::uint64_t dataBytes = 0;
+    for (std::uint64_t i = 0; i < offsets.count; ++i) {
         extent = std::max(extent, value(offsets, i) + value(counts, i));
+        dataBytes += value(counts, i);
+    }
+    // Strips too short for the picture cannot fill it, however they are
+    // compressed: a byte holds 8 pixels uncompressed, 512 in PackBits runs,
+    // and no scheme gives more than 2^17 (a fax line of 16384 white pixels
+    // in one bit).
+    const std::uint64_t perByte = compression == 1 ? 8 : compression == 32773 ? 512 : 1u << 17;
+    if (dataBytes * perByte < std::uint64_t(width) * std::uint64_t(height))
+        return TScanState::Invalid;
     if (size < extent)
         return wait(extent);
     return TScanState::Complete;

@@ -4,7 +4,8 @@
 // values it points to and every strip or tile it names have arrived, so a
 // directory without strip (or tile) offsets and byte counts is not read, nor
 // is BigTIFF. A sample of alpha below one half is transparent; colours are
-// taken as libtiff renders them.
+// taken as libtiff renders them. A picture whose strips (or tiles) are too
+// short to fill it is refused before anything is decoded.
 
 #include "platform/image/TImageDecoder.h"
 

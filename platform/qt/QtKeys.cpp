@@ -53,6 +53,17 @@ int VirtualKeyOf(int qtKey)
     }
 }
 
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::KeypadModifier) {
+        if (qtKey == Qt::Key_Plus)
+            return VK_ADD;
+        if (qtKey == Qt::Key_Minus)
+            return VK_SUBTRACT;
+    }
+    return VirtualKeyOf(qtKey);
+}
+
 unsigned AcceleratorModifiersOf(Qt::KeyboardModifiers modifiers)
 {
     unsigned result = 0;

@@ -7,6 +7,9 @@
 
 // The TVirtualKey code of a toolkit key (Qt::Key_...), or 0 for a key that has none.
 int VirtualKeyOf(int qtKey);
+// The same for a key event's key and modifiers: the numeric pad's plus and
+// minus (Qt::KeypadModifier) are keys of their own, VK_ADD and VK_SUBTRACT.
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The modifiers held, as FSHIFT | FCONTROL | FALT.
 unsigned AcceleratorModifiersOf(Qt::KeyboardModifiers modifiers);
