@@ -232,6 +232,24 @@ QBrush ToQBrush(const TBrush& brush)
     return QBrush(ToQColor(brush.color));
 }
 
+// Narrows [first, end), the steps n of a run start + n * step, to those in
+// [low, high). A step of 0 keeps all of them or none.
+void ClipRun(int start, int step, int low, int high, int& first, int& end)
+{
+    if (step == 0) {
+        if (start < low || start >= high)
+            end = first;
+        return;
+    }
+    // With step 1: low <= start + n < high; with -1: low <= start - n < high.
+    const int from = step > 0 ? low - start : start - high + 1;
+    const int to = step > 0 ? high - start : start - low + 1;
+    first = std::max(first, from);
+    end = std::min(end, to);
+    if (end < first)
+        end = first;
+}
+
 } // namespace
 
 // One-pixel lines are laid pixel by pixel (Bresenham), the end point left out
@@ -255,14 +273,31 @@ void TQtDC::DrawLines(const std::vector<TPoint>& points)
                 p->drawLine(ToQPoint(points[i - 1]), ToQPoint(points[i]));
         return;
     }
+    // Only pixels inside the clip are laid, so that the frame of an element
+    // as tall as a long page costs what is shown; a dotted pen keeps its
+    // phase from the segment's start.
+    const TRect visible = GetClipBox();
     QPolygon on, gaps;
     for (std::size_t i = 1; i < points.size(); ++i) {
         TPoint a = points[i - 1], b = points[i];
+        if (a.x == b.x || a.y == b.y) {
+            const int length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            const int sx = b.x > a.x ? 1 : b.x < a.x ? -1 : 0;
+            const int sy = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+            int first = 0, end = length;
+            ClipRun(a.x, sx, visible.left, visible.right, first, end);
+            ClipRun(a.y, sy, visible.top, visible.bottom, first, end);
+            for (int n = first; n < end; ++n)
+                (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps)
+                    << QPoint(a.x + n * sx, a.y + n * sy);
+            continue;
+        }
         int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
         int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
         int err = dx + dy;
         for (int n = 0; !(a.x == b.x && a.y == b.y); ++n) {
-            (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps) << ToQPoint(a);
+            if (visible.Contains(a))
+                (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps) << ToQPoint(a);
             int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
