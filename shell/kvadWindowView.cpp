@@ -434,6 +434,9 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
         return false;
     if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
         return false;
+    // A name no other target has while a page is read needs no walk.
+    if (fReadNames && fReadNames->count(ToUpper1252(anchor->GetName())) == 0)
+        return StoreTarget(anchor);
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
     // (or closing the warning) keeps the name as it is.
@@ -458,13 +461,24 @@ bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
     const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
     if (anchor == nullptr || end == fTargets.end())
         return false;
+    const std::ptrdiff_t removed = fTargets.end() - end;
     fTargets.erase(end, fTargets.end());
+    if (fReadNames) {
+        const std::string name = ToUpper1252(anchor->GetName());
+        for (std::ptrdiff_t i = 0; i < removed; ++i) {
+            const auto entry = fReadNames->find(name);
+            if (entry != fReadNames->end())
+                fReadNames->erase(entry);
+        }
+    }
     return true;
 }
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
     fTargets.push_back(anchor);
+    if (fReadNames)
+        fReadNames->insert(ToUpper1252(anchor->GetName()));
     return true;
 }
 
@@ -556,11 +570,15 @@ void kvadWindowView::ReadPage(std::istream& in, bool importText)
 {
     if (!fRoot)
         return;
+    fReadNames = std::make_unique<std::unordered_multiset<std::string>>();
+    for (TStorageObjectAnchor* target : fTargets)
+        fReadNames->insert(ToUpper1252(target->GetName()));
     Parse reader(in, fRoot, this, 0);
     if (importText)
         reader.ImportText();
     else
         reader.ParseContent();
+    fReadNames.reset();
 }
 
 void kvadWindowView::ShowPageBackground()

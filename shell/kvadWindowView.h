@@ -23,6 +23,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TSaveFile;
@@ -348,6 +349,12 @@ class kvadWindowView : public TCommandTarget
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
     std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
+    // While a page is read: the names of fTargets in capitals, one entry per
+    // anchor, so that a new target is checked against the others without a
+    // walk of them all. Only the reader names anchors then, and each naming
+    // passes through RegisterTarget and UnregisterTarget; null at other
+    // times, when names change in place.
+    std::unique_ptr<std::unordered_multiset<std::string>> fReadNames;
     std::string fLastSearch;
     int fCounterCount = 0;
 
