@@ -378,6 +378,9 @@ QWidget* TDialog::CreateControl(const TDialogControl& c)
         auto* combo = new QComboBox(this);
         combo->setEditable(!(c.style & kCtlDropDownList));
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // Its edit takes Enter for itself; here Enter presses the default button.
+        if (combo->isEditable())
+            combo->installEventFilter(this);
         if (c.style & kCtlSort)
             combo->model()->sort(0);
         widget = combo;
@@ -749,9 +752,10 @@ void TDialog::keyPressEvent(QKeyEvent* event)
 
 bool TDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // A multiline edit that does not take Enter for itself lets it press the
-    // default button.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
+    // A multiline edit that does not take Enter for itself, and the edit of a
+    // combo box, let it press the default button.
+    if (event->type() == QEvent::KeyPress &&
+        (qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QComboBox*>(watched))) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

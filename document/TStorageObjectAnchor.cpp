@@ -48,12 +48,17 @@ TElementKind TStorageObjectAnchor::GetKind()
     return ekAnchor;
 }
 
+bool TStorageObjectAnchor::HasHref()
+{
+    return !GetScheme()->empty() || !GetHost()->empty() || !GetPath()->empty();
+}
+
 int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     out << "<A";
     // A port alone makes no link. The column counts the value only: the text
     // writer's wrapping has always measured this tag so.
-    if (!GetScheme()->empty() || !GetHost()->empty() || !GetPath()->empty()) {
+    if (HasHref()) {
         out << " HREF = \"";
         WriteValue(out, pageFolder, column);
         out << '"';

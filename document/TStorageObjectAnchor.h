@@ -35,6 +35,9 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     // The open tag only: <A, HREF when the link has a scheme, host or path,
     // NAME when there is one, the extra attributes, >.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    // The anchor writes an HREF: it links somewhere, whether or not it also
+    // names a target.
+    bool HasHref();
     int Layout(int left, int right) override;
     int LButtonDblClk(unsigned flags, const TPoint& p) override;
     int LButtonDown(unsigned flags, const TPoint& p) override;

@@ -89,6 +89,13 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     return column;
 }
 
+int TStorageObjectListItem::GetMarkerDrop()
+{
+    if (fChildren.empty() || fChildren.front()->GetKind() != ekText)
+        return 0;
+    return std::max(0, fChildren.front()->GetContentTop() - GetMarker()->GetRect().top);
+}
+
 int TStorageObjectListItem::Layout(int left, int right)
 {
     TSOLayout::Layout(left, right);
@@ -434,6 +441,7 @@ void TMOListItem::Paint(TDC& dc)
     const int w = fRect.Width();
     const int h = fRect.Height();
     const int u = (h - w) / 2;
+    const int d = fItem->GetMarkerDrop();
 
     const int listKind = fItem->GetListKind();
     if (listKind == -1) {
@@ -447,21 +455,21 @@ void TMOListItem::Paint(TDC& dc)
         case ltDisc:
         case ltCircle:
             // A circle is drawn as the same filled disc.
-            mem.Ellipse(TRect(3, 3, w - 3, w - 3));
+            mem.Ellipse(TRect(3, d + 3, w - 3, d + w - 3));
             break;
         case ltSquare:
-            mem.Rectangle(TRect(3, 6, w - 3, w));
+            mem.Rectangle(TRect(3, d + 6, w - 3, d + w));
             break;
         case ltUpperAlpha:
         case ltLowerAlpha:
         case ltUpperRoman:
         case ltLowerRoman:
         case ltDecimal:
-            mem.TextOut(3, 0, MarkerText(style, fItem->GetNumber()) + ".");
+            mem.TextOut(3, d, MarkerText(style, fItem->GetNumber()) + ".");
             break;
         default:
             if (listKind != lkOL)
-                mem.Ellipse(TRect(3, u + 5, w - 2, w + u - 3));
+                mem.Ellipse(TRect(3, d + u + 5, w - 2, d + w + u - 3));
             break;
         }
     }

@@ -75,6 +75,10 @@ class TStorageObjectListItem : public TSOLayout
     virtual int SetMarkerStyle(int style);
 
     TMOListItem* GetMarker();
+    // How far below the item's top its first line stands, in pixels: the
+    // space a paragraph that opens the item keeps above it. The marker is
+    // drawn beside that line, as browsers draw it.
+    int GetMarkerDrop();
 
   private:
     int fType = -1;

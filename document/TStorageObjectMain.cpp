@@ -82,6 +82,8 @@ TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, kvadWindowView* v
       fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
 {
     TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
+    if ((fBackgroundColor & 0x00FFFFFFu) == kSettingsDefaultBackgroundColor)
+        fBackgroundColor = kDefaultBackgroundColor;
     TAppData::GetColor(sidTextColor, fTextColor);
     TAppData::GetColor(sidLinkColor, fLinkColor);
     TAppData::GetColor(sidVLinkColor, fVisitedLinkColor);
@@ -146,7 +148,9 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         fBackgroundUrl->WriteValue(out, pageFolder, column);
         out << '"';
     }
-    WriteColor(out, "BGCOLOR", fBackgroundColor, kDefaultBackgroundColor);
+    // A named colour is never the one left out.
+    WriteColor(out, "BGCOLOR", fBackgroundColor,
+               fBackgroundColorNamed ? ~fBackgroundColor : kDefaultBackgroundColor);
     WriteColor(out, "TEXT", fTextColor, kDefaultTextColor);
     WriteColor(out, "LINK", fLinkColor, kDefaultLinkColor);
     WriteColor(out, "VLink", fVisitedLinkColor, kDefaultVisitedLinkColor);

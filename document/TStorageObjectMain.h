@@ -24,12 +24,18 @@ class TURL;
 class TStorageObjectMain : public TSOLayout
 {
   public:
-    // The colours the writer leaves out: they are what a browser assumes.
-    static constexpr COLORREF kDefaultBackgroundColor = RGB(192, 192, 192);
+    // The colours the writer leaves out: they are what a browser assumes, so
+    // a page that sets none is shown in them.
+    static constexpr COLORREF kDefaultBackgroundColor = RGB(255, 255, 255);
     static constexpr COLORREF kDefaultTextColor = RGB(0, 0, 0);
     static constexpr COLORREF kDefaultLinkColor = RGB(0, 0, 255);
     static constexpr COLORREF kDefaultVisitedLinkColor = RGB(255, 0, 255);
     static constexpr COLORREF kDefaultActiveLinkColor = RGB(255, 0, 0);
+    // The background setting's own default, from the time when browsers
+    // showed a page without BGCOLOR in light grey. Every settings file the
+    // program saved holds it unless the user changed the value, so it keeps
+    // its meaning: a new page sets no colour of its own.
+    static constexpr COLORREF kSettingsDefaultBackgroundColor = RGB(192, 192, 192);
 
     // parent is null for a page root; the colours come from the settings.
     // Makes the three margin strips and the tail; the selection starts on
@@ -73,6 +79,10 @@ class TStorageObjectMain : public TSOLayout
     // A change under a loaded picture builds the background again, so that
     // its transparent parts show the new colour.
     virtual int SetBackgroundColor(COLORREF color);
+    // The page named its background colour in the file it was read from: the
+    // writer names it again even where it is the default, so that a page
+    // keeps the BODY it came with.
+    void KeepBackgroundColorNamed() { fBackgroundColorNamed = true; }
     virtual int SetTextColor(COLORREF color);
     virtual int SetLinkColor(COLORREF color);
     virtual int SetVisitedLinkColor(COLORREF color);
@@ -152,6 +162,7 @@ class TStorageObjectMain : public TSOLayout
     // The bitmap the pieces tile; null while none is built.
     std::unique_ptr<TPixelImage> fBackgroundBitmap;
     int fShowBackground = 0;
+    bool fBackgroundColorNamed = false;
     TMOTail* fTail; // owned
     std::unique_ptr<std::string> fDocumentPath;
 };

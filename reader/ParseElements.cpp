@@ -162,6 +162,7 @@ void Parse::ReadBody()
         case acBGCOLOR:
             ReadAttributeValue(value);
             root->SetBackgroundColor(TAppData::ParseColor(value));
+            root->KeepBackgroundColorNamed();
             break;
         case acTEXT:
             ReadAttributeValue(value);

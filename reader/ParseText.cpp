@@ -40,17 +40,17 @@ TBlockFormat BlockFormatOf(int id)
     case tagADDRESS:
         return {pkAddress, csAddress, 0};
     case tagH1:
-        return {pkH1, 0, 16};
+        return {pkH1, csHeading, 16};
     case tagH2:
-        return {pkH2, 0, 12};
+        return {pkH2, csHeading, 12};
     case tagH3:
-        return {pkH3, 0, 8};
+        return {pkH3, csHeading, 8};
     case tagH4:
-        return {pkH4, 0, 4};
+        return {pkH4, csHeading, 4};
     case tagH5:
-        return {pkH5, 0, 0};
+        return {pkH5, csHeading, 0};
     case tagH6:
-        return {pkH6, 0, -4};
+        return {pkH6, csHeading, -4};
     default:
         return {pkPlain, 0, 0};
     }

@@ -45,7 +45,7 @@ enum TCharStyle : std::uint32_t {
     csBlockquote = 0x8000000, // implied by a BLOCKQUOTE block
     csPre = 0x10000000,       // implied by a PRE block
     csBlink = 0x20000000,
-    // Bit 30 has no meaning.
+    csHeading = 0x40000000,  // implied by a heading, H1 to H6: drawn bold
     csSelected = 0x80000000, // the selection highlight; never written to a file
 };
 

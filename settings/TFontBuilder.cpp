@@ -11,7 +11,7 @@ namespace
 
 constexpr int kMaxSlots = 256;
 
-constexpr std::uint32_t kBoldStyles = csBold | csStrong;
+constexpr std::uint32_t kBoldStyles = csBold | csStrong | csHeading;
 constexpr std::uint32_t kItalicStyles = csItalic | csEm | csCite | csAddress;
 constexpr std::uint32_t kUnderlineStyles = csUnderline | csBlink;
 constexpr std::uint32_t kStrikeStyles = csStrike | csDel;

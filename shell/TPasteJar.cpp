@@ -146,8 +146,13 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
             TStorageObject* object = entry.fObject;
             if (textOnly && object != nullptr && object->GetKind() != ekEOL)
                 object = nullptr;
+            // The bits a block kind implies have no tag: they come from the
+            // block pasted into, as the size step does, or the view would
+            // show a style that the saved page does not have.
+            const std::uint32_t style =
+                (entry.fStyle & ~csImpliedBits) | ImpliedStyleOf(element->GetParagraphKind());
             record = TCharData(CopyInlineElement(object, view), nullptr, entry.fSizeCode,
-                               current.fSizeStep, entry.fStyle);
+                               current.fSizeStep, style);
             record.fKept = entry.fKept;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;

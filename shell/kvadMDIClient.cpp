@@ -2,6 +2,7 @@
 
 #include "resources/CommandIds.h"
 #include "shell/kvadMDIChild.h"
+#include "shell/kvadViewWidget.h"
 
 #include <QStyle>
 
@@ -31,6 +32,28 @@ kvadMDIChild* kvadMDIClient::CurrentPage() const
     // The current window is closing: the next open one takes its place.
     const QList<kvadMDIChild*> pages = PageWindows();
     return pages.isEmpty() ? nullptr : pages.back();
+}
+
+void kvadMDIClient::ActivatePage(kvadMDIChild* page)
+{
+    if (page == nullptr)
+        return;
+    if (page->isMinimized())
+        page->showNormal();
+    setActiveSubWindow(page);
+    if (kvadViewWidget* view = page->ViewWidget())
+        view->setFocus();
+}
+
+void kvadMDIClient::StepPage(bool forward)
+{
+    const QList<kvadMDIChild*> pages = PageWindows();
+    if (pages.size() < 2)
+        return;
+    const qsizetype at = pages.indexOf(CurrentPage());
+    const qsizetype n = pages.size();
+    const qsizetype next = at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n;
+    ActivatePage(pages[next]);
 }
 
 void kvadMDIClient::ArrangeIcons()

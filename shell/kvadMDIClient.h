@@ -21,6 +21,11 @@ class kvadMDIClient : public QMdiArea, public TCommandTarget
     QList<kvadMDIChild*> PageWindows() const;
     // The open page window that has (or last had) the focus, or null.
     kvadMDIChild* CurrentPage() const;
+    // Makes page the active page window, its view taking the focus.
+    void ActivatePage(kvadMDIChild* page);
+    // Activates the page window after the current one in the order they
+    // were opened (before it when forward is false), round the ends.
+    void StepPage(bool forward);
 
     // Page windows call it when they open and when they really close.
     void NotifyPagesChanged() { emit PagesChanged(); }

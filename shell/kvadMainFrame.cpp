@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -237,6 +238,8 @@ QMenu* kvadMainFrame::MakePopup(const TMenuItem& popup, QWidget* parent)
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         if (menu->parentWidget() == menuBar())
             RefreshMenu();
+        if (menu == WindowPopup())
+            ListPageWindows();
         UpdateMenuStates(menu);
     });
     return menu;
@@ -285,7 +288,52 @@ QMenu* kvadMainFrame::FilePopup() const
 void kvadMainFrame::PageWindowsChanged()
 {
     RebuildMenuBar();
+    ListPageWindows();
     UpdateToolBarStates();
+}
+
+QMenu* kvadMainFrame::WindowPopup() const
+{
+    for (QMenu* menu : MenuBarPopups()) {
+        if (menu->title() == QLatin1String("&Window"))
+            return menu;
+    }
+    return nullptr;
+}
+
+void kvadMainFrame::ListPageWindows()
+{
+    QMenu* window = WindowPopup();
+    if (!window)
+        return;
+    static const char* const kPageItem = "quillfenPageWindowItem";
+    for (QAction* action : window->actions()) {
+        if (action->property(kPageItem).toBool()) {
+            window->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const QList<kvadMDIChild*> pages = fMdiClient->PageWindows();
+    if (pages.isEmpty())
+        return;
+    window->addSeparator()->setProperty(kPageItem, true);
+    kvadMDIChild* current = fMdiClient->CurrentPage();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        kvadMDIChild* page = pages[i];
+        // The first nine take their number as mnemonic.
+        QString title = page->windowTitle();
+        title.replace('&', "&&");
+        const QString number = QString::number(i + 1);
+        auto* action = window->addAction((i < 9 ? "&" + number : number) + " " + title);
+        action->setProperty(kPageItem, true);
+        action->setCheckable(true);
+        action->setChecked(page == current);
+        QPointer<kvadMDIChild> target(page);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                fMdiClient->ActivatePage(target);
+        });
+    }
 }
 
 void kvadMainFrame::RefreshMenu()
@@ -470,6 +518,11 @@ bool kvadMainFrame::PreTranslateKey(int key, unsigned modifiers)
         fApp.SetHelpMode(false);
         return true;
     }
+    // The multiple-document frame's own keys: the next and the previous page window.
+    if (key == VK_F6 && (modifiers & FCONTROL) && !(modifiers & FALT)) {
+        fMdiClient->StepPage(!(modifiers & FSHIFT));
+        return true;
+    }
     return false;
 }
 
@@ -517,7 +570,7 @@ bool kvadMainFrame::eventFilter(QObject* watched, QEvent* event)
         // the toolkit's own shortcuts (the menu bar's mnemonics).
         const TAcceleratorResource* page = TAcceleratorResource::Load(kPageAcceleratorTable);
         const TAcceleratorResource* main = TAcceleratorResource::Load(kMainAcceleratorTable);
-        if (key == VK_F1 ||
+        if (key == VK_F1 || (key == VK_F6 && (modifiers & FCONTROL)) ||
             (key != 0 && (page->Lookup(key, modifiers) != 0 || main->Lookup(key, modifiers) != 0)))
             event->accept();
         return false;

@@ -69,6 +69,12 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget
     void RebuildMenuBar();
     QList<QMenu*> MenuBarPopups() const;
     QMenu* FilePopup() const;
+    // The Window pop-up, null while no page window is open.
+    QMenu* WindowPopup() const;
+    // Below the Window pop-up's own items: one item per open page window,
+    // "&1 title" and on in the order they were opened, the active one
+    // checked; choosing one brings that page to the front.
+    void ListPageWindows();
 
     // Every page window agrees to close (each is asked, in order, until one refuses).
     bool CanClosePages();

@@ -468,6 +468,9 @@ class kvadWindowView : public TCommandTarget
     void CmToolItalic();
     void CeToolBold(TCommandEnabler& enabler);
     void CeToolItalic(TCommandEnabler& enabler);
+    // Puts the Bold and Italic buttons in the state of selected's caret or
+    // selection, as their enablers do when the program is idle.
+    static void SettleStyleButtons(TStorageObject* selected);
     void CeFormatCenter(TCommandEnabler& enabler);
     void CmFormatFormItem();
     bool CeFormatFormItem();

@@ -102,9 +102,11 @@ bool FieldDialogsInstalled()
     return installed;
 }
 
-// A new list item goes into list with an empty paragraph to type into, which
+// A new list item goes into list with an empty text to type into, which
 // takes the selection. A definition list holds DT and DD items, never LI: a
-// new item there is a DT.
+// new item there is a DT. The text is plain, not a paragraph: "<LI><P>" is
+// shown double-spaced by browsers, while an item's text is meant to sit on the
+// line below the item above, as the view lays it out.
 void AddItemWithText(TSOLayout* list, kvadWindowView* view)
 {
     auto* item = new TStorageObjectListItem(list, view);
@@ -113,7 +115,7 @@ void AddItemWithText(TSOLayout* list, kvadWindowView* view)
         item->SetItemKind(ikDT);
     if (!list->InsertChild(item, 0, 1))
         return;
-    auto* text = new TStorageObjectText(item, view, pkP);
+    auto* text = new TStorageObjectText(item, view, pkPlain);
     if (item->InsertChild(text, 1, 1))
         text->Select();
 }
@@ -253,8 +255,13 @@ void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned f
             }
             InsertNewText(pkP);
         }
-        if (TStorageObject* now = GetSelectedElement())
+        if (TStorageObject* now = GetSelectedElement()) {
+            // A character takes the Bold and Italic buttons' state. They follow
+            // the caret only when the program is idle, which may come after
+            // the caret moved; the state typing uses is the caret's own.
+            SettleStyleButtons(now);
             now->Char(character, repeatCount, flags);
+        }
     }
     RunPendingDelete();
     ShowDeferredMessages();
@@ -693,6 +700,16 @@ void kvadWindowView::CmToolItalic()
         selected->CmItalicOff();
     else
         selected->CmItalic();
+}
+
+void kvadWindowView::SettleStyleButtons(TStorageObject* selected)
+{
+    if (selected && BoldButton)
+        BoldButton->SetButtonState(selected->IsSelectionBold() ? TButtonGadget::Down
+                                                               : TButtonGadget::Up);
+    if (selected && ItalicButton)
+        ItalicButton->SetButtonState(selected->IsSelectionItalic() ? TButtonGadget::Down
+                                                                   : TButtonGadget::Up);
 }
 
 void kvadWindowView::CeToolBold(TCommandEnabler& enabler)

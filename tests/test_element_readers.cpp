@@ -96,6 +96,37 @@ struct TReadField {
 // ---------------------------------------------------------------------------
 // Words of ALIGN, TYPE, METHOD.
 
+TEST(ElementReaders, BodyBackgroundIsShownAsBrowsersShowItAndWrittenAsItCame)
+{
+    TAppData::ResetForTesting();
+    // The settings a new installation saves, with the visited-link colour
+    // that the writer leaves out.
+    TAppData::SetColor(sidBackgroundColor, RGB(192, 192, 192));
+    TAppData::SetColor(sidTextColor, TStorageObjectMain::kDefaultTextColor);
+    TAppData::SetColor(sidLinkColor, TStorageObjectMain::kDefaultLinkColor);
+    TAppData::SetColor(sidVLinkColor, TStorageObjectMain::kDefaultVisitedLinkColor);
+    const struct {
+        const char* html;
+        COLORREF shown;
+        const char* body;
+    } cases[] = {
+        // No colour of its own: white, and none written.
+        {"<BODY>", RGB(255, 255, 255), "<BODY>"},
+        {"<BODY BGCOLOR=#C0C0C0>", RGB(192, 192, 192), "<BODY BGCOLOR = \"#C0C0C0\">"},
+        // Named in the file, the default is named again.
+        {"<BODY BGCOLOR=\"#ffffff\">", RGB(255, 255, 255), "<BODY BGCOLOR = \"#FFFFFF\">"},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(page.root->GetBackgroundColor(), c.shown) << c.html;
+        const std::string written = page.Page();
+        const std::size_t at = written.find("<BODY");
+        ASSERT_NE(at, std::string::npos) << c.html;
+        EXPECT_EQ(written.substr(at, written.find('>', at) + 1 - at), c.body) << c.html;
+    }
+    TAppData::ResetForTesting();
+}
+
 TEST(ElementReaders, AlignWords)
 {
     const struct {

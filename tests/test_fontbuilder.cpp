@@ -84,6 +84,8 @@ TEST_F(FontBuilder, HeightsWeightsStylesAndFaces)
         {"SIZE -2", 0x22, 0, 0, -14, 400, false, false, false, "Times New Roman"},
         {"H1", 0, 16, 0, -32, 700, false, false, false, "Times New Roman"},
         {"H6", 0, -4, 0, -12, 700, false, false, false, "Times New Roman"},
+        // H5 keeps the base height; its implied bit makes it bold.
+        {"H5", 0, 0, csHeading, -16, 700, false, false, false, "Times New Roman"},
         {"SIZE 3 in H3", 0x83, 8, 0, -30, 700, false, false, false, "Times New Roman"},
         {"SIZE -1 in H2", 0x21, 12, 0, -27, 700, false, false, false, "Times New Roman"},
         {"B", 0, 0, csBold, -16, 700, false, false, false, "Times New Roman"},

@@ -1,13 +1,19 @@
 // The help book installed beside the program and the help window over it:
 // every command the menus, the tool bar and the keys send has its topic, and
 // the window shows the topic, the contents, the index and closes on request.
+#include "dialogs/TLink3Dlg.h"
 #include "platform/Paths.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/TQtHelpEngine.h"
+#include "resources/CommandIds.h"
 #include "resources/TAcceleratorResource.h"
 #include "resources/TMenuResource.h"
+#include "shell/kvadApp.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -107,5 +113,52 @@ TEST(HelpWindow, NoBookNoWindow)
     InstallQtHelpEngine();
     EXPECT_FALSE(ShowHelpContents("/nonexistent/folder/quillfen.hlp"));
     EXPECT_FALSE(IsHelpWindowOpen());
+    SetHelpHandler({});
+}
+
+TEST(HelpWindow, HelpFromAModalDialogShowsAboveItAndTakesInput)
+{
+    InstallQtHelpEngine();
+    const std::string helpFile = SourceRoot() + "quillfen.hlp";
+    const std::string oldHelpFile = kvadApp::HelpFilePath;
+    kvadApp::HelpFilePath = helpFile;
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    std::string text;
+    TLink3Dlg dialog(&main, &text);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        // F1 in the dialog, as the window system delivers it.
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+        QWidget* help = HelpWindowWidget();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(HelpWindowPage(), HelpTopicPage(BookFolder(), CM_LINKTOURL));
+        // Above the dialog, and active.
+        EXPECT_EQ(help->windowHandle()->transientParent(), dialog.windowHandle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+        // Keys the window system delivers to it are taken while the dialog runs.
+        EXPECT_TRUE(CallHelpEngine(helpFile, HELP_PARTIALKEY, 0, ""));
+        for (char c : std::string("Tool"))
+            QTest::keyClick(help->windowHandle(), c);
+        EXPECT_EQ(HelpWindowIndexKey(), "Tool");
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog still runs";
+        dialog.EndDialog(kIdCancel);
+    });
+    EXPECT_EQ(dialog.Execute(), kIdCancel);
+    EXPECT_TRUE(ran);
+    // The help stays when the dialog goes, a window of its own again.
+    EXPECT_TRUE(IsHelpWindowOpen());
+    EXPECT_TRUE(CallHelpEngine(helpFile, HELP_CONTENTS));
+    EXPECT_EQ(HelpWindowWidget()->windowHandle()->transientParent(), nullptr);
+
+    EXPECT_TRUE(CallHelpEngine(helpFile, HELP_QUIT));
+    kvadApp::HelpFilePath = oldHelpFile;
     SetHelpHandler({});
 }

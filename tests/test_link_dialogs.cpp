@@ -23,6 +23,7 @@
 #include "shell/kvadWindowView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -401,6 +402,24 @@ TEST(LinkWithinPageDialog, APageWithoutTargetsGivesAnEmptyListAndField)
     EXPECT_EQ(dialog.GetControlText(101), "");
     Click(dialog, 1);
     EXPECT_EQ(text, "#");
+}
+
+TEST(LinkWithinPageDialog, EnterRightAfterOpeningPressesOk)
+{
+    for (const bool targets : {true, false}) {
+        TTargetPage page(targets ? std::vector<std::string>{"Intro", "Prices"}
+                                 : std::vector<std::string>{});
+        std::string text;
+        TLink1Dlg dialog(nullptr, &page.view, &text);
+        ShowAndWait(dialog);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, dialog.ControlAs<QComboBox>(101)) << "typing goes to the name";
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(dialog.EndCode(), 1) << targets;
+        EXPECT_TRUE(dialog.isHidden());
+        EXPECT_EQ(text, targets ? "#Prices" : "#");
+    }
 }
 
 // --- "Link to another page": Browse ---------------------------------------------

@@ -202,7 +202,7 @@ TEST_F(PageRootTest, FullPageBytesInTheFile)
     *root.GetHeadText() = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<META "
                           "NAME=\"Keywords\" CONTENT=\"a\">";
     *root.GetTitle() = "My\r\nPage";
-    root.SetBackgroundColor(RGB(255, 255, 255));
+    root.SetBackgroundColor(RGB(192, 192, 192));
     root.SetTextColor(RGB(16, 32, 48));
     root.SetLinkColor(RGB(0, 0, 255));
     root.SetVisitedLinkColor(RGB(255, 0, 255));
@@ -223,7 +223,7 @@ TEST_F(PageRootTest, FullPageBytesInTheFile)
               "<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\nMyPage\r\n</TITLE>\r\n"
               "\r\n<META NAME=\"Keywords\" CONTENT=\"a\">\r\n" +
                   std::string(kGenerator) +
-                  "\r\n</HEAD>\r\n\r\n<BODY BGCOLOR = \"#FFFFFF\" TEXT = \"#102030\" ALINK = "
+                  "\r\n</HEAD>\r\n\r\n<BODY BGCOLOR = \"#C0C0C0\" TEXT = \"#102030\" ALINK = "
                   "\"#00FF00\" onLoad = \"x()\">\r\n\r\n"
                   "<CENTER><A NAME = \"top\">Hello<BR></CENTER>"
                   "<!-- __d_u_l_k__challenge \"Your pet?\", \"rex\", \"Fido \", \"spot\" -->"
@@ -273,21 +273,54 @@ TEST_F(PageRootTest, HeadAndTitleEdgeCases)
 TEST_F(PageRootTest, ColoursAreLeftOutOnlyAtTheirFixedValues)
 {
     // A page made while the settings hold other colours writes them.
-    TAppData::SetColor(sidBackgroundColor, RGB(255, 255, 255));
+    TAppData::SetColor(sidBackgroundColor, RGB(255, 255, 224));
     TAppData::SetColor(sidTextColor, RGB(1, 2, 3));
     TAppData::SetColor(sidLinkColor, RGB(0, 0, 255));
     TAppData::SetColor(sidVLinkColor, RGB(255, 0, 255));
     TStorageObjectMain page(nullptr, nullptr);
-    EXPECT_EQ(BodyTag(page, ""), "<BODY BGCOLOR = \"#FFFFFF\" TEXT = \"#010203\">");
+    EXPECT_EQ(BodyTag(page, ""), "<BODY BGCOLOR = \"#FFFFE0\" TEXT = \"#010203\">");
 
-    // Light grey is left out even while the setting says white.
-    page.SetBackgroundColor(RGB(192, 192, 192));
+    // White, what a browser shows without BGCOLOR, is left out even while the
+    // setting says another colour.
+    page.SetBackgroundColor(RGB(255, 255, 255));
     page.SetTextColor(RGB(0, 0, 0));
     page.SetLinkColor(RGB(171, 205, 239));
     page.SetVisitedLinkColor(RGB(0, 0, 0));
     page.SetActiveLinkColor(RGB(255, 0, 1));
     EXPECT_EQ(BodyTag(page, ""),
               "<BODY LINK = \"#ABCDEF\" VLink = \"#000000\" ALINK = \"#FF0001\">");
+
+    // A user who picks light grey gets it written.
+    page.SetBackgroundColor(RGB(192, 192, 192));
+    EXPECT_EQ(BodyTag(page, ""), "<BODY BGCOLOR = \"#C0C0C0\" LINK = \"#ABCDEF\" VLink = "
+                                 "\"#000000\" ALINK = \"#FF0001\">");
+}
+
+TEST_F(PageRootTest, TheSettingsDefaultBackgroundMakesPagesThatSetNoColour)
+{
+    struct Case {
+        const char* what;
+        COLORREF setting;
+        COLORREF shown;
+        const char* body;
+    };
+    const Case cases[] = {
+        // What every saved settings file holds unless the user changed it.
+        {"the settings' own default", RGB(192, 192, 192), RGB(255, 255, 255), "<BODY>"},
+        {"white", RGB(255, 255, 255), RGB(255, 255, 255), "<BODY>"},
+        {"a colour of the user's", RGB(0, 0, 128), RGB(0, 0, 128), "<BODY BGCOLOR = \"#000080\">"},
+    };
+    TAppData::SetColor(sidVLinkColor, TStorageObjectMain::kDefaultVisitedLinkColor);
+    for (const Case& c : cases) {
+        TAppData::SetColor(sidBackgroundColor, c.setting);
+        TStorageObjectMain page(nullptr, nullptr);
+        EXPECT_EQ(page.GetBackgroundColor(), c.shown) << c.what;
+        EXPECT_EQ(BodyTag(page, ""), c.body) << c.what;
+        // The setting itself stays as it was, so the file keeps its value.
+        COLORREF kept = 0;
+        TAppData::GetColor(sidBackgroundColor, kept);
+        EXPECT_EQ(kept, c.setting) << c.what;
+    }
 }
 
 TEST_F(PageRootTest, PasswordComment)
@@ -540,7 +573,7 @@ TEST_F(PageRootTest, PageColourChangeRebuildsATransparentBackground)
     root.GetBackgroundUrl()->SetText(gif, "");
     root.BuildBackground();
     ASSERT_NE(root.GetBackgroundBitmap(), nullptr);
-    EXPECT_EQ(root.GetBackgroundBitmap()->Pixel(0, 0), 0xFFC0C0C0u); // the page colour
+    EXPECT_EQ(root.GetBackgroundBitmap()->Pixel(0, 0), 0xFFFFFFFFu); // the page colour
     EXPECT_EQ(root.GetBackgroundBitmap()->Pixel(1, 0), 0xFFFF0000u);
 
     root.SetBackgroundColor(RGB(0, 0, 255));

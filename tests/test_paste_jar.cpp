@@ -171,6 +171,27 @@ TEST_F(PasteJar, IntoARawHtmlBlockComesTheTextAlone)
     EXPECT_EQ(out.str(), "a b\rc \n");
 }
 
+TEST_F(PasteJar, PastedCharactersTakeTheImpliedBitsOfTheBlockPastedInto)
+{
+    TMemoryClipboard clipboard;
+    // Copied from a heading: bold of its own and the heading's implied bit.
+    auto source = MakeText("ab", TCharData(nullptr, nullptr, 0, 16, csBold | csHeading));
+    TPasteJar jar;
+    ASSERT_TRUE(jar.Copy(source->GetText(), source->GetCharData(), 0, 2));
+
+    struct Case {
+        int kind;
+        std::uint32_t implied;
+    } cases[] = {{pkP, 0}, {pkAddress, csAddress}, {pkH5, csHeading}, {pkPre, csPre}};
+    for (const Case& c : cases) {
+        TStorageObjectText target(nullptr, &view, c.kind);
+        const TCharData current(nullptr, nullptr, 0, 0, c.implied);
+        ASSERT_TRUE(jar.Paste(target.GetText(), target.GetCharData(), 0, current, &target));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(target.GetCharData()[i].fStyle, csBold | c.implied) << c.kind << " " << i;
+    }
+}
+
 TEST_F(PasteJar, TextFromAnotherProgramTakesTheCurrentFormat)
 {
     TMemoryClipboard clipboard;

@@ -282,7 +282,7 @@ TEST(Reader, StyleEndTagsBetweenBlocksEndTheStyle)
 {
     TReadPage page("<B>x<H1>y</H1></B>z");
     ASSERT_EQ(page.Count(), 3u);
-    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csBold));
+    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csBold | csHeading));
     EXPECT_EQ(page.Text(2)->GetCharData()[0].fStyle, 0u);
 }
 

@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace
 {
@@ -241,8 +242,17 @@ TEST_F(Shell, TheFileAndHelpMenusHaveTheirItemsAndStates)
     std::vector<int> ids;
     for (QAction* action : window->actions())
         ids.push_back(action->data().toInt());
+    // Then a separator and the one open page, which are no commands, under
+    // the title the page has when the menu opens.
+    emit window->aboutToShow();
+    ids.clear();
+    for (QAction* action : window->actions())
+        ids.push_back(action->data().toInt());
     EXPECT_EQ(ids, (std::vector<int>{CM_WINDOWCASCADE, CM_WINDOWTILE, CM_WINDOWARRANGEICONS,
-                                     CM_WINDOWCLOSEALL}));
+                                     CM_WINDOWCLOSEALL, 0, 0}));
+    EXPECT_TRUE(window->actions()[4]->isSeparator());
+    EXPECT_EQ(window->actions()[5]->text().toStdString(),
+              "&1 " + Client()->CurrentPage()->windowTitle().toStdString());
 }
 
 TEST_F(Shell, TheToolBarHasEighteenButtonsThatFollowTheirEnablers)
@@ -864,4 +874,128 @@ TEST(QtKeys, KeysAndModifiersAsTheTablesNumberThem)
     EXPECT_EQ(AcceleratorModifiersOf(Qt::ControlModifier | Qt::ShiftModifier),
               unsigned(FCONTROL | FSHIFT));
     EXPECT_EQ(AcceleratorModifiersOf(Qt::AltModifier | Qt::KeypadModifier), unsigned(FALT));
+}
+
+TEST_F(Shell, TypingAfterTheCaretLeftBoldTextTakesTheCaretsOwnStateAtOnce)
+{
+    Start();
+    kvadMDIChild* page = Client()->CurrentPage();
+    QWidget* typing = page->ViewWidget();
+    typing->setFocus();
+    QTest::keyClicks(typing, "Bold plain");
+    auto* text = dynamic_cast<TStorageObjectText*>(page->View()->GetSelectedElement());
+    ASSERT_NE(text, nullptr);
+    for (int i = 0; i < 4; ++i)
+        text->GetCharData()[std::size_t(i)].fStyle |= csBold;
+    // The caret stands in the bold word long enough for the idle update to
+    // put the Bold button down.
+    Key(typing, Qt::Key_Home);
+    Key(typing, Qt::Key_Right);
+    QTest::qWait(300);
+    ASSERT_NE(BoldButton, nullptr);
+    ASSERT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
+
+    // Out of the bold word and typing at once, then 150 ms later: the button
+    // has not followed yet, the characters are plain all the same.
+    Key(typing, Qt::Key_End);
+    QTest::keyClick(typing, 'x');
+    QTest::qWait(150);
+    QTest::keyClick(typing, 'y');
+    // Back into the bold word: what is typed there is bold at once.
+    Key(typing, Qt::Key_Home);
+    Key(typing, Qt::Key_Right);
+    QTest::keyClick(typing, 'o');
+
+    std::ostringstream out;
+    int column = 0;
+    text->WriteHtml(out, "", column);
+    EXPECT_EQ(out.str(), "<P><B>Boold</B> plainxy\n</P>\n");
+
+    // From the bold word into a new list, typing at once.
+    QTest::qWait(300);
+    ASSERT_EQ(BoldButton->GetButtonState(), TButtonGadget::Down);
+    TScriptedDialogs dialogs;
+    dialogs.ThenPress(TBAInsertDlg::IdAfter);
+    Key(typing, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(typing, "Second");
+    TStorageObject* item = page->View()->GetSelectedElement();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetParent()->GetKind(), ekListItem);
+    std::ostringstream second;
+    column = 0;
+    item->WriteHtml(second, "", column);
+    EXPECT_EQ(second.str(), "Second");
+}
+
+// The page window a widget lies in, or null.
+static kvadMDIChild* PageOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* page = qobject_cast<kvadMDIChild*>(w))
+            return page;
+    return nullptr;
+}
+
+TEST_F(Shell, TheWindowMenuListsTheOpenPagesAndCtrlF6StepsThroughThem)
+{
+    // Maximised pages hide one another: only the menu and the keys reach them.
+    TAppData::Set(sidMaximizeChild, 1);
+    Start();
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    const std::string a = MakeFile("a.htm", "<P>A</P>");
+    const std::string b = MakeFile("b.htm", "<P>B</P>");
+    const std::string c = MakeFile("c.htm", "<P>C</P>");
+    fApp->OpenDroppedFiles(
+        {TFileDrop(a, 0, 0, true), TFileDrop(b, 0, 0, true), TFileDrop(c, 0, 0, true)});
+    ASSERT_EQ(PageCount(), 3);
+    const QList<kvadMDIChild*> pages = Client()->PageWindows();
+    auto shown = [&] {
+        QMenu* window = Frame()->WindowPopup();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return std::vector<std::string>();
+        emit window->aboutToShow();
+        std::vector<std::string> items = Items(window);
+        for (QAction* action : window->actions())
+            if (action->isChecked())
+                items.push_back("checked " + action->text().toStdString());
+        return items;
+    };
+    const std::vector<std::string> fixed = {"&Cascade", "&Tile", "Arrange &Icons", "C&lose All",
+                                            "-"};
+    auto expect = [&](const char* current) {
+        std::vector<std::string> items = fixed;
+        for (const char* item : {"&1 a.htm", "&2 b.htm", "&3 c.htm"})
+            items.push_back(item);
+        items.push_back(std::string("checked ") + current);
+        return items;
+    };
+    EXPECT_EQ(shown(), expect("&3 c.htm"));
+
+    // Choosing a page from the menu brings it to the front with the focus.
+    QMenu* window = Frame()->WindowPopup();
+    for (QAction* action : window->actions())
+        if (action->text() == "&1 a.htm")
+            action->trigger();
+    EXPECT_EQ(Client()->CurrentPage(), pages[0]);
+    EXPECT_TRUE(pages[0]->isMaximized());
+    EXPECT_EQ(PageOf(QApplication::focusWidget()), pages[0]);
+    EXPECT_EQ(shown(), expect("&1 a.htm"));
+
+    // Ctrl+F6 goes to the next page, round the end; Ctrl+Shift+F6 back.
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {{Qt::ControlModifier, 1},
+                 {Qt::ControlModifier, 2},
+                 {Qt::ControlModifier, 0},
+                 {Qt::ControlModifier | Qt::ShiftModifier, 2},
+                 {Qt::ControlModifier | Qt::ShiftModifier, 1}};
+    for (const auto& step : steps) {
+        Key(Focused(), Qt::Key_F6, step.modifiers);
+        EXPECT_EQ(Client()->CurrentPage(), pages[step.page]) << step.page;
+        EXPECT_EQ(PageOf(QApplication::focusWidget()), pages[step.page]) << step.page;
+    }
+    EXPECT_EQ(shown(), expect("&2 b.htm"));
 }

@@ -170,16 +170,16 @@ TEST_F(TextCommands, ParagraphKindCommands)
     using T = TStorageObjectText;
     // clang-format off
     const TKindCase cases[] = {
-        {"P to H1", pkP, {&T::CmHeading1}, pkH1, 16, 0, ccNone, true},
-        {"P to H2", pkP, {&T::CmHeading2}, pkH2, 12, 0, ccNone, true},
-        {"P to H3", pkP, {&T::CmHeading3}, pkH3, 8, 0, ccNone, true},
-        {"P to H4", pkP, {&T::CmHeading4}, pkH4, 4, 0, ccNone, true},
-        {"P to H5", pkP, {&T::CmHeading5}, pkH5, 0, 0, ccNone, true},
-        {"P to H6", pkP, {&T::CmHeading6}, pkH6, -4, 0, ccNone, true},
-        {"whole element is H1", pkBlockquote, {&T::CmFormatWholeElement}, pkH1, 16, 0, ccNone,
+        {"P to H1", pkP, {&T::CmHeading1}, pkH1, 16, csHeading, ccNone, true},
+        {"P to H2", pkP, {&T::CmHeading2}, pkH2, 12, csHeading, ccNone, true},
+        {"P to H3", pkP, {&T::CmHeading3}, pkH3, 8, csHeading, ccNone, true},
+        {"P to H4", pkP, {&T::CmHeading4}, pkH4, 4, csHeading, ccNone, true},
+        {"P to H5", pkP, {&T::CmHeading5}, pkH5, 0, csHeading, ccNone, true},
+        {"P to H6", pkP, {&T::CmHeading6}, pkH6, -4, csHeading, ccNone, true},
+        {"whole element is H1", pkBlockquote, {&T::CmFormatWholeElement}, pkH1, 16, csHeading, ccNone,
          true},
         // The heading drops csPre but keeps the newline breaks.
-        {"PRE to H3", pkPre, {&T::CmHeading3}, pkH3, 8, 0, ccNewline, true},
+        {"PRE to H3", pkPre, {&T::CmHeading3}, pkH3, 8, csHeading, ccNewline, true},
         {"PRE to H3 to plain", pkPre, {&T::CmHeading3, &T::CmHeaderToPlain}, pkP, 0, 0,
          ccNewline, true},
         {"12 Point on P does nothing", pkP, {&T::Cm12Point}, pkP, 0, 0, ccNone, false},
@@ -203,7 +203,7 @@ TEST_F(TextCommands, ParagraphKindCommands)
          true},
         {"Start paragraph keeps the heading step", pkH4, {&T::CmStartParagraph}, pkP, 4, 0,
          ccNone, true},
-        // HeaderToPlain does not touch the implied bit.
+        // HeaderToPlain touches no implied bit but a heading's own.
         {"HeaderToPlain on BLOCKQUOTE", pkBlockquote, {&T::CmHeaderToPlain}, pkP, 0,
          csBlockquote, ccNone, true},
     };

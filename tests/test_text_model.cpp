@@ -102,12 +102,12 @@ TEST_F(TextModelTest, NewTextHoldsTheSentinelWithTheFormatOfItsKind)
         {pkBlockquote, 0, csBlockquote},
         {pkPre, 0, csPre},
         {pkAddress, 0, csAddress},
-        {pkH1, 16, 0},
-        {pkH2, 12, 0},
-        {pkH3, 8, 0},
-        {pkH4, 4, 0},
-        {pkH5, 0, 0},
-        {pkH6, -4, 0},
+        {pkH1, 16, csHeading},
+        {pkH2, 12, csHeading},
+        {pkH3, 8, csHeading},
+        {pkH4, 4, csHeading},
+        {pkH5, 0, csHeading},
+        {pkH6, -4, csHeading},
         {pkRawHtml, 0, 0},
     };
     for (const auto& c : cases) {

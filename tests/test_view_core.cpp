@@ -912,7 +912,7 @@ TEST_F(ViewCore, ReloadReadsTheFileAgainAfterAsking)
     EXPECT_EQ(view->GetLastTarget(), nullptr);
     EXPECT_EQ(widget->YPos(), 0);
     EXPECT_EQ(view->GetDocPath(), path) << "reload keeps the path";
-    EXPECT_EQ(widget->GetBackgroundColor(), RGB(192, 192, 192)) << "the page's colour again";
+    EXPECT_EQ(widget->GetBackgroundColor(), RGB(255, 255, 255)) << "the page's colour again";
     EXPECT_FALSE(view->IsLoading()) << "the window was updated, so laid out";
     delete anchor;
 

@@ -228,6 +228,15 @@ void TMOText::DrawRun(int end, int start, bool selected)
     surface.SetBkColor(oldBk);
 }
 
+TCharData TMOText::ShownFormat(const TCharData& format)
+{
+    TCharData shown = format;
+    // Links are underlined, as browsers draw them; a target alone is not.
+    if (format.fLink != nullptr && format.fLink->HasHref())
+        shown.fStyle |= csUnderline;
+    return shown;
+}
+
 void TMOText::Paint(TDC& dc)
 {
     const int length = int(fString->size());
@@ -262,7 +271,7 @@ void TMOText::Paint(TDC& dc)
     TDC& surface = *fMemDC;
 
     const TCharDataArray& formats = *fCharData;
-    const TCharData& firstFormat = formats[std::size_t(fFirst)];
+    const TCharData firstFormat = ShownFormat(formats[std::size_t(fFirst)]);
     std::uint8_t sizeCode = firstFormat.fSizeCode;
     std::int8_t sizeStep = firstFormat.fSizeStep;
     std::uint32_t style = firstFormat.fStyle & ~std::uint32_t(csBlink | csSelected);
@@ -278,7 +287,7 @@ void TMOText::Paint(TDC& dc)
     COLORREF colorBeforeLink = 0;
 
     for (int i = fFirst; i <= fLast; ++i) {
-        const TCharData& data = formats[std::size_t(i)];
+        const TCharData data = ShownFormat(formats[std::size_t(i)]);
         // Line-break and object characters are never drawn as text.
         const bool hidden = data.fObject != nullptr || IsObjectChar((*fString)[std::size_t(i)]);
         auto flush = [&]() {

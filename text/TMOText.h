@@ -89,6 +89,9 @@ class TMOText : public TManipulationObject
     int CharWidth(TDC& dc, int i, const TCharData*& current);
     // fLast cut to the last character of the string.
     int LastIndex();
+    // The format a character is drawn in: its own, underlined inside a link.
+    // Underlining changes no width, so measuring keeps the format itself.
+    static TCharData ShownFormat(const TCharData& format);
 
     TStorageObjectText* fTextElement; // not owned
     std::string* fString;             // the element's text; not owned

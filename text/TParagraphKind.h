@@ -24,20 +24,21 @@ enum TParagraphKind : int {
 };
 
 // The bits that some paragraph kind implies; they have no tag of their own.
-constexpr std::uint32_t csImpliedBits = csAddress | csBlockquote | csPre;
+constexpr std::uint32_t csImpliedBits = csAddress | csBlockquote | csPre | csHeading;
 
 // The style bit that every character of a block of this kind carries, or 0.
 constexpr std::uint32_t ImpliedStyleOf(int paragraphKind)
 {
-    return paragraphKind == pkBlockquote ? std::uint32_t(csBlockquote)
-           : paragraphKind == pkPre      ? std::uint32_t(csPre)
-           : paragraphKind == pkAddress  ? std::uint32_t(csAddress)
-                                         : 0u;
+    return paragraphKind == pkBlockquote                    ? std::uint32_t(csBlockquote)
+           : paragraphKind == pkPre                         ? std::uint32_t(csPre)
+           : paragraphKind == pkAddress                     ? std::uint32_t(csAddress)
+           : paragraphKind >= pkH1 && paragraphKind <= pkH6 ? std::uint32_t(csHeading)
+                                                            : 0u;
 }
 
 // The heading size step (TCharData::fSizeStep) of every character of a block
-// of this kind: the font cache takes it off the base height and draws a
-// character with a non-zero step bold, so H5 (step 0) is not bold.
+// of this kind: the font cache takes it off the base height. H5 keeps the base
+// height; its characters are bold by their implied csHeading bit alone.
 constexpr int HeadingStepOf(int paragraphKind)
 {
     switch (paragraphKind) {

@@ -344,6 +344,10 @@ class TStorageObjectText : public TSOLayout
     // right (-1 keeps an edge), makes its lines, places its inline elements
     // and sets the container's current y below its space below.
     int Layout(int left, int right) override;
+    // No block stands above the element in its part of the flow, so it takes
+    // no space above: it is its container's first child, and that container
+    // is no list item below another.
+    bool OpensTheFlow();
     // Paints the pieces that meet clip (page coordinates); the lines paint
     // the inline elements.
     void Paint(TDC& dc, const TRect& clip) override;

@@ -77,7 +77,7 @@ void TStorageObjectText::CmAddressBlock()
 
 void TStorageObjectText::ChangeToHeading(int kind)
 {
-    SetImpliedStyle(0);
+    SetImpliedStyle(ImpliedStyleOf(kind));
     SetParagraphKind(kind);
     SetSizeStep(HeadingStepOf(kind));
     RelayoutInParent();
@@ -114,6 +114,9 @@ void TStorageObjectText::CmHeading6()
 
 void TStorageObjectText::CmHeaderToPlain()
 {
+    // Only a heading's own bit goes; any other implied bit stays.
+    if (ImpliedStyleOf(fParagraphKind) == csHeading)
+        SetImpliedStyle(0);
     SetParagraphKind(pkP);
     SetSizeStep(0);
     RelayoutInParent();

@@ -259,6 +259,22 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
     return fRunBreak;
 }
 
+bool TStorageObjectText::OpensTheFlow()
+{
+    TSOLayout* parent = ParentLayout();
+    if (parent == nullptr || parent->GetChildren().empty())
+        return true;
+    if (parent->GetChildren().front() != this)
+        return false;
+    // A list item keeps no space of its own between it and the item above,
+    // so a block that opens any item but the first meets that item, as in a
+    // browser, where the block's margin stands between the two.
+    if (parent->GetKind() != ekListItem)
+        return true;
+    auto* list = dynamic_cast<TSOLayout*>(parent->GetParent());
+    return list == nullptr || list->GetChildren().empty() || list->GetChildren().front() == parent;
+}
+
 int TStorageObjectText::Layout(int left, int right)
 {
     TSOLayout::Layout(left, right);
@@ -285,11 +301,8 @@ int TStorageObjectText::Layout(int left, int right)
     int y = top;
     pieces[0]->MoveTo(fLeftEdge, y);
 
-    TSOLayout* parent = ParentLayout();
-    const bool firstChild =
-        parent == nullptr || parent->GetChildren().empty() || parent->GetChildren().front() == this;
     int above = 0;
-    if (!firstChild) {
+    if (!OpensTheFlow()) {
         if (fParagraphKind == pkP || fParagraphKind == pkBlockquote)
             above = TFontBuilder::GetHeight();
         else if (IsHeading(fParagraphKind))
@@ -343,7 +356,7 @@ int TStorageObjectText::Layout(int left, int right)
     pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
     pieces[1]->MoveTo(fLeftEdge, y);
     fCurrentY = y + below;
-    if (parent != nullptr)
+    if (TSOLayout* parent = ParentLayout())
         parent->SetCurrentY(fCurrentY);
     return fCurrentY;
 }

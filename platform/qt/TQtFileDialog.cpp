@@ -18,7 +18,16 @@ QStringList QtNameFilters(const std::string& filter)
             continue;
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        filters.append(parts[i] + " (" + patterns + ")");
+        // The toolkit shows a filter as its name and its patterns in
+        // brackets; a description that already ends in bracketed patterns
+        // gives only its name, so each pattern is read once.
+        QString name = parts[i].trimmed();
+        if (name.endsWith(')')) {
+            const qsizetype open = name.lastIndexOf('(');
+            if (open > 0)
+                name = name.left(open).trimmed();
+        }
+        filters.append(name + " (" + patterns + ")");
     }
     return filters;
 }

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -112,6 +113,17 @@ class THelpWindow : public QWidget
   private:
     void Present()
     {
+        // A modal dialog blocks every window but its own: help asked for
+        // while one runs stands over that dialog as its transient window, so
+        // that it shows above the dialog and takes input. Otherwise it is a
+        // window of its own. The dialog does not own it: it stays open when
+        // the dialog goes.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == this)
+            modal = nullptr;
+        winId(); // the native window, whose transient parent is set
+        if (QWindow* own = windowHandle())
+            own->setTransientParent(modal != nullptr ? modal->window()->windowHandle() : nullptr);
         show();
         raise();
         activateWindow();
@@ -265,4 +277,9 @@ std::string HelpWindowPage()
 std::string HelpWindowIndexKey()
 {
     return Window() ? Window()->IndexKey().toStdString() : std::string();
+}
+
+QWidget* HelpWindowWidget()
+{
+    return Window();
 }

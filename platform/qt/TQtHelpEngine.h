@@ -14,6 +14,8 @@
 
 #include <string>
 
+class QWidget;
+
 // Installs the engine behind CallHelpEngine.
 void InstallQtHelpEngine();
 
@@ -29,3 +31,5 @@ bool IsHelpWindowOpen();
 // with its anchor, and the text in the index's search field.
 std::string HelpWindowPage();
 std::string HelpWindowIndexKey();
+// The help window itself, null while it was never opened (tests).
+QWidget* HelpWindowWidget();
