@@ -22,6 +22,11 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build-bench}
 WORK=$(mktemp -d /tmp/quillfen-compare.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
+# The offscreen platform wants a runtime folder; a private one keeps it quiet.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 if ! command -v xmllint >/dev/null; then
     echo "installing libxml2-utils for xmllint"
@@ -69,18 +74,20 @@ make_real_page() {
 make_real_page "$WORK/real-1m.htm"
 
 # ---- timing ----
-# run OUTFILE CMD...: runs CMD once; appends "milliseconds peak_kb" to OUTFILE.
+# run OUTFILE CMD...: runs CMD once; appends "wall_us peak_kb cpu_us" to
+# OUTFILE (cpu: user + system, in steps of 10 ms).
 run() {
     local record=$1
     shift
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$WORK/rss" "$@" >/dev/null
+    /usr/bin/time -f '%M %U %S' -o "$WORK/rss" "$@" >/dev/null
     end=$(date +%s%N)
-    echo "$(((end - start) / 1000)) $(tail -n 1 "$WORK/rss")" >>"$record"
+    tail -n 1 "$WORK/rss" | awk -v w=$(((end - start) / 1000)) '{ printf "%d %d %d\n", w, $1, ($2 + $3) * 1000000 }' >>"$record"
 }
 
-# min and median of column COL (1 time in microseconds, 2 peak KB) of FILE.
+# min and median of column COL (1 wall time in microseconds, 2 peak KB, 3 CPU
+# time in microseconds) of FILE.
 stat_of() {
     sort -n -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -102,7 +109,7 @@ cases=(
 )
 files="tiny gen-100k gen-1m gen-5m gen-10m real-1m"
 
-echo "measuring: $ROUNDS rounds of every program on every file"
+echo "measuring: $ROUNDS rounds of every program on every file; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$ROUNDS"); do
     for file in $files; do
         for entry in "${cases[@]}"; do
@@ -115,12 +122,13 @@ for round in $(seq "$ROUNDS"); do
     done
 done
 
-# net TIME_US of NAME-FILE: min or median (column 1 or 2 of stat_of), less
-# the program's start-up (the minimum on the tiny page).
+# net_ms NAME FILE WHICH [COL]: the min (WHICH 1) or median (2) of the wall
+# time (COL 1, the default) or CPU time (COL 3) of NAME on FILE, less the
+# program's start-up (its minimum on the tiny page).
 net_ms() {
-    local name=$1 file=$2 which=$3 base value
-    base=$(stat_of "$WORK/$name-tiny.rec" 1 | cut -d' ' -f1)
-    value=$(stat_of "$WORK/$name-$file.rec" 1 | cut -d' ' -f"$which")
+    local name=$1 file=$2 which=$3 col=${4:-1} base value
+    base=$(stat_of "$WORK/$name-tiny.rec" "$col" | cut -d' ' -f1)
+    value=$(stat_of "$WORK/$name-$file.rec" "$col" | cut -d' ' -f"$which")
     awk -v v="$value" -v b="$base" 'BEGIN { d = (v - b) / 1000; if (d < 0.01) d = 0.01; printf "%.1f", d }'
 }
 net_kb() {
@@ -141,6 +149,21 @@ for file in gen-5m real-1m gen-1m; do
         xmed=$(net_ms "$2" $file 2)
         qmin=$(net_ms "$3" $file 1)
         qmed=$(net_ms "$3" $file 2)
+        printf '%-10s %-10s %8s / %-6s %8s / %-6s %6s / %s\n' $file "$1" "$xmin" "$xmed" "$qmin" "$qmed" \
+            "$(ratio "$xmin" "$qmin")" "$(ratio "$xmed" "$qmed")"
+    done
+done
+
+echo
+echo "The same in CPU time (user + system), which a busy machine disturbs less"
+printf '%-10s %-10s %17s %17s %13s\n' page task xmllint quillfen "ratio min/med"
+for file in gen-5m real-1m; do
+    for pair in "read+write xml-rw qf-rw" "read xml-parse qf-read"; do
+        set -- $pair
+        xmin=$(net_ms "$2" $file 1 3)
+        xmed=$(net_ms "$2" $file 2 3)
+        qmin=$(net_ms "$3" $file 1 3)
+        qmed=$(net_ms "$3" $file 2 3)
         printf '%-10s %-10s %8s / %-6s %8s / %-6s %6s / %s\n' $file "$1" "$xmin" "$xmed" "$qmin" "$qmed" \
             "$(ratio "$xmin" "$qmin")" "$(ratio "$xmed" "$qmed")"
     done
