@@ -5,6 +5,7 @@
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
+#include "reader/TagIds.h"
 #include "resources/TStringTable.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
@@ -182,11 +183,33 @@ const char* TStorageObject::MarkupReference(char c)
     }
 }
 
+namespace
+{
+TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
+} // namespace
+
+TTextEncoding TStorageObject::WritingEncoding()
+{
+    return sWritingEncoding;
+}
+
+void TStorageObject::SetWritingEncoding(TTextEncoding encoding)
+{
+    sWritingEncoding = encoding;
+}
+
 int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int& column)
 {
-    for (char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 161) {
+        if (const std::size_t kept = KeptReferenceLength(text, i)) {
+            // A reference the page wrote for a character the model cannot
+            // hold: as it stands, so that it reads back the same.
+            out.write(text.data() + i, std::streamsize(kept));
+            column += int(kept);
+            i += kept - 1;
+        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted) {
             out << LatinEntity(c);
             column += 1;
         } else if (const char* reference = MarkupReference(ch)) {

@@ -13,6 +13,7 @@
 // element built without a view is never painted, selected or laid out.
 
 #include "document/TChRect.h"
+#include "platform/CodePage1252.h"
 #include "platform/Types.h"
 
 #include <iosfwd>
@@ -72,8 +73,11 @@ class TStorageObject
     // Each writer adds what it writes to column and answers the new column.
     virtual int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column);
     virtual int WritePlainText(std::ostream& out, int& column);
-    // Attribute text with the characters 161 to 255 as entities and the four
-    // markup characters as references; the answer is the column after it.
+    // Attribute text with the characters 161 to 255 as entities (as they
+    // stand in a page of a charset the program does not decode, where they
+    // are that page's bytes) and the four markup characters as references,
+    // but a reference that the reader kept as written (KeptReferenceLength)
+    // as it stands; the answer is the column after it.
     virtual int WriteEscaped(std::ostream& out, const std::string& text, int& column);
     virtual int Layout(int left, int right);
     virtual int CursorInRect(const TRect& r);
@@ -307,6 +311,11 @@ class TStorageObject
     // nullptr for every other character. A writer adds its length to the
     // column.
     static const char* MarkupReference(char c);
+    // The encoding of the page being written: the page root's for the time
+    // its writer runs (a page written inside it brings its own and puts the
+    // outer one back), code page 1252 otherwise.
+    static TTextEncoding WritingEncoding();
+    static void SetWritingEncoding(TTextEncoding encoding);
     // The string ids of the two link warnings and their captions.
     static constexpr int kTargetWarningString = 34;
     static constexpr int kUnlinkWarningString = 35;

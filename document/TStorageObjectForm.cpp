@@ -7,6 +7,7 @@
 #include "document/TURL.h"
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
+#include "reader/TagIds.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "shell/kvadWindowView.h"
@@ -101,8 +102,13 @@ long NumberAt(const std::string& text, std::size_t index)
 // reader ends every value at ">", and "&" would start a reference.
 void WriteAttributeText(std::ostream& out, const std::string& text)
 {
-    for (char c : text) {
-        if (c == '"')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (const std::size_t kept = KeptReferenceLength(text, i)) {
+            // A reference kept as the page wrote it reads back the same.
+            out.write(text.data() + i, std::streamsize(kept));
+            i += kept - 1;
+        } else if (c == '"')
             out << "&quot;";
         else if (c == '>')
             out << "&gt;";

@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TPixelImage.h"
+#include "reader/TagIds.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "shell/TAppServices.h"
@@ -259,7 +260,16 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         // tag. Those four go as references, everything else as it is.
         out << " ALT = \"";
         column += 13;
-        for (char c : fAlt) {
+        for (std::size_t i = 0; i < fAlt.size(); ++i) {
+            const char c = fAlt[i];
+            if (const std::size_t kept = KeptReferenceLength(fAlt, i)) {
+                // A reference the page wrote for a character the model cannot
+                // hold reads back the same as it stands.
+                out.write(fAlt.data() + i, std::streamsize(kept));
+                column += int(kept);
+                i += kept - 1;
+                continue;
+            }
             const char* reference = c == '"'   ? "&quot;"
                                     : c == '&' ? "&amp;"
                                     : c == '<' ? "&lt;"

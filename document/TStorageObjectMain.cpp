@@ -44,10 +44,13 @@ std::string Format(const char* format, const std::string& value)
     return text;
 }
 
-void WriteColor(std::ostream& out, const char* name, COLORREF color, COLORREF omitted)
+bool SameColor(COLORREF a, COLORREF b)
 {
-    if ((color & 0x00FFFFFFu) == (omitted & 0x00FFFFFFu))
-        return;
+    return (a & 0x00FFFFFFu) == (b & 0x00FFFFFFu);
+}
+
+void WriteColor(std::ostream& out, const char* name, COLORREF color)
+{
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(GetRValue(color)),
                   unsigned(GetGValue(color)), unsigned(GetBValue(color)));
@@ -117,6 +120,28 @@ TElementKind TStorageObjectMain::GetKind()
 
 int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
+    const TTextEncoding outer = WritingEncoding();
+    SetWritingEncoding(fEncoding);
+    if (fEncoding != TTextEncoding::Utf8) {
+        WritePage(out, pageFolder, column);
+    } else {
+        // Every writer puts out the model's code page 1252 text; here it
+        // becomes the page's UTF-8 on its way to the file.
+        if (fByteOrderMark)
+            out << "\xEF\xBB\xBF";
+        TUtf8OutBuffer buffer(out.rdbuf());
+        std::ostream encoded(&buffer);
+        WritePage(encoded, pageFolder, column);
+        encoded.flush();
+        if (!encoded)
+            out.setstate(std::ios::badbit);
+    }
+    SetWritingEncoding(outer);
+    return column;
+}
+
+int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFolder, int& column)
+{
     // The document type stands before <HTML>; the stored head text keeps it,
     // so every save writes it there again.
     std::string head = *fHeadText;
@@ -148,13 +173,7 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         fBackgroundUrl->WriteValue(out, pageFolder, column);
         out << '"';
     }
-    // A named colour is never the one left out.
-    WriteColor(out, "BGCOLOR", fBackgroundColor,
-               fBackgroundColorNamed ? ~fBackgroundColor : kDefaultBackgroundColor);
-    WriteColor(out, "TEXT", fTextColor, kDefaultTextColor);
-    WriteColor(out, "LINK", fLinkColor, kDefaultLinkColor);
-    WriteColor(out, "VLink", fVisitedLinkColor, kDefaultVisitedLinkColor);
-    WriteColor(out, "ALINK", fActiveLinkColor, kDefaultActiveLinkColor);
+    WriteBodyColors(out);
     if (!fBodyAttributes->empty())
         out << ' ' << *fBodyAttributes;
     out << ">\n\n";
@@ -168,6 +187,46 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
     WritePasswordComment(out);
     out << "\n</BODY>\n\n</HTML>\n";
     return column;
+}
+
+void TStorageObjectMain::WriteBodyColors(std::ostream& out)
+{
+    struct TColorAttribute {
+        const char* name;
+        COLORREF color;
+        COLORREF omitted;
+        unsigned bit;
+    };
+    const TColorAttribute attributes[] = {
+        {"BGCOLOR", fBackgroundColor, kDefaultBackgroundColor, bcBackground},
+        {"TEXT", fTextColor, kDefaultTextColor, bcText},
+        {"LINK", fLinkColor, kDefaultLinkColor, bcLink},
+        {"VLink", fVisitedLinkColor, kDefaultVisitedLinkColor, bcVisitedLink},
+        {"ALINK", fActiveLinkColor, kDefaultActiveLinkColor, bcActiveLink},
+    };
+    for (const TColorAttribute& attribute : attributes) {
+        // A colour the page itself set stays written, even the browser's
+        // default: it is what that browser's user sees. So does a named
+        // background.
+        const bool named = attribute.bit == bcBackground && fBackgroundColorNamed;
+        const bool written = fColorsFromPage
+                                 ? (fColorsGiven & attribute.bit) != 0
+                                 : named || !SameColor(attribute.color, attribute.omitted);
+        if (written)
+            WriteColor(out, attribute.name, attribute.color);
+    }
+}
+
+void TStorageObjectMain::TakeColorsFromPage()
+{
+    fColorsFromPage = true;
+    fColorsGiven = 0;
+}
+
+void TStorageObjectMain::SetEncoding(TTextEncoding encoding, bool byteOrderMark)
+{
+    fEncoding = encoding;
+    fByteOrderMark = byteOrderMark && encoding == TTextEncoding::Utf8;
 }
 
 std::string TStorageObjectMain::PagePath()
@@ -392,6 +451,7 @@ int TStorageObjectMain::SetBackgroundColor(COLORREF color)
 {
     const bool changed = color != fBackgroundColor;
     fBackgroundColor = color;
+    fColorsGiven |= bcBackground;
     if (changed && fBackgroundImage != nullptr)
         BuildBackground();
     return 1;
@@ -400,24 +460,28 @@ int TStorageObjectMain::SetBackgroundColor(COLORREF color)
 int TStorageObjectMain::SetTextColor(COLORREF color)
 {
     fTextColor = color;
+    fColorsGiven |= bcText;
     return 1;
 }
 
 int TStorageObjectMain::SetLinkColor(COLORREF color)
 {
     fLinkColor = color;
+    fColorsGiven |= bcLink;
     return 1;
 }
 
 int TStorageObjectMain::SetVisitedLinkColor(COLORREF color)
 {
     fVisitedLinkColor = color;
+    fColorsGiven |= bcVisitedLink;
     return 1;
 }
 
 int TStorageObjectMain::SetActiveLinkColor(COLORREF color)
 {
     fActiveLinkColor = color;
+    fColorsGiven |= bcActiveLink;
     return 1;
 }
 
@@ -491,6 +555,7 @@ void TStorageObjectMain::CmBackgroundColor()
 {
     if (!RunColorCommand(sidBackgroundCustomArray, &fBackgroundColor, "Select background color"))
         return;
+    fColorsGiven |= bcBackground;
     if (fView != nullptr)
         fView->SetBackgroundColor((fBackgroundColor & 0x00FFFFFFu) | kPaletteRelative);
     if (fBackgroundImage != nullptr)
@@ -500,26 +565,34 @@ void TStorageObjectMain::CmBackgroundColor()
 
 void TStorageObjectMain::CmTextColor()
 {
-    if (RunColorCommand(sidTextCustomArray, &fTextColor, "Select text color"))
+    if (RunColorCommand(sidTextCustomArray, &fTextColor, "Select text color")) {
+        fColorsGiven |= bcText;
         Repaint(false);
+    }
 }
 
 void TStorageObjectMain::CmLinkColor()
 {
-    if (RunColorCommand(sidLinkCustomArray, &fLinkColor, "Select link color"))
+    if (RunColorCommand(sidLinkCustomArray, &fLinkColor, "Select link color")) {
+        fColorsGiven |= bcLink;
         Repaint(false);
+    }
 }
 
 void TStorageObjectMain::CmVisitedLinkColor()
 {
-    if (RunColorCommand(sidVLinkCustomArray, &fVisitedLinkColor, "Select visited link color"))
+    if (RunColorCommand(sidVLinkCustomArray, &fVisitedLinkColor, "Select visited link color")) {
+        fColorsGiven |= bcVisitedLink;
         Repaint(false);
+    }
 }
 
 void TStorageObjectMain::CmActiveLinkColor()
 {
-    if (RunColorCommand(sidALinkCustomArray, &fActiveLinkColor, "Select active link color"))
+    if (RunColorCommand(sidALinkCustomArray, &fActiveLinkColor, "Select active link color")) {
+        fColorsGiven |= bcActiveLink;
         Repaint(false);
+    }
 }
 
 void TStorageObjectMain::CmTargetColor()

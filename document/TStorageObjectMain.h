@@ -11,6 +11,7 @@
 // view, which are only filled and written.
 
 #include "document/TSOLayout.h"
+#include "platform/CodePage1252.h"
 #include "platform/TPixelImage.h"
 
 #include <cstddef>
@@ -89,6 +90,23 @@ class TStorageObjectMain : public TSOLayout
     virtual int SetActiveLinkColor(COLORREF color);
     virtual int SetBlinkColor(COLORREF color);
     virtual int SetTargetColor(COLORREF color);
+    // The colours a page read from a file has are those its BODY gives: from
+    // this call on, the writer writes exactly the BODY colours that were set
+    // (by the reader, a colour command or a setter), whatever their value,
+    // and no other, so that a colour the page left to the browser stays so.
+    // A page made in the program writes each colour that differs from the
+    // browser's default instead.
+    void TakeColorsFromPage();
+    bool TakesColorsFromPage() const { return fColorsFromPage; }
+
+    // The encoding the page's file is in. The model holds code page 1252;
+    // the writer encodes what it writes accordingly, so that a page saved
+    // stays in the encoding it came in and its charset declaration true.
+    // byteOrderMark: the file starts with the UTF-8 byte-order mark.
+    void SetEncoding(TTextEncoding encoding, bool byteOrderMark);
+    TTextEncoding GetEncoding() const { return fEncoding; }
+    bool HasByteOrderMark() const { return fByteOrderMark; }
+
     // The page's strings and link, owned by the page root; callers may change
     // them in place.
     virtual std::string* GetTitle();
@@ -143,6 +161,17 @@ class TStorageObjectMain : public TSOLayout
     std::string PagePath();
     void WritePasswordComment(std::ostream& out);
     void Repaint(bool erase);
+    // The five colours BODY may set, as bits of fColorsGiven.
+    enum TBodyColor : unsigned {
+        bcBackground = 1,
+        bcText = 2,
+        bcLink = 4,
+        bcVisitedLink = 8,
+        bcActiveLink = 16,
+    };
+    void WriteBodyColors(std::ostream& out);
+    // The page as WriteHtml describes it, in code page 1252.
+    int WritePage(std::ostream& out, const std::string& pageFolder, int& column);
     // The colour command shared by all seven: true when the user chose OK.
     bool RunColorCommand(int customArrayId, COLORREF* color, const char* caption);
 
@@ -153,6 +182,12 @@ class TStorageObjectMain : public TSOLayout
     COLORREF fActiveLinkColor;
     COLORREF fBlinkColor;
     COLORREF fTargetColor;
+    // The BODY colours (TBodyColor bits) the page was given, and whether only
+    // those are written (TakeColorsFromPage).
+    unsigned fColorsGiven = 0;
+    bool fColorsFromPage = false;
+    TTextEncoding fEncoding = TTextEncoding::CodePage1252;
+    bool fByteOrderMark = false;
     std::unique_ptr<std::string> fTitle;
     std::unique_ptr<std::string> fHeadText;
     std::unique_ptr<std::string> fBodyAttributes;

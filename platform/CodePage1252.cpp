@@ -126,3 +126,39 @@ std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete, char rep
         *complete = all;
     return out;
 }
+
+long NextUtf8CodePoint(const std::string& text, std::size_t& pos)
+{
+    return DecodeUtf8(text, pos);
+}
+
+bool IsValidUtf8(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (DecodeUtf8(text, pos) == kNoCharacter)
+            return false;
+    return true;
+}
+
+TUtf8OutBuffer::int_type TUtf8OutBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize TUtf8OutBuffer::xsputn(const char* s, std::streamsize count)
+{
+    std::string encoded;
+    for (std::streamsize i = 0; i < count; ++i)
+        AppendUtf8(encoded, CodePage1252ToUnicode(s[i]));
+    const auto size = std::streamsize(encoded.size());
+    return fTarget->sputn(encoded.data(), size) == size ? count : 0;
+}
+
+int TUtf8OutBuffer::sync()
+{
+    return fTarget->pubsync();
+}

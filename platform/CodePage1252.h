@@ -7,7 +7,14 @@
 // map to the C1 control characters of the same number and back, so that every
 // byte survives a round trip through Unicode.
 
+#include <streambuf>
 #include <string>
+
+// The encodings a page file may be in: code page 1252 (or ISO Latin-1, which
+// it contains), UTF-8, or another charset that the program does not decode
+// (Shift_JIS, KOI8-R, ISO-8859-2...), whose bytes the model keeps as they
+// stand, to be written back as they stand.
+enum class TTextEncoding { CodePage1252, Utf8, Unconverted };
 
 // Answered by UnicodeToCodePage1252 for a character the code page lacks.
 constexpr int kNoCharacter = -1;
@@ -30,3 +37,28 @@ std::string CodePage1252ToUtf8(const std::string& text);
 // set to false when that happened, true otherwise.
 std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete = nullptr,
                                char replacement = '?');
+
+// The code point of the UTF-8 sequence at text[pos], moving pos past it; for
+// a malformed sequence kNoCharacter, and pos moves by one byte.
+long NextUtf8CodePoint(const std::string& text, std::size_t& pos);
+
+// Whether text is well-formed UTF-8 (no overlong form, no surrogate, nothing
+// above U+10FFFF).
+bool IsValidUtf8(const std::string& text);
+
+// A stream buffer that takes code page 1252 bytes and hands their UTF-8 form
+// to another buffer (not owned), so that a writer of the model's text can put
+// out a UTF-8 file unchanged. A failure of the other buffer is a failure here.
+class TUtf8OutBuffer : public std::streambuf
+{
+  public:
+    explicit TUtf8OutBuffer(std::streambuf* target) : fTarget(target) {}
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    std::streambuf* fTarget;
+};

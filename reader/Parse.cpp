@@ -7,10 +7,13 @@
 #include "document/TURL.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 #include "shell/kvadWindowView.h"
 
 #include <climits>
+#include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -138,10 +141,37 @@ void Parse::ReadHtmlTag()
 void Parse::SkipTag(std::string* collect)
 {
     SkipSpace();
-    for (int count = 0; count < kMaxItemLength; ++count) {
+    const int open = ReadToTagEnd(collect, true);
+    // A value the end of the page left open is closed, so that the tag
+    // written back ends where it ended here.
+    if (open != 0 && collect != nullptr)
+        *collect += char(open);
+}
+
+int Parse::ReadToTagEnd(std::string* collect, bool quotesHold)
+{
+    // A tag ends only at its ">", and not at one inside a quoted value: cut
+    // short, its rest would read as page text. A quote opens a value only
+    // right after "=", so that "Don't" in a bare value opens nothing.
+    int quote = 0;
+    bool afterEquals = false;
+    for (;;) {
         const int c = GetChar();
-        if (c == kEndMark || c == '>')
-            return;
+        if (c == kEndMark)
+            return quote;
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '>') {
+            return 0;
+        } else if (c == '=') {
+            afterEquals = quotesHold;
+        } else if (afterEquals && (c == '"' || c == '\'')) {
+            quote = c;
+            afterEquals = false;
+        } else if (!IsSpace(c)) {
+            afterEquals = false;
+        }
         if (collect != nullptr)
             *collect += char(c);
     }
@@ -156,12 +186,12 @@ void Parse::PushBackTag(const std::string& name)
 
 void Parse::ReadRestOfTag(std::string& text)
 {
-    for (int count = 0; count < kMaxItemLength; ++count) {
-        const int c = GetChar();
-        if (c == kEndMark || c == '>')
-            break;
-        text += char(c);
-    }
+    // What a browser takes for no tag ("<&", "<=", "< 3") holds no values.
+    const bool tag = text.size() < 2 || text[0] != '<' || text[1] == '/' || text[1] == '!' ||
+                     (text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= 'a' && text[1] <= 'z');
+    const int open = ReadToTagEnd(&text, tag);
+    if (open != 0)
+        text += char(open);
     text += '>';
 }
 
@@ -215,8 +245,11 @@ void Parse::ReadValue(std::string& value, bool decode)
         quote = c;
         c = GetChar();
     }
-    for (int count = 0;; ++count) {
-        if (c == '>') {
+    // A value is read whole, however long: cut short, its rest would be read
+    // as attributes of their own. Its size is bounded by the input's.
+    for (;;) {
+        // A ">" inside quotes is part of the value, as in a browser.
+        if (c == '>' && quote == 0) {
             PutBackEnd(c);
             return;
         }
@@ -225,8 +258,6 @@ void Parse::ReadValue(std::string& value, bool decode)
         if (quote == 0 && IsSpace(c))
             return;
         if (c == quote)
-            return;
-        if (count >= kMaxItemLength)
             return;
         if (c == '&' && decode) {
             std::string reference;
@@ -387,8 +418,29 @@ bool Parse::IsBodyTag(int id)
     }
 }
 
+void Parse::BeginPage()
+{
+    std::string bytes;
+    if (fBuffer != nullptr)
+        bytes.assign(std::istreambuf_iterator<char>(fBuffer), std::istreambuf_iterator<char>());
+    bool byteOrderMark = false;
+    const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
+    if (encoding == TTextEncoding::Utf8)
+        bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
+    fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
+    fBuffer = fState->decoded.get();
+    fState->encoding = encoding;
+    if (TStorageObjectMain* root = fState->root) {
+        root->SetEncoding(encoding, byteOrderMark);
+        if (root == fTarget)
+            root->TakeColorsFromPage();
+    }
+}
+
 void Parse::ParseContent()
 {
+    if (fOwnState != nullptr && fState->decoded == nullptr)
+        BeginPage();
     bool inHead = false;
     for (;;) {
         SkipSpace();

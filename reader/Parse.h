@@ -10,21 +10,25 @@
 // page's head text or an element's extra attribute text).
 //
 // The reader never reports an error: every input yields a tree. Input is
-// treated as hostile: every name, value and tag is cut at kMaxItemLength
-// characters, nesting is bounded by kMaxNesting, and every loop ends at the
-// end of the input.
+// treated as hostile: tag names, attribute names and references are cut at
+// kMaxItemLength characters, nesting is bounded by kMaxNesting, and every
+// loop ends at the end of the input. Attribute values and tags are read
+// whole, so that what the page says is kept: what they take is bounded by
+// the size of the input.
 //
 // The members are split by responsibility: the character source, attributes
 // and main loop are Parse.cpp; text runs, blocks, raw HTML, the head and
 // comments are ParseText.cpp; the readers of the elements that tags make are
 // ParseElements.cpp.
 
+#include "platform/CodePage1252.h"
 #include "settings/TKeptTag.h"
 
 #include <cstdint>
 #include <deque>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -89,8 +93,8 @@ class Parse
     // GetChar's answer at the end of the input: distinct from every byte, and
     // put back like any character.
     static constexpr int kEndMark = -1;
-    // No name, value, reference or tag is read beyond this many characters;
-    // the rest reads as if the item had ended there.
+    // No tag name, attribute name or reference is read beyond this many
+    // characters; the rest reads as if the item had ended there.
     static constexpr int kMaxItemLength = 65535;
     // A text element made by the reader holds at most this many characters
     // (a following blank may add one); the text goes on in a new element.
@@ -145,12 +149,20 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
-    // SkipSpace, then reads up to and including ">"; what stood before ">"
-    // is appended to collect when one is given.
+    // SkipSpace, then reads up to and including the ">" that ends the tag
+    // (one inside a quoted value does not); what stood before it is
+    // appended to collect when one is given.
     void SkipTag(std::string* collect = nullptr);
+    // The same without skipping white space first, and only quotesHold
+    // makes quoted values hold a ">". Answers the quote that the end of the
+    // input left open, or 0.
+    int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
-    // Appends every character up to the next ">" (or the end mark), then ">".
+    // Appends every character up to the ">" that ends the tag (or the end
+    // mark, which also closes a quoted value left open), then ">". text
+    // starts the tag ("<" and its name): a name that starts with no letter
+    // makes no tag for a browser, and its quotes hold nothing.
     void ReadRestOfTag(std::string& text);
 
     // name holds its first character; appends up to white space, "=", ">" or
@@ -158,8 +170,9 @@ class Parse
     void ReadAttributeName(std::string& name);
     // The code of an attribute name, ignoring case; 0 for every other name.
     static int AttributeCode(const std::string& name);
-    // An optional "= value", quoted or bare, appended to value. A ">" always
-    // ends it and is left for the tag. The first decodes character
+    // An optional "= value", quoted or bare, appended to value. A ">" ends a
+    // bare value and is left for the tag; inside quotes it is part of the
+    // value. The first decodes character
     // references; the second (for links) keeps "&" as it stands.
     void ReadAttributeValue(std::string& value);
     void ReadUrlValue(std::string& value);
@@ -276,6 +289,10 @@ class Parse
         // Document types met so far, first met first; they go to the front
         // of the head text, the last met foremost.
         std::vector<std::string> documentTypes;
+        // The page's bytes as the model holds them (code page 1252), read
+        // from the source and decoded once, before the first character.
+        std::unique_ptr<std::streambuf> decoded;
+        TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
     // A nested reader on element's content, sharing outer's source, view
@@ -291,6 +308,11 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
+    // The text of a reference in page text (ReferenceText); kept tells that
+    // it is written back as it stands. In a page whose charset the program
+    // does not decode, a character above 127 is no byte of that page, so its
+    // reference is kept as written too.
+    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
@@ -330,6 +352,10 @@ class Parse
     void ReadTitle();
     // Puts the document types met into the front of the head text.
     void PutDocumentTypesInFront();
+    // Before a page is read: its bytes are decoded from the encoding they
+    // are in, which the page root remembers for the writer, and the page
+    // root takes its colours from the page alone.
+    void BeginPage();
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte

@@ -156,29 +156,38 @@ void Parse::ReadBody()
         return;
     }
     root->GetDocumentPath()->clear();
+    // A colour is a hexadecimal one or one of the HTML colour names; any
+    // other value stays as written, for the browser to make of it what it
+    // did, and the page's colour stays unset.
+    auto readColor = [&](const std::string& name, int (TStorageObjectMain::*set)(COLORREF)) {
+        std::string value;
+        ReadUrlValue(value);
+        COLORREF color = 0;
+        if (!ColorFromText(value, color)) {
+            KeepAttributeValue(root, name, value);
+            return false;
+        }
+        (root->*set)(color);
+        return true;
+    };
     ReadAttributes([&](const std::string& name, int code) {
         std::string value;
         switch (code) {
         case acBGCOLOR:
-            ReadAttributeValue(value);
-            root->SetBackgroundColor(TAppData::ParseColor(value));
-            root->KeepBackgroundColorNamed();
+            if (readColor(name, &TStorageObjectMain::SetBackgroundColor))
+                root->KeepBackgroundColorNamed();
             break;
         case acTEXT:
-            ReadAttributeValue(value);
-            root->SetTextColor(TAppData::ParseColor(value));
+            readColor(name, &TStorageObjectMain::SetTextColor);
             break;
         case acLINK:
-            ReadAttributeValue(value);
-            root->SetLinkColor(TAppData::ParseColor(value));
+            readColor(name, &TStorageObjectMain::SetLinkColor);
             break;
         case acVLINK:
-            ReadAttributeValue(value);
-            root->SetVisitedLinkColor(TAppData::ParseColor(value));
+            readColor(name, &TStorageObjectMain::SetVisitedLinkColor);
             break;
         case acALINK:
-            ReadAttributeValue(value);
-            root->SetActiveLinkColor(TAppData::ParseColor(value));
+            readColor(name, &TStorageObjectMain::SetActiveLinkColor);
             break;
         case acBACKGROUND:
             ReadAttributeValue(value);

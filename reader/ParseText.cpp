@@ -284,11 +284,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (c == '&') {
             std::string reference;
             const bool closed = ReadEntity(reference);
-            for (char r : ReferenceText(reference, closed))
+            bool kept = false;
+            for (char r : PageTextOfReference(reference, closed, kept)) {
                 InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+                // A kept reference holds no white space, so each of its
+                // characters was appended.
+                if (kept)
+                    text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+            }
             continue;
         }
         InsertRunChar(text.get(), c, preformatted, count);
+        // A byte of a charset the program does not decode is no code page
+        // 1252 character: it goes back to the file as it came.
+        if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
+            text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -328,6 +338,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     FitToLength(*text);
     AppendToTarget(text.release());
     return end;
+}
+
+std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept)
+{
+    std::string chars = ReferenceText(reference, closed, &kept);
+    if (!kept && fState->encoding == TTextEncoding::Unconverted && chars.size() == 1 &&
+        static_cast<unsigned char>(chars[0]) > 127) {
+        chars = closed ? reference + ';' : reference;
+        kept = true;
+    }
+    return chars;
 }
 
 void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count)

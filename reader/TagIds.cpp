@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1252.h"
 #include "platform/Strings.h"
+#include "reader/EntityNames.h"
 
 #include <cstring>
 #include <vector>
@@ -75,30 +76,6 @@ class TTagIndex
     std::vector<const TTagName*> fBuckets[kLongestTagName + 1][26];
 };
 
-struct TEntityName {
-    const char* name; // without the "&"; its first letter is matched exactly
-    unsigned char code;
-};
-
-// clang-format off
-const TEntityName kEntityNames[] = {
-    {"quot", 34},    {"amp", 38},     {"lt", 60},      {"gt", 62},      {"nbsp", 160},
-    {"copy", 169},   {"reg", 174},    {"Agrave", 192}, {"Aacute", 193}, {"Acirc", 194},
-    {"Atilde", 195}, {"Auml", 196},   {"Aring", 197},  {"AElig", 198},  {"Ccedil", 199},
-    {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},  {"Euml", 203},   {"Igrave", 204},
-    {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"ETH", 208},    {"Ntilde", 209},
-    {"Ograve", 210}, {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},
-    {"Oslash", 216}, {"Ugrave", 217}, {"Uacute", 218}, {"Ucirc", 219},  {"Uuml", 220},
-    {"Yacute", 221}, {"THORN", 222},  {"szlig", 223},  {"agrave", 224}, {"aacute", 225},
-    {"acirc", 226},  {"atilde", 227}, {"auml", 228},   {"aring", 229},  {"aelig", 230},
-    {"ccedil", 231}, {"egrave", 232}, {"eacute", 233}, {"ecirc", 234},  {"euml", 235},
-    {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"iuml", 239},   {"eth", 240},
-    {"ntilde", 241}, {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245},
-    {"ouml", 246},   {"oslash", 248}, {"ugrave", 249}, {"uacute", 250}, {"ucirc", 251},
-    {"uuml", 252},   {"yacute", 253}, {"thorn", 254},  {"yuml", 255},
-};
-// clang-format on
-
 bool IsAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -132,17 +109,49 @@ unsigned char CharOfCode(long code)
     return byte == kNoCharacter ? 0 : static_cast<unsigned char>(byte);
 }
 
-// Reads the digits after "&#"; false when there is none.
-bool ReadDecimal(const std::string& reference, long& code)
+bool IsHexDigit(char c)
 {
-    std::size_t pos = 2;
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexDigitValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+// Reads the number after "&#": decimal digits, or "x" and hexadecimal digits;
+// false when there is no digit. *end (when given) is the index after the
+// digits.
+bool ReadNumber(const std::string& reference, long& code, std::size_t* end = nullptr)
+{
     code = 0;
-    while (pos < reference.size() && IsDigit(reference[pos])) {
+    std::size_t pos = 2;
+    const bool hex = pos < reference.size() && (reference[pos] == 'x' || reference[pos] == 'X');
+    if (hex)
+        ++pos;
+    const std::size_t first = pos;
+    while (pos < reference.size() && (hex ? IsHexDigit(reference[pos]) : IsDigit(reference[pos]))) {
         if (code < kBeyondUnicode)
-            code = code * 10 + (reference[pos] - '0');
+            code = code * (hex ? 16 : 10) + HexDigitValue(reference[pos]);
         ++pos;
     }
-    return pos > 2;
+    if (end != nullptr)
+        *end = pos;
+    return pos > first;
+}
+
+// A name of letters and digits after "&", so that "&T," or "&a-b" are no
+// reference but text.
+bool IsReferenceName(const std::string& reference)
+{
+    if (reference.size() < 2 || !IsAsciiLetter(reference[1]))
+        return false;
+    for (std::size_t i = 2; i < reference.size(); ++i)
+        if (!IsAsciiLetter(reference[i]) && !IsDigit(reference[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -188,36 +197,128 @@ unsigned char EntityToChar(const std::string& reference)
         return '&';
     const char first = reference[1];
     if (IsAsciiLetter(first)) {
-        const std::string rest = reference.substr(2);
-        for (const TEntityName& entity : kEntityNames)
-            if (entity.name[0] == first && EqualsNoCase(rest, entity.name + 1))
-                return entity.code;
-        return 0;
+        const char32_t codePoint = NamedReferenceCodePoint(reference.substr(1));
+        if (codePoint == 0)
+            return 0;
+        const int byte = UnicodeToCodePage1252(codePoint);
+        return byte == kNoCharacter ? 0 : static_cast<unsigned char>(byte);
     }
     if (first == '#') {
         if (reference.size() < 3)
             return '&';
         long code = 0;
-        if (!ReadDecimal(reference, code))
+        if (!ReadNumber(reference, code))
             return 0;
         return CharOfCode(code);
     }
     return 0;
 }
 
-std::string ReferenceText(const std::string& reference, bool closedBySemicolon)
+std::string ReferenceText(const std::string& reference, bool closedBySemicolon, bool* kept)
 {
-    bool known = false;
-    if (reference.size() >= 2) {
-        if (IsAsciiLetter(reference[1])) {
-            known = EntityToChar(reference) != 0;
-        } else if (reference[1] == '#') {
-            long code = 0;
-            known = ReadDecimal(reference, code);
-        }
+    const std::string asWritten = closedBySemicolon ? reference + ';' : reference;
+    if (kept != nullptr)
+        *kept = false;
+    // A reference to a character that the code page lacks stays as the page
+    // wrote it, so that it is written back and shows the same character.
+    auto keep = [&]() {
+        if (kept != nullptr)
+            *kept = true;
+        return asWritten;
+    };
+    if (IsReferenceName(reference)) {
+        if (NamedReferenceCodePoint(reference.substr(1)) == 0)
+            return closedBySemicolon ? keep() : asWritten;
+        const unsigned char c = EntityToChar(reference);
+        return c == 0 ? keep() : std::string(1, static_cast<char>(c));
     }
-    if (!known)
-        return closedBySemicolon ? reference + ';' : reference;
-    const unsigned char c = EntityToChar(reference);
-    return c == 0 ? std::string() : std::string(1, static_cast<char>(c));
+    long code = 0;
+    std::size_t end = 0;
+    if (reference.size() < 3 || reference[1] != '#' || !ReadNumber(reference, code, &end))
+        return asWritten;
+    // What follows the digits ("&#8217s", a ";" forgotten) is text of its
+    // own, as a browser reads it.
+    const std::string rest = end < reference.size() ? asWritten.substr(end) : std::string();
+    const unsigned char c = CharOfCode(code);
+    if (c != 0)
+        return static_cast<char>(c) + rest;
+    // Control characters stand for nothing; what lies beyond Latin-1 stays.
+    return code > 255 ? keep() : rest;
+}
+
+std::size_t KeptReferenceLength(const std::string& text, std::size_t pos)
+{
+    if (pos >= text.size() || text[pos] != '&')
+        return 0;
+    // The reference as the reader takes it: up to ";", "<", white space,
+    // ">" or a double quote.
+    std::size_t end = pos + 1;
+    while (end < text.size() && std::strchr(";< \t\n\v\f\r>\"", text[end]) == nullptr)
+        ++end;
+    const bool closed = end < text.size() && text[end] == ';';
+    bool kept = false;
+    (void)ReferenceText(text.substr(pos, end - pos), closed, &kept);
+    if (!kept)
+        return 0;
+    return end - pos + (closed ? 1 : 0);
+}
+
+namespace
+{
+
+struct TColorName {
+    const char* name; // in capitals
+    COLORREF color;
+};
+
+const TColorName kColorNames[] = {
+    {"BLACK", RGB(0x00, 0x00, 0x00)},  {"SILVER", RGB(0xC0, 0xC0, 0xC0)},
+    {"GRAY", RGB(0x80, 0x80, 0x80)},   {"WHITE", RGB(0xFF, 0xFF, 0xFF)},
+    {"MAROON", RGB(0x80, 0x00, 0x00)}, {"RED", RGB(0xFF, 0x00, 0x00)},
+    {"PURPLE", RGB(0x80, 0x00, 0x80)}, {"FUCHSIA", RGB(0xFF, 0x00, 0xFF)},
+    {"GREEN", RGB(0x00, 0x80, 0x00)},  {"LIME", RGB(0x00, 0xFF, 0x00)},
+    {"OLIVE", RGB(0x80, 0x80, 0x00)},  {"YELLOW", RGB(0xFF, 0xFF, 0x00)},
+    {"NAVY", RGB(0x00, 0x00, 0x80)},   {"BLUE", RGB(0x00, 0x00, 0xFF)},
+    {"TEAL", RGB(0x00, 0x80, 0x80)},   {"AQUA", RGB(0x00, 0xFF, 0xFF)},
+};
+
+bool IsHexDigitChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValueOf(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+} // namespace
+
+bool ColorFromText(const std::string& value, COLORREF& color)
+{
+    std::size_t begin = 0;
+    std::size_t end = value.size();
+    while (begin < end && (value[begin] == ' ' || (value[begin] >= 9 && value[begin] <= 13)))
+        ++begin;
+    while (end > begin && (value[end - 1] == ' ' || (value[end - 1] >= 9 && value[end - 1] <= 13)))
+        --end;
+    const std::string text = value.substr(begin, end - begin);
+    for (const TColorName& name : kColorNames)
+        if (NameIs(text, 0, name.name)) {
+            color = name.color;
+            return true;
+        }
+    const std::size_t digits = !text.empty() && text[0] == '#' ? 1 : 0;
+    if (text.size() != digits + 6)
+        return false;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char high = text[digits + 2 * i];
+        const char low = text[digits + 2 * i + 1];
+        if (!IsHexDigitChar(high) || !IsHexDigitChar(low))
+            return false;
+        parts[i] = HexValueOf(high) * 16 + HexValueOf(low);
+    }
+    color = RGB(parts[0], parts[1], parts[2]);
+    return true;
 }

@@ -4,6 +4,9 @@
 // the reader is taken on these numbers; the element writers are their
 // counterpart, so a change here changes what a saved page reads back as.
 
+#include "platform/Types.h"
+
+#include <cstddef>
 #include <string>
 
 // A start tag's id lies in 1001..1071; its end tag (the name with a leading
@@ -98,22 +101,38 @@ constexpr int EndTagId(int startId)
 // reference ("&", "&#"), else 0 when it stands for no character the page can
 // hold, or is no reference known here.
 //
-// Named references: the HTML 2.0 names and "nbsp" (160). The first letter
-// after "&" must match exactly ("&Eacute" is not "&eacute"), the rest ignores
-// case; the whole text must match ("&ampx" is 0).
+// Named references: the 252 names of HTML 4.01 (EntityNames.h); a name whose
+// character code page 1252 lacks ("&alpha") gives 0. The first letter after
+// "&" must match exactly ("&Eacute" is not "&eacute").
 //
-// Numeric references "&#" and decimal digits: every digit is read; characters
-// after the digits are ignored ("&#65a" is 65). Tab (9), 32..126 and 128..255
-// give that byte, except the five codes that code page 1252 leaves undefined;
-// other control characters give 0; a code above 255 gives its code page 1252
-// character (8217 is 146, 8364 is 128) or 0 where the code page has none.
-// "&#" followed by no digit ("&#x41") is 0.
+// Numeric references "&#" and decimal digits, or "&#x" and hexadecimal digits:
+// every digit is read; characters after the digits are ignored ("&#65a" is
+// 65). Tab (9), 32..126 and 128..255 give that byte, except the five codes
+// that code page 1252 leaves undefined; other control characters give 0; a
+// code above 255 gives its code page 1252 character (8217 is 146, 8364 is 128)
+// or 0 where the code page has none. "&#" followed by no digit is 0.
 [[nodiscard]] unsigned char EntityToChar(const std::string& reference);
 
 // The bytes that the page's text holds for a reference read from a page: its
-// character, nothing for a character the page cannot hold, or the text as it
-// was written for anything that is no reference the vocabulary knows ("AT&T"
-// stays "AT&T", "&foo;" stays "&foo;", "&#x41;" stays "&#x41;").
-// closedBySemicolon says that a ";" ended the reference (and was consumed), so
-// that it is written back too when the text is kept as written.
-[[nodiscard]] std::string ReferenceText(const std::string& reference, bool closedBySemicolon);
+// character; nothing for a control character; the reference as it was written
+// for one whose character code page 1252 lacks ("&alpha;", "&#x3B1;",
+// "&#8800;") and for an unknown name closed by ";" ("&foo;"), which *kept
+// then marks (these must be written back as they stand, never as "&amp;...");
+// and the text as written for anything that is no reference at all ("AT&T"
+// stays "AT&T", "& b" stays "& b"). What follows the digits of a numeric
+// reference is text ("&#8217s" is the quote and "s"). closedBySemicolon says
+// that a ";" ended the reference (and was consumed), so that it is written
+// back too when it belongs to text kept.
+[[nodiscard]] std::string ReferenceText(const std::string& reference, bool closedBySemicolon,
+                                        bool* kept = nullptr);
+
+// The length of the reference that starts at text[pos] when the reader would
+// keep it as written (ReferenceText's *kept), else 0. Writers of attribute
+// text put such a reference out as it stands, so that it reads back the same.
+[[nodiscard]] std::size_t KeptReferenceLength(const std::string& text, std::size_t pos);
+
+// The colour of a colour value of a page: "#" and six hexadecimal digits, the
+// six digits alone, or one of the 16 colour names of HTML ("white", "Navy",
+// any case); blanks around it are ignored. False for any other text, which
+// the reader keeps as written.
+[[nodiscard]] bool ColorFromText(const std::string& value, COLORREF& color);

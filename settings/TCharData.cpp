@@ -74,6 +74,6 @@ TCharData& TCharData::operator=(const TCharData* other)
 
 bool TCharData::operator==(const TCharData& other) const
 {
-    return fObject == other.fObject && fLink == other.fLink && fKept == other.fKept &&
-           SameFormat(other);
+    return fObject == other.fObject && fLink == other.fLink && fVerbatim == other.fVerbatim &&
+           fKept == other.fKept && SameFormat(other);
 }

@@ -103,7 +103,14 @@ class TCharData
     TStorageObjectAnchor* fLink; // the link covering this character, or null
     std::uint8_t fSizeCode;      // TFontSizeCode
     std::int8_t fSizeStep;       // heading size step, added to the font height for display
-    std::uint32_t fStyle;        // TCharStyle bits
+    // The character is part of a character reference kept as the page wrote
+    // it ("&alpha;"), because code page 1252 lacks the character it stands
+    // for (or is a byte of a charset the program does not decode): the
+    // writer puts it out as it stands, unescaped, so that the page shows that
+    // character again. Only the reader and copies of read text set it; typed
+    // text never has it.
+    bool fVerbatim = false;
+    std::uint32_t fStyle; // TCharStyle bits
     // The innermost phrase tag kept from a page over this character, or
     // null; what is typed in a run takes it as it takes the style.
     TKeptTagRef fKept;

@@ -89,6 +89,7 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
                                   0, from.fStyle & ~std::uint32_t(csSelected));
             // Kept phrase tags are shared, not copied: they never change.
             fEntries.back().fKept = from.fKept;
+            fEntries.back().fVerbatim = from.fVerbatim;
         }
     }
 
@@ -154,6 +155,8 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
             record = TCharData(CopyInlineElement(object, view), nullptr, entry.fSizeCode,
                                current.fSizeStep, style);
             record.fKept = entry.fKept;
+            // A copied kept reference stays one.
+            record.fVerbatim = entry.fVerbatim;
             if (record.fObject != nullptr)
                 c = record.fObject->GetKind() == ekEOL ? kBreakChar : kObjectChar;
         }

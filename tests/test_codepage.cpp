@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
+
 TEST(CodePage1252, BytesToUnicode)
 {
     struct Row {
@@ -70,4 +73,24 @@ TEST(CodePage1252, CharactersTheCodePageLacks)
         EXPECT_EQ(Utf8ToCodePage1252(row.utf8, &complete), row.expected) << row.utf8;
         EXPECT_EQ(complete, row.complete) << row.utf8;
     }
+}
+
+TEST(CodePage1252, Utf8Validity)
+{
+    EXPECT_TRUE(IsValidUtf8("plain"));
+    EXPECT_TRUE(IsValidUtf8("caf\xC3\xA9 \xE6\x97\xA5"));
+    EXPECT_FALSE(IsValidUtf8("caf\xE9"));
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
+}
+
+TEST(CodePage1252, Utf8OutBufferEncodesWhatIsWritten)
+{
+    std::stringbuf file;
+    TUtf8OutBuffer buffer(&file);
+    std::ostream out(&buffer);
+    out << "caf\xE9 \x97 \x80 &#945; " << 'x' << '\xA0';
+    out.flush();
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(file.str(), "caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC &#945; x\xC2\xA0");
 }

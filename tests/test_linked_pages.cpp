@@ -33,7 +33,7 @@ namespace
 
 const char kHead[] = "<HTML>\r\n\r\n<HEAD>\r\n\r\n<TITLE>\r\n";
 const char kGenerator[] = "\r\n</TITLE>\r\n\r\n<META NAME = \"GENERATOR\" CONTENT = \"Quillfen "
-                          "from Tolvane\">\r\n</HEAD>\r\n\r\n<BODY VLink = \"#FF0000\">\r\n\r\n";
+                          "from Tolvane\">\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n";
 const char kTail[] = "\r\n</BODY>\r\n\r\n</HTML>\r\n";
 
 // The bytes of a generated page with a title and a body.

@@ -323,6 +323,38 @@ TEST_F(PageRootTest, TheSettingsDefaultBackgroundMakesPagesThatSetNoColour)
     }
 }
 
+TEST_F(PageRootTest, APageReadWritesTheColoursItSetAndNoOthers)
+{
+    TStorageObjectMain page(nullptr, nullptr);
+    page.TakeColorsFromPage();
+    // The settings' colours are for new pages: none is written for a page
+    // that set none.
+    EXPECT_EQ(BodyTag(page, ""), "<BODY>");
+    // A colour the page set stays, even at the browser's own default.
+    page.SetBackgroundColor(RGB(192, 192, 192));
+    page.SetVisitedLinkColor(RGB(255, 0, 255));
+    EXPECT_EQ(BodyTag(page, ""), "<BODY BGCOLOR = \"#C0C0C0\" VLink = \"#FF00FF\">");
+
+    // A colour chosen with its command is the page's too.
+    TElementsTestWindow w(TSize(400, 300));
+    kvadWindowView v;
+    v.SetWindow(&w);
+    TStorageObjectMain& root = *v.GetRoot();
+    root.TakeColorsFromPage();
+    {
+        TScriptedDialogs script;
+        script.Then([](TDialogControls& d) {
+            d.SetControlText(kColorRedEdit, "0");
+            d.SetControlText(kColorGreenEdit, "0");
+            d.SetControlText(kColorBlueEdit, "0");
+            return d.Press(1);
+        });
+        root.CmTextColor();
+    }
+    EXPECT_EQ(BodyTag(root, ""), "<BODY TEXT = \"#000000\">");
+    v.SetWindow(nullptr);
+}
+
 TEST_F(PageRootTest, PasswordComment)
 {
     struct Case {

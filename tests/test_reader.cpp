@@ -367,8 +367,11 @@ TEST(Reader, AttributeValues)
         {"<A HREF=x TITLE=\"\">t</A>", "TITLE", "t"},
         // kept as written: the value reads back the same
         {"<A HREF=x TITLE=\"&quot;q&quot;\">t</A>", "TITLE = \"&quot;q&quot;\"", "t"},
-        // ">" ends the value and the tag, also inside quotes
-        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
+        // ">" inside quotes is part of the value, as in a browser
+        {"<A HREF=x TITLE=\"a>b\">t</A>", "TITLE = \"a>b\"", "t"},
+        {"<A HREF=x TITLE='a>b'>t</A>", "TITLE = \"a>b\"", "t"},
+        // a bare one ends the value and the tag
+        {"<A HREF=x TITLE=a>b\">t</A>", "TITLE = \"a\"", "b\">t"},
         // an unclosed reference ends at the closing quote
         {"<A HREF=x TITLE=\"AT&T\" ID=y>t</A>", "TITLE = \"AT&T\" ID = \"y\"", "t"},
     };
@@ -380,6 +383,27 @@ TEST(Reader, AttributeValues)
         ASSERT_NE(link, nullptr) << c.tag;
         EXPECT_EQ(*link->GetExtraAttributes(), c.extra) << c.tag;
         EXPECT_EQ(Chars(text), c.after) << c.tag;
+    }
+}
+
+TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
+{
+    struct Case {
+        const char* html;
+        const char* written; // the children written back
+    } cases[] = {
+        {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // the end of the page closes what it left open, so that it reads back the same
+        {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
+        // what a browser takes for no tag holds no value
+        {"<&a=\"b>c", "<&a=\"b> \nc"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(page.Body(), c.written) << c.html;
+        TReadPage again(page.Body());
+        EXPECT_EQ(again.Body(), c.written) << c.html;
     }
 }
 

@@ -130,8 +130,18 @@ TEST(TagIds, NamedReferences)
         {"&thorn", 254},
         {"&szlig", 223},
         {"&yuml", 255},
-        {"&Yuml", 0},
-        {"&times", 0},      // 215 and 247 have no name in this set
+        {"&Yuml", 159},     // the names of HTML 4.01 beyond Latin-1
+        {"&OElig", 140},
+        {"&mdash", 151},
+        {"&ldquo", 147},
+        {"&hellip", 133},
+        {"&euro", 128},
+        {"&trade", 153},
+        {"&rArr", 0},       // no code page character: kept by ReferenceText
+        {"&alpha", 0},
+        {"&times", 215},
+        {"&divide", 247},
+        {"&plusmn", 177},
         {"&T", 0},          // as in "AT&T"
         {"&-x", 0},         // neither a letter nor "#"
     };
@@ -188,7 +198,10 @@ TEST(TagIds, NumericReferences)
         {"&#0008364", 128},
         {"&#1114111", 0},   // the last code point
         {"&#99999999999999999999999", 0}, // no overflow into a valid code
-        {"&#x41", 0},       // no digit where one is needed
+        {"&#x41", 65},      // hexadecimal
+        {"&#X2014", 151},
+        {"&#x", 0},         // no digit where one is needed
+        {"&#xG", 0},
         {"&#-5", 0},
     };
     // clang-format on
@@ -209,20 +222,135 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
         {"&amp", false, "&"},
         {"&nbsp", true, "\xA0"},
         {"&#8217", true, "\x92"},
-        {"&#65a", true, "A"},
+        {"&#65a", true, "Aa;"},        // what follows the digits is text
+        {"&#8217s", false, "\x92s"},   // a ";" forgotten
+        {"&#x41g", false, "Ag"},
+        {"&#10x", false, "x"},
         {"&#10", true, ""},            // a character the page cannot hold: nothing
-        {"&#256", true, ""},
+        {"&#256", true, "&#256;"},     // beyond Latin-1 and the code page: kept
+        {"&#945", false, "&#945"},
+        {"&#x3B1", true, "&#x3B1;"},
+        {"&alpha", true, "&alpha;"},   // a name whose character the code page lacks
+        {"&rArr", true, "&rArr;"},
+        {"&mdash", true, "\x97"},
+        {"&#x2014", true, "\x97"},
+        {"&Yuml", true, "\x9F"},
         {"&T", false, "&T"},           // "AT&T" stays as written
         {"&foo", true, "&foo;"},       // an unknown name keeps its ";"
         {"&AMP", true, "&AMP;"},
         {"&", false, "&"},             // a lone ampersand
         {"&", true, "&;"},
         {"&#", false, "&#"},           // no digits: kept as written
-        {"&#x41", true, "&#x41;"},
+        {"&#x41", true, "A"},
+        {"&#x", true, "&#x;"},
         {"&-x", false, "&-x"},
     };
     // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(ReferenceText(row.reference, row.semicolon), std::string(row.text))
             << row.reference;
+}
+
+TEST(TagIds, ReferencesToCharactersTheCodePageLacksAreKept)
+{
+    struct Row {
+        const char* reference;
+        bool semicolon;
+        bool kept; // ReferenceText marks the text as a reference to write back as it stands
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"&alpha", true, true},
+        {"&alpha", false, true},   // kept as written, without a ";"
+        {"&emsp", true, true},
+        {"&hearts", true, true},
+        {"&#8800", true, true},
+        {"&#x3b1", true, true},
+        {"&#1114112", true, true}, // beyond Unicode: still the page's own text
+        {"&foo", true, true},      // an unknown name: never written as "&amp;foo;"
+        {"&foo", false, false},    // text, as "AT&T"
+        {"&T,", false, false},     // no name
+        {"&eacute", true, false},  // the code page holds it
+        {"&mdash", true, false},
+        {"&#10", true, false},     // nothing
+        {"&#x", true, false},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        bool kept = !row.kept;
+        (void)ReferenceText(row.reference, row.semicolon, &kept);
+        EXPECT_EQ(kept, row.kept) << row.reference;
+    }
+}
+
+TEST(TagIds, KeptReferenceLength)
+{
+    struct Row {
+        const char* text;
+        std::size_t pos;
+        std::size_t length;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"a &alpha; b", 2, 7},
+        {"&#945;x", 0, 6},
+        {"&#x3B1", 0, 6},          // the end of the text ends it
+        {"&alpha\"", 0, 6},        // so does a quote
+        {"&amp;", 0, 0},           // the code page holds it: escaped as usual
+        {"AT&T", 2, 0},
+        {"&eacute;", 0, 0},
+        {"&foo;", 0, 5},
+        {"x", 0, 0},
+        {"&", 0, 0},
+        {"&alpha;", 9, 0},         // beyond the text
+    };
+    // clang-format on
+    for (const Row& row : rows)
+        EXPECT_EQ(KeptReferenceLength(row.text, row.pos), row.length) << row.text;
+}
+
+TEST(TagIds, ColorValues)
+{
+    struct Row {
+        const char* text;
+        bool known;
+        COLORREF color;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"white", true, RGB(255, 255, 255)},
+        {"WHITE", true, RGB(255, 255, 255)},
+        {"Navy", true, RGB(0, 0, 0x80)},
+        {"black", true, RGB(0, 0, 0)},
+        {"silver", true, RGB(0xC0, 0xC0, 0xC0)},
+        {"gray", true, RGB(0x80, 0x80, 0x80)},
+        {"maroon", true, RGB(0x80, 0, 0)},
+        {"red", true, RGB(0xFF, 0, 0)},
+        {"purple", true, RGB(0x80, 0, 0x80)},
+        {"fuchsia", true, RGB(0xFF, 0, 0xFF)},
+        {"green", true, RGB(0, 0x80, 0)},
+        {"lime", true, RGB(0, 0xFF, 0)},
+        {"olive", true, RGB(0x80, 0x80, 0)},
+        {"yellow", true, RGB(0xFF, 0xFF, 0)},
+        {"blue", true, RGB(0, 0, 0xFF)},
+        {"teal", true, RGB(0, 0x80, 0x80)},
+        {"aqua", true, RGB(0, 0xFF, 0xFF)},
+        {"#FFFFF0", true, RGB(0xFF, 0xFF, 0xF0)},
+        {"ffffff", true, RGB(0xFF, 0xFF, 0xFF)},
+        {" #102030 ", true, RGB(0x10, 0x20, 0x30)}, // blanks around it
+        {"#fff", false, 0},        // not six digits: kept as written
+        {"#FFFFFFF", false, 0},
+        {"#GGGGGG", false, 0},
+        {"lightblue", false, 0},   // no HTML colour name
+        {"whitesmoke", false, 0},
+        {"", false, 0},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        COLORREF color = 12345;
+        EXPECT_EQ(ColorFromText(row.text, color), row.known) << row.text;
+        if (row.known) {
+            EXPECT_EQ(color, row.color) << row.text;
+        }
+    }
 }

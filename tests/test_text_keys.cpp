@@ -274,6 +274,37 @@ TEST_F(TextKeys, CharactersThatAreNotTyped)
     EXPECT_EQ(pre->GetCharData()[1].fStyle, std::uint32_t(csPre));
 }
 
+TEST_F(TextKeys, TypedTextIsNoPartOfAKeptReference)
+{
+    // A reference the reader kept for a character the model cannot hold.
+    TStorageObjectText* text = AddText(pkPlain, "&alpha;");
+    for (int i = 0; i < 7; ++i)
+        text->GetCharData()[i].fVerbatim = true;
+    LayOut(text);
+    auto html = [text]() {
+        std::ostringstream out;
+        int column = 0;
+        text->WriteHtml(out, "", column);
+        return out.str();
+    };
+    EXPECT_EQ(html(), "&alpha;");
+    text->SetCaret(7);
+    text->SetSelection(7, 7);
+    Type(text, "<");
+    text->SetCaret(0);
+    text->SetSelection(0, 0);
+    Type(text, "&");
+    EXPECT_EQ(html(), "&amp;&alpha;&lt;");
+    // Typed over, a character of the reference is text like any other.
+    TOvertypeBar bar;
+    StatusBar = &bar;
+    text->SetCaret(7); // the ";"
+    text->SetSelection(7, 7);
+    Type(text, ">");
+    StatusBar = nullptr;
+    EXPECT_EQ(html(), "&amp;&alpha&gt;&lt;");
+}
+
 TEST_F(TextKeys, OvertypeReplacesButNeverTheLastCharacter)
 {
     TOvertypeBar bar;

@@ -141,10 +141,10 @@ TEST_F(ViewAsBrowser, APageWithoutBackgroundColourIsWhiteAndAChosenGreyIsGrey)
     };
     const Case cases[] = {
         {"new page", "", qRgb(255, 255, 255), "<BODY VLink = \"#FF0000\">"},
-        {"page without BGCOLOR", "<BODY><P>Hello</P>", qRgb(255, 255, 255),
-         "<BODY VLink = \"#FF0000\">"},
+        // A page read keeps the colours it set and gains none.
+        {"page without BGCOLOR", "<BODY><P>Hello</P>", qRgb(255, 255, 255), "<BODY>"},
         {"page in grey", "<BODY BGCOLOR=\"#C0C0C0\"><P>Hello</P>", qRgb(192, 192, 192),
-         "<BODY BGCOLOR = \"#C0C0C0\" VLink = \"#FF0000\">"},
+         "<BODY BGCOLOR = \"#C0C0C0\">"},
     };
     for (const Case& c : cases) {
         Open(c.html);

@@ -276,8 +276,10 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
     bool inserted = false;
     if (IsOvertype() && !deleted && fCaret < GetLength() - 2 &&
         fCharData[std::size_t(fCaret)].fObject == nullptr) {
-        // The record stays as it was: format and link.
+        // The record stays as it was: format and link; what is typed is no
+        // part of a kept reference.
         fText[std::size_t(fCaret)] = c;
+        fCharData[std::size_t(fCaret)].fVerbatim = false;
     } else {
         const TCharData& at = fCharData[std::size_t(fCaret)];
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,

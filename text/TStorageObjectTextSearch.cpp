@@ -141,6 +141,7 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     TCharData format = fCharData[fSelStart];
     format.fStyle &= ~std::uint32_t(csSelected);
     format.fObject = nullptr;
+    format.fVerbatim = false;
     // The new characters stay in the first replaced character's link only
     // when that link goes on covering characters outside the selection;
     // otherwise the deletion removes it and they take none.

@@ -114,11 +114,16 @@ void PutByte(std::ostream& out, char c)
 }
 
 // One character of text as HTML: an entity, a reference, a newline for a
-// blank at the end of the file line, or the byte itself.
-void WriteCharacter(std::ostream& out, unsigned char c, int kind, bool entities, int fileLine,
-                    int& column)
+// blank at the end of the file line, or the byte itself; a character of a
+// kept reference (verbatim) always as it stands.
+void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind, bool entities,
+                    int fileLine, int& column)
 {
-    if (c >= 161 && entities) {
+    if (verbatim) {
+        // A reference the page wrote for a character the model cannot hold.
+        out << static_cast<char>(c);
+        column += 1;
+    } else if (c >= 161 && entities) {
         out << TStorageObject::LatinEntity(c);
     } else if (c == 13 || c == 27) {
         // The line break or the inline element wrote itself before.
@@ -410,7 +415,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
             openSize = fsNone;
         }
 
-        WriteCharacter(out, c, fParagraphKind, entities, fileLine, column);
+        WriteCharacter(out, c, data.fVerbatim, fParagraphKind, entities, fileLine, column);
     }
 
     if ((runningStyle & ~implied) != 0)
@@ -510,8 +515,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
         const TCharData& data = fCharData[std::size_t(i)];
         if (data.fObject != nullptr)
             data.fObject->WriteHtml(out, pageFolder, column);
-        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), fParagraphKind,
-                       entities, fileLine, column);
+        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
+                       fParagraphKind, entities, fileLine, column);
     }
     while (!open.empty()) {
         CloseWanted(out, open.back(), column);

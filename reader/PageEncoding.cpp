@@ -1,0 +1,221 @@
+#include "reader/PageEncoding.h"
+
+#include "platform/Strings.h"
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The names browsers take for UTF-8 (a declared UTF-16 cannot be true of a
+// page read as bytes, and they read it as UTF-8 too) and for code page 1252,
+// which ISO Latin-1 and ASCII pages are read as.
+const char* const kUtf8Names[] = {"utf-8",         "utf8",          "unicode-1-1-utf-8",
+                                  "unicode11utf8", "unicode20utf8", "x-unicode20utf8",
+                                  "utf-16",        "utf-16le",      "utf-16be"};
+const char* const kCodePage1252Names[] = {
+    "windows-1252", "cp1252",   "x-cp1252", "iso-8859-1",     "iso8859-1",      "iso88591",
+    "iso_8859-1",   "latin1",   "l1",       "cp819",          "ibm819",         "csisolatin1",
+    "iso-ir-100",   "us-ascii", "ascii",    "ansi_x3.4-1968", "iso_8859-1:1987"};
+
+template <std::size_t N> bool IsOneOf(const std::string& name, const char* const (&names)[N])
+{
+    for (const char* known : names)
+        if (EqualsNoCase(name, known))
+            return true;
+    return false;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+bool IsCharsetChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
+}
+
+// The charset named after "charset" in one tag's text, or empty.
+std::string CharsetOfTag(const std::string& tag)
+{
+    std::size_t at = 0;
+    while ((at = FindNoCase(tag, "charset", at)) != std::string::npos) {
+        std::size_t pos = at + 7;
+        at = pos;
+        while (pos < tag.size() && IsBlank(tag[pos]))
+            ++pos;
+        if (pos >= tag.size() || tag[pos] != '=')
+            continue;
+        ++pos;
+        while (pos < tag.size() && (IsBlank(tag[pos]) || tag[pos] == '"' || tag[pos] == '\''))
+            ++pos;
+        std::size_t end = pos;
+        while (end < tag.size() && IsCharsetChar(tag[end]))
+            ++end;
+        if (end > pos)
+            return tag.substr(pos, end - pos);
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string DeclaredCharset(const std::string& page)
+{
+    std::size_t pos = 0;
+    while ((pos = page.find('<', pos)) != std::string::npos) {
+        if (page.compare(pos, 4, "<!--") == 0) {
+            const std::size_t end = page.find("-->", pos + 4);
+            if (end == std::string::npos)
+                return std::string();
+            pos = end + 3;
+            continue;
+        }
+        const std::size_t end = page.find('>', pos);
+        if (end == std::string::npos)
+            return std::string();
+        const std::size_t start = pos + 1;
+        pos = end + 1;
+        if (end - start < 5 || !EqualsNoCase(page.substr(start, 4), "META") ||
+            !IsBlank(page[start + 4]))
+            continue;
+        const std::string charset = CharsetOfTag(page.substr(start, end - start));
+        if (!charset.empty())
+            return charset;
+    }
+    return std::string();
+}
+
+TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
+{
+    byteOrderMark = page.compare(0, 3, kByteOrderMark) == 0;
+    if (byteOrderMark)
+        return TTextEncoding::Utf8;
+    const std::string charset = DeclaredCharset(page);
+    if (IsOneOf(charset, kUtf8Names))
+        return TTextEncoding::Utf8;
+    if (IsOneOf(charset, kCodePage1252Names))
+        return TTextEncoding::CodePage1252;
+    if (!charset.empty())
+        return TTextEncoding::Unconverted;
+    bool high = false;
+    for (char c : page)
+        high = high || static_cast<unsigned char>(c) > 127;
+    return high && IsValidUtf8(page) ? TTextEncoding::Utf8 : TTextEncoding::CodePage1252;
+}
+
+namespace
+{
+
+// Where a character stands in the page, for the form its escape takes.
+enum class TPlace { Markup, Script, Style, OtherScript };
+
+// Whether page[pos..] starts with text, ignoring the case of ASCII letters.
+bool StartsWithNoCase(const std::string& page, std::size_t pos, const char* text)
+{
+    for (std::size_t i = 0; text[i] != 0; ++i) {
+        if (pos + i >= page.size())
+            return false;
+        char c = page[pos + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != text[i])
+            return false;
+    }
+    return true;
+}
+
+// The element a start tag at page[pos] ("<script", "<style") opens, and the
+// index after its ">".
+TPlace PlaceOpenedAt(const std::string& page, std::size_t pos, std::size_t& after)
+{
+    const bool script = StartsWithNoCase(page, pos, "<script");
+    const bool style = !script && StartsWithNoCase(page, pos, "<style");
+    const std::size_t nameEnd = pos + (script ? 7 : 6);
+    if ((!script && !style) || nameEnd >= page.size() ||
+        !(IsBlank(page[nameEnd]) || page[nameEnd] == '>' || page[nameEnd] == '/'))
+        return TPlace::Markup;
+    const std::size_t end = page.find('>', nameEnd);
+    if (end == std::string::npos)
+        return TPlace::Markup;
+    after = end + 1;
+    if (style)
+        return TPlace::Style;
+    // A script says its language in TYPE or LANGUAGE; none is JavaScript.
+    const std::string tag = page.substr(nameEnd, end - nameEnd);
+    const bool named = FindNoCase(tag, "type") != std::string::npos ||
+                       FindNoCase(tag, "language") != std::string::npos;
+    const bool javaScript = FindNoCase(tag, "javascript") != std::string::npos ||
+                            FindNoCase(tag, "ecmascript") != std::string::npos ||
+                            FindNoCase(tag, "jscript") != std::string::npos;
+    return !named || javaScript ? TPlace::Script : TPlace::OtherScript;
+}
+
+void AppendEscape(std::string& out, long codePoint, TPlace place)
+{
+    char buffer[24];
+    if (place == TPlace::Script) {
+        if (codePoint > 0xFFFF) {
+            const long v = codePoint - 0x10000;
+            std::snprintf(buffer, sizeof buffer, "\\u%04lX\\u%04lX", 0xD800 + (v >> 10),
+                          0xDC00 + (v & 0x3FF));
+        } else {
+            std::snprintf(buffer, sizeof buffer, "\\u%04lX", codePoint);
+        }
+    } else if (place == TPlace::Style) {
+        // The blank ends the escape and is taken with it.
+        std::snprintf(buffer, sizeof buffer, "\\%lX ", codePoint);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "&#%ld;", codePoint);
+    }
+    out += buffer;
+}
+
+} // namespace
+
+std::string DecodeUtf8Page(const std::string& page)
+{
+    std::string out;
+    out.reserve(page.size());
+    TPlace place = TPlace::Markup;
+    // A script's or style sheet's own start tag is markup up to its ">".
+    TPlace next = TPlace::Markup;
+    std::size_t nextAt = 0;
+    std::size_t pos = 0;
+    while (pos < page.size()) {
+        if (nextAt != 0 && pos >= nextAt) {
+            place = next;
+            nextAt = 0;
+        }
+        if (page[pos] == '<' && nextAt == 0) {
+            if (place == TPlace::Markup && page.compare(pos, 4, "<!--") == 0) {
+                // A comment holds no script: it is markup to its end.
+                const std::size_t end = page.find("-->", pos + 4);
+                next = TPlace::Markup;
+                nextAt = end == std::string::npos ? page.size() : end + 3;
+            } else if (place == TPlace::Markup) {
+                std::size_t after = 0;
+                const TPlace opened = PlaceOpenedAt(page, pos, after);
+                if (opened != TPlace::Markup) {
+                    next = opened;
+                    nextAt = after;
+                }
+            } else if (StartsWithNoCase(page, pos,
+                                        place == TPlace::Style ? "</style" : "</script")) {
+                place = TPlace::Markup;
+            }
+        }
+        const long codePoint = NextUtf8CodePoint(page, pos);
+        const int byte =
+            codePoint == kNoCharacter ? kNoCharacter : UnicodeToCodePage1252(char32_t(codePoint));
+        if (byte != kNoCharacter)
+            out += char(byte);
+        else
+            AppendEscape(out, codePoint == kNoCharacter ? 0xFFFD : codePoint, place);
+    }
+    return out;
+}

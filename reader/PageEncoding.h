@@ -1,0 +1,29 @@
+#pragma once
+// Which encoding a page file is in, judged as a browser would before reading
+// it: a UTF-8 byte-order mark; else the first charset a META tag declares
+// (UTF-8, a name of code page 1252 or Latin-1, or another charset, whose
+// bytes are kept unconverted); else, when nothing is declared, UTF-8 for
+// bytes that are valid UTF-8 and hold a byte above 127, and code page 1252
+// for all others.
+
+#include "platform/CodePage1252.h"
+
+#include <string>
+
+// The charset a META tag of the page declares ("<META CHARSET=...>" or the
+// "charset=" of a CONTENT value), as written; empty when none does. Tags
+// inside comments do not count.
+[[nodiscard]] std::string DeclaredCharset(const std::string& page);
+
+// The encoding of the page's bytes; byteOrderMark tells whether they start
+// with the UTF-8 byte-order mark (EF BB BF), which is then no text.
+[[nodiscard]] TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark);
+
+// A UTF-8 page's bytes as the code page 1252 text the model holds. A
+// character the code page lacks, and each byte of a malformed sequence (as
+// U+FFFD, which a browser shows for it), stays in its place in a form that
+// is that character where it stands: a decimal character reference in the
+// page's text and attribute values, a JavaScript escape ("\u03B1") inside a
+// script and a CSS escape ("\3B1 ") inside a style sheet, where references
+// are not read. A script of another language keeps references.
+[[nodiscard]] std::string DecodeUtf8Page(const std::string& page);

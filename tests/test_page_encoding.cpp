@@ -1,0 +1,127 @@
+#include "reader/PageEncoding.h"
+
+#include "support/TReadPage.h"
+#include "text/TStorageObjectText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PageEncoding, DeclaredCharset)
+{
+    struct Row {
+        const char* page;
+        const char* charset;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<META CHARSET=\"utf-8\">", "utf-8"},
+        {"<meta charset=UTF-8>", "UTF-8"},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">", "iso-8859-1"},
+        {"<Meta\ncontent='text/html;charset = Shift_JIS' http-equiv=content-type>", "Shift_JIS"},
+        {"<META NAME=x><META CHARSET=utf-8><META CHARSET=latin1>", "utf-8"}, // the first one
+        {"<!-- <META CHARSET=utf-8> --><P>", ""},  // a comment declares nothing
+        {"<METAL CHARSET=utf-8>", ""},             // no META tag
+        {"<P>charset=utf-8</P>", ""},
+        {"<META CHARSET=>", ""},
+        {"<META CHARSET=utf-8", ""},               // never closed
+        {"", ""},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+        EXPECT_EQ(DeclaredCharset(row.page), row.charset) << row.page;
+}
+
+TEST(PageEncoding, DetectedAsABrowserWould)
+{
+    struct Row {
+        const char* page;
+        TTextEncoding encoding;
+        bool byteOrderMark;
+    };
+    const TTextEncoding utf8 = TTextEncoding::Utf8;
+    const TTextEncoding latin = TTextEncoding::CodePage1252;
+    const TTextEncoding bytes = TTextEncoding::Unconverted;
+    // clang-format off
+    const Row rows[] = {
+        {"\xEF\xBB\xBF<P>x", utf8, true},
+        {"\xEF\xBB\xBF<META CHARSET=latin1>", utf8, true},           // the mark wins
+        {"<META CHARSET=utf-8><P>caf\xE9", utf8, false},             // declared, even when malformed
+        {"<META CHARSET=UTF8>", utf8, false},
+        {"<META CHARSET=iso-8859-1><P>caf\xC3\xA9", latin, false},   // declared Latin: bytes as they stand
+        {"<META CHARSET=windows-1252><P>caf\xC3\xA9", latin, false},
+        {"<META CHARSET=us-ascii>", latin, false},
+        {"<META CHARSET=Shift_JIS><P>\x93\xFA", bytes, false},       // another charset: bytes kept
+        {"<META CHARSET=iso-8859-15><P>\xA4", bytes, false},
+        {"<META CHARSET=utf-16>", utf8, false},                      // as browsers read it
+        {"<P>caf\xC3\xA9", utf8, false},                             // valid UTF-8, nothing declared
+        {"<P>caf\xE9", latin, false},                                // not UTF-8
+        {"<P>plain", latin, false},                                  // nothing above 127
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        bool mark = !row.byteOrderMark;
+        EXPECT_EQ(DetectPageEncoding(row.page, mark), row.encoding) << row.page;
+        EXPECT_EQ(mark, row.byteOrderMark) << row.page;
+    }
+}
+
+TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
+{
+    struct Row {
+        const char* page;
+        TTextEncoding encoding;
+        bool byteOrderMark;
+        const char* text; // the first text's characters
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<META CHARSET=utf-8><P>caf\xC3\xA9 \xCE\xB1", TTextEncoding::Utf8, false, "caf\xE9 &#945;"},
+        {"\xEF\xBB\xBF<P>\xE2\x80\x94", TTextEncoding::Utf8, true, "\x97"},
+        {"<P>caf\xE9", TTextEncoding::CodePage1252, false, "caf\xE9"},
+        {"<META CHARSET=koi8-r><P>\xE1\xE2", TTextEncoding::Unconverted, false, "\xE1\xE2"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        TReadPage page(row.page);
+        EXPECT_EQ(page.root->GetEncoding(), row.encoding) << row.page;
+        EXPECT_EQ(page.root->HasByteOrderMark(), row.byteOrderMark) << row.page;
+        ASSERT_NE(page.Text(page.Count() - 1), nullptr) << row.page;
+        std::string text = page.Text(page.Count() - 1)->GetText();
+        text.pop_back(); // the sentinel
+        EXPECT_EQ(text, row.text) << row.page;
+    }
+}
+
+TEST(PageEncoding, AUtf8PageKeepsWhatTheCodePageLacksInTheFormOfItsPlace)
+{
+    struct Row {
+        const char* page;
+        const char* text;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"<P>caf\xC3\xA9 \xCE\xB1</P>", "<P>caf\xE9 &#945;</P>"},
+        {"\xE2\x80\x94 \xE2\x82\xAC", "\x97 \x80"},         // the code page's 151 and 128
+        {"\xE6\x97\xA5", "&#26085;"},                      // Japanese
+        {"\xF0\x9F\x98\x80", "&#128512;"},                 // beyond the basic plane
+        {"a\xE9z", "a&#65533;z"},                           // malformed, as a browser shows it
+        {"\xC3", "&#65533;"},                                // cut short
+        {"\xC0\xAF", "&#65533;&#65533;"},                    // overlong
+        {"&#945;", "&#945;"},                                // text stays text
+        {"<IMG ALT=\"\xCE\xB1\">", "<IMG ALT=\"&#945;\">"},
+        {"<SCRIPT>s='\xCE\xB1\xC3\xA9'</SCRIPT>\xCE\xB1", "<SCRIPT>s='\\u03B1\xE9'</SCRIPT>&#945;"},
+        {"<script type=\"text/javascript\">'\xF0\x9F\x98\x80'</script>", "<script type=\"text/javascript\">'\\uD83D\\uDE00'</script>"},
+        {"<SCRIPT LANGUAGE=VBScript>\xCE\xB1</SCRIPT>", "<SCRIPT LANGUAGE=VBScript>&#945;</SCRIPT>"},
+        {"<STYLE>p:before{content:'\xCE\xB1'}</STYLE>", "<STYLE>p:before{content:'\\3B1 '}</STYLE>"},
+        {"<STYLE TITLE=\"\xCE\xB1\">", "<STYLE TITLE=\"&#945;\">"},   // the tag itself is markup
+        {"<!-- <SCRIPT> -->\xCE\xB1", "<!-- <SCRIPT> -->&#945;"},       // no script in a comment
+        {"<SCRIPTS>\xCE\xB1", "<SCRIPTS>&#945;"},
+        {"<SCRIPT>\xE9</SCRIPT>", "<SCRIPT>\\uFFFD</SCRIPT>"},          // malformed
+        {"<SCRIPT>x", "<SCRIPT>x"},
+        {"<SCRIPT", "<SCRIPT"},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+        EXPECT_EQ(DecodeUtf8Page(row.page), row.text) << row.page;
+}
