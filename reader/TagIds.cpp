@@ -44,6 +44,18 @@ const TTagName kTagNames[] = {
 };
 // clang-format on
 
+// Compares name[from..] with an ASCII table name, ignoring case, as a whole.
+bool NameIs(const std::string& name, std::size_t from, const char* tableName)
+{
+    const std::size_t length = std::strlen(tableName);
+    if (name.size() - from != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (ToUpper1252(name[from + i]) != tableName[i])
+            return false;
+    return true;
+}
+
 // The longest name in kTagNames.
 constexpr std::size_t kLongestTagName = 10;
 
