@@ -10,6 +10,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -61,7 +62,7 @@ std::string FontKey(const TFontSpec& s)
 // (the font cache's slots), and the user-interface thread alone draws. The
 // table is never destroyed: its Qt fonts must not outlive the application's
 // font database, which goes before static destruction.
-const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
+const TQtDC::TRealizedFont* RealizeFontByKey(const TFontSpec& desc)
 {
     static auto* table = new std::map<std::string, std::unique_ptr<TQtDC::TRealizedFont>>;
     std::unique_ptr<TQtDC::TRealizedFont>& slot = (*table)[FontKey(desc)];
@@ -98,6 +99,26 @@ const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
         slot->glyphs[code] = glyph.isEmpty() ? 0 : glyph.front();
     }
     return slot.get();
+}
+
+// The fonts met last answer without a key being made: a layout switches
+// between a page's few formats at every run of another style.
+const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
+{
+    struct TRecent {
+        TFontSpec spec;
+        const TQtDC::TRealizedFont* font;
+    };
+    static std::array<TRecent, 8> recent;
+    static std::size_t recentUsed = 0, recentNext = 0;
+    for (std::size_t i = 0; i < recentUsed; ++i)
+        if (recent[i].spec == desc)
+            return recent[i].font;
+    const TQtDC::TRealizedFont* font = RealizeFontByKey(desc);
+    recent[recentNext] = TRecent{desc, font};
+    recentNext = (recentNext + 1) % recent.size();
+    recentUsed = std::max(recentUsed, recentNext == 0 ? recent.size() : recentNext);
+    return font;
 }
 
 QPainter::CompositionMode CompositionFor(TRop2 rop)
