@@ -30,11 +30,10 @@ fi
 
 if ! command -v xmllint >/dev/null; then
     echo "installing libxml2-utils for xmllint"
-    if [ "$(id -u)" -eq 0 ]; then
-        apt-get install -y libxml2-utils >/dev/null
-    else
-        sudo apt-get install -y libxml2-utils >/dev/null
-    fi
+    as_root=""
+    [ "$(id -u)" -eq 0 ] || as_root=sudo
+    $as_root apt-get install -y libxml2-utils >/dev/null ||
+        { $as_root apt-get update >/dev/null && $as_root apt-get install -y libxml2-utils >/dev/null; }
 fi
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 
