@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           libjpeg62-turbo-dev libgif-dev libtiff-dev libhunspell-dev hunspell-en-us
-          fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev clang-format-14)
+          fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev clang-format-14
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,6 +3,7 @@
 #include "dialogs/SmallDialogRuns.h"
 #include "document/TContextMenu.h"
 #include "document/TManipulationObject.h"
+#include "document/TNamesFromFile.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"
 #include "platform/MessageBox.h"
@@ -491,6 +492,9 @@ int TStorageObjectForm::Register(TStorageObjectInput* field, int kind, bool valu
                 lookup.members.insert(field);
                 return 1;
             }
+            // A name read from a page stays as the page has it.
+            if (TNamesFromFile::Active())
+                continue;
             std::string proposal;
             if (values)
                 MakeUniqueValue(proposal, kind);

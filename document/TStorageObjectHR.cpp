@@ -2,6 +2,7 @@
 
 #include "document/TContextMenu.h"
 #include "document/TSOLayout.h"
+#include "platform/Group42Image.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
 #include "resources/TMenuResource.h"
@@ -9,6 +10,7 @@
 #include "shell/TViewWindow.h"
 #include "shell/kvadWindowView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -30,10 +32,18 @@ std::unique_ptr<TDC> OpenViewDC(kvadWindowView* view)
     return window != nullptr ? window->CreateClientDC() : nullptr;
 }
 
+// A SIZE or pixel WIDTH as the rule is drawn from it: bounded by the largest
+// side a picture may have, so that no page can ask for a bitmap that does
+// not fit in memory. The value itself is kept as the page gives it.
+int Bounded(int value)
+{
+    return std::min(value, Group42Image::kMaxSide);
+}
+
 // What SIZE adds to the height of the rule's line.
 int SizeContribution(int size)
 {
-    return size >= 0 ? size : 0;
+    return size >= 0 ? Bounded(size) : 0;
 }
 
 } // namespace
@@ -354,7 +364,7 @@ int TMOHR::GetRuleRect(TDC& dc, int& left, int& right, int& top, int& bottom)
 {
     const int cy = dc.GetTextExtent(" ").cy;
     const int size = fRule->GetSize();
-    const int thickness = size == -1 ? 2 : size;
+    const int thickness = size == -1 ? 2 : Bounded(size);
     left = TAppData::Get(sidLeftMargin);
     right = fRect.Width() - TAppData::Get(sidRightMargin);
     top = cy / 2;
@@ -369,7 +379,7 @@ int TMOHR::GetRuleRect(TDC& dc, int& left, int& right, int& top, int& bottom)
     int w;
     const int unit = fRule->GetWidthUnit();
     if (unit == wuPixels) {
-        w = width;
+        w = Bounded(width);
     } else if (unit == wuPercent) {
         if (width == 100)
             return 1;

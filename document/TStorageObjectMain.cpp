@@ -145,9 +145,19 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
     // The document type stands before <HTML>; the stored head text keeps it,
     // so every save writes it there again.
     std::string head = *fHeadText;
-    const std::size_t docType = FindNoCase(head, "<!DOCTYPE");
+    // It is an item of the head text of its own, at its start or after the
+    // CR LF that parts the items; one inside a style sheet, a comment or a
+    // tag is their text.
+    std::size_t docType = FindNoCase(head, "<!DOCTYPE");
+    while (docType != std::string::npos && docType != 0 &&
+           (docType < 2 || head.compare(docType - 2, 2, "\r\n") != 0))
+        docType = FindNoCase(head, "<!DOCTYPE", docType + 1);
     if (docType != std::string::npos) {
-        const std::size_t end = head.find('>', docType);
+        // The whole item when it ends in ">": the reader keeps a quoted ">"
+        // inside the tag. Else up to the first ">".
+        const std::size_t itemEnd = head.find("\r\n", docType);
+        const std::size_t last = itemEnd == std::string::npos ? head.size() - 1 : itemEnd - 1;
+        const std::size_t end = head[last] == '>' ? last : head.find('>', docType);
         if (end != std::string::npos) {
             out << head.substr(docType, end - docType + 1) << '\n';
             head.erase(docType, end - docType + 1);
@@ -162,6 +172,11 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
         if (c != '\r' && c != '\n')
             out << c;
     out << "\n</TITLE>\n";
+    // The generator line stands after a blank line when the page has no other
+    // head text; read back it starts the head text, and then it keeps its
+    // blank line, so that a second save writes the same bytes.
+    if (StartsWithNoCase(head, kGeneratorTag))
+        out << '\n';
     out << head;
     if (FindNoCase(head, kGeneratorTag) == std::string::npos)
         out << '\n' << kGeneratorTag << "\">";

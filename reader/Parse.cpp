@@ -306,17 +306,28 @@ void Parse::KeepAttributeValue(TStorageObject* element, const std::string& name,
                                const std::string& value)
 {
     std::string* extra = element->GetExtraAttributes();
-    if (extra == nullptr)
+    // A name that starts with "=" is a stray "=" that browsers take as part
+    // of a name no element has; written back after a bare attribute it would
+    // become that one's value, so it goes.
+    if (extra == nullptr || name.empty() || name[0] == '=')
         return;
     if (!extra->empty())
         *extra += ' ';
     *extra += name;
     if (!value.empty()) {
-        // A value that was single-quoted may hold a double quote.
-        const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+        // A value that was single-quoted may hold a double quote; a bare one
+        // may hold both, and then its double quotes are written as the
+        // reference a browser reads as one.
+        const bool hasDouble = value.find('"') != std::string::npos;
+        const bool hasSingle = value.find('\'') != std::string::npos;
+        const char quote = hasDouble && !hasSingle ? '\'' : '"';
+        std::string written;
+        for (char c : value)
+            written +=
+                hasDouble && hasSingle && c == '"' ? std::string("&quot;") : std::string(1, c);
         *extra += " = ";
         *extra += quote;
-        *extra += value;
+        *extra += written;
         *extra += quote;
     }
 }
@@ -418,6 +429,61 @@ bool Parse::IsBodyTag(int id)
     }
 }
 
+bool Parse::IsDroppedTag(int id)
+{
+    switch (id) {
+    case tagHTML:
+    case EndTagId(tagHTML):
+    case EndTagId(tagBODY):
+    case EndTagId(tagTITLE):
+    case EndTagId(tagIMG):
+    case EndTagId(tagBR):
+    case EndTagId(tagHR):
+    case EndTagId(tagINPUT):
+    case EndTagId(tagTEXTAREA):
+    case EndTagId(tagOPTION):
+    case EndTagId(tagCOMMENT):
+    case EndTagId(tagADDRESS):
+    case EndTagId(tagBLOCKQUOTE):
+    case EndTagId(tagH1):
+    case EndTagId(tagH2):
+    case EndTagId(tagH3):
+    case EndTagId(tagH4):
+    case EndTagId(tagH5):
+    case EndTagId(tagH6):
+    case EndTagId(tagLISTING):
+    case EndTagId(tagP):
+    case EndTagId(tagPRE):
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parse::IsStrayTag(int id) const
+{
+    switch (id) {
+    case EndTagId(tagDL):
+    case EndTagId(tagOL):
+    case EndTagId(tagUL):
+        return !IsItemReader() && !IsListReader();
+    case EndTagId(tagDT):
+    case EndTagId(tagDD):
+    case EndTagId(tagLI):
+        return !IsItemReader();
+    case EndTagId(tagFORM):
+        return fEndCode != tagFORM;
+    case EndTagId(tagCENTER):
+        return fCenter == 0 && fCentersOpenInRaw == 0;
+    case tagHEAD:
+    case EndTagId(tagHEAD):
+        // Once the body has begun, a browser takes no second head.
+        return !fInHead;
+    default:
+        return false;
+    }
+}
+
 void Parse::BeginPage()
 {
     std::string bytes;
@@ -441,7 +507,7 @@ void Parse::ParseContent()
 {
     if (fOwnState != nullptr && fState->decoded == nullptr)
         BeginPage();
-    bool inHead = false;
+    fInHead = false;
     for (;;) {
         SkipSpace();
         const int c = GetChar();
@@ -452,6 +518,9 @@ void Parse::ParseContent()
             return;
         }
         if (c != '<') {
+            // Text ends a head left open, as it does in a browser: the page's
+            // body has begun.
+            fInHead = false;
             FlushPending();
             PutBackFront(c);
             ReadBlock(tagNONE);
@@ -459,13 +528,24 @@ void Parse::ParseContent()
         }
         fTagName.clear();
         ReadTagName(fTagName);
-        const int id = TagIdFromName(fTagName);
-        if (inHead) {
+        int id = TagIdFromName(fTagName);
+        if (id == tagNONE && StartsWithNoCase(fTagName, "!--")) {
+            // A comment runs from "<!--" to the next "-->" whatever follows
+            // the opener: what was read as part of its name is read again.
+            for (auto c = fTagName.rbegin(); c + 3 != fTagName.rend(); ++c)
+                PutBackFront(static_cast<unsigned char>(*c));
+            fTagName.resize(3);
+            id = tagCOMMENT;
+        }
+        if (fInHead) {
             // A page that never closes its head must not lose its body into
             // the head text: BODY, or a tag that only stands in a body, ends it.
-            if (IsBodyTag(id))
-                inHead = false;
-            else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
+            if (IsBodyTag(id)) {
+                fInHead = false;
+            } else if (id == tagCOMMENT) {
+                ReadComment(true);
+                continue;
+            } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
                 continue;
             }
@@ -558,13 +638,13 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            inHead = true;
+            fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();
             break;
         case tagCOMMENT:
-            ReadComment();
+            ReadComment(false);
             break;
         case tagCENTER:
             FlushPending();
@@ -579,7 +659,8 @@ void Parse::ParseContent()
                 KeepUnknownTag(fTagName, false);
             break;
         case EndTagId(tagBODY):
-            FlushPending();
+            // The page writes its own end of BODY: raw HTML on both sides of
+            // this one stays one element, as it reads back once written.
             SkipTag();
             break;
         case EndTagId(tagDL):
@@ -607,18 +688,29 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagHEAD):
             SkipTag();
-            inHead = false;
+            fInHead = false;
             break;
         case EndTagId(tagCENTER):
-            // The raw HTML element that took "<CENTER>" gets its end tag too,
-            // so that the page written back stays balanced.
-            if (fCentersOpenInRaw > 0) {
+            if (fCenter) {
+                // The CENTER still marks what is read, and every element it
+                // marked writes its own pair: it ends here. Raw HTML read under
+                // it since is put between a pair of its own.
+                if (!fPending.empty())
+                    fPending = (fCenterAttributes.empty() ? std::string("<CENTER>")
+                                                          : "<CENTER " + fCenterAttributes + ">") +
+                               fPending + "</CENTER>";
+                fCenter = 0;
+                fCenterAttributes.clear();
+                FlushPending();
+            } else if (fCentersOpenInRaw > 0) {
+                // The raw HTML element that took "<CENTER>" gets its end tag
+                // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
+                FlushPending();
             }
-            FlushPending();
-            fCenter = 0;
-            fCenterAttributes.clear();
+            // Any other is a stray end tag: it goes, and the raw HTML around
+            // it stays one element.
             SkipTag();
             break;
         case EndTagId(tagFORM):

@@ -21,7 +21,9 @@
 // comments are ParseText.cpp; the readers of the elements that tags make are
 // ParseElements.cpp.
 
+#include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
 #include <cstdint>
@@ -231,12 +233,18 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
-    // After "<!--": the comment as a raw HTML element of its own, or nothing
-    // for the page-password comment.
-    void ReadComment();
-    // Raw content up to the end tag of id: not decoded, a line feed appended
-    // as "\r\n", other tags kept as text. At most kMaxItemLength characters
-    // are kept; reading goes on to the end tag or the end of the input.
+    // After "<!--": the comment, up to the next "-->" whatever it holds, as a
+    // raw HTML element of its own, or in the head as an item of the head
+    // text; nothing for the page-password comment.
+    void ReadComment(bool inHead);
+    // After the start tag of a STYLE or SCRIPT element of name (as read):
+    // appends its content and its end tag to text as they stand, and
+    // answers where in text the end tag starts.
+    std::size_t ReadScriptContent(std::string& text, const std::string& name);
+    // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
+    // a line feed appended as "\r\n", other tags kept as text. At most
+    // kMaxItemLength characters are kept; reading goes on to the end tag or
+    // the end of the input.
     void ReadRawUntil(std::string& text, int id);
     // Removes every white-space character other than the blank.
     static void CleanTitle(std::string& title);
@@ -286,8 +294,8 @@ class Parse
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
         int depth = 0; // nested readers now running
-        // Document types met so far, first met first; they go to the front
-        // of the head text, the last met foremost.
+        // The page's document type (the first met, at most one); it goes to
+        // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
@@ -319,6 +327,15 @@ class Parse
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
+    // A link or target that ended up around no character: a target (no
+    // link, but a NAME or other attributes) waits in fEmptyTargets for a
+    // place, anything else goes.
+    void KeepOrDropUnused(TStorageObjectAnchor* anchor);
+    // Whether a character of the text can carry a target met just before it.
+    static bool CanHoldTarget(char c);
+    // The run is read: the targets still waiting go on its last characters
+    // that stand in no link; the tags of the others are answered.
+    std::string PlaceEmptyTargets(TStorageObjectText& text);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
@@ -342,6 +359,13 @@ class Parse
     // The attribute loop of an element reader: handler gets each attribute's
     // name and code and reads its value (or not).
     template <typename THandler> void ReadAttributes(THandler handler);
+    // A tag that the main loop drops, leaving nothing of it in the page
+    // (HTML, end tags without their start); a text run reads past it.
+    static bool IsDroppedTag(int id);
+    // An end tag that closes nothing this reader has open (a list, item,
+    // form, CENTER or the head), or a head begun in the body; it is dropped
+    // as well.
+    bool IsStrayTag(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
@@ -350,6 +374,8 @@ class Parse
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
     void ReadTitle();
+    // Appends an item to the head text, on a line of its own.
+    void AppendToHeadText(const std::string& item);
     // Puts the document types met into the front of the head text.
     void PutDocumentTypesInFront();
     // Before a page is read: its bytes are decoded from the encoding they
@@ -365,12 +391,20 @@ class Parse
     std::string fPending;          // raw HTML not yet made into an element
     int fCenter = 0;               // CENTER seen and not yet ended
     std::string fCenterAttributes; // the attribute text of that CENTER tag
+    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
-    std::unique_ptr<TSharedState> fOwnState;  // a top-level reader's
+    // Targets of the run being read that hold no character yet, met first first.
+    std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // The target that took the text being read, while its link and format
+    // go on (those of the character it took first).
+    TStorageObjectAnchor* fGrowingTarget = nullptr;
+    TCharData fGrowingFormat;
+    std::unique_ptr<TSharedState> fOwnState; // a top-level reader's
+    TNamesFromFile fNamesFromFile;           // names are kept as read
     TSharedState* fState;
 };

@@ -13,6 +13,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -200,12 +201,15 @@ void Parse::ReadTextRun(int id, int kind)
 
 Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
 {
-    FlushPending();
+    // Raw HTML waiting before a plain run goes before its text, and stays
+    // waiting when the run comes to nothing (a link around nothing, a FONT
+    // tag alone), so that raw HTML around such a run stays one element, as
+    // it reads back once written.
+    if (kind != pkPlain)
+        FlushPending();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
     text->SetNestTags(true);
     text->SetForm(fState->form);
-    text->SetCentered(fCenter);
-    text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
@@ -215,6 +219,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const bool preformatted = id == tagPRE && kind == pkPre;
     fRunLink = nullptr;
     fRunLinkUsed = false;
+    fGrowingTarget = nullptr;
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     for (;;) {
@@ -246,11 +251,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = ReadAnchor(text.get());
                 fRunLinkUsed = false;
                 if (previous != nullptr && !previousUsed)
-                    delete previous;
+                    KeepOrDropUnused(previous);
             } else if (tag == EndTagId(tagA)) {
                 SkipTag();
                 if (fRunLink != nullptr && !fRunLinkUsed)
-                    delete fRunLink;
+                    KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
             } else if (StyleBitOf(tag) != 0) {
                 SetFormatFlag(tag);
@@ -274,6 +279,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadSpanTag();
             } else if (tag == tagNONE && IsSpanName(name, true)) {
                 EndSpanTag();
+            } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
+                // A tag that leaves nothing behind does not end the text:
+                // written back, the text on both sides is one again.
+                SkipTag();
+            } else if (tag == tagTITLE && fState->root != nullptr) {
+                ReadTitle();
+            } else if (tag == tagBODY) {
+                ReadBody();
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
@@ -305,38 +318,49 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // its name from the view's registry). The trimming below deletes the
     // links whose characters it takes.
     if (fRunLink != nullptr && !fRunLinkUsed)
-        delete fRunLink;
+        KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
+    // Targets that found no character are kept verbatim where the run
+    // ends, waiting with the raw HTML that follows, as they read back.
+    const std::string keptTargets = PlaceEmptyTargets(*text);
 
     const bool keepsSpace = kind == pkPre;
     // An empty text is kept only as a block of its own: a plain text or the
     // rest of a block cut at the length bound goes.
     const bool dropsEmpty = kind == pkPlain || continuation;
+    bool drop = false;
     switch (end) {
     case TRunEnd::OwnEndTag:
+        // A line break before the end tag is the page's, and written back
+        // there it reads back the same.
         if (!keepsSpace)
-            TrimTrailingSpace(*text, false);
-        if (IsEmptyText(*text) && dropsEmpty)
-            return end;
+            TrimTrailingSpace(*text, true);
+        drop = IsEmptyText(*text) && dropsEmpty;
         break;
     case TRunEnd::OtherTag:
-        if (IsEmptyText(*text) && dropsEmpty)
-            return end;
-        if (!keepsSpace)
+        drop = IsEmptyText(*text) && dropsEmpty;
+        if (!drop && !keepsSpace)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
-        if (IsEmptyText(*text))
-            return end;
-        if (!keepsSpace)
-            TrimTrailingSpace(*text, false);
+        drop = IsEmptyText(*text);
+        // A block cut off by the end of the page keeps its line breaks: one
+        // holding only a break still takes a line in a browser.
+        if (!drop && !keepsSpace)
+            TrimTrailingSpace(*text, kind != pkPlain);
         break;
     case TRunEnd::Full:
         // The trailing blank is kept: the text goes on in the next element.
         break;
     }
-    FitToLength(*text);
-    AppendToTarget(text.release());
+    if (!drop) {
+        FlushPending();
+        text->SetCentered(fCenter);
+        text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+        FitToLength(*text);
+        AppendToTarget(text.release());
+    }
+    fPending += keptTargets;
     return end;
 }
 
@@ -382,7 +406,87 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
     format.fKept = fState->kept;
+    // A target placed on text takes it up to the next change of link or
+    // format, where the page's tags cut the text anyway: a browser shapes
+    // and decorates text cut by one more tag differently.
+    if (fGrowingTarget != nullptr) {
+        if (link == nullptr && object == nullptr && format.SameFormat(fGrowingFormat) &&
+            format.fKept == fGrowingFormat.fKept)
+            format.fLink = fGrowingTarget;
+        else
+            fGrowingTarget = nullptr;
+    }
+    // An empty target waiting for a place takes the next text that stands
+    // in no link; a link without a name that starts right there takes a
+    // target that is only a name.
+    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
+        TStorageObjectAnchor* target = fEmptyTargets.front();
+        if (link == nullptr) {
+            // A target met while another grows starts text of its own.
+            format.fLink = target;
+            fGrowingTarget = target;
+            fGrowingFormat = format;
+            fEmptyTargets.erase(fEmptyTargets.begin());
+        } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
+            const std::string name = target->GetName();
+            fEmptyTargets.erase(fEmptyTargets.begin());
+            delete target; // its name leaves the view's registry first
+            link->SetName(name);
+        }
+    }
     text->AppendChar(c, format);
+}
+
+bool Parse::CanHoldTarget(char c)
+{
+    return !IsSpace(static_cast<unsigned char>(c)) && c != 27;
+}
+
+void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
+{
+    const bool hasLink =
+        !anchor->GetScheme()->empty() || !anchor->GetHost()->empty() || !anchor->GetPath()->empty();
+    if (!hasLink && (!anchor->GetName().empty() || !anchor->GetExtraAttributes()->empty()))
+        fEmptyTargets.push_back(anchor);
+    else
+        delete anchor; // a link around nothing shows nothing
+}
+
+std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
+{
+    std::string kept;
+    if (fEmptyTargets.empty())
+        return kept;
+    // Left over at the end of the run: the last character that stands in
+    // no link takes one, else its tags are answered, to be kept verbatim.
+    TStorageObjectText::TCharDataArray& formats = text.GetCharData();
+    const std::string& chars = text.GetText();
+    auto isFree = [&](int i) {
+        const TCharData& data = formats[std::size_t(i)];
+        return data.fLink == nullptr && data.fObject == nullptr;
+    };
+    for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
+        if (!isFree(i) || !CanHoldTarget(chars[std::size_t(i)]))
+            continue;
+        // Back to the last change of link or format, as a browser shapes
+        // text cut by one more tag differently.
+        TStorageObjectAnchor* target = fEmptyTargets.back();
+        fEmptyTargets.pop_back();
+        const TCharData first = formats[std::size_t(i)];
+        for (; i >= 0 && isFree(i) && formats[std::size_t(i)].SameFormat(first) &&
+               formats[std::size_t(i)].fKept == first.fKept;
+             --i)
+            formats[std::size_t(i)].fLink = target;
+    }
+    for (TStorageObjectAnchor* anchor : fEmptyTargets) {
+        std::ostringstream tag;
+        int column = 0;
+        anchor->WriteHtml(tag, std::string(), column);
+        kept += tag.str() + "</A>";
+        delete anchor;
+    }
+    fEmptyTargets.clear();
+    return kept;
 }
 
 void Parse::ReadFontTag()
@@ -390,6 +494,7 @@ void Parse::ReadFontTag()
     TFontLevel level{fState->sizeCode, false};
     bool sized = false;
     std::string rest;
+    std::string emptySize;
     SkipSpace();
     const int c = GetChar();
     if (c == '>' || c == kEndMark) {
@@ -403,6 +508,10 @@ void Parse::ReadFontTag()
             if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
                 sized = true;
+            } else {
+                // A SIZE that gives no size is kept, so that the next SIZE
+                // stays behind it when read back.
+                emptySize = std::move(name);
             }
         } else {
             // Not SIZE: the attributes are kept from this name on.
@@ -410,6 +519,8 @@ void Parse::ReadFontTag()
         }
     }
     ReadKeptAttributes(rest);
+    if (!emptySize.empty())
+        rest = rest.empty() ? emptySize : emptySize + " " + rest;
     if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
@@ -521,22 +632,34 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     std::string tag = "<" + name;
     ReadRestOfTag(tag);
+    // A style sheet or a script is kept whole with its content and end tag,
+    // byte for byte: its content is not text of the page.
+    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT"))
+        ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
-    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE")) {
-        // Each goes to the front of the head text once the page is read:
-        // putting it there now would copy the head text for every one.
+    // The page's document type goes to the front of the head text once the
+    // page is read, so that it is written before <HTML>. A page holds one:
+    // any later one is kept where it stands, like any other tag, so that a
+    // save neither moves nor swaps them.
+    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
     if (root != nullptr && inHead) {
-        std::string& head = *root->GetHeadText();
-        if (!head.empty() || !fState->documentTypes.empty())
-            head += "\r\n";
-        head += tag;
+        AppendToHeadText(tag);
         return;
     }
     // Without a page to hold them, head tags are kept in the page text.
     fPending += tag;
+}
+
+void Parse::AppendToHeadText(const std::string& item)
+{
+    std::string& head = *fState->root->GetHeadText();
+    if (!head.empty() || !fState->documentTypes.empty())
+        head += "\r\n";
+    head += item;
 }
 
 void Parse::PutDocumentTypesInFront()
@@ -544,64 +667,93 @@ void Parse::PutDocumentTypesInFront()
     std::vector<std::string>& types = fState->documentTypes;
     if (types.empty() || fState->root == nullptr)
         return;
-    std::string front;
-    for (auto type = types.rbegin(); type != types.rend(); ++type)
-        front += *type;
+    std::string front = types.front();
     types.clear();
-    fState->root->GetHeadText()->insert(0, front);
+    std::string& head = *fState->root->GetHeadText();
+    // Met after other head items, it stands on a line of its own all the
+    // same, as it does once written and read again.
+    if (!head.empty() && head[0] != '\r' && head[0] != '\n')
+        front += "\r\n";
+    head.insert(0, front);
 }
 
-void Parse::ReadComment()
+void Parse::ReadComment(bool inHead)
 {
     FlushPending();
-    fPending = "<";
+    std::string comment = "<";
     char window[3] = {'!', '-', '-'};
     while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
-        fPending += window[0];
+        comment += window[0];
         const int c = GetChar();
         if (c == kEndMark) {
             // An unclosed comment ends at the end of the page and is closed here.
-            fPending.append(window + 1, 2);
+            comment.append(window + 1, 2);
             break;
         }
         window[0] = window[1];
         window[1] = window[2];
         window[2] = char(c);
     }
-    if (FindNoCase(fPending, "__D_U_L_K__CHALLENGE") != std::string::npos) {
-        // The page root writes the page-password comment anew at every save.
-        fPending.clear();
+    // The page root writes the page-password comment anew at every save.
+    if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
+        return;
+    comment += "-->";
+    if (inHead && fState->root != nullptr) {
+        AppendToHeadText(comment);
         return;
     }
-    fPending += "-->";
+    fPending = std::move(comment);
     FlushPending();
+}
+
+std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)
+{
+    // The content ends at the first "</" and the element's name followed by
+    // white space, "/" or ">" (any case), as browsers end it; nothing inside
+    // is markup.
+    const std::string closer = "</" + name;
+    const std::size_t start = text.size();
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEndMark) {
+            // An unclosed one ends at the end of the page and is closed
+            // there, so that what the page says after it stays outside it.
+            text += closer + ">";
+            return text.size() - closer.size() - 1;
+        }
+        text += char(c);
+        if (text.size() - start < closer.size() || !EndsWithNoCase(text, closer))
+            continue;
+        const std::size_t closerAt = text.size() - closer.size();
+        const int next = GetChar();
+        if (next == kEndMark) {
+            text += '>';
+            return closerAt;
+        }
+        if (next == '>' || next == '/' || IsSpace(next)) {
+            PutBackFront(next);
+            ReadRestOfTag(text);
+            return closerAt;
+        }
+        PutBackFront(next);
+    }
 }
 
 void Parse::ReadRawUntil(std::string& text, int id)
 {
-    auto append = [&text](const char* piece, std::size_t length) {
-        if (text.size() + length <= std::size_t(kMaxItemLength))
-            text.append(piece, length);
-    };
-    for (;;) {
-        const int c = GetChar();
-        if (c == kEndMark)
-            return;
-        if (c == '<') {
-            std::string name;
-            ReadTagName(name);
-            if (TagIdFromName(name) == EndTagId(id)) {
-                SkipTag();
-                return;
-            }
-            name.insert(0, 1, '<');
-            append(name.data(), name.size());
-        } else if (c == '\n') {
-            append("\r\n", 2);
-        } else {
-            const char ch = char(c);
-            append(&ch, 1);
-        }
+    // The content ends at the first "</" and the element's name followed by
+    // white space, "/", ">" or the end of the page, as browsers end it:
+    // whatever stands before, "<" included, is content.
+    std::string raw;
+    raw.erase(ReadScriptContent(raw, id == tagTITLE ? "TITLE" : "TEXTAREA"));
+    for (char c : raw) {
+        const std::size_t length = c == '\n' ? 2 : 1;
+        if (text.size() + length > std::size_t(kMaxItemLength))
+            continue;
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c;
     }
 }
 
@@ -621,6 +773,12 @@ void Parse::ReadTitle()
     std::string title;
     ReadRawUntil(title, tagTITLE);
     CleanTitle(title);
+    // The title is written as it stands: an end tag of its own that the
+    // cleaning made ("</\fTITLE>") would end it early when read back. As
+    // a reference its "<" shows the same in a browser.
+    for (std::size_t at = FindNoCase(title, "</TITLE"); at != std::string::npos;
+         at = FindNoCase(title, "</TITLE", at + 4))
+        title.replace(at, 1, "&lt;");
     // Without a page root there is no page to give the title to.
     if (fState->root != nullptr)
         *fState->root->GetTitle() = title;

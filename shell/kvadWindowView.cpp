@@ -1,6 +1,7 @@
 #include "shell/kvadWindowView.h"
 
 #include "dialogs/SmallDialogRuns.h"
+#include "document/TNamesFromFile.h"
 #include "document/TSOLayout.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
@@ -243,6 +244,10 @@ bool kvadWindowView::ExtendDocWidth(unsigned width)
 
 void kvadWindowView::LayoutPage()
 {
+    // Only a whole page is laid out: a dialog run while the page is read
+    // lets the window paint, and the layout then waits for the end.
+    if (fReading)
+        return;
     const TSize client = fWindow ? fWindow->GetClientSize() : TSize();
     if (client.cx <= 0 || client.cy <= 0)
         return;
@@ -434,13 +439,11 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
         return false;
     if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
         return false;
-    // A name no other target has while a page is read needs no walk.
-    if (fReadNames && fReadNames->count(ToUpper1252(anchor->GetName())) == 0)
-        return StoreTarget(anchor);
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
     // (or closing the warning) keeps the name as it is.
-    bool walkAgain = true;
+    // A name read from a page stays as the page has it.
+    bool walkAgain = !TNamesFromFile::Active();
     while (walkAgain) {
         walkAgain = false;
         for (std::size_t i = 0; i < fTargets.size(); ++i) {
@@ -461,24 +464,13 @@ bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
     const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
     if (anchor == nullptr || end == fTargets.end())
         return false;
-    const std::ptrdiff_t removed = fTargets.end() - end;
     fTargets.erase(end, fTargets.end());
-    if (fReadNames) {
-        const std::string name = ToUpper1252(anchor->GetName());
-        for (std::ptrdiff_t i = 0; i < removed; ++i) {
-            const auto entry = fReadNames->find(name);
-            if (entry != fReadNames->end())
-                fReadNames->erase(entry);
-        }
-    }
     return true;
 }
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
     fTargets.push_back(anchor);
-    if (fReadNames)
-        fReadNames->insert(ToUpper1252(anchor->GetName()));
     return true;
 }
 
@@ -570,15 +562,13 @@ void kvadWindowView::ReadPage(std::istream& in, bool importText)
 {
     if (!fRoot)
         return;
-    fReadNames = std::make_unique<std::unordered_multiset<std::string>>();
-    for (TStorageObjectAnchor* target : fTargets)
-        fReadNames->insert(ToUpper1252(target->GetName()));
+    fReading = 1;
     Parse reader(in, fRoot, this, 0);
     if (importText)
         reader.ImportText();
     else
         reader.ParseContent();
-    fReadNames.reset();
+    fReading = 0;
 }
 
 void kvadWindowView::ShowPageBackground()
@@ -651,6 +641,8 @@ void kvadWindowView::SetupWindow()
 
 void kvadWindowView::Paint(TDC& dc, const TRect& clip)
 {
+    if (fReading)
+        return;
     ++fPainting;
     if (fNeedLayout)
         LayoutPage();

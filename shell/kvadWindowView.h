@@ -23,7 +23,6 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class TSaveFile;
@@ -330,6 +329,7 @@ class kvadWindowView : public TCommandTarget
 
   protected:
     int fLoading = 0;
+    int fReading = 0;                    // the page is being read: neither laid out nor painted
     TStorageObjectMain* fRoot = nullptr; // owned
     int fBackgroundShown = 0;
     int fModified = 0;
@@ -349,12 +349,6 @@ class kvadWindowView : public TCommandTarget
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
     std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
-    // While a page is read: the names of fTargets in capitals, one entry per
-    // anchor, so that a new target is checked against the others without a
-    // walk of them all. Only the reader names anchors then, and each naming
-    // passes through RegisterTarget and UnregisterTarget; null at other
-    // times, when names change in place.
-    std::unique_ptr<std::unordered_multiset<std::string>> fReadNames;
     std::string fLastSearch;
     int fCounterCount = 0;
 

@@ -433,24 +433,30 @@ TEST(ElementReaders, NameBeforeTypeIsRegisteredUnderTheFieldsKind)
     EXPECT_EQ(*fields[0]->GetExtraAttributes(), "TYPE = RADIO ");
 }
 
-TEST(ElementReaders, DuplicateNamesShowTheDialogWhileThePageLoads)
+TEST(ElementReaders, NamesReadFromAPageAreKeptWithoutAsking)
 {
+    // Names read from a file stay as the file has them, repeats included;
+    // the duplicate check asks only about a name the user gives.
     TScriptedDialogs script;
-    script.ThenPress(TDuplicateInputNameDlg::IdIgnore)
-        .ThenType(TDuplicateInputNameDlg::IdProposal, "renamed", 1);
     TReadPage page("<FORM><INPUT TYPE=text NAME=a><INPUT TYPE=text NAME=A>"
-                   "<INPUT TYPE=radio NAME=g VALUE=1><INPUT TYPE=radio NAME=g VALUE=2></FORM>"
+                   "<INPUT TYPE=radio NAME=g VALUE=1><INPUT TYPE=radio NAME=g VALUE=2>"
+                   "<INPUT TYPE=checkbox NAME=c VALUE=1><INPUT TYPE=checkbox NAME=c VALUE=1></FORM>"
                    "<FORM><INPUT TYPE=text NAME=a><INPUT TYPE=text NAME=b>"
                    "<INPUT TYPE=password NAME=b></FORM>");
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(script.Shown(), (std::vector<int>{63, 63}));
+    EXPECT_TRUE(script.Shown().empty());
     std::vector<TStorageObjectInput*> first = Fields(page.Child(0));
-    ASSERT_EQ(first.size(), 4u);
-    EXPECT_EQ(*first[1]->GetName(), "A"); // ignored: kept
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(*first[0]->GetName(), "a");
+    EXPECT_EQ(*first[1]->GetName(), "A");
+    EXPECT_EQ(*first[5]->GetName(), "c");
     std::vector<TStorageObjectInput*> second = Fields(page.Child(1));
     ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(*second[0]->GetName(), "a"); // another form: no clash
-    EXPECT_EQ(*second[2]->GetName(), "renamed");
+    EXPECT_EQ(*second[2]->GetName(), "b");
+
+    script.ThenType(TDuplicateInputNameDlg::IdProposal, "renamed", 1);
+    second[1]->SetName(new std::string("A"));
+    EXPECT_EQ(script.Shown(), (std::vector<int>{63}));
+    EXPECT_EQ(*second[1]->GetName(), "renamed");
 }
 
 // ---------------------------------------------------------------------------

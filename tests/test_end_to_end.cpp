@@ -167,11 +167,7 @@ TEST_F(EndToEnd, APageTypedFormattedSavedClosedAndReopenedKeepsItsBytes)
     const std::string again = fFolder + "/again.htm";
     fChoice = again;
     ASSERT_TRUE(Frame()->RouteCommand(CM_FILESAVEAS));
-    // The reader keeps the generator tag in the head text, so the blank line
-    // the first save put before it is not written again.
-    std::string expectedAgain = expected;
-    expectedAgain.erase(expectedAgain.find("</TITLE>\r\n") + 10, 2);
-    EXPECT_EQ(Bytes(again), expectedAgain);
+    EXPECT_EQ(Bytes(again), expected);
 
     // Reload of an unchanged page reads the file again without asking.
     ASSERT_TRUE(Frame()->RouteCommand(CM_FILERELOAD));

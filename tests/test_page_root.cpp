@@ -251,10 +251,13 @@ TEST_F(PageRootTest, HeadAndTitleEdgeCases)
         {"document type after other entries moves to the front", "T", "<META X>\r\n<!DOCTYPE A>",
          "<!DOCTYPE A>\n<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n<META X>\r\n\n" + gen +
              "\n</HEAD>"},
-        {"generator already there in other case", "T",
+        {"generator already there in other case, after its blank line", "T",
          "<meta name = \"generator\" content = \"quillfen from tolvane 2\">",
-         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n"
+         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n\n"
          "<meta name = \"generator\" content = \"quillfen from tolvane 2\">\n</HEAD>"},
+        {"generator after other head text", "T",
+         "<META X>\r\n<META NAME = \"GENERATOR\" CONTENT = \"Quillfen from Tolvane\">",
+         "<HTML>\n\n<HEAD>\n\n<TITLE>\nT\n</TITLE>\n<META X>\r\n" + gen + "\n</HEAD>"},
         {"title on one line, nothing escaped", "a\r\nb\n<c>&", "",
          "<HTML>\n\n<HEAD>\n\n<TITLE>\nab<c>&\n</TITLE>\n\n" + gen + "\n</HEAD>"},
     };

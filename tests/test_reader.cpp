@@ -314,7 +314,7 @@ TEST(Reader, HeadTextTitleAndDocumentType)
                    "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//x//\">text");
     EXPECT_EQ(*page.root->GetTitle(), "My Page &amp; more");
     EXPECT_EQ(*page.root->GetHeadText(),
-              "<!DOCTYPE HTML PUBLIC \"-//x//\"><META NAME=a>\r\n<LINK REL=x>");
+              "<!DOCTYPE HTML PUBLIC \"-//x//\">\r\n<META NAME=a>\r\n<LINK REL=x>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(Chars(page.Text(0)), "text");
 }
@@ -330,7 +330,7 @@ TEST(Reader, AHeadLeftOpenEndsAtTheBody)
 
     // ... and so does the first tag that only stands in a body.
     TReadPage table("<HEAD><SCRIPT SRC=s.js></SCRIPT><TABLE><TR><TD>x");
-    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js>\r\n</SCRIPT>");
+    EXPECT_EQ(*table.root->GetHeadText(), "<SCRIPT SRC=s.js></SCRIPT>");
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(Chars(table.Text(0)), "<TABLE><TR><TD>");
 }
@@ -427,8 +427,13 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     Parse reader(in, view.GetRoot(), &view, 0);
     reader.ParseContent();
     TStorageObjectMain* root = view.GetRoot();
-    ASSERT_EQ(root->GetChildren().size(), 2u);
-    TStorageObject* p = root->GetChildren()[1];
+    ASSERT_EQ(root->GetChildren().size(), 3u);
+    // The target that holds no character is kept verbatim where it stood.
+    TStorageObject* kept = root->GetChildren()[0];
+    ASSERT_NE(kept->AsText(kept), nullptr);
+    EXPECT_EQ(kept->AsText(kept)->GetParagraphKind(), pkRawHtml);
+    EXPECT_EQ(Chars(kept->AsText(kept)), "<A NAME = \"top\"></A>");
+    TStorageObject* p = root->GetChildren()[2];
     TStorageObjectText* text = p->AsText(p);
     ASSERT_EQ(Chars(text), "a b c d e");
     const TStorageObjectText::TCharDataArray& data = text->GetCharData();
@@ -439,7 +444,7 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
     EXPECT_EQ(data[1].fLink, nullptr);
     EXPECT_EQ(data[5].fLink, nullptr);
     EXPECT_NE(data[8].fLink, nullptr);
-    // The target that holds no character is gone, and with it its name.
+    // Only the targets on characters are the view's.
     EXPECT_EQ(view.GetTargetCount(), 1);
 }
 
@@ -608,10 +613,16 @@ TEST(ReaderDamage, RepeatedConstructsReadInLinearTime)
         types += "<!DOCTYPE x>";
         links += "<A HREF=x>y</A><A NAME=z></A>";
     }
+    // The first is the page's document type; the others stay where they
+    // stand, gathered as one raw element.
     TReadPage typePage(types);
-    EXPECT_EQ(typePage.root->GetHeadText()->size(), types.size());
+    EXPECT_EQ(*typePage.root->GetHeadText(), "<!DOCTYPE x>");
+    ASSERT_EQ(typePage.Count(), 1u);
+    EXPECT_EQ(Chars(typePage.Text(0)), types.substr(12));
+    // Runs of 15000 characters; each empty target names the link after it,
+    // and the last, with no link after it, is kept verbatim.
     TReadPage linkPage(links);
-    EXPECT_EQ(linkPage.Count(), 7u);
+    EXPECT_EQ(linkPage.Count(), 8u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 

@@ -154,6 +154,15 @@ TEST_F(RuleTest, LayoutTakesOneLineOfTheViewFont)
     Root().SetCurrentY(58);
     thick->Layout(15, 385);
     EXPECT_EQ(thick->GetPiece()->GetRect(), TRect(15, 58, 385, 80));
+
+    // A page's huge SIZE is drawn bounded, as large as the largest picture,
+    // and written back as the page gave it.
+    TStorageObjectHR* huge = AddRule();
+    huge->SetSize(2000000000);
+    Root().SetCurrentY(0);
+    huge->Layout(15, 385);
+    EXPECT_EQ(huge->GetPiece()->GetRect(), TRect(15, 0, 385, 16 + 2 + 16384));
+    EXPECT_EQ(huge->GetSize(), 2000000000);
 }
 
 struct TRuleRectCase {
@@ -184,6 +193,9 @@ TEST_F(RuleTest, RuleRectangleForEveryWidthAndAlignment)
         {"left align wins over the container", -1, 50, 2, 4, true, TRect(15, 8, 185, 10)},
         {"a huge percentage does not overflow", -1, 2000000000, 2, -1, false,
          TRect(15, 8, 15 + 0x3FFFFFFF, 10)},
+        {"a huge size is bounded", 2000000000, -1, 2, -1, false, TRect(15, 8, 355, 8 + 16384)},
+        {"a huge pixel width is bounded", -1, 2000000000, 1, -1, false,
+         TRect(15, 8, 15 + 16384, 10)},
     };
     for (const TRuleRectCase& c : cases) {
         TStorageObjectHR* rule = AddRule();

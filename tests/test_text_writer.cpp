@@ -282,8 +282,8 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
          {8, 1, 1}},
         {"a break in PRE is a newline and starts the column again", pkPre,
          [](TTextBuilder& t) { t.Add("a").Break().Add("b"); }, "<PRE>a\nb</PRE>\n", 0},
-        {"an inline element writes before the style tags of its character", pkP,
-         [](TTextBuilder& t) { t.Add("a").Image(csBold); }, "<P>a<IMG><B></B>\n</P>\n", 0},
+        {"an inline element writes inside the style tags of its character", pkP,
+         [](TTextBuilder& t) { t.Add("a").Image(csBold); }, "<P>a<B><IMG></B>\n</P>\n", 0},
         {"a linked inline element inside the link", pkPlain,
          [](TTextBuilder& t) { t.Image(0, t.Link("http://x.org/a.htm")); },
          "<A HREF = \"http://x.org/a.htm\"><IMG></A>", 21 + 5 + 4},
@@ -464,7 +464,7 @@ TEST_F(TextWriterTest, PageWrittenFromTheTreeIntoFiles)
     const std::string body =
         "<CENTER><H1>Caf&eacute;\n</H1>\n</CENTER>"
         "<P>Go <A HREF = \"http://x.org/a.htm\"><B>home</A></B> or "
-        "<A NAME = \"top\"><FONT SIZE = \"+2\"><I>here</A><BR></I></FONT>"
+        "<A NAME = \"top\"><FONT SIZE = \"+2\"><I>here</A></I></FONT><BR>"
         // The target's FONT took the column past 80: the next blank wraps.
         "<TT><U>a\n&lt; b</U></TT>\n</P>\n"
         "<BLOCKQUOTE><EM>quoted</EM>\n</BLOCKQUOTE>\n"

@@ -1010,6 +1010,31 @@ TEST_F(ViewCore, OpeningAndReloadShowThePagesBackground)
     EXPECT_EQ(view->GetRoot()->GetChildren().size(), 1u);
 }
 
+TEST_F(ViewCore, AMessageWhileThePageIsReadLetsNothingLayOutTheHalfReadPage)
+{
+    const std::string path = Path("page.htm");
+    PutBytes(path, "<BODY BACKGROUND=\"missing.gif\"><P>one</P><HR SIZE=4><P>two</P></BODY>\n");
+    Open(path);
+    ASSERT_EQ(messages.size(), 1u) << "the missing background is reported";
+
+    // The warning of the reload runs while BODY is read: the window paints
+    // then, and only the whole page may be laid out.
+    std::vector<bool> loadingDuringBox;
+    TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned type) {
+            // The box goes and uncovers the window, which paints.
+            view->Invalidate(true);
+            widget->repaint();
+            loadingDuringBox.push_back(view->IsLoading());
+            return DefaultMessageBoxAnswer(type);
+        });
+    view->CmReload();
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(loadingDuringBox, std::vector<bool>{true});
+    EXPECT_FALSE(view->IsLoading()) << "laid out once the page was whole";
+    EXPECT_EQ(ChildKinds().size(), 3u);
+}
+
 TEST_F(ViewCore, ReloadWithoutAFileGivesAnEmptyPage)
 {
     const std::string path = Path("notes.txt");

@@ -16,10 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -358,32 +355,6 @@ TEST_F(RegistryTest, AnEditedNameIsCheckedAgainFromTheFirstEntry)
     EXPECT_EQ(shown[1], (std::pair<std::string, std::string>("A", "A_1")));
     EXPECT_EQ(anchor->GetName(), "A_1");
     EXPECT_EQ(view.GetTargetCount(), 3);
-}
-
-TEST_F(RegistryTest, APageReadAsksAboutANameInUseAsAnyRegistrationDoes)
-{
-    // The second target clashes with the first whatever its case; accepted,
-    // its new name is in use when the third comes, which clashes with it.
-    const std::string path = "/tmp/quillfen-registry-read.htm";
-    {
-        std::ofstream page(path, std::ios::binary);
-        page << "<P><A NAME=\"top\">a</A> <A NAME=\"Top\">b</A> <A NAME=\"top_1\">c</A>"
-                " <A NAME=\"other\">d</A></P>\n";
-    }
-    int calls = 0;
-    answer = [&calls](TDialogControls& d) {
-        return d.Press(calls++ == 0 ? kOkButton : kIgnoreButton);
-    };
-    view.SetDocPath(path);
-    view.SetupWindow();
-    std::remove(path.c_str());
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], (std::pair<std::string, std::string>("Top", "Top_1")));
-    EXPECT_EQ(shown[1].first, "top_1");
-    EXPECT_EQ(view.GetTargetCount(), 4);
-    std::vector<std::string> names = Names();
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Top_1", "other", "top", "top_1"}));
 }
 
 TEST_F(RegistryTest, RefusesNullEmptyAndAlreadyRegisteredAnchors)

@@ -391,9 +391,6 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
             data.fLink->WriteHtml(out, pageFolder, column);
             openLink = data.fLink;
         }
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
             if (openSize != fsNone)
@@ -414,6 +411,10 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
             column += 7;
             openSize = fsNone;
         }
+        // An inline element stands inside its character's format, so that it
+        // reads back with that format.
+        if (data.fObject != nullptr)
+            data.fObject->WriteHtml(out, pageFolder, column);
 
         WriteCharacter(out, c, data.fVerbatim, fParagraphKind, entities, fileLine, column);
     }
