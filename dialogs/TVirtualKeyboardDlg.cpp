@@ -60,10 +60,31 @@ void TVirtualKeyboardDlg::PlaceWindow()
     move(x, y);
 }
 
+bool TVirtualKeyboardDlg::IsCentred()
+{
+    return TAppData::Get(sidVKLocationX) < 0 || TAppData::Get(sidVKLocationY) < 0;
+}
+
+// A stored place is given before the window exists, as the main window's is:
+// a place given then is the frame's, as the stored one is, while a window
+// that exists but is not framed yet takes it as its inside's and would open a
+// title bar higher on every run. Centring needs the frame's size, known only
+// once the window exists, as for every dialog.
+void TVirtualKeyboardDlg::SetupWindow()
+{
+    if (IsCentred())
+        TDialog::SetupWindow();
+    PlaceWindow();
+}
+
 void TVirtualKeyboardDlg::showEvent(QShowEvent* event)
 {
+    if (!IsCentred()) {
+        QDialog::showEvent(event);
+        return;
+    }
+    // Centred again on the frame the window got.
     TDialog::showEvent(event);
-    // The set-up centred the window as every dialog; this one stands where it was left.
     PlaceWindow();
 }
 

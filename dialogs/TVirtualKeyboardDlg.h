@@ -39,6 +39,7 @@ class TVirtualKeyboardDlg : public TDialog
     void StorePlace();
 
   protected:
+    void SetupWindow() override;
     void Command(int id) override;
 
   public:
@@ -46,6 +47,8 @@ class TVirtualKeyboardDlg : public TDialog
     void done(int code) override;
 
   private:
+    // Whether either setting asks for the window to be centred.
+    static bool IsCentred();
     void showEvent(QShowEvent* event) override;
 
     QWidget* fFrame;

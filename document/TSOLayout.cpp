@@ -130,13 +130,23 @@ void TSOLayout::Select()
 void TSOLayout::RestoreCaret() {}
 void TSOLayout::Deselect() {}
 
+// The child that holds current deeper down is walked with current, not with
+// null: selecting the current element again (as every return of the focus to
+// the page does) must not take the text selection from an element inside a
+// list or a form. Current's own frame is drawn once, by the level it is a
+// child of.
 void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
 {
-    for (TStorageObject* child : fChildren)
-        if (child != current)
-            child->DrawSelection(dc, nullptr);
+    bool handedOn = false;
+    for (TStorageObject* child : fChildren) {
+        if (child == current)
+            continue;
+        const bool holdsCurrent = current != nullptr && current->IsWithin(child);
+        child->DrawSelection(dc, holdsCurrent ? current : nullptr);
+        handedOn = handedOn || holdsCurrent;
+    }
     TStorageObject::DrawSelection(dc, current);
-    if (current != nullptr && current != this)
+    if (current != nullptr && current != this && !handedOn)
         current->DrawSelection(dc, current);
 }
 

@@ -2,6 +2,8 @@
 // fonts: clicks, drags and double clicks on the viewport and keys typed into
 // the widget reach the text element through the view's routing.
 #include "document/TManipulationObject.h"
+#include "document/TStorageObjectList.h"
+#include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"
 #include "resources/CommandIds.h"
@@ -126,6 +128,38 @@ TEST_F(TextEditingView, MouseAndKeysReachTheText)
     QTest::keyClick(widget.get(), Qt::Key_Return);
     EXPECT_EQ(text->GetText(), "H world\r ");
     EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(TextEditingView, SelectingTheCurrentTextAgainKeepsItsWordInAListAsInAParagraph)
+{
+    // Every return of the focus to the page (after a menu or a dialog)
+    // selects the current element again: a word highlighted in a list item
+    // stays selected for the command that follows, as one in a paragraph.
+    TStorageObjectMain* root = view->GetRoot();
+    auto* list = new TStorageObjectList(root, view);
+    root->GetChildren().push_back(list);
+    auto* item = new TStorageObjectListItem(list, view);
+    list->GetChildren().push_back(item);
+    auto* inner = new TStorageObjectText(item, view, pkPlain);
+    item->GetChildren().push_back(inner);
+    for (char c : std::string("first item"))
+        inner->AppendChar(c, inner->GetCharData().back());
+    view->LayoutPage();
+    for (TStorageObjectText* words : {text, inner}) {
+        words->Select();
+        words->MoveCaretTo(2, 1);
+        words->LButtonDblClk(0, TPoint());
+        ASSERT_EQ(view->GetSelectedElement(), words);
+        const int start = words->GetSelStart(), end = words->GetSelEnd();
+        ASSERT_LT(start, end);
+        view->EvSetFocus();
+        EXPECT_EQ(view->GetSelectedElement(), words);
+        EXPECT_EQ(words->GetSelStart(), start);
+        EXPECT_EQ(words->GetSelEnd(), end);
+    }
+    // Another element taking the selection still takes the word's away.
+    text->Select();
+    EXPECT_EQ(inner->GetSelStart(), inner->GetSelEnd());
 }
 
 TEST_F(TextEditingView, NumericPadKeysSwitchCombineStyles)

@@ -199,6 +199,26 @@ TEST_F(VirtualKeyboard, KeepsItsPlaceInTheSettings)
     EXPECT_EQ(TAppData::Get(sidVKLocationY), 37);
 }
 
+TEST_F(VirtualKeyboard, IsPlacedBeforeItsWindowExists)
+{
+    // Under a window manager a place given to a window that exists but is not
+    // framed yet is taken as its inside's; given before, it is the frame's,
+    // as the stored place is. The offscreen frame is known at once, so what
+    // is checked is that the place comes first.
+    TAppData::Load(ProgramPath());
+    TAppData::Set(sidVKLocationX, 300);
+    TAppData::Set(sidVKLocationY, 200);
+    QWidget frame;
+    frame.show();
+    TVirtualKeyboardDlg keyboard(&frame);
+    keyboard.EnsureSetup();
+    EXPECT_FALSE(keyboard.testAttribute(Qt::WA_WState_Created));
+    EXPECT_EQ(keyboard.pos(), QPoint(300, 200));
+    keyboard.Create();
+    ASSERT_TRUE(keyboard.IsWindowOpen());
+    EXPECT_EQ(keyboard.frameGeometry().topLeft(), QPoint(300, 200));
+}
+
 TEST_F(VirtualKeyboard, KeepsItsPlaceWhenTheProgramEndsWithItOpen)
 {
     StartProgram();
