@@ -47,6 +47,13 @@ bool IsDrivePath(const std::string& path)
            (path.size() == 2 || path[2] == '/');
 }
 
+// "//host/path": a link to another host by the page's own scheme, which a
+// browser never takes for a local path. It is kept as written.
+bool IsNetworkPath(const std::string& path)
+{
+    return path.size() >= 2 && path[0] == '/' && path[1] == '/';
+}
+
 bool TakesWholeRest(const std::string& scheme)
 {
     return scheme == "mailto" || scheme == "news";
@@ -183,7 +190,8 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
         text.pop_back();
     fPath = text;
 
-    if (!fAbsolute && !fPath.empty() && fPath[0] != '#' && !IsDrivePath(fPath))
+    if (!fAbsolute && !fPath.empty() && fPath[0] != '#' && !IsDrivePath(fPath) &&
+        !IsNetworkPath(fPath))
         fPath = FullPath(fPath, baseFolder);
     return 1;
 }
@@ -211,7 +219,7 @@ int TURL::GetRelativeText(std::string& out, const std::string& folder) const
     std::string pageFolder = folder;
     if (!pageFolder.empty() && pageFolder.back() != '/')
         pageFolder += '/';
-    if (!fAbsolute && IsAbsolutePath(pageFolder) && IsAbsolutePath(p)) {
+    if (!fAbsolute && IsAbsolutePath(pageFolder) && IsAbsolutePath(p) && !IsNetworkPath(p)) {
         if (StartsWithNoCase(p, pageFolder)) {
             p.erase(0, pageFolder.size());
         } else {

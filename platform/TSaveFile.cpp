@@ -136,13 +136,17 @@ bool TSaveFile::Commit()
     if (fFd < 0)
         return false;
     bool ok = fOk && ::fsync(fFd) == 0;
+    // Naming the unnamed file and putting it in place follow each other at
+    // once (the close comes after), so that a kill between them, which would
+    // leave the named file for the next save to remove, is as unlikely as
+    // it can be made.
     if (ok && fUnnamed)
         ok = NameTemporary();
+    if (ok)
+        ok = ::rename(fTemporary.c_str(), fFinal.c_str()) == 0;
     if (::close(fFd) != 0)
         ok = false;
     fFd = -1;
-    if (ok)
-        ok = ::rename(fTemporary.c_str(), fFinal.c_str()) == 0;
     if (!ok && !fTemporary.empty())
         ::unlink(fTemporary.c_str());
     fTemporary.clear();

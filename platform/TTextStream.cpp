@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,7 +101,11 @@ bool TTextInStream::ReadFile(const std::string& path, std::string& text)
 class TTextOutStream::TBuffer : public std::streambuf
 {
   public:
-    explicit TBuffer(const std::string& path) : fFile(path, TSaveFile::TLinks::Follow) {}
+    explicit TBuffer(const std::string& path) : fFile(path, TSaveFile::TLinks::Follow)
+    {
+        if (fFile.IsOpen())
+            setp(fArea, fArea + sizeof fArea);
+    }
     ~TBuffer() override { Abandon(); }
 
     bool IsOpen() const { return fFile.IsOpen(); }
@@ -109,6 +114,8 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (!fFile.IsOpen())
             return false;
+        Convert();
+        setp(nullptr, nullptr);
         const bool drained = !fFailed && Drain();
         // Commit also ends a file that failed, leaving the old target.
         if (!drained) {
@@ -118,15 +125,24 @@ class TTextOutStream::TBuffer : public std::streambuf
         return fFile.Commit();
     }
 
-    void Abandon() { fFile.Abandon(); }
+    void Abandon()
+    {
+        // What is put after the end is refused, not gathered.
+        setp(nullptr, nullptr);
+        fFile.Abandon();
+    }
 
   protected:
+    // Characters gather in the put area and are turned into file bytes a
+    // block at a time, so that a writer putting one character at a time
+    // costs a store, not a call.
     int_type overflow(int_type ch) override
     {
         if (!fFile.IsOpen())
             return traits_type::eof();
+        Convert();
         if (!traits_type::eq_int_type(ch, traits_type::eof()))
-            Put(traits_type::to_char_type(ch));
+            sputc(traits_type::to_char_type(ch));
         return fFailed ? traits_type::eof() : traits_type::not_eof(ch);
     }
 
@@ -134,12 +150,23 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (!fFile.IsOpen())
             return 0;
-        for (std::streamsize i = 0; i < n; ++i)
-            Put(s[i]);
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, std::size_t(n));
+            pbump(int(n));
+        } else {
+            Convert();
+            Append(s, std::size_t(n));
+        }
         return fFailed ? 0 : n;
     }
 
-    int sync() override { return fFile.IsOpen() && Drain() ? 0 : -1; }
+    int sync() override
+    {
+        if (!fFile.IsOpen())
+            return -1;
+        Convert();
+        return Drain() ? 0 : -1;
+    }
 
     // Positioning only stays where the stream is (the start of a fresh
     // stream among them) and tells the position: the file is written
@@ -148,28 +175,54 @@ class TTextOutStream::TBuffer : public std::streambuf
                      std::ios_base::openmode which) override
     {
         if (dir == std::ios_base::cur && off == 0 && (which & std::ios_base::out))
-            return pos_type(fCount);
+            return pos_type(Given());
         if (dir == std::ios_base::beg)
             return seekpos(pos_type(off), which);
         return pos_type(off_type(-1));
     }
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
     {
-        if ((which & std::ios_base::out) && pos == pos_type(fCount))
+        if ((which & std::ios_base::out) && pos == pos_type(Given()))
             return pos;
         return pos_type(off_type(-1));
     }
 
   private:
-    void Put(char c)
+    // Characters given so far, before line ends are expanded.
+    std::streamoff Given() const { return fCount + (pptr() - pbase()); }
+
+    // Moves the put area's characters into the pending file bytes.
+    void Convert()
     {
-        ++fCount;
-        if (c == '\n' && !fLastWasCR)
-            fPending += '\r';
-        fPending += c;
-        fLastWasCR = c == '\r';
-        if (fPending.size() >= 64 * 1024)
-            Drain();
+        Append(pbase(), std::size_t(pptr() - pbase()));
+        setp(fArea, fArea + sizeof fArea);
+    }
+
+    // Adds text to the pending file bytes, a CR before every LF that has
+    // none, and writes them out once they fill a block.
+    void Append(const char* text, std::size_t n)
+    {
+        fCount += std::streamoff(n);
+        const char* end = text + n;
+        while (text < end) {
+            const char* lf =
+                static_cast<const char*>(std::memchr(text, '\n', std::size_t(end - text)));
+            const char* stop = lf ? lf : end;
+            if (stop > text) {
+                fPending.append(text, std::size_t(stop - text));
+                fLastWasCR = stop[-1] == '\r';
+            }
+            if (lf) {
+                if (!fLastWasCR)
+                    fPending += '\r';
+                fPending += '\n';
+                fLastWasCR = false;
+                ++stop;
+            }
+            text = stop;
+            if (fPending.size() >= kBlock)
+                Drain();
+        }
     }
 
     bool Drain()
@@ -184,7 +237,9 @@ class TTextOutStream::TBuffer : public std::streambuf
     std::string fPending;
     bool fLastWasCR = false;
     bool fFailed = false;
-    std::streamoff fCount = 0; // characters given, before line ends are expanded
+    std::streamoff fCount = 0; // characters converted, before line ends are expanded
+    static constexpr std::size_t kBlock = 64 * 1024;
+    char fArea[16 * 1024];
 };
 
 TTextOutStream::TTextOutStream(const std::string& path)

@@ -117,7 +117,10 @@ void Parse::PutBackEnd(int c)
 void Parse::ReadTagName(std::string& name)
 {
     int c = GetChar();
-    for (int count = 0; count < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c);
+    // A "/" after the first character ends the name, as in a browser, so
+    // that "<br/>" is a line break ("/" first is an end tag's).
+    for (int count = 0; count < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) &&
+                        (c != '/' || count == 0);
          ++count) {
         name += char(c);
         c = GetChar();
@@ -557,7 +560,7 @@ void Parse::ParseContent()
         }
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
-            EndSpanTag();
+            EndSpanTag(fTagName);
             continue;
         }
         if (!HasElementReader(id)) {

@@ -341,12 +341,13 @@ class Parse
     void ReadFontTag();
     // /FONT: the size code and the kept tags as they were before its FONT.
     void EndFontTag();
-    // SPAN, which the model has no format for, is kept with its attributes
-    // around the characters it holds, as FONT's other attributes are, so
-    // that the text around it stays one text.
+    // SPAN and the other phrase tags that the model has no format for
+    // (ABBR, BDO, STRIKE) are kept with their attributes around the
+    // characters they hold, as FONT's other attributes are, so that the text
+    // around them stays one text.
     static bool IsSpanName(const std::string& name, bool endTag = false);
-    void ReadSpanTag();
-    void EndSpanTag();
+    void ReadSpanTag(const std::string& name);
+    void EndSpanTag(const std::string& name);
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off

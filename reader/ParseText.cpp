@@ -210,13 +210,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
     text->SetNestTags(true);
     text->SetForm(fState->form);
+    // Only PRE's own text keeps its white space; what follows the block does not.
+    const bool preformatted = id == tagPRE && kind == pkPre;
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
-        SkipSpace();
+        if (preformatted) {
+            // A browser drops the one line break right after <PRE>; the
+            // blanks and the further lines are the block's own.
+            const int c = GetChar();
+            if (c != '\n')
+                PutBackFront(c);
+        } else {
+            SkipSpace();
+        }
     }
-    // Only PRE's own text keeps its white space; what follows the block does not.
-    const bool preformatted = id == tagPRE && kind == pkPre;
     fRunLink = nullptr;
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
@@ -276,9 +284,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag();
             } else if (tag == tagNONE && IsSpanName(name)) {
-                ReadSpanTag();
+                ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
-                EndSpanTag();
+                EndSpanTag(name);
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -550,23 +558,45 @@ bool Parse::HasKeptRoom() const
     return fState->kept.Get() == nullptr || fState->kept->GetDepth() < kMaxKeptDepth;
 }
 
-bool Parse::IsSpanName(const std::string& name, bool endTag)
+namespace
 {
-    return EqualsNoCase(name, endTag ? "/SPAN" : "SPAN");
+
+// The phrase tags kept by name, as written back.
+const char* const kKeptPhraseNames[] = {"SPAN", "ABBR", "BDO", "STRIKE"};
+
+// The kept name of a phrase tag's name (its end tag's without the "/"), or
+// null for a name that is none of them.
+const char* KeptPhraseName(const std::string& name, bool endTag)
+{
+    if (endTag != (!name.empty() && name[0] == '/'))
+        return nullptr;
+    const std::string bare = endTag ? name.substr(1) : name;
+    for (const char* kept : kKeptPhraseNames)
+        if (EqualsNoCase(bare, kept))
+            return kept;
+    return nullptr;
 }
 
-void Parse::ReadSpanTag()
+} // namespace
+
+bool Parse::IsSpanName(const std::string& name, bool endTag)
+{
+    return KeptPhraseName(name, endTag) != nullptr;
+}
+
+void Parse::ReadSpanTag(const std::string& name)
 {
     std::string attributes;
     ReadKeptAttributes(attributes);
     if (HasKeptRoom())
-        fState->kept = TKeptTag::Make(fState->kept, "SPAN", 0, std::move(attributes));
+        fState->kept =
+            TKeptTag::Make(fState->kept, KeptPhraseName(name, false), 0, std::move(attributes));
 }
 
-void Parse::EndSpanTag()
+void Parse::EndSpanTag(const std::string& name)
 {
     SkipTag();
-    fState->kept = TKeptTag::Without(fState->kept, "SPAN");
+    fState->kept = TKeptTag::Without(fState->kept, KeptPhraseName(name, true));
 }
 
 void Parse::ReadKeptAttributes(std::string& text)

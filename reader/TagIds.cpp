@@ -5,6 +5,7 @@
 #include "reader/EntityNames.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -54,6 +55,38 @@ bool NameIs(const std::string& name, std::size_t from, const char* tableName)
             return false;
     return true;
 }
+
+// The longest name in kTagNames.
+constexpr std::size_t kLongestTagName = 10;
+
+// kTagNames by length and first letter: a name read is compared only with the
+// few of its own length that begin as it does. Entries of a bucket keep the
+// table's order.
+class TTagIndex
+{
+  public:
+    TTagIndex()
+    {
+        for (const TTagName& tag : kTagNames) {
+            const std::size_t length = std::strlen(tag.name);
+            fBuckets[length][Letter(tag.name[0])].push_back(&tag);
+        }
+    }
+
+    // The id of the ASCII capitals name[0..length), or tagNONE.
+    int Find(const char* name, std::size_t length) const
+    {
+        for (const TTagName* tag : fBuckets[length][Letter(name[0])])
+            if (std::memcmp(tag->name, name, length) == 0)
+                return tag->id;
+        return tagNONE;
+    }
+
+  private:
+    static std::size_t Letter(char capital) { return std::size_t(capital - 'A'); }
+
+    std::vector<const TTagName*> fBuckets[kLongestTagName + 1][26];
+};
 
 bool IsAsciiLetter(char c)
 {
@@ -145,10 +178,29 @@ int TagIdFromName(const std::string& name)
         return EndTagId(tagCOMMENT);
     const bool endTag = name[0] == '/';
     const std::size_t from = endTag ? 1 : 0;
-    for (const TTagName& tag : kTagNames)
-        if (NameIs(name, from, tag.name))
-            return endTag ? EndTagId(tag.id) : tag.id;
-    return tagNONE;
+    const std::size_t length = name.size() - from;
+    if (length == 0 || length > kLongestTagName)
+        return tagNONE;
+    // Every table name is ASCII letters and digits beginning with a letter,
+    // and no other code page 1252 character has an ASCII capital, so a name
+    // holding anything else is none of them.
+    char capitals[kLongestTagName];
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = name[from + i];
+        if (c >= 'a' && c <= 'z')
+            capitals[i] = char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            capitals[i] = c;
+        else
+            return tagNONE;
+    }
+    if (capitals[0] < 'A' || capitals[0] > 'Z')
+        return tagNONE;
+    static const TTagIndex index;
+    const int id = index.Find(capitals, length);
+    if (id == tagNONE)
+        return tagNONE;
+    return endTag ? EndTagId(id) : id;
 }
 
 unsigned char EntityToChar(const std::string& reference)

@@ -77,8 +77,3 @@ bool TCharData::operator==(const TCharData& other) const
     return fObject == other.fObject && fLink == other.fLink && fVerbatim == other.fVerbatim &&
            fKept == other.fKept && SameFormat(other);
 }
-
-bool TCharData::SameFormat(const TCharData& other) const
-{
-    return fSizeCode == other.fSizeCode && fSizeStep == other.fSizeStep && fStyle == other.fStyle;
-}

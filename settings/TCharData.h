@@ -92,7 +92,11 @@ class TCharData
     // Size code, size step and style equal; object, link and kept tags
     // ignored (they do not change the font). Runs of one
     // font are cut where this fails. With a pointer, it is not null as well.
-    bool SameFormat(const TCharData& other) const;
+    bool SameFormat(const TCharData& other) const
+    {
+        return fSizeCode == other.fSizeCode && fSizeStep == other.fSizeStep &&
+               fStyle == other.fStyle;
+    }
     bool SameFormat(const TCharData* other) const { return other && SameFormat(*other); }
 
     TStorageObject* fObject;     // the inline element anchored here, or null

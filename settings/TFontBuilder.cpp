@@ -176,6 +176,12 @@ int TFontBuilder::GetCharWidth(unsigned char code)
     return slot ? slot->fWidths[code] : 0;
 }
 
+const int* TFontBuilder::GetCharWidths()
+{
+    const TFontCacheItem* slot = CurrentSlot();
+    return slot ? slot->fWidths.data() : nullptr;
+}
+
 int TFontBuilder::GetCharExtra()
 {
     const TFontCacheItem* slot = CurrentSlot();

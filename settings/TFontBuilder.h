@@ -71,6 +71,10 @@ class TFontBuilder
 
     // Measures of the font selected last, valid after Select.
     static int GetCharWidth(unsigned char code);
+    // The widths of all 256 codes of that font, for loops that measure many
+    // characters; valid until the next Select or Configure. Null before the
+    // first Select.
+    static const int* GetCharWidths();
     static int GetCharExtra();
     static int GetHeight();
     static int GetDescent();

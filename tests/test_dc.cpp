@@ -172,6 +172,44 @@ TEST_P(BothDevices, ClipAndWindowOriginApplyToEveryDrawing)
     EXPECT_EQ(CLR_INVALID, dc->GetPixel(64, 0));
 }
 
+TEST_P(BothDevices, AClippedLineLaysThePixelsOfTheWholeLineInsideTheClip)
+{
+    // Dotted lines keep their phase from where each segment starts, in every
+    // direction, with the gaps filled; a solid one is clipped the same way.
+    auto draw = [](TDC& dc) {
+        dc.SetWindowOrg(TPoint(3, 7));
+        dc.SetBkMode(TBkMode::Opaque);
+        dc.SetBkColor(kRed);
+        dc.SelectBrush(TBrush::Null());
+        dc.SelectPen(TPen::Dotted(kBlack));
+        // The clip below is (12, 15)-(44, 44) in these coordinates.
+        dc.Rectangle(TRect(14, 18, 50, 40));
+        dc.Polyline({TPoint(55, 31), TPoint(5, 31), TPoint(5, 30), TPoint(21, 30), TPoint(21, 50),
+                     TPoint(23, 50), TPoint(23, 10), TPoint(40, 44)});
+        dc.SelectPen(TPen::Solid(kBlue));
+        dc.Polyline({TPoint(60, 25), TPoint(8, 25)});
+        dc.Polyline({TPoint(30, 60), TPoint(30, 0)});
+    };
+    auto whole = Make();
+    draw(*whole);
+    auto clipped = Make();
+    const TRect clip(9, 8, 41, 37); // device coordinates
+    clipped->SetClipRect(clip);
+    draw(*clipped);
+    clipped->RemoveClip();
+    clipped->SetWindowOrg(TPoint(0, 0));
+    whole->SetWindowOrg(TPoint(0, 0));
+    int inked = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = clip.Contains(TPoint(x, y));
+            const COLORREF expected = inside ? whole->GetPixel(x, y) : kWhite;
+            EXPECT_EQ(clipped->GetPixel(x, y), expected) << x << ", " << y;
+            inked += inside && expected != kWhite;
+        }
+    EXPECT_GT(inked, 60);
+}
+
 TEST_P(BothDevices, PixelBlocksGoBackExactly)
 {
     auto dc = Make();

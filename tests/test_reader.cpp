@@ -128,8 +128,9 @@ TEST(Reader, PreKeepsItsWhiteSpaceAndTurnsLineEndsIntoBreaks)
     ASSERT_EQ(page.Count(), 1u);
     TStorageObjectText* text = page.Text(0);
     EXPECT_EQ(text->GetParagraphKind(), pkPre);
-    ASSERT_EQ(Chars(text), "x\r");
-    TStorageObject* lineBreak = text->GetCharData()[1].fObject;
+    // Only the line break right after <PRE> goes, as in a browser.
+    ASSERT_EQ(Chars(text), "  x\r");
+    TStorageObject* lineBreak = text->GetCharData()[3].fObject;
     ASSERT_NE(lineBreak, nullptr);
     EXPECT_NE(lineBreak->AsEOL(lineBreak), nullptr);
     EXPECT_EQ(lineBreak->GetParent(), text);

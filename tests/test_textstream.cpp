@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,36 @@ TEST_F(TextStream, CRBeforeLineFeedIsSeenAcrossSeparateWrites)
     out << "\nb" << '\n';
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(Bytes(path), "a\r\nb\r\n");
+}
+
+TEST_F(TextStream, LargeTextsWrittenByCharacterAndByPieceGiveTheSameBytes)
+{
+    // Line ends of every kind at every distance, over many blocks of the
+    // stream's buffer, so that a CR and its LF fall on both sides of a
+    // block's end somewhere.
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) {
+        text.append(std::size_t(i % 37), 'x');
+        text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+    }
+    const std::string bytes = TTextOutStream::ToFileBytes(text);
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(5000), text.size()}) {
+        const std::string path = Path("large.txt");
+        TTextOutStream out(path);
+        ASSERT_TRUE(out.IsOpen());
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            if (piece == 1)
+                out.put(text[at]);
+            else
+                out.write(text.data() + at, std::streamsize(std::min(piece, text.size() - at)));
+            if (at % 65536 == 0)
+                EXPECT_EQ(out.tellp(),
+                          std::streampos(std::streamoff(at + std::min(piece, text.size() - at))))
+                    << piece;
+        }
+        ASSERT_TRUE(out.Commit()) << piece;
+        EXPECT_EQ(Bytes(path), bytes) << piece;
+    }
 }
 
 TEST_F(TextStream, ReadingDropsEveryCR)

@@ -48,6 +48,8 @@ TEST(URL, SetTextSplitsTheLink)
         {"#Top", "/site/", "", "", "", "#Top", 0},
         {"c:\\site\\x.gif", "/site/", "", "", "", "c:/site/x.gif", 0},
         {"d|/x/c.gif", "/site/", "", "", "", "d|/x/c.gif", 0},
+        // so is a link to another host by the page's scheme
+        {"//cdn.example.com/lib/x.js", "/site/", "", "", "", "//cdn.example.com/lib/x.js", 0},
         {"", "/site/", "", "", "", "", 0},
     };
     for (const Row& row : rows) {
@@ -133,6 +135,7 @@ TEST(URL, LinksReadAsTheyWereGiven)
         {"page.htm?a=1&amp;b=2", "page.htm?a=1&amp;b=2"}, // links are not decoded
         {"#Top", "#Top"},
         {"d|/x/c.gif", "d|/x/c.gif"},
+        {"//cdn.example.com/lib/x.js", "//cdn.example.com/lib/x.js"},
     };
     for (const Row& row : rows) {
         TURL link;

@@ -732,6 +732,7 @@ TEST_F(ViewCore, KilledSavesLeaveTheOldPageAndTheOldBackupWhole)
     EXPECT_EQ(Bytes(Path("page.bck")), oldPage);
 
     int cut = 0;
+    int leftOver = 0;
     for (int run = 0; run < 20; ++run) {
         const auto [killed, ignored] = saveInChild(took * run / 20);
         (void)ignored;
@@ -742,10 +743,23 @@ TEST_F(ViewCore, KilledSavesLeaveTheOldPageAndTheOldBackupWhole)
         EXPECT_TRUE(backup == oldBackup || backup == oldPage)
             << "run " << run << ": " << backup.size();
         EXPECT_TRUE(page == oldPage || backup == oldPage) << "the backup comes before the page";
-        EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}))
-            << "run " << run << " left a temporary file";
+        // A kill in the moment between naming the finished file and renaming
+        // it leaves that file; nothing can close that moment, so it is rare
+        // and the next save removes it.
+        const std::vector<std::string> files = Files();
+        if (files != std::vector<std::string>{"page.bck", "page.htm"}) {
+            ++leftOver;
+            ASSERT_EQ(files.size(), 3u) << "run " << run << " left more than one file";
+            EXPECT_EQ(files[0].rfind(".page.", 0), 0u) << files[0];
+            const auto [status, micros] = saveInChild(-1);
+            (void)micros;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(Files(), (std::vector<std::string>{"page.bck", "page.htm"}))
+                << "the next save removes what run " << run << " left";
+        }
     }
     EXPECT_GE(cut, 5) << "many saves were cut; a whole save took " << took << " us";
+    EXPECT_LE(leftOver, 3) << "killed saves left temporary files";
 }
 
 TEST_F(ViewCore, APageReachedThroughALinkIsSavedIntoTheFileItNames)

@@ -53,13 +53,17 @@ TStorageObjectText::~TStorageObjectText()
 {
     // Each inline element and each anchor goes exactly once, however many
     // records name it.
+    // A link covers a run of records: only its first record of a run is
+    // looked up.
     std::unordered_set<TStorageObject*> gone;
+    TStorageObject* lastLink = nullptr;
     for (TCharData& data : fCharData) {
         if (data.fObject != nullptr && gone.insert(data.fObject).second)
             delete data.fObject;
         TStorageObject* link = data.fLink;
-        if (link != nullptr && gone.insert(link).second)
+        if (link != nullptr && link != lastLink && gone.insert(link).second)
             delete link;
+        lastLink = link;
         data.fObject = nullptr;
         data.fLink = nullptr;
     }
@@ -337,10 +341,22 @@ void TStorageObjectText::SetSelectedBit(int from, int to)
 void TStorageObjectText::InsertChar(int index, char c, const TCharData& format)
 {
     index = std::clamp(index, 0, GetLength() - 1);
-    fText.insert(fText.begin() + index, c);
-    fCharData.insert(fCharData.begin() + index, format);
-    if (format.fObject != nullptr)
-        format.fObject->SetParent(this);
+    // format may be one of this text's own records, which the growth below
+    // moves: the record is taken first.
+    TCharData record(format);
+    TStorageObject* object = record.fObject;
+    if (index == GetLength() - 1) {
+        // Before the sentinel, as the reader appends: the sentinel steps on.
+        fText.push_back(fText.back());
+        fText[std::size_t(index)] = c;
+        fCharData.push_back(std::move(fCharData.back()));
+        fCharData[std::size_t(index)] = std::move(record);
+    } else {
+        fText.insert(fText.begin() + index, c);
+        fCharData.insert(fCharData.begin() + index, std::move(record));
+    }
+    if (object != nullptr)
+        object->SetParent(this);
 }
 
 void TStorageObjectText::AppendChar(char c, const TCharData& format)

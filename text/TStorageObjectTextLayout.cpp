@@ -83,6 +83,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
     RaiseMaxima();
+    const int* widths = TFontBuilder::GetCharWidths();
     for (;;) {
         if (index == length)
             return rbTextEnd;
@@ -139,8 +140,9 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
             current = &data;
             TFontBuilder::Select(dc, data);
             RaiseMaxima();
+            widths = TFontBuilder::GetCharWidths();
         }
-        width += TFontBuilder::GetCharWidth(static_cast<unsigned char>(c));
+        width += widths != nullptr ? widths[static_cast<unsigned char>(c)] : 0;
         ++index;
     }
 }

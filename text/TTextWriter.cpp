@@ -100,6 +100,19 @@ std::string SizeText(std::uint8_t code)
     return "-" + std::to_string(code - fsSmaller);
 }
 
+// One byte straight into the stream's buffer: the text's characters are most
+// of a page, and a formatted insertion per character would cost a sentry
+// each. A full buffer that takes no more fails the stream as an insertion
+// would.
+void PutByte(std::ostream& out, char c)
+{
+    if (!out.good())
+        return;
+    std::streambuf* buffer = out.rdbuf();
+    if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
+        out.setstate(std::ios::badbit);
+}
+
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
@@ -121,7 +134,7 @@ void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind,
         out << '\n';
         column = 0;
     } else {
-        out << static_cast<char>(c);
+        PutByte(out, static_cast<char>(c));
         column += 1;
     }
 }
@@ -332,6 +345,12 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     if (fCentered)
         WriteCenterTag(out);
     WriteParagraphTag(out, column, 1);
+    // A browser drops a line break right after <PRE>, so a block that
+    // begins with one is written with one more.
+    if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
+        out << '\n';
+        column = 0;
+    }
 
     auto holdsKept = [this] {
         return std::any_of(fCharData.begin(), fCharData.end(),

@@ -10,6 +10,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -61,7 +62,7 @@ std::string FontKey(const TFontSpec& s)
 // (the font cache's slots), and the user-interface thread alone draws. The
 // table is never destroyed: its Qt fonts must not outlive the application's
 // font database, which goes before static destruction.
-const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
+const TQtDC::TRealizedFont* RealizeFontByKey(const TFontSpec& desc)
 {
     static auto* table = new std::map<std::string, std::unique_ptr<TQtDC::TRealizedFont>>;
     std::unique_ptr<TQtDC::TRealizedFont>& slot = (*table)[FontKey(desc)];
@@ -98,6 +99,26 @@ const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
         slot->glyphs[code] = glyph.isEmpty() ? 0 : glyph.front();
     }
     return slot.get();
+}
+
+// The fonts met last answer without a key being made: a layout switches
+// between a page's few formats at every run of another style.
+const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
+{
+    struct TRecent {
+        TFontSpec spec;
+        const TQtDC::TRealizedFont* font;
+    };
+    static std::array<TRecent, 8> recent;
+    static std::size_t recentUsed = 0, recentNext = 0;
+    for (std::size_t i = 0; i < recentUsed; ++i)
+        if (recent[i].spec == desc)
+            return recent[i].font;
+    const TQtDC::TRealizedFont* font = RealizeFontByKey(desc);
+    recent[recentNext] = TRecent{desc, font};
+    recentNext = (recentNext + 1) % recent.size();
+    recentUsed = std::max(recentUsed, recentNext == 0 ? recent.size() : recentNext);
+    return font;
 }
 
 QPainter::CompositionMode CompositionFor(TRop2 rop)
@@ -232,6 +253,24 @@ QBrush ToQBrush(const TBrush& brush)
     return QBrush(ToQColor(brush.color));
 }
 
+// Narrows [first, end), the steps n of a run start + n * step, to those in
+// [low, high). A step of 0 keeps all of them or none.
+void ClipRun(int start, int step, int low, int high, int& first, int& end)
+{
+    if (step == 0) {
+        if (start < low || start >= high)
+            end = first;
+        return;
+    }
+    // With step 1: low <= start + n < high; with -1: low <= start - n < high.
+    const int from = step > 0 ? low - start : start - high + 1;
+    const int to = step > 0 ? high - start : start - low + 1;
+    first = std::max(first, from);
+    end = std::min(end, to);
+    if (end < first)
+        end = first;
+}
+
 } // namespace
 
 // One-pixel lines are laid pixel by pixel (Bresenham), the end point left out
@@ -255,14 +294,31 @@ void TQtDC::DrawLines(const std::vector<TPoint>& points)
                 p->drawLine(ToQPoint(points[i - 1]), ToQPoint(points[i]));
         return;
     }
+    // Only pixels inside the clip are laid, so that the frame of an element
+    // as tall as a long page costs what is shown; a dotted pen keeps its
+    // phase from the segment's start.
+    const TRect visible = GetClipBox();
     QPolygon on, gaps;
     for (std::size_t i = 1; i < points.size(); ++i) {
         TPoint a = points[i - 1], b = points[i];
+        if (a.x == b.x || a.y == b.y) {
+            const int length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            const int sx = b.x > a.x ? 1 : b.x < a.x ? -1 : 0;
+            const int sy = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+            int first = 0, end = length;
+            ClipRun(a.x, sx, visible.left, visible.right, first, end);
+            ClipRun(a.y, sy, visible.top, visible.bottom, first, end);
+            for (int n = first; n < end; ++n)
+                (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps)
+                    << QPoint(a.x + n * sx, a.y + n * sy);
+            continue;
+        }
         int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
         int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
         int err = dx + dy;
         for (int n = 0; !(a.x == b.x && a.y == b.y); ++n) {
-            (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps) << ToQPoint(a);
+            if (visible.Contains(a))
+                (pen.style != TPenStyle::Dot || n % 2 == 0 ? on : gaps) << ToQPoint(a);
             int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;

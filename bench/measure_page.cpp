@@ -1,0 +1,205 @@
+// One page file through the program, as a user meets it, for comparison with
+// other programs run on the same file (bench/compare.sh does it):
+//
+//   measure_page generate BYTES OUT  writes the benchmarks' generated page
+//                                of at least BYTES bytes to OUT
+//   measure_page read IN         reads IN into a page root without a view
+//   measure_page readwrite IN OUT  reads IN and writes the page to OUT
+//   measure_page view IN OUT     opens IN in an editing view's window on the
+//                                offscreen platform, lays it out, lays it
+//                                out again after a resize, saves it as OUT
+//
+// Every mode takes the page down before it ends, as closing the page does.
+// It prints one line of "name=value" figures: the milliseconds of each step,
+// and peak_kb and start_kb, the peak resident size of the process and its
+// resident size before the page was read, in KB. The settings are the
+// program's defaults, never the user's settings file.
+
+#include "BenchSettings.h"
+#include "PageGenerator.h"
+
+#include "document/TStorageObjectMain.h"
+#include "platform/KeyState.h"
+#include "platform/MessageBox.h"
+#include "platform/TFileDialog.h"
+#include "platform/TTextStream.h"
+#include "platform/qt/QtFaces.h"
+#include "reader/Parse.h"
+#include "shell/kvadViewWidget.h"
+#include "view/kvadWindowView.h"
+
+#include <QApplication>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// The peak resident size so far, in KB.
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The resident size now, in KB.
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+int Fail(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "measure_page: %s: %s\n", what, path.c_str());
+    return 1;
+}
+
+int ReadAndWrite(const std::string& in, const std::string* out)
+{
+    const long startKb = ResidentKb();
+    TClock::time_point start = TClock::now();
+    auto root = std::make_unique<TStorageObjectMain>(nullptr, nullptr);
+    {
+        TTextInStream stream(in);
+        if (!stream.IsOpen())
+            return Fail("cannot read", in);
+        Parse reader(stream, root.get(), nullptr, 0);
+        reader.SetPageFolder(FolderOfPath(in));
+        reader.ParseContent();
+    }
+    const double readMs = MsSince(start);
+    double writeMs = 0;
+    if (out) {
+        start = TClock::now();
+        TTextOutStream stream(*out);
+        int column = 0;
+        root->WriteHtml(stream, FolderOfPath(*out), column);
+        if (!stream.good() || !stream.Commit())
+            return Fail("cannot write", *out);
+        writeMs = MsSince(start);
+    }
+    start = TClock::now();
+    root.reset();
+    const double freeMs = MsSince(start);
+    std::printf("read_ms=%.2f write_ms=%.2f free_ms=%.2f peak_kb=%ld start_kb=%ld\n", readMs,
+                writeMs, freeMs, PeakKb(), startKb);
+    return 0;
+}
+
+int ThroughView(int argc, char** argv, const std::string& in, const std::string& out)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallLinuxFaces();
+    UseDefaultSettings();
+    SetFileDialogHandler([&out](TFileDialogKind, TOpenSaveData& data) {
+        data.fileName = out;
+        return true;
+    });
+    // Start-up ends with an empty window shown: what the toolkit costs
+    // before the page comes is not the page's.
+    {
+        kvadViewWidget warm(std::make_unique<kvadWindowView>());
+        warm.resize(800, 600);
+        warm.show();
+        QCoreApplication::processEvents();
+    }
+    const long startKb = ResidentKb();
+
+    TClock::time_point start = TClock::now();
+    auto view = std::make_unique<kvadWindowView>();
+    view->SetDocPath(in);
+    auto widget = std::make_unique<kvadViewWidget>(std::move(view));
+    const double readMs = MsSince(start);
+    widget->resize(800, 600);
+    widget->show();
+    QCoreApplication::processEvents();
+    double openMs = MsSince(start);
+    kvadWindowView* shown = widget->View();
+    if (shown->GetRoot()->GetChildren().empty())
+        return Fail("nothing read from", in);
+    // The first paint lays the page out; a platform that painted nothing yet
+    // has it laid out here, as its first paint would.
+    if (shown->GetDocHeight() <= 1) {
+        shown->LayoutPage();
+        openMs = MsSince(start);
+    }
+
+    start = TClock::now();
+    widget->resize(700, 600);
+    QCoreApplication::processEvents();
+    const double relayoutMs = MsSince(start);
+
+    start = TClock::now();
+    shown->CmFileSaveAs();
+    const double saveMs = MsSince(start);
+
+    const int docHeight = shown->GetDocHeight();
+    start = TClock::now();
+    widget.reset();
+    const double closeMs = MsSince(start);
+    std::printf("read_ms=%.2f open_ms=%.2f relayout_ms=%.2f saveas_ms=%.2f close_ms=%.2f "
+                "doc_height=%d peak_kb=%ld start_kb=%ld\n",
+                readMs, openMs, relayoutMs, saveMs, closeMs, docHeight, PeakKb(), startKb);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetKeyStateHandler([](int) { return false; });
+    SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned) -> int {
+        std::fprintf(stderr, "measure_page stopped by a message box: %s: %s\n", caption.c_str(),
+                     text.c_str());
+        std::abort();
+    });
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "read" && argc == 3) {
+        UseDefaultSettings();
+        return ReadAndWrite(argv[2], nullptr);
+    }
+    if (mode == "readwrite" && argc == 4) {
+        UseDefaultSettings();
+        const std::string out = argv[3];
+        return ReadAndWrite(argv[2], &out);
+    }
+    if (mode == "generate" && argc == 4) {
+        UseDefaultSettings();
+        std::ofstream out(argv[3], std::ios::binary);
+        out << GenerateHtmlPage(std::size_t(std::atol(argv[2])));
+        return out.good() ? 0 : Fail("cannot write", argv[3]);
+    }
+    if (mode == "view" && argc == 4)
+        return ThroughView(argc, argv, argv[2], argv[3]);
+    std::fprintf(stderr, "usage: measure_page generate BYTES OUT | read IN | readwrite IN OUT | "
+                         "view IN OUT\n");
+    return 2;
+}
