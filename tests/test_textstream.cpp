@@ -110,10 +110,11 @@ TEST_F(TextStream, LargeTextsWrittenByCharacterAndByPieceGiveTheSameBytes)
                 out.put(text[at]);
             else
                 out.write(text.data() + at, std::streamsize(std::min(piece, text.size() - at)));
-            if (at % 65536 == 0)
+            if (at % 65536 == 0) {
                 EXPECT_EQ(out.tellp(),
                           std::streampos(std::streamoff(at + std::min(piece, text.size() - at))))
                     << piece;
+            }
         }
         ASSERT_TRUE(out.Commit()) << piece;
         EXPECT_EQ(Bytes(path), bytes) << piece;
