@@ -169,8 +169,9 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
     const bool centered = IsCentered() != 0;
     if (centered)
         WriteCenterTag(out);
-    out << "\n<FORM"
-        << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
+    out << "\n<FORM";
+    if (fMethodWritten)
+        out << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
     if (!fAction->GetScheme()->empty() || !fAction->GetHost()->empty() ||
         !fAction->GetPath()->empty()) {
         out << " ACTION = \"";
@@ -329,6 +330,7 @@ std::string* TStorageObjectForm::GetEnctype()
 void TStorageObjectForm::SetMethod(int method)
 {
     fMethod = method;
+    fMethodWritten = true;
 }
 
 // --- The registries ---------------------------------------------------------------

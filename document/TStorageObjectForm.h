@@ -123,6 +123,11 @@ class TStorageObjectForm : public TSOLayout
     virtual int GetMethod();
     virtual std::string* GetEnctype();
     virtual void SetMethod(int method);
+    // A form read without a METHOD (or with one the model has no code for,
+    // kept among the extra attributes) writes none: a browser sends such a
+    // form by GET, so writing the POST it is modelled with would change what
+    // the page does. SetMethod makes the method written again.
+    void LeaveMethodUnwritten() { fMethodWritten = false; }
 
     // Records field's NAME, after the duplicate check: a name that another
     // non-radio field already has opens the duplicate-name dialog (63), whose
@@ -231,6 +236,7 @@ class TStorageObjectForm : public TSOLayout
 
     std::unique_ptr<TURL> fAction;
     int fMethod = fmPost;
+    bool fMethodWritten = true;
     std::unique_ptr<std::string> fEnctype;
     TRegistry fNameTables;
     TRegistry fValueTables;

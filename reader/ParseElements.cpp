@@ -551,6 +551,7 @@ void Parse::ReadForm()
     form->SetCentered(fCenter);
     form->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
     TAppended appended(fTarget, form);
+    form->LeaveMethodUnwritten();
     ReadAttributes([&](const std::string& name, int code) {
         std::string value;
         switch (code) {
@@ -561,14 +562,17 @@ void Parse::ReadForm()
             ReadAttributeValue(value);
             *form->GetEnctype() = value;
             break;
-        case acMETHOD:
+        case acMETHOD: {
             ReadAttributeValue(value);
-            value = ToUpper1252(value);
-            if (value == "GET")
+            const std::string upper = ToUpper1252(value);
+            if (upper == "GET")
                 form->SetMethod(fmGet);
-            else if (value == "POST")
+            else if (upper == "POST")
                 form->SetMethod(fmPost);
+            else
+                KeepAttributeValue(form, name, value);
             break;
+        }
         default:
             KeepAttribute(form, name);
             break;

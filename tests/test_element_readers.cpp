@@ -472,7 +472,8 @@ TEST(ElementReaders, FormAttributes)
         const char* extra;
     } cases[] = {
         {"<FORM>", fmPost, "", "", ""},
-        {"<FORM METHOD=put>", fmPost, "", "", ""},
+        // A browser sends a form of an unknown METHOD by GET: it is kept.
+        {"<FORM METHOD=put>", fmPost, "", "", "METHOD = \"put\""},
         {"<FORM method=get METHOD=post>", fmPost, "", "", ""},
         {"<FORM ACTION=\"go.cgi?a&amp;b\" ACTION=x>", fmPost, "/site/go.cgi?a&amp;b", "",
          "ACTION = \"x\""},

@@ -915,7 +915,7 @@ TEST_F(FormTest, AttributesThatCouldBreakTheTagReadBackTheSame)
     ASSERT_EQ(*form->GetEnctype(), "x\"y>z&amp; \xE9");
     const std::string written = WritePage(*page);
     EXPECT_EQ(written.substr(0, written.find("after")),
-              "\n<FORM METHOD = \"POST\" ACTION = \"a%22b\" "
+              "\n<FORM ACTION = \"a%22b\" "
               "ENCTYPE = \"x&quot;y&gt;z&amp;amp; \xE9\">\n<P><INPUT TYPE = \"SUBMIT\" NAME = "
               "\"go\" SRC = \"my pics/go.gif\">");
 
@@ -965,3 +965,20 @@ TEST_F(FormTest, AFormOfManyFieldsReadsQuickly)
 }
 
 } // namespace
+
+// A browser sends a form without METHOD by GET: writing the POST it is
+// modelled with would change what the page does, so none is written until
+// the user chooses one.
+TEST_F(FormTest, AFormReadWithoutMethodWritesNoneUntilOneIsChosen)
+{
+    std::unique_ptr<TStorageObjectMain> page = ReadPage("<FORM ACTION=\"a.cgi\">x</FORM>");
+    ASSERT_EQ(page->GetChildren().size(), 1u);
+    TStorageObjectForm* form = page->GetChildren()[0]->AsForm(page->GetChildren()[0]);
+    ASSERT_NE(form, nullptr);
+    const std::string untouched = WritePage(*page);
+    EXPECT_EQ(untouched.substr(0, untouched.find('\n', 1)), "\n<FORM ACTION = \"a.cgi\">");
+    form->SetMethod(fmPost);
+    const std::string chosen = WritePage(*page);
+    EXPECT_EQ(chosen.substr(0, chosen.find('\n', 1)),
+              "\n<FORM METHOD = \"POST\" ACTION = \"a.cgi\">");
+}
