@@ -242,9 +242,8 @@ class Parse
     // answers where in text the end tag starts.
     std::size_t ReadScriptContent(std::string& text, const std::string& name);
     // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
-    // a line feed appended as "\r\n", other tags kept as text. At most
-    // kMaxItemLength characters are kept; reading goes on to the end tag or
-    // the end of the input.
+    // a line feed appended as "\r\n", other tags kept as text, all of it;
+    // reading goes on to the end tag or the end of the input.
     void ReadRawUntil(std::string& text, int id);
     // Removes every white-space character other than the blank.
     static void CleanTitle(std::string& title);

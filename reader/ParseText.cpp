@@ -776,10 +776,10 @@ void Parse::ReadRawUntil(std::string& text, int id)
     // whatever stands before, "<" included, is content.
     std::string raw;
     raw.erase(ReadScriptContent(raw, id == tagTITLE ? "TITLE" : "TEXTAREA"));
+    // Kept whole: the content is in memory already, so a cut would bound
+    // nothing but what the page says.
+    text.reserve(text.size() + raw.size());
     for (char c : raw) {
-        const std::size_t length = c == '\n' ? 2 : 1;
-        if (text.size() + length > std::size_t(kMaxItemLength))
-            continue;
         if (c == '\n')
             text += "\r\n";
         else

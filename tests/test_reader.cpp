@@ -599,7 +599,12 @@ TEST(ReaderDamage, DeepNestingAndLongItems)
     TReadPage longName("<" + std::string(200000, 'N') + ">x");
     TReadPage longValue("<A TITLE=\"" + std::string(200000, 'v') + "\">x</A>");
     TReadPage longTitle("<TITLE>" + std::string(200000, 't') + "</TITLE>x");
-    EXPECT_EQ(longTitle.root->GetTitle()->size(), std::size_t(Parse::kMaxItemLength));
+    // Kept whole, as long values are: what is bounded is memory, not meaning.
+    EXPECT_EQ(*longTitle.root->GetTitle(), std::string(200000, 't'));
+    TReadPage longArea("<FORM><TEXTAREA NAME=a>" + std::string(70000, 'a') +
+                       "\nz</TEXTAREA></FORM>");
+    const std::string written = longArea.Body();
+    EXPECT_NE(written.find(std::string(70000, 'a') + "\r\nz</TEXTAREA>"), std::string::npos);
     ASSERT_EQ(longTitle.Count(), 1u);
     EXPECT_EQ(Chars(longTitle.Text(0)), "x");
 }
