@@ -106,13 +106,13 @@ const TQtDC::TRealizedFont* RealizeFontByKey(const TFontSpec& desc)
 const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
 {
     struct TRecent {
-        TFontSpec spec;
+        TFontSpec asked;
         const TQtDC::TRealizedFont* font;
     };
     static std::array<TRecent, 8> recent;
     static std::size_t recentUsed = 0, recentNext = 0;
     for (std::size_t i = 0; i < recentUsed; ++i)
-        if (recent[i].spec == desc)
+        if (recent[i].asked == desc)
             return recent[i].font;
     const TQtDC::TRealizedFont* font = RealizeFontByKey(desc);
     recent[recentNext] = TRecent{desc, font};
