@@ -7,6 +7,7 @@
 #include "support/TScriptedDialogs.h"
 #include "support/TScriptedFileDialog.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TestFiles.h"
 
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRuns.h"
@@ -53,40 +54,6 @@ std::string Odd(std::size_t n, char first)
     while (text.size() < n)
         text += piece;
     return text.substr(0, n);
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void PutBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A 24-bit BMP of 2 x 2 pixels.
-std::string SmallBmp()
-{
-    std::string b(54 + 16, '\0');
-    auto put32 = [&](std::size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, unsigned(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 2);
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, 16);
-    for (std::size_t i = 54; i < b.size(); ++i)
-        b[i] = char(0x40);
-    return b;
 }
 
 // Shows the dialog a modal run hands over, as the screen would, and clicks
@@ -146,15 +113,15 @@ class DialogRoundTrip : public ::testing::Test
         fDeep = fFolder + std::string(100, 'p') + "/" + std::string(100, 'q') + "/" +
                 std::string(60, 'r') + "/";
         std::filesystem::create_directories(fDeep);
-        PutBytes(fDeep + "tile.bmp", SmallBmp());
-        PutBytes(fDeep + "pic.bmp", SmallBmp());
+        WriteBytes(fDeep + "tile.bmp", SolidBmp(2, 2, RGB(0x40, 0x40, 0x40)));
+        WriteBytes(fDeep + "pic.bmp", SolidBmp(2, 2, RGB(0x40, 0x40, 0x40)));
         ASSERT_GT((fDeep + "tile.bmp").size(), 255u);
 
         fPage = fFolder + "page.htm";
-        PutBytes(fPage, PageText());
+        WriteBytes(fPage, PageText());
         // A question longer than 259 characters, as the dialog stores it.
-        PutBytes(fFolder + "page.psw", "[Security Data]\r\nQuestion=" + std::string(1000, 'Q') +
-                                           "\r\nAnswer=" + std::string(254, 'A') + "\r\n");
+        WriteBytes(fFolder + "page.psw", "[Security Data]\r\nQuestion=" + std::string(1000, 'Q') +
+                                             "\r\nAnswer=" + std::string(254, 'A') + "\r\n");
     }
     void TearDown() override
     {
@@ -243,7 +210,7 @@ class DialogRoundTrip : public ::testing::Test
     std::string Saved()
     {
         EXPECT_EQ(fView->CmFileSave(), TSaveResult::Saved);
-        return Bytes(fPage);
+        return ReadBytes(fPage);
     }
 
     std::string fFolder, fDeep, fPage;
@@ -311,12 +278,12 @@ TEST_F(DialogRoundTrip, AnUntouchedOkLeavesThePageAsItWas)
         // The page as it saves without a dialog; then the page read again
         // from the same bytes (saving puts the pictures beside the page and
         // points the links at the copies), the dialog, and the save.
-        PutBytes(fPage, PageText());
+        WriteBytes(fPage, PageText());
         Open();
         const std::string before = Saved();
-        const std::string password = Bytes(fFolder + "page.psw");
+        const std::string password = ReadBytes(fFolder + "page.psw");
         ASSERT_NE(before.find(std::string(1500, 's')), std::string::npos) << "read whole";
-        PutBytes(fPage, PageText());
+        WriteBytes(fPage, PageText());
         Open();
         // The texts as the page holds them, line breaks included.
         auto texts = [this] {
@@ -349,14 +316,14 @@ TEST_F(DialogRoundTrip, AnUntouchedOkLeavesThePageAsItWas)
         EXPECT_TRUE(texts() == held);
         const std::string after = Saved();
         EXPECT_TRUE(after == before) << "first difference at " << FirstDifference(before, after);
-        EXPECT_EQ(Bytes(fFolder + "page.psw"), password);
+        EXPECT_EQ(ReadBytes(fFolder + "page.psw"), password);
     }
 }
 
 TEST_F(DialogRoundTrip, APathPickedWithBrowseIsKeptWhole)
 {
     const std::string picked = fDeep + "other.bmp";
-    PutBytes(picked, SmallBmp());
+    WriteBytes(picked, SolidBmp(2, 2, RGB(0x40, 0x40, 0x40)));
     ASSERT_GT(picked.size(), 260u);
     TScriptedFileDialog files([&picked](TOpenSaveData& data) {
         data.fileName = picked;

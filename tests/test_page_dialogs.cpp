@@ -74,29 +74,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A 24-bit BMP of 2 x 2 pixels, all one colour.
-std::string SmallBmp()
-{
-    std::string b(54 + 16, '\0');
-    auto put32 = [&](std::size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, unsigned(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 2);
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, 16);
-    for (std::size_t i = 54; i < b.size(); ++i)
-        b[i] = char(0x40);
-    return b;
-}
-
 // A folder of its own for each test; the page and its password file go there.
 class PageDialogs : public ::testing::Test
 {
@@ -425,7 +402,7 @@ TEST_F(PageDialogs, BackgroundLinkFollowsThePage)
 TEST_F(PageDialogs, BackgroundCommandLoadsAndShowsThePicture)
 {
     const std::string picture = Path("tile.bmp");
-    WriteBytes(picture, SmallBmp());
+    WriteBytes(picture, SolidBmp(2, 2, RGB(0x40, 0x40, 0x40)));
     fView.SetDocPath(Path("index.htm"));
     TCommandTarget& commands = fView;
     TRecordedBoxes boxes;
