@@ -39,9 +39,7 @@ bool ReadFull(int fd, unsigned char* buffer, std::size_t count, std::size_t& got
 {
     got = 0;
     while (got < count) {
-        const ssize_t n = ::read(fd, buffer + got, count - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadSome(fd, buffer + got, count - got);
         if (n < 0)
             return false;
         if (n == 0)

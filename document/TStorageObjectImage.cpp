@@ -111,12 +111,7 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
                 i += kept - 1;
                 continue;
             }
-            const char* reference = c == '"'   ? "&quot;"
-                                    : c == '&' ? "&amp;"
-                                    : c == '<' ? "&lt;"
-                                    : c == '>' ? "&gt;"
-                                               : nullptr;
-            if (reference != nullptr) {
+            if (const char* reference = MarkupReference(c)) {
                 out << reference;
                 column += int(std::strlen(reference));
             } else {
