@@ -117,7 +117,8 @@ class TTextOutStream::TBuffer : public std::streambuf
         Convert();
         setp(nullptr, nullptr);
         const bool drained = !fFailed && Drain();
-        // Commit also ends a file that failed, leaving the old target.
+        // A file whose writing failed is abandoned, never put in place: the
+        // old target stays as it was.
         if (!drained) {
             fFile.Abandon();
             return false;

@@ -117,7 +117,7 @@ const TQtDC::TRealizedFont* RealizeFont(const TFontSpec& desc)
     const TQtDC::TRealizedFont* font = RealizeFontByKey(desc);
     recent[recentNext] = TRecent{desc, font};
     recentNext = (recentNext + 1) % recent.size();
-    recentUsed = std::max(recentUsed, recentNext == 0 ? recent.size() : recentNext);
+    recentUsed = std::min(recentUsed + 1, recent.size());
     return font;
 }
 
