@@ -46,16 +46,33 @@ bool WriteFully(int fd, const void* bytes, std::size_t count)
     return true;
 }
 
+unsigned NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+int OpenUnnamedIn(const std::string& folder, unsigned mode)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                  mode_t(mode));
+}
+
+std::string FdPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 TNewFile::TNewFile(const std::string& target) : fTarget(target)
 {
     // Where the file system allows it the file has no name until it is
     // placed, so that a program killed meanwhile leaves nothing behind; it
     // can only be named later through /proc.
-    if (::access("/proc/self/fd", X_OK) == 0) {
-        const std::string folder = FolderOf(target);
-        fFd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        fUnnamed = fFd >= 0;
-    }
+    fFd = OpenUnnamedIn(FolderOf(target), 0600);
+    fUnnamed = fFd >= 0;
     if (fFd < 0) {
         fTemporary = target + ".XXXXXX";
         fFd = ::mkstemp(fTemporary.data());
@@ -65,9 +82,7 @@ TNewFile::TNewFile(const std::string& target) : fTarget(target)
     }
     // mkstemp makes the file private; a file beside a page is as readable as
     // any other file the user creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    fOk = ::fchmod(fFd, 0666 & ~mask) == 0;
+    fOk = ::fchmod(fFd, mode_t(NewFileMode())) == 0;
 }
 
 TNewFile::~TNewFile()
@@ -93,7 +108,7 @@ TNewFile::TPlaced TNewFile::Place()
     if (ok && fUnnamed) {
         // A link to the unnamed file takes the target's name only if it is
         // free, as the no-replace rename does.
-        const std::string self = "/proc/self/fd/" + std::to_string(fFd);
+        const std::string self = FdPath(fFd);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, fTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
             placed = 1;
         else

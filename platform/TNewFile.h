@@ -10,6 +10,14 @@
 
 // Writes every byte to fd, going on after interruptions; false on any failure.
 bool WriteFully(int fd, const void* bytes, std::size_t count);
+// The permission bits a file the user creates gets: 0666 less the umask.
+unsigned NewFileMode();
+// A file without a name in folder ("" for the current one), open for writing
+// with the given permission bits, or -1 where the file system or /proc cannot
+// make one (it can only be named later through FdPath).
+int OpenUnnamedIn(const std::string& folder, unsigned mode);
+// The /proc name through which an open file can be linked into a folder.
+std::string FdPath(int fd);
 
 class TNewFile
 {

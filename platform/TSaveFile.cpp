@@ -42,13 +42,6 @@ std::string FollowLinks(const std::string& path, bool& loop)
     return current;
 }
 
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool IsSuffixCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -74,7 +67,7 @@ TSaveFile::TSaveFile(const std::string& target, TLinks links)
     if (loop || fFinal.empty() || FileNameOf(fFinal).empty())
         return;
     struct stat st;
-    mode_t mode = NewFileMode();
+    mode_t mode = mode_t(NewFileMode());
     if (links == TLinks::Follow && ::stat(fFinal.c_str(), &st) == 0) {
         // A pipe or a device is never replaced by a page.
         if (!S_ISREG(st.st_mode))
@@ -88,10 +81,8 @@ TSaveFile::TSaveFile(const std::string& target, TLinks links)
 
     const std::string folder = FolderOf(fFinal);
     // An unnamed file can only be named later through /proc.
-    if (::access("/proc/self/fd", X_OK) == 0) {
-        fFd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        fUnnamed = fFd >= 0;
-    }
+    fFd = OpenUnnamedIn(folder, mode);
+    fUnnamed = fFd >= 0;
     if (fFd < 0) {
         std::string name = folder + "." + FileNameOf(fFinal) + ".XXXXXX";
         fFd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -117,7 +108,7 @@ bool TSaveFile::Write(const void* bytes, std::size_t count)
 bool TSaveFile::NameTemporary()
 {
     const std::string stem = FolderOf(fFinal) + "." + FileNameOf(fFinal) + ".";
-    const std::string self = "/proc/self/fd/" + std::to_string(fFd);
+    const std::string self = FdPath(fFd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + RandomSuffix();
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
