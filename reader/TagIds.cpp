@@ -239,10 +239,11 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
         return asWritten;
     };
     if (IsReferenceName(reference)) {
-        if (NamedReferenceCodePoint(reference.substr(1)) == 0)
+        const char32_t codePoint = NamedReferenceCodePoint(reference.substr(1));
+        if (codePoint == 0)
             return closedBySemicolon ? keep() : asWritten;
-        const unsigned char c = EntityToChar(reference);
-        return c == 0 ? keep() : std::string(1, static_cast<char>(c));
+        const int byte = UnicodeToCodePage1252(codePoint);
+        return byte == kNoCharacter || byte == 0 ? keep() : std::string(1, static_cast<char>(byte));
     }
     long code = 0;
     std::size_t end = 0;
