@@ -699,9 +699,7 @@ void Parse::ParseContent()
                 // marked writes its own pair: it ends here. Raw HTML read under
                 // it since is put between a pair of its own.
                 if (!fPending.empty())
-                    fPending = (fCenterAttributes.empty() ? std::string("<CENTER>")
-                                                          : "<CENTER " + fCenterAttributes + ">") +
-                               fPending + "</CENTER>";
+                    fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterAttributes.clear();
                 FlushPending();
@@ -738,4 +736,16 @@ void Parse::ParseContent()
             break;
         }
     }
+}
+
+void Parse::CenterElement(TStorageObject* element) const
+{
+    element->SetCentered(fCenter);
+    element->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+}
+
+std::string Parse::CenterStartTag() const
+{
+    return fCenterAttributes.empty() ? std::string("<CENTER>")
+                                     : "<CENTER " + fCenterAttributes + ">";
 }

@@ -229,6 +229,10 @@ class Parse
     void SetFormatFlag(int id);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
+    // Gives element the centring of the CENTER being read and its attributes.
+    void CenterElement(TStorageObject* element) const;
+    // The start tag of the CENTER being read, with its attributes.
+    std::string CenterStartTag() const;
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.

@@ -486,8 +486,7 @@ void Parse::ReadList(int id)
 {
     FlushPending();
     auto* list = new TStorageObjectList(fTarget, fView);
-    list->SetCentered(fCenter);
-    list->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    CenterElement(list);
     list->SetForm(fState->form);
     TAppended appended(fTarget, list);
     list->SetListKind(id == tagDL ? lkDL : id == tagOL ? lkOL : lkUL);
@@ -517,8 +516,7 @@ void Parse::ReadListItem(int id)
     FlushPending();
     auto* item = new TStorageObjectListItem(fTarget, fView);
     item->SetForm(fState->form);
-    item->SetCentered(fCenter);
-    item->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    CenterElement(item);
     TAppended appended(fTarget, item);
     item->SetItemKind(id == tagDT ? ikDT : id == tagDD ? ikDD : ikLI);
     ReadAttributes([&](const std::string& name, int code) {
@@ -548,8 +546,7 @@ void Parse::ReadForm()
 {
     FlushPending();
     auto* form = new TStorageObjectForm(fTarget, fView);
-    form->SetCentered(fCenter);
-    form->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    CenterElement(form);
     TAppended appended(fTarget, form);
     form->LeaveMethodUnwritten();
     ReadAttributes([&](const std::string& name, int code) {

@@ -363,8 +363,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     if (!drop) {
         FlushPending();
-        text->SetCentered(fCenter);
-        text->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+        CenterElement(text.get());
         FitToLength(*text);
         AppendToTarget(text.release());
     }
@@ -643,8 +642,7 @@ void Parse::FlushPending()
     if (fPending.empty())
         return;
     if (fCenter) {
-        fPending.insert(0, fCenterAttributes.empty() ? std::string("<CENTER>")
-                                                     : "<CENTER " + fCenterAttributes + ">");
+        fPending.insert(0, CenterStartTag());
         fCenter = 0;
         ++fCentersOpenInRaw;
     }
