@@ -10,14 +10,9 @@
 #include "reader/Parse.h"
 #include "settings/TAppData.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {

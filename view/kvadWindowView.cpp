@@ -600,18 +600,24 @@ void kvadWindowView::SetLineStep()
         fWindow->GetScroller().SetLineSize(step, step);
 }
 
+std::unique_ptr<TTextInStream> kvadWindowView::OpenPageFile()
+{
+    auto in = std::make_unique<TTextInStream>(fDocPath);
+    if (in->IsNotRegularFile())
+        ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}), LoadResString(kProgramTitleString),
+                       MB_OK | MB_ICONEXCLAMATION);
+    return in;
+}
+
 void kvadWindowView::SetupWindow()
 {
     std::unique_ptr<TTextInStream> in;
     if (!fDocPath.empty()) {
-        in = std::make_unique<TTextInStream>(fDocPath);
-        if (in->IsNotRegularFile()) {
-            // The page stays empty, and without the name a save would put
-            // a file in the pipe's place.
-            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
-                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+        in = OpenPageFile();
+        // The page stays empty, and without the name a save would put a file
+        // in the pipe's place.
+        if (in->IsNotRegularFile())
             SetDocPath("");
-        }
         if (!in->IsOpen())
             in.reset();
     }
@@ -869,13 +875,10 @@ void kvadWindowView::CmReload()
 {
     std::unique_ptr<TTextInStream> in;
     if (!fDocPath.empty()) {
-        in = std::make_unique<TTextInStream>(fDocPath);
+        in = OpenPageFile();
         // What took the file's place is not read, and the page stays as it is.
-        if (in->IsNotRegularFile()) {
-            ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}),
-                           LoadResString(kProgramTitleString), MB_OK | MB_ICONEXCLAMATION);
+        if (in->IsNotRegularFile())
             return;
-        }
     }
     if (fModified) {
         const int answer =

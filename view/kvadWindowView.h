@@ -29,6 +29,7 @@
 #include <vector>
 
 class TSaveFile;
+class TTextInStream;
 class TDC;
 class TSOLayout;
 class TScroller;
@@ -423,6 +424,10 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     // one (and there is one); null when there is no text to hold an element.
     TStorageObjectText* TextForInlineElement();
     void RunPendingDelete();
+    // The page's file opened for reading (the path is not empty). A pipe or a
+    // device in its place is not read: the user is told, and the stream
+    // answers IsNotRegularFile.
+    std::unique_ptr<TTextInStream> OpenPageFile();
 
     void CmInsertRule();
     void CmInsertList();
