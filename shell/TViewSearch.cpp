@@ -5,7 +5,7 @@
 
 #include "view/kvadWindowView.h"
 
-#include "dialogs/TSpellDlg.h"
+#include "dialogs/qt/TSpellDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"

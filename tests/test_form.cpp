@@ -6,7 +6,7 @@
 #include "support/TTestElementDialogs.h"
 
 #include "dialogs/TDialogControls.h"
-#include "dialogs/TDuplicateInputNameDlg.h"
+#include "dialogs/qt/TDuplicateInputNameDlg.h"
 #include "document/TContextMenu.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectInput.h"

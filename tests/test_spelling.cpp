@@ -3,7 +3,7 @@
 // replacements, the end message, the tool-bar button), the engine not being
 // ready, and one session on real Hunspell with the en_US dictionary through
 // the engine's own dialog.
-#include "dialogs/TSpellDlg.h"
+#include "dialogs/qt/TSpellDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/Paths.h"
