@@ -108,3 +108,23 @@ TSpellAnswer TSpellDlg::Run(const std::string& word, const std::vector<std::stri
         replacement = dialog.GetReplacement();
     return answer;
 }
+
+TSpellDialog& TSpellDlg::EngineDialog()
+{
+    class TEngineDialog : public TSpellDialog
+    {
+      public:
+        TSpellAnswer Run(const std::string& word, const std::vector<std::string>& suggestions,
+                         std::string& replacement) override
+        {
+            return TSpellDlg::Run(word, suggestions, replacement);
+        }
+    };
+    static TEngineDialog dialog;
+    return dialog;
+}
+
+void TSpellDlg::Install()
+{
+    SetSpellDialog(&EngineDialog());
+}

@@ -37,10 +37,14 @@ class TSpellDlg : public TDialog
     // The answer of an end code of this dialog (Cancel for any other).
     static TSpellAnswer AnswerOf(int endCode);
 
-    // The engine's dialog runner (TSpellEngine.h): runs the dialog over the
-    // active window; for Change and Change All replacement takes the change text.
+    // The engine's dialog (TSpellEngine.h): runs the dialog over the active
+    // window; for Change and Change All replacement takes the change text.
     static TSpellAnswer Run(const std::string& word, const std::vector<std::string>& suggestions,
                             std::string& replacement);
+    // Run as the engine sees it.
+    static TSpellDialog& EngineDialog();
+    // Makes EngineDialog the engine's dialog; the program calls it at start-up.
+    static void Install();
 
   protected:
     void SetupWindow() override;
