@@ -7,7 +7,8 @@
 # document manager) includes no Qt header and nothing of platform/qt/.
 # The dialogs' Qt-free files (dialogs/ outside dialogs/qt/: what the rest of
 # the program sees of the dialogs) include no Qt header and nothing of
-# platform/qt/, dialogs/qt/ or shell/; the widgets live in dialogs/qt/.
+# platform/qt/, dialogs/qt/ or shell/; the widgets live in dialogs/qt/, and
+# the Qt-free core sees the dialogs only through those files.
 # The build compiles both without Qt's headers as well; this check names the
 # line at fault and also sees headers that no source of the core includes.
 set -euo pipefail
@@ -35,6 +36,8 @@ report() {
 report "a model file includes a Qt header" "$(grep -nHE "$qt" $model || true)"
 report "a model file includes a file of view/, shell/ or dialogs/" "$(grep -nHE "$above" $model || true)"
 report "a file of the Qt-free core includes a Qt header" "$(grep -nHE "$qt" $core $view_core || true)"
+report "a file of the Qt-free core includes a dialog's widgets (dialogs/qt/)" \
+    "$(grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"dialogs/qt/' $core $view_core || true)"
 report "a Qt-free file of dialogs/ includes a Qt header" "$(grep -nHE "$qt" $dialogs_core || true)"
 report "a Qt-free file of dialogs/ includes a file of dialogs/qt/ or shell/" \
     "$(grep -nHE "$widgets" $dialogs_core || true)"
