@@ -140,7 +140,7 @@ bool TLinkedPage::Generate(const std::string& source, const std::string& target,
         return false;
     if (TBackgroundPicture::NameTaken(target))
         return false;
-    TTextInStream in(source);
+    TTextInStream in(source, TTextInStream::TLineEnds::LoneCRToo);
     if (!in.IsOpen())
         return false;
 
