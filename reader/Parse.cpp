@@ -104,6 +104,17 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
+void Parse::SkipSpace(std::string& blanks)
+{
+    blanks.clear();
+    int c = GetChar();
+    while (IsSpace(c)) {
+        blanks += char(c);
+        c = GetChar();
+    }
+    PutBackFront(c);
+}
+
 void Parse::PutBackFront(int c)
 {
     fState->pushBack.push_front(c);
@@ -512,7 +523,7 @@ void Parse::ParseContent()
         BeginPage();
     fInHead = false;
     for (;;) {
-        SkipSpace();
+        SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
             FlushPending();

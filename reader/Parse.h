@@ -144,6 +144,8 @@ class Parse
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
+    // The same, keeping what it passed over in blanks.
+    void SkipSpace(std::string& blanks);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 
@@ -392,7 +394,11 @@ class Parse
     TSOLayout* fTarget;
     TViewServices* fView;
     int fEndCode;
-    std::string fPending;          // raw HTML not yet made into an element
+    std::string fPending; // raw HTML not yet made into an element
+    // The white space read before the tag now being read between blocks:
+    // between two tags kept as raw HTML it stays, as a browser shows it
+    // between two objects or two embedded pictures.
+    std::string fSpaceBefore;
     int fCenter = 0;               // CENTER seen and not yet ended
     std::string fCenterAttributes; // the attribute text of that CENTER tag
     bool fInHead = false;          // HEAD seen, and neither its end nor the body yet

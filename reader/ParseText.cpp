@@ -679,6 +679,9 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
         return;
     }
     // Without a page to hold them, head tags are kept in the page text.
+    if (!fPending.empty())
+        fPending += fSpaceBefore;
+    fSpaceBefore.clear();
     fPending += tag;
 }
 
