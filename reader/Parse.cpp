@@ -559,6 +559,9 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
+                ReadFrameSet(fTagName);
+                continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
                 continue;
@@ -572,6 +575,10 @@ void Parse::ParseContent()
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
             EndSpanTag(fTagName);
+            continue;
+        }
+        if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
+            ReadFrameSet(fTagName);
             continue;
         }
         if (!HasElementReader(id)) {

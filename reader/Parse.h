@@ -316,6 +316,16 @@ class Parse
     bool ReadNested(TSOLayout* element, int endCode);
     bool CanNest() const;
 
+    // Whether a FRAMESET met now makes the page a frame set: in its head, or
+    // before anything of its body, where a browser takes it in place of the
+    // body.
+    bool FrameSetTakesBody() const;
+    // After "<FRAMESET": the frame set with all it holds up to its own end
+    // tag (or the end of the page, where it is closed) into the head text,
+    // as written. A browser shows nothing of a body after it, so the page
+    // keeps it whole there, where a save writes it before the body.
+    void ReadFrameSet(const std::string& name);
+
     // How a text run ended.
     enum class TRunEnd { OwnEndTag, OtherTag, EndOfInput, Full };
     // The text run: continuation goes on with a block cut at kMaxRunLength

@@ -685,6 +685,57 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     fPending += tag;
 }
 
+bool Parse::FrameSetTakesBody() const
+{
+    TStorageObjectMain* root = fState->root;
+    return root != nullptr && fTarget == root && fPending.empty() && root->GetChildren().empty();
+}
+
+void Parse::ReadFrameSet(const std::string& name)
+{
+    std::string frames = "<" + name;
+    ReadRestOfTag(frames);
+    // Frame sets nest; a comment or a NOFRAMES holds no tags of its own.
+    for (int depth = 1; depth > 0;) {
+        const int c = GetChar();
+        if (c == kEndMark) {
+            for (; depth > 0; --depth)
+                frames += "</FRAMESET>";
+            break;
+        }
+        if (c != '<') {
+            frames += char(c);
+            continue;
+        }
+        std::string tag;
+        ReadTagName(tag);
+        if (StartsWithNoCase(tag, "!--")) {
+            for (auto back = tag.rbegin(); back + 3 != tag.rend(); ++back)
+                PutBackFront(static_cast<unsigned char>(*back));
+            std::string comment = "<!--";
+            while (!EndsWithNoCase(comment, "-->")) {
+                const int d = GetChar();
+                if (d == kEndMark) {
+                    comment += "-->";
+                    break;
+                }
+                comment += char(d);
+            }
+            frames += comment;
+            continue;
+        }
+        frames += "<" + tag;
+        ReadRestOfTag(frames);
+        if (EqualsNoCase(tag, "NOFRAMES"))
+            ReadScriptContent(frames, "NOFRAMES");
+        else if (EqualsNoCase(tag, "FRAMESET"))
+            ++depth;
+        else if (EqualsNoCase(tag, "/FRAMESET"))
+            --depth;
+    }
+    AppendToHeadText(frames);
+}
+
 void Parse::AppendToHeadText(const std::string& item)
 {
     std::string& head = *fState->root->GetHeadText();
