@@ -51,7 +51,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
 {
 }
 
@@ -407,6 +407,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     ++fState->depth;
     Parse nested(*this, element, endCode);
     nested.ParseContent();
+    // A container the element's content left open stays open as written,
+    // but no end tag read after the element closes it.
+    fState->openBlocks.resize(nested.fOpenBlocksBase);
     --fState->depth;
     return true;
 }
@@ -562,6 +565,15 @@ void Parse::ParseContent()
             // Its end tag ends the SPAN also between blocks.
             EndSpanTag(fTagName);
             continue;
+        }
+        if (ClosesOpenBlock(id)) {
+            if (EndOpenBlock(id))
+                continue;
+            // It closes an enclosing reader's container, and with it the
+            // element this reader reads, as a browser closes what it holds.
+            PushBackTag(fTagName);
+            FlushPending();
+            return;
         }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);

@@ -300,6 +300,10 @@ class Parse
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
+        // The block quotes and addresses kept as raw start and end tags around
+        // the blocks they hold (by start-tag id), outermost first, of every
+        // reader running; a reader's own begin at its fOpenBlocksBase.
+        std::vector<int> openBlocks;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
@@ -351,6 +355,19 @@ class Parse
     static bool IsSpanName(const std::string& name, bool endTag = false);
     void ReadSpanTag(const std::string& name);
     void EndSpanTag(const std::string& name);
+    // A block quote or an address whose text ended at a tag of its content
+    // (a paragraph, a list, a heading, a table ...) holds blocks, which its
+    // one text cannot: its start tag (name as read) is kept as raw HTML,
+    // what it read so far becomes plain text inside it, and its end tag is
+    // kept where it stands, so that a browser finds the blocks inside it.
+    void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    // The end tag of id closes a block kept as a container by this reader
+    // or by one that encloses it.
+    bool ClosesOpenBlock(int id) const;
+    // Keeps the end tag of a container open in this reader as raw HTML and
+    // closes it with those opened inside it; false when the container is an
+    // enclosing reader's.
+    bool EndOpenBlock(int id);
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -399,6 +416,8 @@ class Parse
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // Where this reader's own containers begin in the shared openBlocks.
+    std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
