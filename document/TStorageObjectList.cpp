@@ -114,7 +114,8 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     if (fCentered)
         WriteCenterTag(out);
     column = 0;
-    const char* tag = KindTag(fListKind);
+    const char* tag =
+        fListKind == lkUL && !fKeptTagName.empty() ? fKeptTagName.c_str() : KindTag(fListKind);
     out << "\n<" << tag;
     // A code outside the table has no word: the attribute is left out rather
     // than written empty.
@@ -265,14 +266,14 @@ int TStorageObjectList::RButtonDown(unsigned flags, const TPoint& p)
 void TStorageObjectList::CmUnorderedList()
 {
     SetItemKinds(ikLI);
-    fListKind = lkUL;
+    SetListKind(lkUL);
     Refresh(0);
 }
 
 void TStorageObjectList::CmOrderedList()
 {
     SetItemKinds(ikLI);
-    fListKind = lkOL;
+    SetListKind(lkOL);
     Refresh(1);
 }
 
@@ -280,7 +281,7 @@ void TStorageObjectList::CmDefinitionList()
 {
     if (fListKind == lkUL || fListKind == lkOL)
         SetItemKinds(ikDT);
-    fListKind = lkDL;
+    SetListKind(lkDL);
     Refresh(1);
 }
 
@@ -364,8 +365,20 @@ int TStorageObjectList::SetStart(int start)
 
 int TStorageObjectList::SetListKind(int kind)
 {
+    if (kind != fListKind)
+        fKeptTagName.clear();
     fListKind = kind;
     return 1;
+}
+
+const std::string& TStorageObjectList::GetKeptTagName() const
+{
+    return fKeptTagName;
+}
+
+void TStorageObjectList::SetKeptTagName(const std::string& name)
+{
+    fKeptTagName = name;
 }
 
 int TStorageObjectList::SetItemKinds(int itemKind)
