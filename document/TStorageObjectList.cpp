@@ -111,8 +111,7 @@ bool TStorageObjectList::IsNested()
 
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    if (fCentered)
-        WriteCenterTag(out);
+    WriteCenterStart(out);
     column = 0;
     const char* tag =
         fListKind == lkUL && !fKeptTagName.empty() ? fKeptTagName.c_str() : KindTag(fListKind);
@@ -130,11 +129,9 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << ">\n";
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     out << "\n</" << tag << ">\n";
-    if (fCentered)
-        out << "</CENTER>";
+    WriteCenterEnd(out);
     column = 0;
     return column;
 }

@@ -56,6 +56,7 @@ class TStorageObjectList : public TSOLayout
     // ">\n", the items, "\n</OL>\n" (and so on); inside a CENTER block when
     // centred. The column is 0 before the items and after the list.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    bool WritesCenterTags() override { return true; }
     // Numbers the items and gives them their marker styles, lays them out one
     // below the other right of the indent, and places the margin pieces.
     int Layout(int left, int right) override;

@@ -664,6 +664,7 @@ void Parse::ParseContent()
         case tagCENTER:
             FlushPending();
             fCenter = 1;
+            fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
@@ -713,6 +714,7 @@ void Parse::ParseContent()
                 if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
+                fCenterHasElement = false;
                 fCenterAttributes.clear();
                 FlushPending();
             } else if (fCentersOpenInRaw > 0) {
@@ -750,10 +752,13 @@ void Parse::ParseContent()
     }
 }
 
-void Parse::CenterElement(TStorageObject* element) const
+void Parse::CenterElement(TStorageObject* element)
 {
     element->SetCentered(fCenter);
     element->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    // The elements one CENTER holds share its pair when written back.
+    element->SetJoinsCenter(fCenter && fCenterHasElement);
+    fCenterHasElement = fCenter != 0;
 }
 
 std::string Parse::CenterStartTag() const

@@ -230,7 +230,7 @@ class Parse
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
     // Gives element the centring of the CENTER being read and its attributes.
-    void CenterElement(TStorageObject* element) const;
+    void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
     std::string CenterStartTag() const;
     // Keeps a tag whose name has been read: a document type at the front of
@@ -409,10 +409,11 @@ class Parse
     TSOLayout* fTarget;
     TViewServices* fView;
     int fEndCode;
-    std::string fPending;          // raw HTML not yet made into an element
-    int fCenter = 0;               // CENTER seen and not yet ended
-    std::string fCenterAttributes; // the attribute text of that CENTER tag
-    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
+    std::string fPending;           // raw HTML not yet made into an element
+    int fCenter = 0;                // CENTER seen and not yet ended
+    bool fCenterHasElement = false; // that CENTER has marked an element already
+    std::string fCenterAttributes;  // the attribute text of that CENTER tag
+    bool fInHead = false;           // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

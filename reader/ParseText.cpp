@@ -694,6 +694,7 @@ void Parse::FlushPending()
     if (fCenter) {
         fPending.insert(0, CenterStartTag());
         fCenter = 0;
+        fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);

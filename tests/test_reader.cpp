@@ -515,6 +515,26 @@ TEST(Reader, BlockQuotesAndAddressesHoldingBlocksKeepTheirTagsAroundThem)
     }
 }
 
+TEST(Reader, TheElementsOfOneCenterAreJoinedToIt)
+{
+    struct {
+        const char* html;
+        std::vector<bool> joins;
+    } const cases[] = {
+        {"<CENTER>a<P>b</P><UL><LI>c</UL></CENTER>d", {false, true, true, false}},
+        {"<CENTER>a</CENTER><CENTER>b</CENTER>", {false, false}},
+        // Raw HTML takes the CENTER: what follows is not centred.
+        {"<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        std::vector<bool> joins;
+        for (std::size_t i = 0; i < page.Count(); ++i)
+            joins.push_back(page.Child(i)->JoinsCenter());
+        EXPECT_EQ(joins, c.joins) << c.html;
+    }
+}
+
 TEST(Reader, LineBreaks)
 {
     TReadPage page("a<BR>b<BR CLEAR=left CLEAR=all ID=x>c<BR>");
