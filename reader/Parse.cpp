@@ -663,6 +663,7 @@ void Parse::ParseContent()
             break;
         case tagCENTER:
             FlushPending();
+            BeginInnerCenter();
             fCenter = 1;
             fCenterHasElement = false;
             fCenterAttributes.clear();
@@ -717,12 +718,14 @@ void Parse::ParseContent()
                 fCenterHasElement = false;
                 fCenterAttributes.clear();
                 FlushPending();
+                EndInnerCenter();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
                 // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
                 FlushPending();
+                EndInnerCenter();
             }
             // Any other is a stray end tag: it goes, and the raw HTML around
             // it stays one element.
@@ -750,6 +753,30 @@ void Parse::ParseContent()
             break;
         }
     }
+}
+
+void Parse::BeginInnerCenter()
+{
+    if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
+        fOuterCenters.push_back({fCenter, fCenterAttributes});
+    else
+        ++fOuterCentersUnrecorded;
+}
+
+void Parse::EndInnerCenter()
+{
+    fCenterHasElement = false;
+    if (fOuterCentersUnrecorded > 0) {
+        // Deeper than recorded: the CENTER around it still centres.
+        --fOuterCentersUnrecorded;
+        fCenter = 1;
+        return;
+    }
+    if (fOuterCenters.empty())
+        return;
+    fCenter = fOuterCenters.back().center;
+    fCenterAttributes = std::move(fOuterCenters.back().attributes);
+    fOuterCenters.pop_back();
 }
 
 void Parse::CenterElement(TStorageObject* element)

@@ -229,6 +229,10 @@ class Parse
     void SetFormatFlag(int id);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
+    // A CENTER begins: the one around it (if any) is taken up again when it
+    // ends, so that what follows the inner one is centred as before it.
+    void BeginInnerCenter();
+    void EndInnerCenter();
     // Gives element the centring of the CENTER being read and its attributes.
     void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
@@ -412,8 +416,17 @@ class Parse
     std::string fPending;           // raw HTML not yet made into an element
     int fCenter = 0;                // CENTER seen and not yet ended
     bool fCenterHasElement = false; // that CENTER has marked an element already
-    std::string fCenterAttributes;  // the attribute text of that CENTER tag
-    bool fInHead = false;           // HEAD seen, and neither its end nor the body yet
+    // The CENTERs around the one being read, outermost first, as fCenter and
+    // fCenterAttributes were when it began; at most kMaxKeptDepth, the rest
+    // only counted.
+    struct TOuterCenter {
+        int center;
+        std::string attributes;
+    };
+    std::vector<TOuterCenter> fOuterCenters;
+    int fOuterCentersUnrecorded = 0;
+    std::string fCenterAttributes; // the attribute text of that CENTER tag
+    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
