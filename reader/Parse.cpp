@@ -409,7 +409,7 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     nested.ParseContent();
     // A container the element's content left open stays open as written,
     // but no end tag read after the element closes it.
-    fState->openBlocks.resize(nested.fOpenBlocksBase);
+    CloseOpenBlocks(nested.fOpenBlocksBase);
     --fState->depth;
     return true;
 }

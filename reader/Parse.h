@@ -308,6 +308,8 @@ class Parse
         // the blocks they hold (by start-tag id), outermost first, of every
         // reader running; a reader's own begin at its fOpenBlocksBase.
         std::vector<int> openBlocks;
+        // How many of them are block quotes: the rest are addresses.
+        std::size_t openQuotes = 0;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
@@ -372,6 +374,8 @@ class Parse
     // closes it with those opened inside it; false when the container is an
     // enclosing reader's.
     bool EndOpenBlock(int id);
+    // Forgets the open containers from index on.
+    void CloseOpenBlocks(std::size_t index);
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off

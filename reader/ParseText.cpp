@@ -206,14 +206,16 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetImpliedStyle(0);
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(id);
+    if (id == tagBLOCKQUOTE)
+        ++fState->openQuotes;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
 {
     if (id != EndTagId(tagBLOCKQUOTE) && id != EndTagId(tagADDRESS))
         return false;
-    const std::vector<int>& open = fState->openBlocks;
-    return std::find(open.begin(), open.end(), id - kEndTagOffset) != open.end();
+    const std::size_t quotes = fState->openQuotes;
+    return id == EndTagId(tagBLOCKQUOTE) ? quotes > 0 : fState->openBlocks.size() > quotes;
 }
 
 bool Parse::EndOpenBlock(int id)
@@ -224,9 +226,19 @@ bool Parse::EndOpenBlock(int id)
     if (at == open.rend() || index < fOpenBlocksBase)
         return false;
     // Those opened inside it end with it, as in a browser.
-    open.resize(index);
+    CloseOpenBlocks(index);
     KeepUnknownTag(fTagName, false);
     return true;
+}
+
+void Parse::CloseOpenBlocks(std::size_t index)
+{
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (open[i] == tagBLOCKQUOTE)
+            --fState->openQuotes;
+    if (index < open.size())
+        open.resize(index);
 }
 
 void Parse::ReadTextRun(int id, int kind)
