@@ -115,6 +115,13 @@ void Parse::SkipSpace(std::string& blanks)
     PutBackFront(c);
 }
 
+bool Parse::TagFollows()
+{
+    const int c = GetChar();
+    PutBackFront(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
+}
+
 void Parse::PutBackFront(int c)
 {
     fState->pushBack.push_front(c);
@@ -534,7 +541,7 @@ void Parse::ParseContent()
                 PutDocumentTypesInFront();
             return;
         }
-        if (c != '<') {
+        if (c != '<' || !TagFollows()) {
             // Text ends a head left open, as it does in a browser: the page's
             // body has begun.
             fInHead = false;

@@ -146,6 +146,9 @@ class Parse
     void SkipSpace();
     // The same, keeping what it passed over in blanks.
     void SkipSpace(std::string& blanks);
+    // After a "<": whether a tag begins, as a browser decides it (a letter,
+    // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
+    bool TagFollows();
     void PutBackFront(int c);
     void PutBackEnd(int c);
 

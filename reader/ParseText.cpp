@@ -294,7 +294,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             end = TRunEnd::Full;
             break;
         }
-        if (c == '<') {
+        if (c == '<' && TagFollows()) {
             std::string name;
             ReadTagName(name);
             const int tag = TagIdFromName(name);
