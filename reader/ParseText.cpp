@@ -724,8 +724,9 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     std::string tag = "<" + name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
-    // byte for byte: its content is not text of the page.
-    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT"))
+    // byte for byte: its content is not text of the page. So is an XMP,
+    // whose content a browser shows as it stands, tags and all.
+    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
     // The page's document type goes to the front of the head text once the
