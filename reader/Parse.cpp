@@ -3,6 +3,7 @@
 #include "reader/Parse.h"
 
 #include "document/TSOLayout.h"
+#include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "document/TViewServices.h"
@@ -55,7 +56,10 @@ Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
 {
 }
 
-Parse::~Parse() = default;
+Parse::~Parse()
+{
+    delete fCarriedLink;
+}
 
 void Parse::SetPageFolder(const std::string& folder)
 {

@@ -339,6 +339,10 @@ class Parse
     // keeps it whole there, where a save writes it before the body.
     void ReadFrameSet(const std::string& name);
 
+    // Whether the text of a block of the start tag id, read next by the
+    // reader whose run it ended, takes a link left open before it.
+    static bool TakesCarriedLink(int id);
+
     // How a text run ended.
     enum class TRunEnd { OwnEndTag, OtherTag, EndOfInput, Full };
     // The text run: continuation goes on with a block cut at kMaxRunLength
@@ -458,6 +462,9 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
+    // A link that a block's start tag left without a character, for the
+    // text of that block, which this reader reads next; owned until then.
+    TStorageObjectAnchor* fCarriedLink = nullptr;
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
     // The target that took the text being read, while its link and format

@@ -276,10 +276,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
     }
     fRunLink = nullptr;
+    if (fCarriedLink != nullptr) {
+        fRunLink = fCarriedLink;
+        fRunLink->SetParent(text.get());
+        fCarriedLink = nullptr;
+    }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
+    int endTag = tagNONE; // the tag that ended the run, when another one did
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -355,6 +361,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
+                endTag = tag;
                 break;
             }
             continue;
@@ -382,6 +389,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A link or target that ended up holding no character goes (and with it
     // its name from the view's registry). The trimming below deletes the
     // links whose characters it takes.
+    // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
+    // block's text, as a browser links it; dropped, the page would lose it.
+    if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
+        TakesCarriedLink(endTag) &&
+        !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
+          fRunLink->GetPath()->empty())) {
+        fCarriedLink = fRunLink;
+        fRunLink = nullptr;
+    }
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
@@ -509,6 +525,24 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
 bool Parse::CanHoldTarget(char c)
 {
     return !IsSpace(static_cast<unsigned char>(c)) && c != 27;
+}
+
+bool Parse::TakesCarriedLink(int id)
+{
+    switch (id) {
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagLISTING:
+    case tagP:
+    case tagPRE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
