@@ -4,7 +4,9 @@
 # platform/qt/, view/, shell/ or dialogs/: it knows its host only through the
 # interfaces it declares itself. The Qt-free core (platform/ outside
 # platform/qt/, resources/, and view/, the core of the editing view and the
-# document manager) includes no Qt header and nothing of platform/qt/.
+# document manager) includes no Qt header and nothing of platform/qt/, and
+# view/ includes nothing of shell/ or dialogs/: it reaches the application,
+# the windows and the dialogs through the interfaces it declares itself.
 # The build compiles both without Qt's headers as well; this check names the
 # line at fault and also sees headers that no source of the core includes.
 set -euo pipefail
@@ -12,6 +14,7 @@ cd "$(dirname "$0")/.."
 
 qt='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|platform/qt/[^>"]*)[>"]'
 above='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(view|shell|dialogs)/'
+windows='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(shell|dialogs)/'
 
 model=$(git ls-files 'settings/*' 'document/*' 'text/*' 'reader/*' | grep -E '\.(cpp|h)$' || true)
 core=$(git ls-files 'platform/*' 'resources/*' | grep -E '\.(cpp|h)$' | grep -v '^platform/qt/' || true)
@@ -30,6 +33,7 @@ report() {
 report "a model file includes a Qt header" "$(grep -nHE "$qt" $model || true)"
 report "a model file includes a file of view/, shell/ or dialogs/" "$(grep -nHE "$above" $model || true)"
 report "a file of the Qt-free core includes a Qt header" "$(grep -nHE "$qt" $core $view_core || true)"
+report "a file of view/ includes a file of shell/ or dialogs/" "$(grep -nHE "$windows" $view_core || true)"
 if [ "$status" = 0 ]; then
     echo "check-layers: every layer includes only what it may"
 fi

@@ -4,8 +4,6 @@
 // selected child; format commands do nothing here but call one operation of it.
 #include "view/kvadWindowView.h"
 
-#include "dialogs/ImageSheetRuns.h"
-#include "dialogs/PageDialogRuns.h"
 #include "document/TAppServices.h"
 #include "document/TSOLayout.h"
 #include "document/TScroller.h"
@@ -27,9 +25,9 @@
 #include "resources/TStringTable.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/TViewDialogs.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -188,7 +186,7 @@ void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
 {
     InstallDeleteSender();
     bool done = false;
-    if (key == VK_ESCAPE && kvadApp::CancelMove()) {
+    if (key == VK_ESCAPE && TAppServices::CancelMove()) {
         if (fWindow)
             fWindow->SetCursor(kArrowCursor);
         MouseMoveRoutine(0, PagePoint(fLastMousePoint));
@@ -264,7 +262,7 @@ void kvadWindowView::MouseMoveRoutine(unsigned flags, const TPoint& pagePoint)
 {
     if (fLoading)
         return;
-    if (kvadApp::HasMovedElement()) {
+    if (TAppServices::HasMovedElement()) {
         if (fWindow)
             fWindow->SetCursor(kMoveCursor);
         return;
@@ -312,7 +310,7 @@ void kvadWindowView::EvLButtonUp(unsigned flags, const TPoint& clientPoint)
         MouseMoveRoutine(flags, p);
         return;
     }
-    if (!kvadApp::HasMovedElement())
+    if (!TAppServices::HasMovedElement())
         return;
     if (TSOLayout* root = TStorageObject::RootOfView(this))
         root->DropMovedElement();
@@ -476,7 +474,7 @@ void kvadWindowView::CmInsertImage()
     image->SetBorder(TAppData::Get(sidImageBorder));
     image->SetVSpace(TAppData::Get(sidImageTBMargin));
     image->SetHSpace(TAppData::Get(sidImageLRMargin));
-    if (RunImagePropertiesSheet(*image, TStorageObjectImage::spImageFirst) != IDOK) {
+    if (ViewDialogs().RunImagePropertiesSheet(*image, TStorageObjectImage::spImageFirst) != IDOK) {
         delete image;
         return;
     }
@@ -615,7 +613,7 @@ void kvadWindowView::CmBackgroundImage()
 {
     TStorageObjectMain* root = GetRoot();
     TURL* link = root ? root->GetBackgroundUrl() : nullptr;
-    if (!link || RunBackgroundImageDialog(*this, *link) != IDOK)
+    if (!link || ViewDialogs().RunBackgroundImageDialog(*this, *link) != IDOK)
         return;
     SetModified();
     root->BuildBackground();
@@ -936,10 +934,10 @@ const kvadWindowView::TTableCommand* kvadWindowView::FindTableCommand(int id)
         });
 
         // OK stores the title and marks the page modified.
-        run({CM_FILEPAGETITLE}, [](TView& view, int) { RunPageTitleDialog(view); });
+        run({CM_FILEPAGETITLE}, [](TView& view, int) { ViewDialogs().RunPageTitleDialog(view); });
         run({CM_FILEPAGEPASSWORD}, [](TView& view, int) {
             if (!view.GetDocPath().empty() &&
-                RunPagePasswordDialog(view, view.GetDocPath()) == IDOK)
+                ViewDialogs().RunPagePasswordDialog(view, view.GetDocPath()) == IDOK)
                 view.SetModified();
         });
         enable({CM_FILEPAGEPASSWORD}, [](TView& view, TCommandEnabler& enabler) {

@@ -1,11 +1,11 @@
 // The view's find and replace commands, the message of the Find and Replace
 // dialogs, and the spelling session with its engine.
 
-#include "shell/TViewSearch.h"
+#include "view/TViewSearch.h"
 
+#include "view/TViewDialogs.h"
 #include "view/kvadWindowView.h"
 
-#include "dialogs/TSpellDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
@@ -104,7 +104,8 @@ void TViewSearch::CmEditFind()
     fFindDialog = TFindReplaceDialog::Create(
         TFindReplaceDialog::TKind::Find, fFindData,
         [this](const TFindReplaceDialog::TData& record) { EvFindMsg(record); });
-    fFindDialog->Show();
+    if (fFindDialog)
+        fFindDialog->Show();
 }
 
 void TViewSearch::CmEditReplace()
@@ -116,7 +117,8 @@ void TViewSearch::CmEditReplace()
     fReplaceDialog = TFindReplaceDialog::Create(
         TFindReplaceDialog::TKind::Replace, fReplaceData,
         [this](const TFindReplaceDialog::TData& record) { EvFindMsg(record); });
-    fReplaceDialog->Show();
+    if (fReplaceDialog)
+        fReplaceDialog->Show();
 }
 
 void TViewSearch::CmEditFindNext()
@@ -272,10 +274,14 @@ void TViewSearch::CmEditSpelling()
         return;
     if (SpellingButton != nullptr)
         SpellingButton->SetEnabled(false);
-    // The engine asks the user in the program's own spelling dialog unless
+    // The engine asks the user in the view dialogs' spelling dialog unless
     // another runner (a test's) is installed.
     if (!HasSpellDialogRunner())
-        SetSpellDialogRunner(&TSpellDlg::Run);
+        SetSpellDialogRunner([](const std::string& word,
+                                const std::vector<std::string>& suggestions,
+                                std::string& replacement) {
+            return ViewDialogs().RunSpellDialog(word, suggestions, replacement);
+        });
 
     fSpellMessage = SCEngineInit();
     std::vector<char> wordBuffer(kSpellBufferSize, 0);

@@ -1,9 +1,11 @@
 #pragma once
 // The find, replace and spelling session of an editing view, which the view
-// owns and hands its Find, Replace, Find Next and Spelling commands to.
+// owns and hands its Find, Replace, Find Next and Spelling commands to. Its
+// dialogs are the view dialogs' (TViewDialogs.h): without them Find and
+// Replace open nothing and the spelling engine's questions are cancelled.
 
-#include "dialogs/TFindReplaceDlg.h"
 #include "platform/TSpellEngine.h"
+#include "view/TFindReplaceDialog.h"
 
 #include <functional>
 #include <memory>
