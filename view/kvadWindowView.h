@@ -18,6 +18,7 @@
 #include "platform/Types.h"
 #include "view/TCommandTarget.h"
 #include "view/TFindReplaceDialog.h"
+#include "view/TViewCommandTable.h"
 #include "view/TViewOutside.h"
 #include "view/TViewSearch.h"
 
@@ -366,7 +367,8 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     TViewWindow* fWindow = nullptr;
     COLORREF fBackgroundColor = 0xFFFFFF;
     std::string fDocPath;
-    // ---- Input routing and the command table (kvadWindowViewInput.cpp) ----
+    // ---- Input routing (kvadWindowViewInput.cpp) and the command table
+    //      (TViewCommandTable) ----
   public:
     // Key flags of the mouse entry points, with the old platform's values.
     static constexpr unsigned MK_LBUTTON = 0x0001;
@@ -452,9 +454,9 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     bool CeFormatFormItem();
     // Whether the page root is its own selected child.
     bool IsPageSelected();
-    // The command table: the row of id, or null when id is not the view's.
-    struct TTableCommand;
-    static const TTableCommand* FindTableCommand(int id);
+    // The command table's handlers call the operations above.
+    friend class TViewCommandTable;
+    std::unique_ptr<TViewCommandTable> fCommands = std::make_unique<TViewCommandTable>(*this);
 
     // Where the last mouse message found the pointer, in client coordinates:
     // the cursor is shown again for it when Escape cancels a move.
