@@ -10,6 +10,8 @@ void TDialogsForView::Install()
 {
     static TDialogsForView dialogs;
     TViewDialogs::Install(&dialogs);
+    if (!HasSpellDialogRunner())
+        SetSpellDialogRunner(&TSpellDlg::Run);
 }
 
 int TDialogsForView::RunPageTitleDialog(TViewServices& view)
@@ -53,11 +55,4 @@ TDialogsForView::CreateFindReplaceDialog(TFindReplaceDialog::TKind kind,
                                          TFindReplaceDialog::TMessageSink sink)
 {
     return MakeQtFindReplaceDialog(kind, data, std::move(sink));
-}
-
-TSpellAnswer TDialogsForView::RunSpellDialog(const std::string& word,
-                                             const std::vector<std::string>& suggestions,
-                                             std::string& replacement)
-{
-    return TSpellDlg::Run(word, suggestions, replacement);
 }

@@ -8,7 +8,8 @@
 class TDialogsForView : public TViewDialogs
 {
   public:
-    // Installs the one instance as the view's dialogs.
+    // Installs the one instance as the view's dialogs, and the spelling
+    // dialog as the spelling engine's unless a dialog runner is installed.
     static void Install();
 
     int RunPageTitleDialog(TViewServices& view) override;
@@ -21,7 +22,4 @@ class TDialogsForView : public TViewDialogs
     std::unique_ptr<TFindReplaceDialog>
     CreateFindReplaceDialog(TFindReplaceDialog::TKind kind, TFindReplaceDialog::TData& data,
                             TFindReplaceDialog::TMessageSink sink) override;
-    TSpellAnswer RunSpellDialog(const std::string& word,
-                                const std::vector<std::string>& suggestions,
-                                std::string& replacement) override;
 };

@@ -66,9 +66,3 @@ TViewDialogs::CreateFindReplaceDialog(TFindReplaceDialog::TKind, TFindReplaceDia
 {
     return nullptr;
 }
-
-TSpellAnswer TViewDialogs::RunSpellDialog(const std::string&, const std::vector<std::string>&,
-                                          std::string&)
-{
-    return TSpellAnswer::Cancel;
-}

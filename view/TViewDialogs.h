@@ -1,19 +1,16 @@
 #pragma once
-// The modal dialogs that the editing view's own commands open, and the Find,
-// Replace and spelling dialogs of its search session, seen without the
-// toolkit. The dialog code implements them and installs its implementation
-// when the program (or a test program) starts; tests may install doubles.
-// Every dialog that is not implemented answers as if the user cancelled it,
-// and makes no Find or Replace dialog. Texts are code page 1252; the end codes
-// are the elements' dialogs' (kDlgOK, kDlgCancel, kDlgIgnore).
+// The modal dialogs that the editing view's own commands open, and the Find
+// and Replace dialogs of its search session, seen without the toolkit. The dialog code implements
+// them and installs its implementation when the program (or a test program) starts; tests may
+// install doubles. Every dialog that is not implemented answers as if the user cancelled it, and
+// makes no Find or Replace dialog. Texts are code page 1252; the end codes are the elements'
+// dialogs' (kDlgOK, kDlgCancel, kDlgIgnore).
 
 #include "document/TElementDialogs.h"
-#include "platform/TSpellEngine.h"
 #include "view/TFindReplaceDialog.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class TStorageObjectImage;
 class TURL;
@@ -49,11 +46,6 @@ class TViewDialogs
     virtual std::unique_ptr<TFindReplaceDialog>
     CreateFindReplaceDialog(TFindReplaceDialog::TKind kind, TFindReplaceDialog::TData& data,
                             TFindReplaceDialog::TMessageSink sink);
-    // The spelling engine's dialog about one unknown word (TSpellEngine.h);
-    // Cancel when there is none.
-    virtual TSpellAnswer RunSpellDialog(const std::string& word,
-                                        const std::vector<std::string>& suggestions,
-                                        std::string& replacement);
 
     // The installed dialogs; never null (a stand-in that cancels everything
     // when none is installed).

@@ -274,15 +274,6 @@ void TViewSearch::CmEditSpelling()
         return;
     if (SpellingButton != nullptr)
         SpellingButton->SetEnabled(false);
-    // The engine asks the user in the view dialogs' spelling dialog unless
-    // another runner (a test's) is installed.
-    if (!HasSpellDialogRunner())
-        SetSpellDialogRunner([](const std::string& word,
-                                const std::vector<std::string>& suggestions,
-                                std::string& replacement) {
-            return ViewDialogs().RunSpellDialog(word, suggestions, replacement);
-        });
-
     fSpellMessage = SCEngineInit();
     std::vector<char> wordBuffer(kSpellBufferSize, 0);
     std::vector<char> replacementBuffer(kSpellBufferSize, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // The find, replace and spelling session of an editing view, which the view
 // owns and hands its Find, Replace, Find Next and Spelling commands to. Its
-// dialogs are the view dialogs' (TViewDialogs.h): without them Find and
-// Replace open nothing and the spelling engine's questions are cancelled.
+// Find and Replace dialogs are the view dialogs' (TViewDialogs.h), and the
+// spelling engine asks in the dialog installed for it (TSpellEngine.h).
 
 #include "platform/TSpellEngine.h"
 #include "view/TFindReplaceDialog.h"
