@@ -1,10 +1,11 @@
 #pragma once
 // The outside programs and web publishing of an editing view, which the view
 // owns and hands its Browser, HTML Text, Print, Save text only and Web
-// Publish commands to. Programs are started through the platform's launcher
-// (TProgramLauncher.h) and the publishing library is loaded through
-// TOutsideLibrary; the dialogs are the view dialogs' (TViewDialogs.h) and the
-// owner windows the application's (TViewHost.h).
+// Publish commands to (TViewOutside.cpp, TViewOutsidePublish.cpp). Programs
+// are started through the platform's launcher (TProgramLauncher.h) and the
+// publishing library is loaded through TOutsideLibrary; the dialogs are the
+// view dialogs' (TViewDialogs.h) and the owner windows the application's
+// (TViewHost.h).
 
 #include <string>
 
@@ -65,6 +66,11 @@ class TViewOutside
     int CallPublishingLibrary(const char* name, bool viewOwnsDialogs);
     bool IsPublished() const;
     void SetPublished(int published);
+    // The "Site Name" of the account file.
+    std::string SiteName() const;
+    // The commands' table: the row of id, or null when id is not one of them.
+    struct TRow;
+    static const TRow* Find(int id);
 
     kvadWindowView& fView;
 };
