@@ -1,13 +1,15 @@
 // The platform's start-up: the toolkit's application object, the Linux faces
 // of the Windows faces, the program's message boxes, file dialogs, help
 // engine, link dialogs, the image properties sheet and the other elements'
-// dialogs, the view's dialogs, the elements' context menus and the resize
-// tracker, the generation of linked pages, then the entry function.
+// dialogs, the view's dialogs, the spelling engine's dialog, the elements'
+// context menus and the resize tracker, the generation of linked pages, then
+// the entry function.
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRuns.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/SmallDialogRuns.h"
-#include "dialogs/TDialogsForView.h"
+#include "dialogs/qt/TDialogsForView.h"
+#include "dialogs/qt/TSpellDlg.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtFileDialog.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv)
     InstallElementDialogs();
     InstallSmallDialogRuns();
     TDialogsForView::Install();
+    TSpellDlg::Install();
     // The elements' context menus and the image resize tracker's queue.
     TQtContextMenu::Install();
     TQtResizeSource::Install();

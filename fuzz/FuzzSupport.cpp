@@ -2,7 +2,7 @@
 
 #include "dialogs/SmallDialogRuns.h"
 #include "dialogs/TDialogControls.h"
-#include "dialogs/TDialogsForView.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 

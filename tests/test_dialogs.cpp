@@ -5,14 +5,13 @@
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/SmallDialogRuns.h"
-#include "dialogs/TBAInsertDlg.h"
-#include "dialogs/TCurrentURLDlg.h"
-#include "dialogs/TDuplicateInputNameDlg.h"
-#include "dialogs/TEasterEggDlg.h"
-#include "dialogs/TFindReplaceDlg.h"
 #include "dialogs/TMyRangeValidator.h"
-#include "dialogs/TSpellDlg.h"
-#include "dialogs/TToPrintDlg.h"
+#include "dialogs/qt/TBAInsertDlg.h"
+#include "dialogs/qt/TCurrentURLDlg.h"
+#include "dialogs/qt/TDuplicateInputNameDlg.h"
+#include "dialogs/qt/TEasterEggDlg.h"
+#include "dialogs/qt/TSpellDlg.h"
+#include "dialogs/qt/TToPrintDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/QtConvert.h"
@@ -27,6 +26,7 @@
 #include "resources/SmallDialogTemplates.h"
 #include "resources/VirtualKeyboardTemplate.h"
 #include "shell/kvadApp.h"
+#include "view/TFindReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

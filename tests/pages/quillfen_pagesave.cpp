@@ -10,7 +10,7 @@
 // element would otherwise ask without end.
 #include "dialogs/SmallDialogRuns.h"
 #include "dialogs/TDialogControls.h"
-#include "dialogs/TDialogsForView.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtFaces.h"
 #include "settings/TAppData.h"

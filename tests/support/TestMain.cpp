@@ -2,10 +2,11 @@
 // widget tests need no display and model tests are unaffected, and sees the
 // Windows faces as the program does.
 #include "dialogs/SmallDialogRuns.h"
-#include "dialogs/TDialogsForView.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtKeyState.h"
+#include "platform/qt/TQtMessageBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     InstallLinuxFaces();
     InstallQtClipboard();
     InstallQtKeyState();
+    InstallQtActiveWindowQuery();
     InstallSmallDialogRuns();
     TDialogsForView::Install();
     ::testing::InitGoogleTest(&argc, argv);
