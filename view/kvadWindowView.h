@@ -261,6 +261,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     virtual void OpenPreferences();
 
   private:
+    // The outside programs open the Preferences dialog through OpenPreferences.
     friend class TViewOutside;
     std::unique_ptr<TViewOutside> fOutside = std::make_unique<TViewOutside>(*this);
 
