@@ -58,6 +58,9 @@ class TViewSearch
     bool IsSpellSessionRunning() const { return fSpellRequest != nullptr; }
 
   private:
+    // The commands' table: the row of id, or null when id is not one of them.
+    struct TRow;
+    static const TRow* Find(int id);
     // The search text of data: fLastSearch follows it (SearchHitFlag cleared
     // when it changes), and with FR_WHOLEWORD it gains a blank on each side.
     std::string PrepareSearch(const TFindReplaceDialog::TData& data);
