@@ -1,8 +1,8 @@
-// Linked with every object of the view core and of the core library, the
-// platform's stand-ins of the tests and nothing of the toolkit, the windows
-// or the dialogs: the link itself is the test. Running it opens a small page
-// in a view over a stand-in window, paints it, asks for the commands whose dialogs
-// are not there and saves the page under a new name.
+// Linked with every object of the view core, what it needs of the core
+// library and the tests' platform stand-ins, and nothing of the toolkit, the
+// windows or the dialogs: the link itself is the test. Running it opens a
+// small page in a view over a stand-in window, paints it, asks for commands
+// whose dialogs are not there and saves the page under a new name.
 #include "platform/TFileDialog.h"
 #include "platform/TProgramLauncher.h"
 #include "resources/CommandIds.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The modal dialogs that the editing view's own commands open, and the Find
-// and Replace dialogs of its search session, seen without the toolkit. The dialog code implements
-// them and installs its implementation when the program (or a test program) starts; tests may
-// install doubles. Every dialog that is not implemented answers as if the user cancelled it, and
-// makes no Find or Replace dialog. Texts are code page 1252; the end codes are the elements'
-// dialogs' (kDlgOK, kDlgCancel, kDlgIgnore).
+// and Replace dialogs of its search session, seen without the toolkit. The
+// dialog code implements them and installs its implementation when the
+// program (or a test program) starts; tests may install doubles. Every
+// dialog that is not implemented answers as if the user cancelled it, and
+// there is no Find or Replace dialog. Texts are code page 1252; the end codes
+// are the elements' dialogs' (kDlgOK, kDlgCancel, kDlgIgnore).
 
 #include "document/TElementDialogs.h"
 #include "view/TFindReplaceDialog.h"
