@@ -18,7 +18,7 @@
 
 class QAction;
 class QMenu;
-class TMenuItem;
+struct TMenuItem;
 class TTipControlBar;
 class kvadApp;
 class kvadMDIChild;
