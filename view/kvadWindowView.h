@@ -164,6 +164,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
     bool RequestDelete() override;
+    bool RunCommand(int commandId) override { return ProcessCommand(commandId); }
     // A message box asked for while the page is laid out or painted, where
     // its modal loop could paint and lay out the page half-way: it waits, in
     // order, for ShowDeferredMessages, which the end of a layout outside
