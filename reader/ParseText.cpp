@@ -7,6 +7,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
 #include "settings/TKeptTag.h"
@@ -106,6 +107,45 @@ void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();
     text.GetCharData().shrink_to_fit();
+}
+
+// The names of HTML elements outside the reader's vocabulary that a browser
+// does not take into the text of a paragraph (they end it, or stand in a
+// head, a table or a frame set), or whose content may hold blocks: met in a
+// run of text they end it and are kept as raw HTML. Every other name the
+// reader does not know is an element inside the text to a browser.
+// clang-format off
+const char* const kBlockNames[] = {
+    "APPLET", "AREA", "ARTICLE", "ASIDE", "AUDIO", "BASE", "CANVAS", "COL",
+    "COLGROUP", "DETAILS", "DIALOG", "DIV", "EMBED", "FIELDSET", "FIGCAPTION",
+    "FIGURE", "FOOTER", "FRAME", "FRAMESET", "HEADER", "HGROUP", "IFRAME",
+    "ILAYER", "ISINDEX", "LAYER", "LEGEND", "LINK", "MAIN", "MAP", "MARQUEE",
+    "MATH", "META", "MULTICOL", "NAV", "NOEMBED", "NOFRAMES", "NOLAYER",
+    "NOSCRIPT", "OBJECT", "OPTGROUP", "PARAM", "PICTURE", "PLAINTEXT", "SEARCH",
+    "SECTION", "SOURCE", "SUMMARY", "SVG", "TBODY", "TEMPLATE", "TFOOT",
+    "THEAD", "TRACK", "VIDEO", "XMP",
+};
+// clang-format on
+
+// The bare name of a tag's name as read: without the "/" of an end tag and
+// a "/" that closes an empty tag ("WBR/"); empty for a name that starts with
+// no letter, which makes no element.
+std::string BareTagName(const std::string& name)
+{
+    std::size_t from = !name.empty() && name[0] == '/' ? 1 : 0;
+    std::size_t end = name.size();
+    while (end > from && name[end - 1] == '/')
+        --end;
+    const char first = from < end ? name[from] : '\0';
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')))
+        return std::string();
+    return name.substr(from, end - from);
+}
+
+// A STYLE or SCRIPT element, kept whole with its content.
+bool HoldsScriptContent(const std::string& name)
+{
+    return EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT");
 }
 
 } // namespace
@@ -295,6 +335,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
+            } else if (IsInlineVerbatim(name, tag, kind == pkPlain && count == 0)) {
+                // Kept at its place in the text, as a browser shows it there.
+                if (TStorageObject* kept = ReadInlineVerbatim(text.get(), name, tag)) {
+                    AppendFormatted(text.get(), 27, kept, fRunLink);
+                    ++count;
+                }
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
@@ -380,6 +426,55 @@ std::string Parse::PageTextOfReference(const std::string& reference, bool closed
         kept = true;
     }
     return chars;
+}
+
+bool Parse::IsInlineVerbatim(const std::string& name, int id, bool atPlainStart)
+{
+    // A comment, a style sheet or a script that opens a plain run stands
+    // between blocks: it stays raw HTML of its own, as it always was.
+    if (StartsWithNoCase(name, "!--"))
+        return !atPlainStart;
+    switch (id) {
+    case tagSELECT:
+    case EndTagId(tagSELECT):
+    case tagOPTION:
+        return true;
+    case tagNONE:
+        break;
+    default:
+        return false;
+    }
+    const std::string bare = BareTagName(name);
+    if (bare.empty())
+        return false;
+    if (HoldsScriptContent(bare))
+        return name[0] != '/' && !atPlainStart;
+    for (const char* block : kBlockNames)
+        if (EqualsNoCase(bare, block))
+            return false;
+    return true;
+}
+
+TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
+{
+    std::string html;
+    if (StartsWithNoCase(name, "!--")) {
+        // What was read as part of the name is the comment's own.
+        for (auto c = name.rbegin(); c + 3 != name.rend(); ++c)
+            PutBackFront(static_cast<unsigned char>(*c));
+        if (!ReadCommentText(html))
+            return nullptr;
+    } else {
+        html = "<" + name;
+        ReadRestOfTag(html);
+        // A selection list is kept with its options up to its end tag, and
+        // a script or a style sheet with its content: none of it is text.
+        if (id == tagSELECT)
+            ReadScriptContent(html, name);
+        else if (name[0] != '/' && HoldsScriptContent(name))
+            ReadScriptContent(html, name);
+    }
+    return new TStorageObjectVerbatim(text, fView, std::move(html));
 }
 
 void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count)
@@ -708,7 +803,20 @@ void Parse::PutDocumentTypesInFront()
 void Parse::ReadComment(bool inHead)
 {
     FlushPending();
-    std::string comment = "<";
+    std::string comment;
+    if (!ReadCommentText(comment))
+        return;
+    if (inHead && fState->root != nullptr) {
+        AppendToHeadText(comment);
+        return;
+    }
+    fPending = std::move(comment);
+    FlushPending();
+}
+
+bool Parse::ReadCommentText(std::string& comment)
+{
+    comment = "<";
     char window[3] = {'!', '-', '-'};
     while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
         comment += window[0];
@@ -724,14 +832,9 @@ void Parse::ReadComment(bool inHead)
     }
     // The page root writes the page-password comment anew at every save.
     if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
-        return;
+        return false;
     comment += "-->";
-    if (inHead && fState->root != nullptr) {
-        AppendToHeadText(comment);
-        return;
-    }
-    fPending = std::move(comment);
-    FlushPending();
+    return true;
 }
 
 std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)

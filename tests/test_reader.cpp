@@ -394,9 +394,10 @@ TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
         const char* written; // the children written back
     } cases[] = {
         {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
-        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // a tag of a name HTML lacks stays in its text
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'>y"},
         // the end of the page closes what it left open, so that it reads back the same
-        {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
+        {"<FOO x=\"y", "<FOO x=\"y\">"},
         // what a browser takes for no tag holds no value
         {"<&a=\"b>c", "<&a=\"b> \nc"},
     };
