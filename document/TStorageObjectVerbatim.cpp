@@ -82,6 +82,31 @@ bool HasAttribute(const std::string& tag, const std::string& name)
     return false;
 }
 
+// The character a reference of label text stands for, as an option shows
+// it: the four markup references, the Latin-1 entities the writer uses, a
+// decimal one below 256 and the no-break space; 0 for any other.
+char ReferencedChar(const std::string& reference)
+{
+    if (reference == "&nbsp;")
+        return char(160);
+    if (reference.size() > 3 && reference[1] == '#') {
+        int code = 0;
+        for (std::size_t i = 2; i + 1 < reference.size(); ++i) {
+            if (reference[i] < '0' || reference[i] > '9' || code > 255)
+                return 0;
+            code = code * 10 + (reference[i] - '0');
+        }
+        return code > 0 && code < 256 ? char(code) : 0;
+    }
+    for (char c : {'&', '<', '>', '"'})
+        if (reference == TStorageObject::MarkupReference(c))
+            return c;
+    for (int c = 161; c < 256; ++c)
+        if (reference == TStorageObject::LatinEntity(static_cast<unsigned char>(c)))
+            return char(c);
+    return 0;
+}
+
 } // namespace
 
 TStorageObjectVerbatim::TStorageObjectVerbatim(TStorageObject* parent, TViewServices* view,
@@ -164,13 +189,22 @@ std::vector<std::string> TStorageObjectVerbatim::OptionLabels(std::size_t& shown
             shown = labels.size();
             marked = true;
         }
-        // The label runs to the next tag, its white space collapsed.
+        // The label runs to the next tag, its white space collapsed and its
+        // references shown as their characters.
         std::string label;
         for (std::size_t i = end; i < fHtml.size() && fHtml[i] != '<'; ++i) {
-            if (!IsSpace(fHtml[i]))
+            const std::size_t close = fHtml[i] == '&' ? fHtml.find(';', i) : std::string::npos;
+            const char referenced = close != std::string::npos && close - i < 10
+                                        ? ReferencedChar(fHtml.substr(i, close - i + 1))
+                                        : 0;
+            if (referenced != 0) {
+                label += referenced;
+                i = close;
+            } else if (!IsSpace(fHtml[i])) {
                 label += fHtml[i];
-            else if (!label.empty() && label.back() != ' ')
+            } else if (!label.empty() && label.back() != ' ') {
                 label += ' ';
+            }
         }
         if (!label.empty() && label.back() == ' ')
             label.pop_back();
@@ -229,6 +263,7 @@ void TMOVerbatim::Collapse()
 
 void TMOVerbatim::MeasureWith(TDC& dc)
 {
+    fDirty = 0;
     if (!fElement->IsSelectionList()) {
         Collapse();
         return;
