@@ -101,6 +101,28 @@ bool IsEmptyText(TStorageObjectText& text)
     return text.GetLength() < 2;
 }
 
+// The bytes of a text that holds nothing but HTML kept verbatim and blanks
+// between, in no link: written as it stood. Empty for any other text.
+std::string OnlyVerbatimHtml(TStorageObjectText& text)
+{
+    std::string html;
+    const std::string& chars = text.GetText();
+    for (int i = 0; i < text.GetLength() - 1; ++i) {
+        const TCharData& data = text.GetCharData()[std::size_t(i)];
+        TStorageObject* object = data.fObject;
+        TStorageObjectVerbatim* kept = object != nullptr ? object->AsVerbatim(object) : nullptr;
+        if (data.fLink != nullptr)
+            return std::string();
+        if (kept != nullptr)
+            html += kept->GetHtml();
+        else if (object == nullptr && chars[std::size_t(i)] == ' ')
+            html += ' ';
+        else
+            return std::string();
+    }
+    return html;
+}
+
 // A text starts with room for a long run; a page of many short texts (table
 // cells, kept tags) would otherwise hold far more memory than characters.
 void FitToLength(TStorageObjectText& text)
@@ -406,6 +428,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     case TRunEnd::Full:
         // The trailing blank is kept: the text goes on in the next element.
         break;
+    }
+    if (!drop && kind == pkPlain) {
+        // A plain text of nothing but HTML kept verbatim (a selection list,
+        // tags between blocks) shows nothing of its own: it is raw HTML, as
+        // the user sees and edits such HTML between blocks.
+        std::string html = OnlyVerbatimHtml(*text);
+        if (!html.empty()) {
+            fPending += html;
+            drop = true;
+        }
     }
     if (!drop) {
         FlushPending();

@@ -398,7 +398,7 @@ TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
         // a tag of a name HTML lacks stays in its text
         {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'>y"},
         // the end of the page closes what it left open, so that it reads back the same
-        {"<FOO x=\"y", "<FOO x=\"y\">"},
+        {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
         // what a browser takes for no tag holds no value
         {"<&a=\"b>c", "<&a=\"b> \nc"},
     };
@@ -712,10 +712,11 @@ TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
         {"<SCRIPT>x()</SCRIPT>text", "11:<SCRIPT>x()</SCRIPT>|0:text"},
         {"<P>a <SCRIPT>w(\"<P>\")</SCRIPT> b</P>", "1:a {<SCRIPT>w(\"<P>\")</SCRIPT>} b"},
         {"<P>a<STYLE>P{}</STYLE>b</P>", "1:a{<STYLE>P{}</STYLE>}b"},
-        // a selection list with its options, in a form or not, and a stray OPTION and end tag
+        // a selection list with its options, in a form or not, and a stray OPTION and end tag;
+        // between blocks (a text of nothing else) it is raw HTML
         {"<P>Pick <SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT> now</P>",
          "1:Pick {<SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT>} now"},
-        {"<SELECT><OPTION>1</SELECT>", "0:{<SELECT><OPTION>1</SELECT>}"},
+        {"<SELECT><OPTION>1</SELECT>", "11:<SELECT><OPTION>1</SELECT>"},
         {"<P>a<OPTION>b</SELECT>c</P>", "1:a{<OPTION>}b{</SELECT>}c"},
         // unclosed, it is closed at the end of the page
         {"<P>a<SELECT><OPTION>b", "1:a{<SELECT><OPTION>b</SELECT>}"},
