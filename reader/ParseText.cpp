@@ -795,8 +795,10 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // The page's document type goes to the front of the head text once the
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a
-    // save neither moves nor swaps them.
-    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+    // save neither moves nor swaps them. A name that runs on past the word
+    // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
+    // that begins so before <HTML>, where it must read back as the type.
+    if (root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
         FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
         fState->documentTypes.push_back(std::move(tag));
         return;
