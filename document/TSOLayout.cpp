@@ -18,14 +18,8 @@ namespace
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
 
-TSOLayout::TViewCommandSender& CommandSender()
-{
-    static TSOLayout::TViewCommandSender sender;
-    return sender;
-}
-
-// The delete road that a container runs itself when no command sender is
-// installed: while it runs, a deletion that asks for the next one sets
+// The delete road that a container runs itself when its view routes no
+// commands: while it runs, a deletion that asks for the next one sets
 // sDeleteRequested instead of the view's request, which the view would
 // otherwise find later and take for a request to delete what is selected then.
 bool sRunningOwnRoad = false;
@@ -48,12 +42,6 @@ void RunDeleteRoad(TViewServices* view)
 }
 
 } // namespace
-
-TSOLayout::TViewCommandSender TSOLayout::SetViewCommandSender(TViewCommandSender sender)
-{
-    std::swap(CommandSender(), sender);
-    return sender;
-}
 
 TSOLayout::TSOLayout(TStorageObject* parent, TViewServices* view) : TStorageObject(parent, view) {}
 
@@ -640,9 +628,7 @@ void TSOLayout::DropMovedElement()
         int notify = TAppData::Get(sidNotifyOnDelete);
         TAppData::Set(sidNotifyOnDelete, 0);
         oldParent->Select();
-        if (CommandSender())
-            CommandSender()(oldView, CM_DELETEELEMENT);
-        else
+        if (!oldView->RunCommand(CM_DELETEELEMENT))
             RunDeleteRoad(oldView);
         TAppData::Set(sidNotifyOnDelete, notify);
     }

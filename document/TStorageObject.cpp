@@ -787,6 +787,10 @@ TStorageObjectText* TStorageObject::AsText(TStorageObject* e)
 {
     return e != nullptr && e != this ? e->AsText(e) : nullptr;
 }
+TStorageObjectVerbatim* TStorageObject::AsVerbatim(TStorageObject* e)
+{
+    return e != nullptr && e != this ? e->AsVerbatim(e) : nullptr;
+}
 
 TMOText* TStorageObject::AsMOText(TManipulationObject* piece)
 {

@@ -36,6 +36,7 @@ class TStorageObjectList;
 class TStorageObjectListItem;
 class TStorageObjectMain;
 class TStorageObjectText;
+class TStorageObjectVerbatim;
 class TAppServices;
 class TViewServices;
 
@@ -196,6 +197,7 @@ class TStorageObject
     virtual TStorageObjectList* AsList(TStorageObject* e);
     virtual TStorageObjectMain* AsMain(TStorageObject* e);
     virtual TStorageObjectText* AsText(TStorageObject* e);
+    virtual TStorageObjectVerbatim* AsVerbatim(TStorageObject* e);
     // Asks the piece (TManipulationObject::AsMOText).
     virtual TMOText* AsMOText(TManipulationObject* piece);
     virtual TAppServices* GetApp();

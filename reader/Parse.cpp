@@ -604,6 +604,13 @@ void Parse::ParseContent()
             FlushPending();
             return;
         }
+        if ((id == tagNONE || id == tagSELECT) && IsInlineVerbatim(fTagName, id, true)) {
+            // A selection list or a tag of a name HTML does not have stands
+            // in text to a browser: it begins a run, kept at its place there.
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;

@@ -250,6 +250,10 @@ class Parse
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
     void ReadComment(bool inHead);
+    // After "<!--": comment becomes the comment up to the next "-->",
+    // whatever it holds (closed at the end of the input), with both; false
+    // for the page-password comment, which goes.
+    bool ReadCommentText(std::string& comment);
     // After the start tag of a STYLE or SCRIPT element of name (as read):
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.
@@ -353,6 +357,18 @@ class Parse
     // does not decode, a character above 127 is no byte of that page, so its
     // reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
+    // Whether the tag of name (as read) and id is HTML that a run keeps at
+    // its place in the text (TStorageObjectVerbatim) instead of ending: a
+    // comment; a SELECT with its options, an OPTION or a SELECT end tag; a
+    // SCRIPT or STYLE with its content; a tag alone of any other name the
+    // reader does not know, but for the names of elements that a browser
+    // does not take into a paragraph. atPlainStart: the run is plain and
+    // holds nothing yet, where a comment, a script or a style sheet stands
+    // between blocks and is kept as raw HTML of its own.
+    static bool IsInlineVerbatim(const std::string& name, int id, bool atPlainStart);
+    // Reads that HTML whole into an element for an ESC of text; null for
+    // the page-password comment, which goes.
+    TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);

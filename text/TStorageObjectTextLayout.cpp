@@ -123,6 +123,14 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 case ekEOL:
                     code = rbLineEnd;
                     break;
+                case ekElement:
+                    // HTML kept verbatim stands in the line as a field does.
+                    if (object->AsVerbatim(object) == nullptr)
+                        return rbLineEnd;
+                    object->ResetLayout();
+                    extent = object->GetExtent();
+                    code = rbInput;
+                    break;
                 default:
                     // No other element sits on a character; one that did
                     // would be no usable inline element and end the line.
