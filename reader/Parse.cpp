@@ -647,6 +647,11 @@ void Parse::ParseContent()
                                          : "TEXTAREA");
             ReadTextRun(tagNONE, 0);
             break;
+        case EndTagId(tagBR):
+            // A line break to a browser, as "<BR>" is.
+            PushBackTag("BR");
+            ReadTextRun(tagNONE, 0);
+            break;
         case tagADDRESS:
         case tagBLOCKQUOTE:
         case tagH1:

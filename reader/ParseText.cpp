@@ -392,7 +392,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = nullptr;
             } else if (StyleBitOf(tag) != 0) {
                 SetFormatFlag(tag);
-            } else if (tag == tagBR && HasElementReader(tag)) {
+            } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
+                // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
                 ++count;
             } else if ((tag == tagIMG || tag == tagINPUT || tag == tagTEXTAREA) &&
