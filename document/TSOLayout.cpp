@@ -137,6 +137,14 @@ void TSOLayout::Deselect() {}
 // child of.
 void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
 {
+    // With no other element selected the walk below takes nothing away: what
+    // is left of it is current taking the selection, which the walk would
+    // reach in the end. A paint of the selected page root asks this every time.
+    if (!IsAnySelectedBut(current)) {
+        if (current != nullptr)
+            current->TStorageObject::DrawSelection(dc, current);
+        return;
+    }
     bool handedOn = false;
     for (TStorageObject* child : fChildren) {
         if (child == current)

@@ -126,6 +126,9 @@ class TStorageObject
     // Removes the frame of an element that is not current, draws the frame of
     // the current one and shows its description in the status bar.
     virtual void DrawSelection(TDC& dc, TStorageObject* current);
+    // Whether an element other than current (which may be null) shows as
+    // selected, in any view.
+    static bool IsAnySelectedBut(const TStorageObject* current);
     virtual TSOLayout* GetForm();
     virtual int SetForm(TSOLayout* form);
     virtual int IsCentered();
