@@ -159,7 +159,7 @@ bool CanWriteAt(const std::string& path)
 kvadWindowView::kvadWindowView()
 {
     // The registry starts with room for 11 names.
-    fTargets.reserve(11);
+    fTargets.Reserve(11);
     PutToolBarButtonsUp();
     MakeRoot();
 }
@@ -442,7 +442,7 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
 {
     if (!anchor || anchor->GetName().empty())
         return false;
-    if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
+    if (fTargets.Contains(anchor))
         return false;
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
@@ -451,8 +451,9 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
     bool walkAgain = !TNamesFromFile::Active();
     while (walkAgain) {
         walkAgain = false;
-        for (std::size_t i = 0; i < fTargets.size(); ++i) {
-            if (!EqualsNoCase(fTargets[i]->GetName(), anchor->GetName()))
+        const std::vector<TStorageObjectAnchor*>& entries = fTargets.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == nullptr || !EqualsNoCase(entries[i]->GetName(), anchor->GetName()))
                 continue;
             std::string proposal = anchor->GetName();
             MakeUniqueTargetName(proposal);
@@ -466,16 +467,12 @@ bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
 {
     // By identity, not by name: an anchor whose name has been emptied or
     // changed since it was registered must not stay behind when it goes.
-    const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
-    if (anchor == nullptr || end == fTargets.end())
-        return false;
-    fTargets.erase(end, fTargets.end());
-    return true;
+    return anchor != nullptr && fTargets.Remove(anchor);
 }
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
-    fTargets.push_back(anchor);
+    fTargets.Add(anchor);
     return true;
 }
 
@@ -485,14 +482,14 @@ bool kvadWindowView::MakeUniqueTargetName(std::string& name)
         name.pop_back();
     name += '_';
     int n = 1;
-    for (TStorageObjectAnchor* anchor : fTargets) {
+    fTargets.ForEach([&](TStorageObjectAnchor* anchor) {
         const std::string& other = anchor->GetName();
         if (!StartsWithNoCase(other, name))
-            continue;
+            return;
         const int used = ReadNumber(other, name.size());
         if (used >= n)
             n = used == INT_MAX ? INT_MAX : used + 1;
-    }
+    });
     name += std::to_string(n);
     return true;
 }
@@ -501,8 +498,8 @@ bool kvadWindowView::EnumTargets(TTargetNameSink* sink)
 {
     if (!sink)
         return false;
-    for (auto it = fTargets.rbegin(); it != fTargets.rend(); ++it)
-        sink->AddName((*it)->GetName().c_str());
+    fTargets.ForEachBackwards(
+        [sink](TStorageObjectAnchor* anchor) { sink->AddName(anchor->GetName().c_str()); });
     return true;
 }
 

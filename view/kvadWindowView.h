@@ -20,6 +20,7 @@
 #include "platform/Types.h"
 #include "shell/TViewSearch.h"
 #include "view/TCommandTarget.h"
+#include "view/TTargetList.h"
 
 #include <functional>
 #include <iosfwd>
@@ -211,7 +212,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
 
     // Number of registered targets (the registry may hold an anchor twice
     // when StoreTarget was used so).
-    int GetTargetCount() const { return int(fTargets.size()); }
+    int GetTargetCount() const { return int(fTargets.Count()); }
 
     // ---- Outside programs, print, text-only save and web publishing
     //      (kvadWindowViewLaunch.cpp, kvadWindowViewPublish.cpp) ----
@@ -331,7 +332,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     std::vector<TDeferredMessage> fDeferredMessages;
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
-    std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
+    TTargetList fTargets;
     int fCounterCount = 0;
 
   private:
