@@ -47,12 +47,25 @@ void StartLineMetrics(TDC& dc, const TCharData* first)
     sDescentMax = TFontBuilder::GetDescent();
 }
 
-// Every inline element of the characters first to last takes the height of
-// its line; a line break also reaches to the right edge.
-void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, int last,
-                        int rightEdge, int lineHeight)
+// The characters that end a measured run: the separators (IsSeparator) and
+// ESC. Tested per character, so not through a virtual call.
+constexpr bool EndsRun(char c)
 {
-    for (int i = std::max(first, 0); i <= last && i < int(formats.size()); ++i) {
+    return (c >= 9 && c <= 13) || c == ' ' || c == 27;
+}
+
+// Every inline element of the characters first to last takes the height of
+// its line; a line break also reaches to the right edge. Only an ESC or a CR
+// carries an inline element, so the records of the other characters are not
+// looked at.
+void SizeInlineElements(const std::string& text, TStorageObjectText::TCharDataArray& formats,
+                        int first, int last, int rightEdge, int lineHeight)
+{
+    const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const char c = text[std::size_t(i)];
+        if (c != 27 && c != 13)
+            continue;
         TStorageObject* object = formats[std::size_t(i)].fObject;
         if (object == nullptr)
             continue;
@@ -88,7 +101,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
         if (index == length)
             return rbTextEnd;
         const char c = fText[std::size_t(index)];
-        if (IsSeparator(c) || c == 27) {
+        if (EndsRun(c)) {
             if (width != 0) {
                 --index;
                 return rbWord;
@@ -337,7 +350,7 @@ int TStorageObjectText::Layout(int left, int right)
             pieces.back()->MoveTo(fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
-            SizeInlineElements(fCharData, first, j, fRightEdge, fLineHeight);
+            SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
     }
@@ -429,7 +442,7 @@ void TStorageObjectText::Reflow(int delta)
         line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
         line->SetBaseline(fLineHeight - fLineDescent);
         line->SetXOffset(fLineOffset);
-        SizeInlineElements(fCharData, first, last, fRightEdge, fLineHeight);
+        SizeInlineElements(fText, fCharData, first, last, fRightEdge, fLineHeight);
         if (fLineHeight != oldHeight)
             heightChanged = true;
 
