@@ -301,8 +301,11 @@ class Parse
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
         // The page's bytes as the model holds them (code page 1252), read
-        // from the source and decoded once, before the first character.
-        std::unique_ptr<std::streambuf> decoded;
+        // from the source and decoded once, before the first character;
+        // the character source scans them from pagePos on.
+        std::string page;
+        std::size_t pagePos = 0;
+        bool pageBegun = false;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
