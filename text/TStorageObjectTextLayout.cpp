@@ -308,7 +308,8 @@ int TStorageObjectText::Layout(int left, int right)
     }
 
     fWrapRight = fRightEdge;
-    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
+    std::unique_ptr<TDC> ownDC;
+    TDC* dc = &TMOText::LayoutDC(fView, ownDC);
     TFontBuilder::Select(*dc, fCharData[0]);
     fLineDescent = TFontBuilder::GetDescent();
     int y = top;

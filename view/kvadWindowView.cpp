@@ -22,6 +22,7 @@
 #include "settings/TCharData.h"
 #include "settings/TFontBuilder.h"
 #include "shell/kvadApp.h"
+#include "text/TMOText.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 
@@ -259,8 +260,10 @@ void kvadWindowView::LayoutPage()
     // Memory that runs out while a page lays out stops the layout, not the
     // program: what was laid out stays, the rest keeps its old places.
     try {
-        if (TSOLayout* root = TStorageObject::RootOfView(this))
+        if (TSOLayout* root = TStorageObject::RootOfView(this)) {
+            TLayoutDC measuring(this);
             root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+        }
     } catch (const std::bad_alloc&) {
     }
     UpdateScrollBars();
