@@ -71,7 +71,7 @@ const std::string& Parse::GetPageFolder() const
 // ---------------------------------------------------------------------------
 // The character source.
 
-int Parse::GetChar()
+int Parse::ReadNextChar()
 {
     if (!fState->pushBack.empty()) {
         const int c = fState->pushBack.front();

@@ -137,8 +137,20 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text.
-    int GetChar();
+    // element in the text model and cannot be text. The plain byte next in
+    // the page is answered inline; everything else by ReadNextChar.
+    int GetChar()
+    {
+        TSharedState& state = *fState;
+        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+            const int c = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (c != '\r' && c != 0 && c != 27) {
+                ++state.pagePos;
+                return c;
+            }
+        }
+        return ReadNextChar();
+    }
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c);
     // Reads up to the first character that is not white space (or the end
@@ -309,6 +321,10 @@ class Parse
         TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
+    // GetChar's way for what is not a plain byte of the page: a character
+    // put back, a CR to drop, a byte that reads as a blank, the end, or the
+    // source before the page was taken in.
+    int ReadNextChar();
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
