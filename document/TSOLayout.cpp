@@ -65,7 +65,7 @@ TSOLayout::~TSOLayout()
 
 TSOLayout* TSOLayout::ParentLayout()
 {
-    return dynamic_cast<TSOLayout*>(fParent);
+    return AsLayout(fParent);
 }
 
 int TSOLayout::GetChildIndex(TStorageObject* child) const
@@ -111,7 +111,7 @@ void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
             if (container != nullptr)
                 container->fSubtreeMarked = false;
         }
-    } marked(dynamic_cast<TSOLayout*>(child));
+    } marked(AsLayout(child));
     child->Layout(left, right);
 }
 

@@ -754,6 +754,11 @@ TStorageObjectText* TStorageObject::AsText(TStorageObject* e)
     return e != nullptr && e != this ? e->AsText(e) : nullptr;
 }
 
+TSOLayout* TStorageObject::AsLayout(TStorageObject* e)
+{
+    return e != nullptr && e != this ? e->AsLayout(e) : nullptr;
+}
+
 TMOText* TStorageObject::AsMOText(TManipulationObject* piece)
 {
     return piece != nullptr ? piece->AsMOText() : nullptr;

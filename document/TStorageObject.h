@@ -184,6 +184,8 @@ class TStorageObject
     virtual TStorageObjectList* AsList(TStorageObject* e);
     virtual TStorageObjectMain* AsMain(TStorageObject* e);
     virtual TStorageObjectText* AsText(TStorageObject* e);
+    // The layout containers; asked for every element a layout meets.
+    virtual TSOLayout* AsLayout(TStorageObject* e);
     // Asks the piece (TManipulationObject::AsMOText).
     virtual TMOText* AsMOText(TManipulationObject* piece);
     virtual TAppServices* GetApp();

@@ -96,11 +96,29 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
     RaiseMaxima();
+    static const int kNoWidths[256] = {};
     const int* widths = TFontBuilder::GetCharWidths();
+    if (widths == nullptr)
+        widths = kNoWidths;
+    // The characters of one font are summed in locals; index and width hold
+    // the progress whenever anything else is asked.
+    const char* chars = fText.data();
+    const TCharData* records = fCharData.data();
+    int i = index;
+    int sum = width;
     for (;;) {
-        if (index == length)
+        while (i != length) {
+            const char c = chars[i];
+            if (EndsRun(c) || !records[i].SameFormat(*current))
+                break;
+            sum += widths[static_cast<unsigned char>(c)];
+            ++i;
+        }
+        index = i;
+        width = sum;
+        if (i == length)
             return rbTextEnd;
-        const char c = fText[std::size_t(index)];
+        const char c = chars[i];
         if (EndsRun(c)) {
             if (width != 0) {
                 --index;
@@ -148,15 +166,17 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
             }
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = fCharData[std::size_t(index)];
+        const TCharData& data = records[i];
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
             RaiseMaxima();
             widths = TFontBuilder::GetCharWidths();
+            if (widths == nullptr)
+                widths = kNoWidths;
         }
-        width += widths != nullptr ? widths[static_cast<unsigned char>(c)] : 0;
-        ++index;
+        sum += widths[static_cast<unsigned char>(c)];
+        ++i;
     }
 }
 
@@ -284,7 +304,7 @@ bool TStorageObjectText::OpensTheFlow()
     // browser, where the block's margin stands between the two.
     if (parent->GetKind() != ekListItem)
         return true;
-    auto* list = dynamic_cast<TSOLayout*>(parent->GetParent());
+    TSOLayout* list = AsLayout(parent->GetParent());
     return list == nullptr || list->GetChildren().empty() || list->GetChildren().front() == parent;
 }
 
