@@ -543,17 +543,30 @@ void TStorageObjectText::Paint(TDC& dc, const TRect& clip)
 
 bool TStorageObjectText::ContainsPoint(const TPoint& p)
 {
-    for (const TCharData& data : fCharData)
-        if (data.fObject != nullptr && data.fObject->ContainsPoint(p))
+    // Only an ESC or a CR carries an inline element: the walk reads the
+    // characters, not every record (a page's paint asks every text above
+    // the part it paints).
+    const std::size_t length = std::min(fText.size(), fCharData.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        if (fText[i] != 27 && fText[i] != 13)
+            continue;
+        TStorageObject* object = fCharData[i].fObject;
+        if (object != nullptr && object->ContainsPoint(p))
             return true;
+    }
     return TStorageObject::ContainsPoint(p);
 }
 
 bool TStorageObjectText::IntersectsRect(const TRect& r)
 {
-    for (const TCharData& data : fCharData)
-        if (data.fObject != nullptr && data.fObject->IntersectsRect(r))
+    const std::size_t length = std::min(fText.size(), fCharData.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        if (fText[i] != 27 && fText[i] != 13)
+            continue;
+        TStorageObject* object = fCharData[i].fObject;
+        if (object != nullptr && object->IntersectsRect(r))
             return true;
+    }
     return TStorageObject::IntersectsRect(r);
 }
 
