@@ -105,11 +105,6 @@ int Parse::ReadNextChar()
     }
 }
 
-bool Parse::IsSpace(int c)
-{
-    return (c >= 9 && c <= 13) || c == ' ';
-}
-
 void Parse::SkipSpace()
 {
     int c = GetChar();

@@ -152,7 +152,7 @@ class Parse
         return ReadNextChar();
     }
     // The bytes 9 to 13 and the blank.
-    static bool IsSpace(int c);
+    static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
