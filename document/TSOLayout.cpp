@@ -53,7 +53,7 @@ TSOLayout::~TSOLayout()
 
 TSOLayout* TSOLayout::ParentLayout()
 {
-    return dynamic_cast<TSOLayout*>(fParent);
+    return AsLayout(fParent);
 }
 
 int TSOLayout::GetChildIndex(TStorageObject* child) const
@@ -99,7 +99,7 @@ void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
             if (container != nullptr)
                 container->fSubtreeMarked = false;
         }
-    } marked(dynamic_cast<TSOLayout*>(child));
+    } marked(AsLayout(child));
     child->Layout(left, right);
 }
 
@@ -125,6 +125,14 @@ void TSOLayout::Deselect() {}
 // child of.
 void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
 {
+    // With no other element selected the walk below takes nothing away: what
+    // is left of it is current taking the selection, which the walk would
+    // reach in the end. A paint of the selected page root asks this every time.
+    if (!IsAnySelectedBut(current)) {
+        if (current != nullptr)
+            current->TStorageObject::DrawSelection(dc, current);
+        return;
+    }
     bool handedOn = false;
     for (TStorageObject* child : fChildren) {
         if (child == current)

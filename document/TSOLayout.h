@@ -13,6 +13,10 @@ class TSOLayout : public TStorageObject
     TSOLayout(TStorageObject* parent, TViewServices* view);
     // Deletes the kept undo element, then the children and pieces.
     ~TSOLayout() override;
+    TSOLayout* AsLayout(TStorageObject* e) override
+    {
+        return e == this ? this : TStorageObject::AsLayout(e);
+    }
 
     int WritePlainText(std::ostream& out, int& column) override;
     // Takes the edges (-1 keeps one) and starts at the parent's current y.

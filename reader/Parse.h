@@ -137,10 +137,22 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text.
-    int GetChar();
+    // element in the text model and cannot be text. The plain byte next in
+    // the page is answered inline; everything else by ReadNextChar.
+    int GetChar()
+    {
+        TSharedState& state = *fState;
+        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+            const int c = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (c != '\r' && c != 0 && c != 27) {
+                ++state.pagePos;
+                return c;
+            }
+        }
+        return ReadNextChar();
+    }
     // The bytes 9 to 13 and the blank.
-    static bool IsSpace(int c);
+    static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
@@ -320,11 +332,18 @@ class Parse
         // How many of them are block quotes: the rest are addresses.
         std::size_t openQuotes = 0;
         // The page's bytes as the model holds them (code page 1252), read
-        // from the source and decoded once, before the first character.
-        std::unique_ptr<std::streambuf> decoded;
+        // from the source and decoded once, before the first character;
+        // the character source scans them from pagePos on.
+        std::string page;
+        std::size_t pagePos = 0;
+        bool pageBegun = false;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
+    // GetChar's way for what is not a plain byte of the page: a character
+    // put back, a CR to drop, a byte that reads as a blank, the end, or the
+    // source before the page was taken in.
+    int ReadNextChar();
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);

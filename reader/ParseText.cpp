@@ -618,7 +618,8 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
     if (link != nullptr && link == fRunLink)
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
-    format.fKept = fState->kept;
+    if (fState->kept)
+        format.fKept = fState->kept;
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.

@@ -18,6 +18,7 @@
 #include "platform/Types.h"
 #include "view/TCommandTarget.h"
 #include "view/TFindReplaceDialog.h"
+#include "view/TTargetList.h"
 #include "view/TViewCommandTable.h"
 #include "view/TViewOutside.h"
 #include "view/TViewSearch.h"
@@ -213,7 +214,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
 
     // Number of registered targets (the registry may hold an anchor twice
     // when StoreTarget was used so).
-    int GetTargetCount() const { return int(fTargets.size()); }
+    int GetTargetCount() const { return int(fTargets.Count()); }
 
     // ---- Outside programs, print, text-only save and web publishing
     //      (TViewOutside) ----
@@ -330,7 +331,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     std::vector<TDeferredMessage> fDeferredMessages;
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
-    std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
+    TTargetList fTargets;
     int fCounterCount = 0;
 
   private:
