@@ -202,7 +202,7 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         unsigned char c = static_cast<unsigned char>(ch);
-        if (const std::size_t kept = KeptReferenceLength(text, i)) {
+        if (const std::size_t kept = KeptReferenceLength(text, i, WritingEncoding())) {
             // A reference the page wrote for a character the model cannot
             // hold: as it stands, so that it reads back the same.
             out.write(text.data() + i, std::streamsize(kept));

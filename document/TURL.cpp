@@ -196,6 +196,23 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
     return 1;
 }
 
+int TURL::SetPageText(const std::string& linkText, const std::string& baseFolder)
+{
+    SetText(linkText, baseFolder);
+    std::string text = linkText;
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    if (fAbsolute || text.empty() || text[0] != '/' || IsNetworkPath(text))
+        return 1;
+    const std::string file = text.substr(0, text.find_first_of("?#"));
+    if (!FileExists(file)) {
+        fPath = text;
+        fAbsolute = 1;
+    }
+    return 1;
+}
+
 int TURL::GetRelativeText(std::string& out, const std::string& folder) const
 {
     out.clear();

@@ -265,7 +265,8 @@ void Parse::ReadValue(std::string& value, bool decode)
         if (c == '&' && decode) {
             std::string reference;
             const bool closed = ReadEntity(reference, quote);
-            value += ReferenceText(reference, closed);
+            bool kept = false;
+            value += PageTextOfReference(reference, closed, kept);
         } else {
             value += char(c);
         }
@@ -379,7 +380,7 @@ void Parse::ReadUrlAttribute(TStorageObject* element, TURL& field, const char* n
     }
     std::string value;
     ReadUrlValue(value);
-    field.SetText(value, fState->pageFolder);
+    field.SetPageText(value, fState->pageFolder);
 }
 
 bool Parse::IsItemReader() const

@@ -319,10 +319,10 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
-    // The text of a reference in page text (ReferenceText); kept tells that
-    // it is written back as it stands. In a page whose charset the program
-    // does not decode, a character above 127 is no byte of that page, so its
-    // reference is kept as written too.
+    // The text of a reference in page text or an attribute value
+    // (ReferenceText); kept tells that it is written back as it stands. In a
+    // page whose charset the program does not decode, a character above 127
+    // is no byte of that page, so its reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.

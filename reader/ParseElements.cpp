@@ -191,7 +191,7 @@ void Parse::ReadBody()
             break;
         case acBACKGROUND:
             ReadAttributeValue(value);
-            root->GetBackgroundUrl()->SetText(value, fState->pageFolder);
+            root->GetBackgroundUrl()->SetPageText(value, fState->pageFolder);
             if (fView != nullptr)
                 root->BuildBackground();
             break;
