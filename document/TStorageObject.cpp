@@ -185,7 +185,18 @@ const char* TStorageObject::MarkupReference(char c)
 namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
+bool sWritesLatinBytes = false;
 } // namespace
+
+bool TStorageObject::WritesLatinBytes()
+{
+    return sWritesLatinBytes;
+}
+
+void TStorageObject::SetWritesLatinBytes(bool bytes)
+{
+    sWritesLatinBytes = bytes;
+}
 
 TTextEncoding TStorageObject::WritingEncoding()
 {
@@ -208,7 +219,8 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
             out.write(text.data() + i, std::streamsize(kept));
             column += int(kept);
             i += kept - 1;
-        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted) {
+        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted &&
+                   !WritesLatinBytes()) {
             out << LatinEntity(c);
             column += 1;
         } else if (const char* reference = MarkupReference(ch)) {

@@ -142,7 +142,15 @@ bool TURL::SplitHost(std::string& text)
     if (dots < 2)
         return false;
     const std::size_t end = text.find_first_of("/:");
-    fHost = ToLower1252(text.substr(0, end));
+    fHost = text.substr(0, end);
+    // The two digits of a percent escape keep their case: the writer makes
+    // "%3E" of a ">" and must read it back the same.
+    for (std::size_t i = 0; i < fHost.size(); ++i) {
+        if (fHost[i] == '%')
+            i += 2;
+        else
+            fHost[i] = ToLower1252(fHost[i]);
+    }
     text.erase(0, end);
     return true;
 }

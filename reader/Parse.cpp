@@ -11,6 +11,7 @@
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <sstream>
@@ -493,6 +494,10 @@ void Parse::BeginPage()
     std::string bytes;
     if (fBuffer != nullptr)
         bytes.assign(std::istreambuf_iterator<char>(fBuffer), std::istreambuf_iterator<char>());
+    // Reading drops every CR, so the encoding is judged on the bytes without
+    // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
+    // would make the page no UTF-8 here and UTF-8 once saved.
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)

@@ -287,6 +287,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
                 EndSpanTag(name);
+            } else if (tag == tagNONE && TakesDocumentType(name)) {
+                // The page's document type goes before <HTML>: it leaves
+                // nothing behind here either.
+                KeepUnknownTag(name, false);
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -351,7 +355,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
-        drop = IsEmptyText(*text);
+        // A block that holds only targets stays, as it does when its end
+        // tag closes it: gone, its targets would be kept after the text
+        // before it, and read back they would fall on that text.
+        drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
@@ -669,8 +676,7 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a
     // save neither moves nor swaps them.
-    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
-        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
+    if (TakesDocumentType(name)) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
@@ -680,6 +686,13 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     }
     // Without a page to hold them, head tags are kept in the page text.
     fPending += tag;
+}
+
+bool Parse::TakesDocumentType(const std::string& name)
+{
+    TStorageObjectMain* root = fState->root;
+    return root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+           FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos;
 }
 
 void Parse::AppendToHeadText(const std::string& item)
@@ -707,7 +720,6 @@ void Parse::PutDocumentTypesInFront()
 
 void Parse::ReadComment(bool inHead)
 {
-    FlushPending();
     std::string comment = "<";
     char window[3] = {'!', '-', '-'};
     while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
@@ -723,8 +735,11 @@ void Parse::ReadComment(bool inHead)
         window[2] = char(c);
     }
     // The page root writes the page-password comment anew at every save.
+    // Raw HTML before it goes on with what follows, as it reads back once
+    // the comment is gone.
     if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
         return;
+    FlushPending();
     comment += "-->";
     if (inHead && fState->root != nullptr) {
         AppendToHeadText(comment);

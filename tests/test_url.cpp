@@ -141,6 +141,8 @@ TEST(URL, LinksReadAsTheyWereGiven)
         {"#Top", "#Top"},
         {"d|/x/c.gif", "d|/x/c.gif"},
         {"//cdn.example.com/lib/x.js", "//cdn.example.com/lib/x.js"},
+        // a percent escape in a host keeps the case of its digits
+        {"http://WWW.A%3eB.COM/x.htm", "http://www.a%3eb.com/x.htm"},
     };
     for (const Row& row : rows) {
         TURL link;
