@@ -126,7 +126,9 @@ void Parse::ReadTagName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 void Parse::ReadHtmlTag()
@@ -210,7 +212,9 @@ void Parse::ReadAttributeName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 int Parse::AttributeCode(const std::string& name)

@@ -244,6 +244,14 @@ class Parse
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
     void ReadComment(bool inHead);
+    // After "<!--": the comment up to the next "-->" (closed at the end of
+    // the page), "-->" not yet added; password tells whether it is the
+    // page-password comment, which the page root writes anew.
+    std::string ReadCommentText(bool& password);
+    // In a text run, at a tag named name that opens a comment: reads the
+    // page-password comment, which leaves nothing behind, and answers true;
+    // any other comment is put back whole, to be read after the run.
+    bool TakePasswordComment(const std::string& name);
     // After the start tag of a STYLE or SCRIPT element of name (as read):
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.

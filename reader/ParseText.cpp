@@ -248,7 +248,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             std::string name;
             ReadTagName(name);
             const int tag = TagIdFromName(name);
-            if (id != tagNONE && tag == EndTagId(id)) {
+            // The plain text after a block has no end tag of its own: one
+            // more of the block's goes like any stray end tag, so that the
+            // text on both sides stays one, as it reads back once written.
+            if (id != tagNONE && kind != pkPlain && tag == EndTagId(id)) {
                 SkipTag();
                 end = TRunEnd::OwnEndTag;
                 break;
@@ -287,6 +290,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
                 EndSpanTag(name);
+            } else if ((tag == tagNONE || tag == tagCOMMENT) && StartsWithNoCase(name, "!--")) {
+                if (!TakePasswordComment(name)) {
+                    end = TRunEnd::OtherTag;
+                    break;
+                }
             } else if (tag == tagNONE && TakesDocumentType(name)) {
                 // The page's document type goes before <HTML>: it leaves
                 // nothing behind here either.
@@ -718,7 +726,7 @@ void Parse::PutDocumentTypesInFront()
     head.insert(0, front);
 }
 
-void Parse::ReadComment(bool inHead)
+std::string Parse::ReadCommentText(bool& password)
 {
     std::string comment = "<";
     char window[3] = {'!', '-', '-'};
@@ -734,10 +742,31 @@ void Parse::ReadComment(bool inHead)
         window[1] = window[2];
         window[2] = char(c);
     }
+    password = FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos;
+    return comment;
+}
+
+bool Parse::TakePasswordComment(const std::string& name)
+{
+    // What was read as the tag's name is the comment's text.
+    for (auto c = name.rbegin(); c + 3 != name.rend(); ++c)
+        PutBackFront(static_cast<unsigned char>(*c));
+    bool password = false;
+    const std::string comment = ReadCommentText(password);
+    if (password)
+        return true;
+    PushBackTag(comment.substr(1) + "-->");
+    return false;
+}
+
+void Parse::ReadComment(bool inHead)
+{
+    bool password = false;
+    std::string comment = ReadCommentText(password);
     // The page root writes the page-password comment anew at every save.
-    // Raw HTML before it goes on with what follows, as it reads back once
-    // the comment is gone.
-    if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
+    // Raw HTML or text before it goes on with what follows, as it reads back
+    // once the comment is gone.
+    if (password)
         return;
     FlushPending();
     comment += "-->";
