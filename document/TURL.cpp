@@ -190,7 +190,9 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
     // no host ("file:///home/x") the "/" is the root of the path and stays.
     if (!fHost.empty() && !text.empty() && text[0] == '/')
         text.erase(0, 1);
-    if (text.size() > 1 && text.back() == '/')
+    // Every trailing "/" goes, not only the last: one left would go at the
+    // next reading, and the link would change at every save.
+    while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     fPath = text;
 

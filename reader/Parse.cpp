@@ -293,7 +293,8 @@ bool Parse::ReadEntity(std::string& text, int quote)
         const int c = GetChar();
         if (c == ';')
             return true;
-        if (c == '<' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
+        // A reference holds no "&": one right after it starts the next.
+        if (c == '<' || c == '&' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
             (inValue && (c == '>' || (quote > 0 && c == quote)))) {
             PutBackEnd(c);
             return false;

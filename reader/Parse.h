@@ -349,7 +349,9 @@ class Parse
     static bool CanHoldTarget(char c);
     // The run is read: the targets still waiting go on its last characters
     // that stand in no link; the tags of the others are answered.
-    std::string PlaceEmptyTargets(TStorageObjectText& text);
+    // With carry, the targets that find no character stay waiting for the
+    // next run instead.
+    std::string PlaceEmptyTargets(TStorageObjectText& text, bool carry = false);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
@@ -415,6 +417,9 @@ class Parse
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // Set while ReadBlock reads a block's own text: the plain text after the
+    // block takes the targets its end tag left without a character.
+    bool fCarryTargets = false;
     // The target that took the text being read, while its link and format
     // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;

@@ -184,7 +184,9 @@ void Parse::ReadBlock(int id)
     const TBlockFormat format = BlockFormatOf(id);
     fState->style |= format.bit;
     fState->sizeStep = format.step;
+    fCarryTargets = true;
     TRunEnd end = ReadRun(id, format.kind, false);
+    fCarryTargets = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
     while (end == TRunEnd::Full && id == tagPRE)
@@ -208,6 +210,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (kind != pkPlain)
         FlushPending();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    // Targets carried over from the block before belong to this text now.
+    for (TStorageObjectAnchor* waiting : fEmptyTargets)
+        waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
     // Only PRE's own text keeps its white space; what follows the block does not.
@@ -342,7 +347,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     fRunLink = nullptr;
     // Targets that found no character are kept verbatim where the run
     // ends, waiting with the raw HTML that follows, as they read back.
-    const std::string keptTargets = PlaceEmptyTargets(*text);
+    // Targets a block's end tag leaves without a character go on to the text
+    // after the block, as they read back once written after it.
+    const std::string keptTargets =
+        PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
     const bool keepsSpace = kind == pkPre;
     // An empty text is kept only as a block of its own: a plain text or the
@@ -474,7 +482,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
         delete anchor; // a link around nothing shows nothing
 }
 
-std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
+std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
 {
     std::string kept;
     if (fEmptyTargets.empty())
@@ -500,6 +508,8 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
              --i)
             formats[std::size_t(i)].fLink = target;
     }
+    if (carry)
+        return kept;
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;
         int column = 0;

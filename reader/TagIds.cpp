@@ -263,10 +263,10 @@ std::size_t KeptReferenceLength(const std::string& text, std::size_t pos, TTextE
 {
     if (pos >= text.size() || text[pos] != '&')
         return 0;
-    // The reference as the reader takes it: up to ";", "<", white space,
-    // ">" or a double quote.
+    // The reference as the reader takes it: up to ";", "&", "<", white
+    // space, ">" or a double quote.
     std::size_t end = pos + 1;
-    while (end < text.size() && std::strchr(";< \t\n\v\f\r>\"", text[end]) == nullptr)
+    while (end < text.size() && std::strchr(";&< \t\n\v\f\r>\"", text[end]) == nullptr)
         ++end;
     const bool closed = end < text.size() && text[end] == ';';
     bool kept = false;
