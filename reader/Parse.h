@@ -420,6 +420,9 @@ class Parse
     // Set while ReadBlock reads a block's own text: the plain text after the
     // block takes the targets its end tag left without a character.
     bool fCarryTargets = false;
+    // Set while the characters of a kept reference after its first are
+    // appended: no target waiting starts on them.
+    bool fInKeptReference = false;
     // The target that took the text being read, while its link and format
     // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;

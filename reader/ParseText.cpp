@@ -329,7 +329,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // characters was appended.
                 if (kept)
                     text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                // A target waiting takes the reference whole or not at all:
+                // cut between two tags it would be no reference.
+                fInKeptReference = kept;
             }
+            fInKeptReference = false;
             continue;
         }
         InsertRunChar(text.get(), c, preformatted, count);
@@ -449,7 +453,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
     // An empty target waiting for a place takes the next text that stands
     // in no link; a link without a name that starts right there takes a
     // target that is only a name.
-    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
+    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c) && !fInKeptReference) {
         TStorageObjectAnchor* target = fEmptyTargets.front();
         if (link == nullptr) {
             // A target met while another grows starts text of its own.
