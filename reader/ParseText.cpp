@@ -326,8 +326,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             for (char r : PageTextOfReference(reference, closed, kept)) {
                 InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
                 // A kept reference holds no white space, so each of its
-                // characters was appended.
-                if (kept)
+                // characters was appended; so does what is no reference,
+                // whose bytes above 127 in a charset the program does not
+                // decode go back to the file as they came.
+                if (kept || (static_cast<unsigned char>(r) > 127 &&
+                             fState->encoding == TTextEncoding::Unconverted))
                     text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
