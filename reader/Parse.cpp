@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <climits>
@@ -660,12 +661,18 @@ void Parse::ParseContent()
         case tagCOMMENT:
             ReadComment(false);
             break;
-        case tagCENTER:
+        case tagCENTER: {
+            const bool rawBefore = !fPending.empty() && fCenter == 0;
             FlushPending();
+            // Raw HTML just before the CENTER goes on after it when the
+            // CENTER holds nothing, as it reads back once written.
+            if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
+                fRawBeforeCenter = fTarget->GetChildren().back();
             fCenter = 1;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
+        }
         case tagFORM:
             if (CanNest())
                 ReadForm();
@@ -713,7 +720,17 @@ void Parse::ParseContent()
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterAttributes.clear();
-                FlushPending();
+                if (fPending.empty() && fRawBeforeCenter != nullptr &&
+                    fTarget->GetChildren().back() == fRawBeforeCenter) {
+                    // Nothing stood under it: the raw HTML before it waits again.
+                    auto* raw = static_cast<TStorageObjectText*>(fRawBeforeCenter);
+                    fPending = raw->GetText().substr(0, raw->GetText().size() - 1);
+                    fTarget->GetChildren().pop_back();
+                    fRawBeforeCenter = nullptr;
+                    delete raw;
+                } else {
+                    FlushPending();
+                }
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
                 // too, so that the page written back stays balanced.

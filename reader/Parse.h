@@ -420,6 +420,9 @@ class Parse
     // Set while ReadBlock reads a block's own text: the plain text after the
     // block takes the targets its end tag left without a character.
     bool fCarryTargets = false;
+    // The raw HTML element that a CENTER's start tag ended, while nothing
+    // came after it; null otherwise. Not owned.
+    TStorageObject* fRawBeforeCenter = nullptr;
     // Set while the characters of a kept reference after its first are
     // appended: no target waiting starts on them.
     bool fInKeptReference = false;

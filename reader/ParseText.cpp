@@ -517,6 +517,9 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     }
     if (carry)
         return kept;
+    // Written as the page's writer will write them, in its encoding.
+    const TTextEncoding outer = TStorageObject::WritingEncoding();
+    TStorageObject::SetWritingEncoding(fState->encoding);
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;
         int column = 0;
@@ -524,6 +527,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
         kept += tag.str() + "</A>";
         delete anchor;
     }
+    TStorageObject::SetWritingEncoding(outer);
     fEmptyTargets.clear();
     return kept;
 }
@@ -662,6 +666,7 @@ void Parse::SetFormatFlag(int id)
 
 void Parse::AppendToTarget(TStorageObject* element)
 {
+    fRawBeforeCenter = nullptr;
     if (fTarget == nullptr) {
         delete element;
         return;
