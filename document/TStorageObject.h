@@ -36,6 +36,7 @@ class TStorageObjectList;
 class TStorageObjectListItem;
 class TStorageObjectMain;
 class TStorageObjectText;
+class TStorageObjectVerbatim;
 class TAppServices;
 class TViewServices;
 
@@ -126,6 +127,9 @@ class TStorageObject
     // Removes the frame of an element that is not current, draws the frame of
     // the current one and shows its description in the status bar.
     virtual void DrawSelection(TDC& dc, TStorageObject* current);
+    // Whether an element other than current (which may be null) shows as
+    // selected, in any view.
+    static bool IsAnySelectedBut(const TStorageObject* current);
     virtual TSOLayout* GetForm();
     virtual int SetForm(TSOLayout* form);
     virtual int IsCentered();
@@ -137,6 +141,21 @@ class TStorageObject
     void SetCenterAttributes(const std::string& attributes);
     // "<CENTER>", with the kept attribute text when there is one.
     void WriteCenterTag(std::ostream& out) const;
+    // The reader found the element inside the same CENTER as the element
+    // made just before it. While the two stand side by side in their
+    // container, both centred alike, they share one CENTER pair, as the page
+    // had it; elements made in the program write a pair each.
+    void SetJoinsCenter(bool joins);
+    bool JoinsCenter() const;
+    // Whether the element writes a CENTER pair of its own while centred.
+    virtual bool WritesCenterTags();
+    // The CENTER start / end tag of a centred element, left out where it
+    // shares the pair with the element before / after it.
+    void WriteCenterStart(std::ostream& out) const;
+    void WriteCenterEnd(std::ostream& out) const;
+    // Writes the children in order, each knowing whether it shares a CENTER
+    // pair with its neighbours.
+    void WriteChildrenHtml(std::ostream& out, const std::string& pageFolder, int& column);
     virtual void Offset(int dx, int dy);
     virtual int MoveBoxTo(int x, int y);
     virtual int MoveBoxToPoint(const TPoint& p);
@@ -181,6 +200,9 @@ class TStorageObject
     virtual TStorageObjectList* AsList(TStorageObject* e);
     virtual TStorageObjectMain* AsMain(TStorageObject* e);
     virtual TStorageObjectText* AsText(TStorageObject* e);
+    virtual TStorageObjectVerbatim* AsVerbatim(TStorageObject* e);
+    // The layout containers; asked for every element a layout meets.
+    virtual TSOLayout* AsLayout(TStorageObject* e);
     // Asks the piece (TManipulationObject::AsMOText).
     virtual TMOText* AsMOText(TManipulationObject* piece);
     virtual TAppServices* GetApp();
@@ -346,6 +368,11 @@ class TStorageObject
     TSOLayout* fForm = nullptr;
     int fCentered = 0;
     std::unique_ptr<std::string> fCenterAttributes; // null for none
+    bool fJoinsCenter = false;
+    // Set only while the container writes the element: it shares its CENTER
+    // pair with the element before it / after it.
+    bool fCenterOpenBefore = false;
+    bool fCenterOpenAfter = false;
     int fLineOffset = 0;
     int fSearchPos = 0;
     int fSpellPos = 0;

@@ -169,16 +169,10 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
     std::string head = *fHeadText;
     // It is an item of the head text of its own, at its start or after the
     // CR LF that parts the items; one inside a style sheet, a comment or a
-    // tag is their text. Its name ends there: "<!DOCTYPEX" is another tag,
-    // which the reader does not take for the document type.
-    auto isDocType = [&head](std::size_t at) {
-        const std::size_t after = at + 9;
-        const bool named = after >= head.size() || head[after] == '>' || head[after] == ' ' ||
-                           (head[after] >= 9 && head[after] <= 13);
-        return named && (at == 0 || (at >= 2 && head.compare(at - 2, 2, "\r\n") == 0));
-    };
+    // tag is their text.
     std::size_t docType = FindNoCase(head, "<!DOCTYPE");
-    while (docType != std::string::npos && !isDocType(docType))
+    while (docType != std::string::npos && docType != 0 &&
+           (docType < 2 || head.compare(docType - 2, 2, "\r\n") != 0))
         docType = FindNoCase(head, "<!DOCTYPE", docType + 1);
     if (docType != std::string::npos) {
         // The whole item when it ends in ">": the reader keeps a quoted ">"
@@ -223,8 +217,7 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
 
     if (fCentered)
         out << "<CENTER>";
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     if (fCentered)
         out << "</CENTER>";
     WritePasswordComment(out);

@@ -10,7 +10,6 @@
 #include "platform/Strings.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
-#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,7 +52,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
 {
 }
 
@@ -72,12 +71,25 @@ const std::string& Parse::GetPageFolder() const
 // ---------------------------------------------------------------------------
 // The character source.
 
-int Parse::GetChar()
+int Parse::ReadNextChar()
 {
     if (!fState->pushBack.empty()) {
         const int c = fState->pushBack.front();
         fState->pushBack.pop_front();
         return c;
+    }
+    if (fState->pageBegun) {
+        const std::string& page = fState->page;
+        std::size_t& pos = fState->pagePos;
+        while (pos < page.size()) {
+            const int c = static_cast<unsigned char>(page[pos++]);
+            if (c == '\r')
+                continue;
+            if (c == 0 || c == 27)
+                return ' ';
+            return c;
+        }
+        return kEndMark;
     }
     if (fBuffer == nullptr)
         return kEndMark;
@@ -91,11 +103,6 @@ int Parse::GetChar()
             return ' ';
         return c;
     }
-}
-
-bool Parse::IsSpace(int c)
-{
-    return (c >= 9 && c <= 13) || c == ' ';
 }
 
 void Parse::SkipSpace()
@@ -415,6 +422,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     ++fState->depth;
     Parse nested(*this, element, endCode);
     nested.ParseContent();
+    // A container the element's content left open stays open as written,
+    // but no end tag read after the element closes it.
+    CloseOpenBlocks(nested.fOpenBlocksBase);
     --fState->depth;
     return true;
 }
@@ -498,8 +508,17 @@ bool Parse::IsStrayTag(int id) const
 void Parse::BeginPage()
 {
     std::string bytes;
-    if (fBuffer != nullptr)
-        bytes.assign(std::istreambuf_iterator<char>(fBuffer), std::istreambuf_iterator<char>());
+    if (fBuffer != nullptr) {
+        constexpr std::streamsize kBlock = 1 << 16;
+        for (;;) {
+            const std::size_t size = bytes.size();
+            bytes.resize(size + std::size_t(kBlock));
+            const std::streamsize got = fBuffer->sgetn(&bytes[size], kBlock);
+            bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
+            if (got < kBlock)
+                break;
+        }
+    }
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
@@ -508,8 +527,9 @@ void Parse::BeginPage()
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
         bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-    fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
-    fBuffer = fState->decoded.get();
+    fState->page = std::move(bytes);
+    fState->pagePos = 0;
+    fState->pageBegun = true;
     fState->encoding = encoding;
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
@@ -520,7 +540,7 @@ void Parse::BeginPage()
 
 void Parse::ParseContent()
 {
-    if (fOwnState != nullptr && fState->decoded == nullptr)
+    if (fOwnState != nullptr && !fState->pageBegun)
         BeginPage();
     fInHead = false;
     for (;;) {
@@ -573,6 +593,22 @@ void Parse::ParseContent()
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
             EndSpanTag(fTagName);
+            continue;
+        }
+        if (ClosesOpenBlock(id)) {
+            if (EndOpenBlock(id))
+                continue;
+            // It closes an enclosing reader's container, and with it the
+            // element this reader reads, as a browser closes what it holds.
+            PushBackTag(fTagName);
+            FlushPending();
+            return;
+        }
+        if ((id == tagNONE || id == tagSELECT) && IsInlineVerbatim(fTagName, id, true)) {
+            // A selection list or a tag of a name HTML does not have stands
+            // in text to a browser: it begins a run, kept at its place there.
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
             continue;
         }
         if (!HasElementReader(id)) {
@@ -661,18 +697,14 @@ void Parse::ParseContent()
         case tagCOMMENT:
             ReadComment(false);
             break;
-        case tagCENTER: {
-            const bool rawBefore = !fPending.empty() && fCenter == 0;
+        case tagCENTER:
             FlushPending();
-            // Raw HTML just before the CENTER goes on after it when the
-            // CENTER holds nothing, as it reads back once written.
-            if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
-                fRawBeforeCenter = fTarget->GetChildren().back();
+            BeginInnerCenter();
             fCenter = 1;
+            fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
-        }
         case tagFORM:
             if (CanNest())
                 ReadForm();
@@ -719,24 +751,17 @@ void Parse::ParseContent()
                 if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
+                fCenterHasElement = false;
                 fCenterAttributes.clear();
-                if (fPending.empty() && fRawBeforeCenter != nullptr &&
-                    fTarget->GetChildren().back() == fRawBeforeCenter) {
-                    // Nothing stood under it: the raw HTML before it waits again.
-                    auto* raw = static_cast<TStorageObjectText*>(fRawBeforeCenter);
-                    fPending = raw->GetText().substr(0, raw->GetText().size() - 1);
-                    fTarget->GetChildren().pop_back();
-                    fRawBeforeCenter = nullptr;
-                    delete raw;
-                } else {
-                    FlushPending();
-                }
+                FlushPending();
+                EndInnerCenter();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
                 // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
                 FlushPending();
+                EndInnerCenter();
             }
             // Any other is a stray end tag: it goes, and the raw HTML around
             // it stays one element.
@@ -766,10 +791,37 @@ void Parse::ParseContent()
     }
 }
 
-void Parse::CenterElement(TStorageObject* element) const
+void Parse::BeginInnerCenter()
+{
+    if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
+        fOuterCenters.push_back({fCenter, fCenterAttributes});
+    else
+        ++fOuterCentersUnrecorded;
+}
+
+void Parse::EndInnerCenter()
+{
+    fCenterHasElement = false;
+    if (fOuterCentersUnrecorded > 0) {
+        // Deeper than recorded: the CENTER around it still centres.
+        --fOuterCentersUnrecorded;
+        fCenter = 1;
+        return;
+    }
+    if (fOuterCenters.empty())
+        return;
+    fCenter = fOuterCenters.back().center;
+    fCenterAttributes = std::move(fOuterCenters.back().attributes);
+    fOuterCenters.pop_back();
+}
+
+void Parse::CenterElement(TStorageObject* element)
 {
     element->SetCentered(fCenter);
     element->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    // The elements one CENTER holds share its pair when written back.
+    element->SetJoinsCenter(fCenter && fCenterHasElement);
+    fCenterHasElement = fCenter != 0;
 }
 
 std::string Parse::CenterStartTag() const

@@ -137,10 +137,22 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text.
-    int GetChar();
+    // element in the text model and cannot be text. The plain byte next in
+    // the page is answered inline; everything else by ReadNextChar.
+    int GetChar()
+    {
+        TSharedState& state = *fState;
+        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+            const int c = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (c != '\r' && c != 0 && c != 27) {
+                ++state.pagePos;
+                return c;
+            }
+        }
+        return ReadNextChar();
+    }
     // The bytes 9 to 13 and the blank.
-    static bool IsSpace(int c);
+    static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
@@ -229,8 +241,12 @@ class Parse
     void SetFormatFlag(int id);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
+    // A CENTER begins: the one around it (if any) is taken up again when it
+    // ends, so that what follows the inner one is centred as before it.
+    void BeginInnerCenter();
+    void EndInnerCenter();
     // Gives element the centring of the CENTER being read and its attributes.
-    void CenterElement(TStorageObject* element) const;
+    void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
     std::string CenterStartTag() const;
     // Keeps a tag whose name has been read: a document type at the front of
@@ -244,14 +260,10 @@ class Parse
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
     void ReadComment(bool inHead);
-    // After "<!--": the comment up to the next "-->" (closed at the end of
-    // the page), "-->" not yet added; password tells whether it is the
-    // page-password comment, which the page root writes anew.
-    std::string ReadCommentText(bool& password);
-    // In a text run, at a tag named name that opens a comment: reads the
-    // page-password comment, which leaves nothing behind, and answers true;
-    // any other comment is put back whole, to be read after the run.
-    bool TakePasswordComment(const std::string& name);
+    // After "<!--": comment becomes the comment up to the next "-->",
+    // whatever it holds (closed at the end of the input), with both; false
+    // for the page-password comment, which goes.
+    bool ReadCommentText(std::string& comment);
     // After the start tag of a STYLE or SCRIPT element of name (as read):
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.
@@ -311,12 +323,25 @@ class Parse
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
+        // The block quotes and addresses kept as raw start and end tags around
+        // the blocks they hold (by start-tag id), outermost first, of every
+        // reader running; a reader's own begin at its fOpenBlocksBase.
+        std::vector<int> openBlocks;
+        // How many of them are block quotes: the rest are addresses.
+        std::size_t openQuotes = 0;
         // The page's bytes as the model holds them (code page 1252), read
-        // from the source and decoded once, before the first character.
-        std::unique_ptr<std::streambuf> decoded;
+        // from the source and decoded once, before the first character;
+        // the character source scans them from pagePos on.
+        std::string page;
+        std::size_t pagePos = 0;
+        bool pageBegun = false;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
+    // GetChar's way for what is not a plain byte of the page: a character
+    // put back, a CR to drop, a byte that reads as a blank, the end, or the
+    // source before the page was taken in.
+    int ReadNextChar();
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -335,6 +360,18 @@ class Parse
     // page whose charset the program does not decode, a character above 127
     // is no byte of that page, so its reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
+    // Whether the tag of name (as read) and id is HTML that a run keeps at
+    // its place in the text (TStorageObjectVerbatim) instead of ending: a
+    // comment; a SELECT with its options, an OPTION or a SELECT end tag; a
+    // SCRIPT or STYLE with its content; a tag alone of any other name the
+    // reader does not know, but for the names of elements that a browser
+    // does not take into a paragraph. atPlainStart: the run is plain and
+    // holds nothing yet, where a comment, a script or a style sheet stands
+    // between blocks and is kept as raw HTML of its own.
+    static bool IsInlineVerbatim(const std::string& name, int id, bool atPlainStart);
+    // Reads that HTML whole into an element for an ESC of text; null for
+    // the page-password comment, which goes.
+    TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
@@ -364,6 +401,21 @@ class Parse
     static bool IsSpanName(const std::string& name, bool endTag = false);
     void ReadSpanTag(const std::string& name);
     void EndSpanTag(const std::string& name);
+    // A block quote or an address whose text ended at a tag of its content
+    // (a paragraph, a list, a heading, a table ...) holds blocks, which its
+    // one text cannot: its start tag (name as read) is kept as raw HTML,
+    // what it read so far becomes plain text inside it, and its end tag is
+    // kept where it stands, so that a browser finds the blocks inside it.
+    void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    // The end tag of id closes a block kept as a container by this reader
+    // or by one that encloses it.
+    bool ClosesOpenBlock(int id) const;
+    // Keeps the end tag of a container open in this reader as raw HTML and
+    // closes it with those opened inside it; false when the container is an
+    // enclosing reader's.
+    bool EndOpenBlock(int id);
+    // Forgets the open containers from index on.
+    void CloseOpenBlocks(std::size_t index);
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -405,13 +457,25 @@ class Parse
     TSOLayout* fTarget;
     TViewServices* fView;
     int fEndCode;
-    std::string fPending;          // raw HTML not yet made into an element
-    int fCenter = 0;               // CENTER seen and not yet ended
+    std::string fPending;           // raw HTML not yet made into an element
+    int fCenter = 0;                // CENTER seen and not yet ended
+    bool fCenterHasElement = false; // that CENTER has marked an element already
+    // The CENTERs around the one being read, outermost first, as fCenter and
+    // fCenterAttributes were when it began; at most kMaxKeptDepth, the rest
+    // only counted.
+    struct TOuterCenter {
+        int center;
+        std::string attributes;
+    };
+    std::vector<TOuterCenter> fOuterCenters;
+    int fOuterCentersUnrecorded = 0;
     std::string fCenterAttributes; // the attribute text of that CENTER tag
     bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // Where this reader's own containers begin in the shared openBlocks.
+    std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
@@ -420,9 +484,6 @@ class Parse
     // Set while ReadBlock reads a block's own text: the plain text after the
     // block takes the targets its end tag left without a character.
     bool fCarryTargets = false;
-    // The raw HTML element that a CENTER's start tag ended, while nothing
-    // came after it; null otherwise. Not owned.
-    TStorageObject* fRawBeforeCenter = nullptr;
     // Set while the characters of a kept reference after its first are
     // appended: no target waiting starts on them.
     bool fInKeptReference = false;

@@ -4,6 +4,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "reader/TagIds.h"
@@ -394,7 +395,8 @@ TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
         const char* written; // the children written back
     } cases[] = {
         {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
-        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // a tag of a name HTML lacks stays in its text
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'>y"},
         // the end of the page closes what it left open, so that it reads back the same
         {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
         // what a browser takes for no tag holds no value
@@ -458,6 +460,81 @@ TEST(Reader, CenterMarksTextsAndBalancesTheRawHtmlThatTookIt)
     EXPECT_EQ(page.Text(2)->IsCentered(), 0);
     EXPECT_EQ(Chars(page.Text(3)), "</TD></TR></TABLE></CENTER>");
     EXPECT_EQ(page.Text(4)->IsCentered(), 0);
+}
+
+// The children of a page in short: a text as its kind and characters, raw
+// HTML as its characters in brackets, any other element as its kind code.
+std::string Shape(TReadPage& page)
+{
+    std::string shape;
+    for (std::size_t i = 0; i < page.Count(); ++i) {
+        if (!shape.empty())
+            shape += " | ";
+        TStorageObjectText* text = page.Text(i);
+        if (text == nullptr)
+            shape += "e" + std::to_string(int(page.Child(i)->GetKind()));
+        else if (text->GetParagraphKind() == pkRawHtml)
+            shape += "[" + Chars(text) + "]";
+        else
+            shape += std::to_string(text->GetParagraphKind()) + ":" + Chars(text);
+    }
+    return shape;
+}
+
+TEST(Reader, BlockQuotesAndAddressesHoldingBlocksKeepTheirTagsAroundThem)
+{
+    struct {
+        const char* html;
+        const char* shape;
+    } const cases[] = {
+        // Text alone is the block's own text, as the program writes it.
+        {"<BLOCKQUOTE>q</BLOCKQUOTE>x", "2:q | 0:x"},
+        {"<ADDRESS>a<BR>b</ADDRESS>", "4:a\\rb"},
+        // Blocks inside: the tags stay around them, the text before them is plain.
+        {"<BLOCKQUOTE><P>a</P><P>b</P></BLOCKQUOTE>x",
+         "[<BLOCKQUOTE>] | 1:a | 1:b | [</BLOCKQUOTE>] | 0:x"},
+        {"<blockquote class=q>i<UL><LI>l</UL></blockquote>",
+         "[<blockquote class=q>] | 0:i | e3 | [</blockquote>]"},
+        {"<ADDRESS><P>a</P></ADDRESS>", "[<ADDRESS>] | 1:a | [</ADDRESS>]"},
+        // A nested one of text alone is a block of its own inside.
+        {"<BLOCKQUOTE><P>a</P><BLOCKQUOTE>b</BLOCKQUOTE></BLOCKQUOTE>",
+         "[<BLOCKQUOTE>] | 1:a | 2:b | [</BLOCKQUOTE>]"},
+        // Its end tag ends a list or form left open inside it.
+        {"<BLOCKQUOTE><UL><LI>a</BLOCKQUOTE>b", "[<BLOCKQUOTE>] | e3 | [</BLOCKQUOTE>] | 0:b"},
+        {"<BLOCKQUOTE><FORM><P>a</BLOCKQUOTE>b", "[<BLOCKQUOTE>] | e5 | [</BLOCKQUOTE>] | 0:b"},
+        // One opened inside ends with it; a stray end tag still goes.
+        {"<BLOCKQUOTE><P>a</P><ADDRESS>b</BLOCKQUOTE></ADDRESS>c",
+         "[<BLOCKQUOTE>] | 1:a | [<ADDRESS>] | 0:b | [</BLOCKQUOTE>] | 0:c"},
+        // Inside a list item the item's reader keeps it.
+        {"<LI><BLOCKQUOTE><H2>h</H2></BLOCKQUOTE></LI>", "e4"},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        std::string shape = Shape(page);
+        for (std::size_t at = shape.find('\r'); at != std::string::npos; at = shape.find('\r'))
+            shape.replace(at, 1, "\\r");
+        EXPECT_EQ(shape, c.shape) << c.html;
+    }
+}
+
+TEST(Reader, TheElementsOfOneCenterAreJoinedToIt)
+{
+    struct {
+        const char* html;
+        std::vector<bool> joins;
+    } const cases[] = {
+        {"<CENTER>a<P>b</P><UL><LI>c</UL></CENTER>d", {false, true, true, false}},
+        {"<CENTER>a</CENTER><CENTER>b</CENTER>", {false, false}},
+        // Raw HTML takes the CENTER: what follows is not centred.
+        {"<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        std::vector<bool> joins;
+        for (std::size_t i = 0; i < page.Count(); ++i)
+            joins.push_back(page.Child(i)->JoinsCenter());
+        EXPECT_EQ(joins, c.joins) << c.html;
+    }
 }
 
 TEST(Reader, LineBreaks)
@@ -666,3 +743,74 @@ TEST(ReaderDamage, RandomMutationsOfAPage)
 }
 
 } // namespace
+
+// The children of a page: each text as its paragraph kind and characters,
+// HTML kept verbatim in braces where its ESC stands; "|" between children.
+std::string Outline(TReadPage& page)
+{
+    std::string out;
+    for (std::size_t i = 0; i < page.Count(); ++i) {
+        if (!out.empty())
+            out += '|';
+        TStorageObjectText* text = page.Text(i);
+        if (text == nullptr) {
+            out += "element";
+            continue;
+        }
+        out += std::to_string(text->GetParagraphKind()) + ":";
+        const std::string chars = Chars(text);
+        for (std::size_t c = 0; c < chars.size(); ++c) {
+            TStorageObject* object = text->GetCharData()[c].fObject;
+            if (TStorageObjectVerbatim* kept = object ? object->AsVerbatim(object) : nullptr)
+                out += "{" + kept->GetHtml() + "}";
+            else
+                out += chars[c] == 27 ? '@' : chars[c];
+        }
+    }
+    return out;
+}
+
+TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
+{
+    struct Case {
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"<P>a <!-- c --> b</P>", "1:a {<!-- c -->} b"},
+        {"<P><!--<B>x</B>-->y</P>", "1:{<!--<B>x</B>-->}y"},
+        {"<H2>Head<!-- x -->ing</H2>", "6:Head{<!-- x -->}ing"},
+        {"<PRE>a\n<!-- c -->\nb</PRE>", "3:a\r{<!-- c -->}\rb"},
+        // the page-password comment goes, as it goes between blocks
+        {"<P>a<!-- __D_U_L_K__CHALLENGE q -->b</P>", "1:ab"},
+        // between blocks a comment, a script and a style sheet stay raw HTML of their own
+        {"<P>a</P>\n<!-- c -->\n<P>b</P>", "1:a|11:<!-- c -->|1:b"},
+        {"<SCRIPT>x()</SCRIPT>text", "11:<SCRIPT>x()</SCRIPT>|0:text"},
+        {"<P>a <SCRIPT>w(\"<P>\")</SCRIPT> b</P>", "1:a {<SCRIPT>w(\"<P>\")</SCRIPT>} b"},
+        {"<P>a<STYLE>P{}</STYLE>b</P>", "1:a{<STYLE>P{}</STYLE>}b"},
+        // a selection list with its options, in a form or not, and a stray OPTION and end tag;
+        // between blocks (a text of nothing else) it is raw HTML
+        {"<P>Pick <SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT> now</P>",
+         "1:Pick {<SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT>} now"},
+        {"<SELECT><OPTION>1</SELECT>", "11:<SELECT><OPTION>1</SELECT>"},
+        {"<P>a<OPTION>b</SELECT>c</P>", "1:a{<OPTION>}b{</SELECT>}c"},
+        // unclosed, it is closed at the end of the page
+        {"<P>a<SELECT><OPTION>b", "1:a{<SELECT><OPTION>b</SELECT>}"},
+        // tags of names HTML lacks, alone; the text between them is the text's
+        {"<P>a<FOO X=1>b</FOO>c</P>", "1:a{<FOO X=1>}b{</FOO>}c"},
+        {"<P>long<WBR>word <NOBR>x y</NOBR> <o:p></o:p></P>",
+         "1:long{<WBR>}word {<NOBR>}x y{</NOBR>} {<o:p>}{</o:p>}"},
+        {"<P>a<WBR/>b</P>", "1:a{<WBR/>}b"},
+        {"<FOO>x</FOO>", "0:{<FOO>}x{</FOO>}"},
+        // a block a browser does not take into a paragraph still ends it
+        {"<P>a<DIV>b</DIV>c</P>", "1:a|11:<DIV>|0:b|11:</DIV>|0:c"},
+        // what makes no tag for a browser is read as before
+        {"<P>a<?x?>b</P>", "1:a|11:<?x?>|0:b"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(Outline(page), c.outline) << c.html;
+        // Written back and read again, the page is the same.
+        TReadPage again(page.Body());
+        EXPECT_EQ(again.Body(), page.Body()) << c.html;
+    }
+}

@@ -9,10 +9,11 @@
 //   which no edit removes and which the writers leave out (only raw HTML is
 //   written whole). The caret may stand before it.
 // - GetCharData() has exactly one record per character of GetText().
-// - An ESC (27) character carries an inline image or form input in its
-//   record's fObject, a CR (13) its TStorageObjectEOL. That element is owned
-//   by the character: it goes when the character goes or the text is
-//   destroyed. Inline elements are not children of the container.
+// - An ESC (27) character carries an inline image, a form input or HTML kept
+//   verbatim (TStorageObjectVerbatim) in its record's fObject, a CR (13) its
+//   TStorageObjectEOL. That element is owned by the character: it goes when
+//   the character goes or the text is destroyed. Inline elements are not
+//   children of the container.
 // - A link or target is one TStorageObjectAnchor shared by the fLink of every
 //   character of its run, owned by the run as a whole: it is deleted when no
 //   character of the text refers to it any more.
@@ -69,6 +70,8 @@ class TStorageObjectText : public TSOLayout
     // runs, links and inline elements; answers the column. pageFolder goes
     // only to the inline elements and anchors.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    // Every kind but raw HTML, whose text is written as it stands.
+    bool WritesCenterTags() override { return fParagraphKind != pkRawHtml; }
     // The text-only form; line breaks as newlines, images and inputs left out,
     // blanks at or past setting 30 as newlines. Ends in a newline with the
     // column at 0; answers 0.
