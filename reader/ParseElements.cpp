@@ -388,10 +388,18 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             if (!value.empty()) {
                 extra += " = ";
                 const bool quoted = value.find_first_of(" \t\n\"'>") != std::string::npos;
-                const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+                // A value holding both quotes has its double quotes written
+                // as the reference a browser reads as one.
+                const bool hasDouble = value.find('"') != std::string::npos;
+                const bool hasSingle = value.find('\'') != std::string::npos;
+                const char quote = hasDouble && !hasSingle ? '\'' : '"';
                 if (quoted)
                     extra += quote;
-                extra += value;
+                for (char c : value)
+                    if (hasDouble && hasSingle && c == '"')
+                        extra += "&quot;";
+                    else
+                        extra += c;
                 if (quoted)
                     extra += quote;
             }
