@@ -156,7 +156,9 @@ void Parse::ReadTagName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 void Parse::ReadHtmlTag()
@@ -240,7 +242,9 @@ void Parse::ReadAttributeName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 int Parse::AttributeCode(const std::string& name)
@@ -296,7 +300,8 @@ void Parse::ReadValue(std::string& value, bool decode)
         if (c == '&' && decode) {
             std::string reference;
             const bool closed = ReadEntity(reference, quote);
-            value += ReferenceText(reference, closed);
+            bool kept = false;
+            value += PageTextOfReference(reference, closed, kept);
         } else {
             value += char(c);
         }
@@ -318,7 +323,8 @@ bool Parse::ReadEntity(std::string& text, int quote)
         const int c = GetChar();
         if (c == ';')
             return true;
-        if (c == '<' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
+        // A reference holds no "&": one right after it starts the next.
+        if (c == '<' || c == '&' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
             (inValue && (c == '>' || (quote > 0 && c == quote)))) {
             PutBackEnd(c);
             return false;
@@ -410,7 +416,7 @@ void Parse::ReadUrlAttribute(TStorageObject* element, TURL& field, const char* n
     }
     std::string value;
     ReadUrlValue(value);
-    field.SetText(value, fState->pageFolder);
+    field.SetPageText(value, fState->pageFolder);
 }
 
 bool Parse::IsItemReader() const
@@ -535,6 +541,10 @@ void Parse::BeginPage()
                 break;
         }
     }
+    // Reading drops every CR, so the encoding is judged on the bytes without
+    // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
+    // would make the page no UTF-8 here and UTF-8 once saved.
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)

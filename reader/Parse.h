@@ -258,6 +258,9 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
+    // Whether a tag of this name is the page's document type, which
+    // KeepUnknownTag moves before <HTML>: the first the page holds.
+    bool TakesDocumentType(const std::string& name);
     // After "<!--": the comment, up to the next "-->" whatever it holds, as a
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
@@ -371,10 +374,10 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
-    // The text of a reference in page text (ReferenceText); kept tells that
-    // it is written back as it stands. In a page whose charset the program
-    // does not decode, a character above 127 is no byte of that page, so its
-    // reference is kept as written too.
+    // The text of a reference in page text or an attribute value
+    // (ReferenceText); kept tells that it is written back as it stands. In a
+    // page whose charset the program does not decode, a character above 127
+    // is no byte of that page, so its reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Whether the tag of name (as read) and id is HTML that a run keeps at
     // its place in the text (TStorageObjectVerbatim) instead of ending: a
@@ -402,7 +405,9 @@ class Parse
     static bool CanHoldTarget(char c);
     // The run is read: the targets still waiting go on its last characters
     // that stand in no link; the tags of the others are answered.
-    std::string PlaceEmptyTargets(TStorageObjectText& text);
+    // With carry, the targets that find no character stay waiting for the
+    // next run instead.
+    std::string PlaceEmptyTargets(TStorageObjectText& text, bool carry = false);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
@@ -502,6 +507,12 @@ class Parse
     TStorageObjectAnchor* fCarriedLink = nullptr;
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // Set while ReadBlock reads a block's own text: the plain text after the
+    // block takes the targets its end tag left without a character.
+    bool fCarryTargets = false;
+    // Set while the characters of a kept reference after its first are
+    // appended: no target waiting starts on them.
+    bool fInKeptReference = false;
     // The target that took the text being read, while its link and format
     // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;

@@ -247,7 +247,9 @@ void Parse::ReadBlock(int id)
     const TBlockFormat format = BlockFormatOf(id);
     fState->style |= format.bit;
     fState->sizeStep = format.step;
+    fCarryTargets = true;
     TRunEnd end = ReadRun(id, format.kind, false);
+    fCarryTargets = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
     while (end == TRunEnd::Full && id == tagPRE)
@@ -320,6 +322,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    // Targets carried over from the block before belong to this text now.
+    for (TStorageObjectAnchor* waiting : fEmptyTargets)
+        waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
     // Only PRE's own text keeps its white space; what follows the block does not.
@@ -373,7 +378,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 end = TRunEnd::OtherTag;
                 break;
             }
-            if (id != tagNONE && tag == EndTagId(id)) {
+            // The plain text after a block has no end tag of its own: one
+            // more of the block's goes like any stray end tag, so that the
+            // text on both sides stays one, as it reads back once written.
+            if (id != tagNONE && kind != pkPlain && tag == EndTagId(id)) {
                 SkipTag();
                 end = TRunEnd::OwnEndTag;
                 break;
@@ -413,6 +421,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
                 EndSpanTag(name);
+            } else if (tag == tagNONE && TakesDocumentType(name)) {
+                // The page's document type goes before <HTML>: it leaves
+                // nothing behind here either.
+                KeepUnknownTag(name, false);
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -442,10 +454,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             for (char r : PageTextOfReference(reference, closed, kept)) {
                 InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
                 // A kept reference holds no white space, so each of its
-                // characters was appended.
-                if (kept)
+                // characters was appended; so does what is no reference,
+                // whose bytes above 127 in a charset the program does not
+                // decode go back to the file as they came.
+                if (kept || (static_cast<unsigned char>(r) > 127 &&
+                             fState->encoding == TTextEncoding::Unconverted))
                     text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                // A target waiting takes the reference whole or not at all:
+                // cut between two tags it would be no reference.
+                fInKeptReference = kept;
             }
+            fInKeptReference = false;
             continue;
         }
         InsertRunChar(text.get(), c, preformatted, count);
@@ -472,7 +491,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     fRunLink = nullptr;
     // Targets that found no character are kept verbatim where the run
     // ends, waiting with the raw HTML that follows, as they read back.
-    const std::string keptTargets = PlaceEmptyTargets(*text);
+    // Targets a block's end tag leaves without a character go on to the text
+    // after the block, as they read back once written after it.
+    const std::string keptTargets =
+        PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
     if (end == TRunEnd::OtherTag && !continuation && (kind == pkBlockquote || kind == pkAddress)) {
         KeepBlockAsContainer(*text, id, blockName);
@@ -498,7 +520,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
-        drop = IsEmptyText(*text);
+        // A block that holds only targets stays, as it does when its end
+        // tag closes it: gone, its targets would be kept after the text
+        // before it, and read back they would fall on that text.
+        drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
@@ -633,7 +658,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
     // An empty target waiting for a place takes the next text that stands
     // in no link; a link without a name that starts right there takes a
     // target that is only a name.
-    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
+    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c) && !fInKeptReference) {
         TStorageObjectAnchor* target = fEmptyTargets.front();
         if (link == nullptr) {
             // A target met while another grows starts text of its own.
@@ -684,7 +709,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
         delete anchor; // a link around nothing shows nothing
 }
 
-std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
+std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
 {
     std::string kept;
     if (fEmptyTargets.empty())
@@ -710,6 +735,11 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
              --i)
             formats[std::size_t(i)].fLink = target;
     }
+    if (carry)
+        return kept;
+    // Written as the page's writer will write them, in its encoding.
+    const TTextEncoding outer = TStorageObject::WritingEncoding();
+    TStorageObject::SetWritingEncoding(fState->encoding);
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;
         int column = 0;
@@ -717,6 +747,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
         kept += tag.str() + "</A>";
         delete anchor;
     }
+    TStorageObject::SetWritingEncoding(outer);
     fEmptyTargets.clear();
     return kept;
 }
@@ -898,8 +929,7 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // save neither moves nor swaps them. A name that runs on past the word
     // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
     // that begins so before <HTML>, where it must read back as the type.
-    if (root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
-        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
+    if (TakesDocumentType(name)) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
@@ -965,6 +995,13 @@ void Parse::ReadFrameSet(const std::string& name)
     AppendToHeadText(frames);
 }
 
+bool Parse::TakesDocumentType(const std::string& name)
+{
+    TStorageObjectMain* root = fState->root;
+    return root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+           FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos;
+}
+
 void Parse::AppendToHeadText(const std::string& item)
 {
     std::string& head = *fState->root->GetHeadText();
@@ -990,10 +1027,12 @@ void Parse::PutDocumentTypesInFront()
 
 void Parse::ReadComment(bool inHead)
 {
-    FlushPending();
     std::string comment;
+    // The page-password comment goes; raw HTML before it goes on with what
+    // follows, as it reads back once the comment is gone.
     if (!ReadCommentText(comment))
         return;
+    FlushPending();
     if (inHead && fState->root != nullptr) {
         AppendToHeadText(comment);
         return;
