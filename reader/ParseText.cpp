@@ -102,6 +102,12 @@ bool IsEmptyText(TStorageObjectText& text)
 
 // A text starts with room for a long run; a page of many short texts (table
 // cells, kept tags) would otherwise hold far more memory than characters.
+// The character at index is part of a character reference kept as written.
+void MarkVerbatim(TStorageObjectText& text, int index)
+{
+    text.GetCharData().Change(std::size_t(index), [](TCharData& data) { data.fVerbatim = true; });
+}
+
 void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();
@@ -311,7 +317,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // A kept reference holds no white space, so each of its
                 // characters was appended.
                 if (kept)
-                    text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                    MarkVerbatim(*text, text->GetLength() - 2);
             }
             continue;
         }
@@ -319,7 +325,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
-            text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+            MarkVerbatim(*text, text->GetLength() - 2);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -397,7 +403,7 @@ void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, in
         if (last < 0)
             return;
         const char previous = text->GetText()[last];
-        const bool afterElement = text->GetCharData()[last].fObject != nullptr;
+        const bool afterElement = std::as_const(text->GetCharData())[last].fObject != nullptr;
         if (!afterElement && (count == 0 || previous == ' ' || previous == '\r'))
             return;
         c = ' ';
@@ -469,7 +475,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
     const std::string& chars = text.GetText();
     auto isFree = [&](int i) {
-        const TCharData& data = formats[std::size_t(i)];
+        const TCharData& data = std::as_const(formats)[std::size_t(i)];
         return data.fLink == nullptr && data.fObject == nullptr;
     };
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
@@ -479,11 +485,11 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
         // text cut by one more tag differently.
         TStorageObjectAnchor* target = fEmptyTargets.back();
         fEmptyTargets.pop_back();
-        const TCharData first = formats[std::size_t(i)];
-        for (; i >= 0 && isFree(i) && formats[std::size_t(i)].SameFormat(first) &&
-               formats[std::size_t(i)].fKept == first.fKept;
+        const TCharData first = std::as_const(formats)[std::size_t(i)];
+        for (; i >= 0 && isFree(i) && std::as_const(formats)[std::size_t(i)].SameFormat(first) &&
+               std::as_const(formats)[std::size_t(i)].fKept == first.fKept;
              --i)
-            formats[std::size_t(i)].fLink = target;
+            formats.Change(std::size_t(i), [target](TCharData& data) { data.fLink = target; });
     }
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;

@@ -33,6 +33,7 @@
 
 #include "document/TSOLayout.h"
 #include "settings/TCharData.h"
+#include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ class TStorageObjectText : public TSOLayout
 {
   public:
     // One record per character; record i belongs to character i.
-    using TCharDataArray = std::vector<TCharData>;
+    using TCharDataArray = ::TCharDataArray;
 
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
@@ -434,6 +435,11 @@ class TStorageObjectText : public TSOLayout
     void DeleteInlineElement(TStorageObject* element);
     // Deletes link when no character refers to it any more.
     void DeleteLinkIfUnused(TStorageObjectAnchor* link);
+    // Character i's record, read only: the model changes records through
+    // TCharDataArray::Set and Change, which keep equal records shared.
+    const TCharData& Record(std::size_t i) const { return fCharData[i]; }
+    // Clears bits on the characters from up to, not including, to.
+    void ClearBits(int from, int to, std::uint32_t bits);
     // The answer of IsSelectionBold and IsSelectionItalic for one bit.
     bool SelectionHasStyle(std::uint32_t bit);
     // Lays this element out again through its container, then places the caret.

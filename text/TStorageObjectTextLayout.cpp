@@ -49,7 +49,7 @@ void StartLineMetrics(TDC& dc, const TCharData* first)
 
 // Every inline element of the characters first to last takes the height of
 // its line; a line break also reaches to the right edge.
-void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, int last,
+void SizeInlineElements(const TStorageObjectText::TCharDataArray& formats, int first, int last,
                         int rightEdge, int lineHeight)
 {
     for (int i = std::max(first, 0); i <= last && i < int(formats.size()); ++i) {
@@ -78,7 +78,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     if (index > length - 1)
         return rbTextEnd;
     index = std::max(index, 0);
-    const TCharData* current = &fCharData[std::size_t(index)];
+    const TCharData* current = &Record(index);
     TFontBuilder::Select(dc, *current);
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
@@ -104,7 +104,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 return rbBlank;
             }
             if (c == 13 || c == 27) {
-                TStorageObject* object = fCharData[std::size_t(index)].fObject;
+                TStorageObject* object = Record(index).fObject;
                 if (object == nullptr)
                     return rbLineEnd;
                 TSize extent;
@@ -135,7 +135,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
             }
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = fCharData[std::size_t(index)];
+        const TCharData& data = Record(index);
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
@@ -150,7 +150,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
 std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
 {
     const int length = GetLength();
-    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
     fLineWidth = 0;
@@ -206,7 +206,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
 std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
 {
     const int length = GetLength();
-    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
     fLineWidth = 0;
@@ -296,7 +296,7 @@ int TStorageObjectText::Layout(int left, int right)
 
     fWrapRight = fRightEdge;
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
-    TFontBuilder::Select(*dc, fCharData[0]);
+    TFontBuilder::Select(*dc, Record(0));
     fLineDescent = TFontBuilder::GetDescent();
     int y = top;
     pieces[0]->MoveTo(fLeftEdge, y);
@@ -344,7 +344,7 @@ int TStorageObjectText::Layout(int left, int right)
 
     SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
 
-    TFontBuilder::Select(*dc, fCharData[0]);
+    TFontBuilder::Select(*dc, Record(0));
     int below = 1;
     if (IsHeading(fParagraphKind)) {
         below = TFontBuilder::GetHeight() / 2;
@@ -402,7 +402,7 @@ void TStorageObjectText::Reflow(int delta)
     const TPoint origin =
         scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
     const TPoint oldOrigin = dc->SetWindowOrg(origin);
-    TFontBuilder::Select(*dc, fCharData[std::size_t(start)]);
+    TFontBuilder::Select(*dc, Record(start));
     fLineDescent = TFontBuilder::GetDescent();
 
     // The size before the lines are refilled: a word too wide for its line

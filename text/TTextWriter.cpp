@@ -384,7 +384,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
 
     const int last = GetLength() - 1; // the sentinel is never written
     for (int i = 0; i < last; ++i) {
-        const TCharData& data = fCharData[i];
+        const TCharData& data = Record(i);
         // Tables of 256 entries are indexed by the byte as unsigned.
         const unsigned char c = static_cast<unsigned char>(fText[i]);
 
@@ -451,9 +451,9 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     std::vector<std::size_t> to(from.size());
     TWantedTags one;
     for (std::size_t i = 0; i < from.size(); ++i) {
-        const TCharData& data = fCharData[i];
-        if (i > 0 && data.fLink == fCharData[i - 1].fLink && data.fKept == fCharData[i - 1].fKept &&
-            data.SameFormat(fCharData[i - 1])) {
+        const TCharData& data = Record(i);
+        if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
+            data.SameFormat(Record(i - 1))) {
             from[i] = from[i - 1];
             to[i] = to[i - 1];
             continue;
@@ -519,7 +519,7 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             }
         }
 
-        const TCharData& data = fCharData[std::size_t(i)];
+        const TCharData& data = Record(i);
         if (data.fObject != nullptr)
             data.fObject->WriteHtml(out, pageFolder, column);
         WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
@@ -562,7 +562,7 @@ int TStorageObjectText::WritePlainText(std::ostream& out, int& column)
     const int last = GetLength() - 1;
     for (int i = 0; i < last; ++i) {
         const char c = fText[i];
-        TStorageObject* object = fCharData[i].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (column >= fileLine && c == ' ') {
             // Preformatted text wraps here too.
             out << '\n';
