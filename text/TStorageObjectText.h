@@ -449,6 +449,10 @@ class TStorageObjectText : public TSOLayout
     // nest, or (fNestTags) well nested.
     void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
     void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
+    // The characters from up to, not including, to, each with the inline
+    // element on it, inside the tags already written.
+    void WriteRecords(std::ostream& out, const std::string& pageFolder, int from, int to,
+                      bool entities, int fileLine, int& column);
 
     int fParagraphKind;
     std::string fText;

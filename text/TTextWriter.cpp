@@ -113,6 +113,15 @@ void PutByte(std::ostream& out, char c)
         out.setstate(std::ios::badbit);
 }
 
+// Bytes straight into the stream's buffer, as PutByte puts one.
+void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
+{
+    if (!out.good() || count == 0)
+        return;
+    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
+        out.setstate(std::ios::badbit);
+}
+
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
@@ -331,7 +340,69 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
     }
 }
 
+// Whether WriteCharacter writes c as the byte itself, a blank aside.
+bool IsPlainByte(unsigned char c, bool entities)
+{
+    return c != '"' && c != '&' && c != '<' && c != '>' && c != 13 && c != 27 &&
+           !(entities && c >= 161);
+}
+
+// count characters of one format and no inline element as WriteCharacter
+// writes them one by one; a stretch of bytes that stand for themselves goes
+// into the stream as one block.
+void WriteCharacters(std::ostream& out, const char* text, int count, bool verbatim, int kind,
+                     bool entities, int fileLine, int& column)
+{
+    if (verbatim) {
+        PutBytes(out, text, std::size_t(count));
+        column += count;
+        return;
+    }
+    int i = 0;
+    while (i < count) {
+        int j = i;
+        // A blank stands for itself until the column reaches the file line.
+        while (j < count && IsPlainByte(static_cast<unsigned char>(text[j]), entities) &&
+               (text[j] != ' ' || kind == pkPre || column + (j - i) < fileLine))
+            ++j;
+        if (j > i) {
+            PutBytes(out, text + i, std::size_t(j - i));
+            column += j - i;
+            i = j;
+            continue;
+        }
+        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
+                       column);
+        ++i;
+    }
+}
+
 } // namespace
+
+void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
+                                      int to, bool entities, int fileLine, int& column)
+{
+    // Characters that share a record stand together: each such stretch is
+    // one block, unless its record carries an inline element, which is
+    // written before each of its characters.
+    while (from < to) {
+        const TCharData& data = Record(from);
+        int end = from + 1;
+        while (end < to && &Record(end) == &data)
+            ++end;
+        if (data.fObject == nullptr) {
+            WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
+                            entities, fileLine, column);
+        } else {
+            for (int i = from; i < end; ++i) {
+                data.fObject->WriteHtml(out, pageFolder, column);
+                WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]),
+                               data.fVerbatim, fParagraphKind, entities, fileLine, column);
+            }
+        }
+        from = end;
+    }
+}
 
 int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
@@ -353,8 +424,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     }
 
     auto holdsKept = [this] {
-        return std::any_of(fCharData.begin(), fCharData.end(),
-                           [](const TCharData& data) { return bool(data.fKept); });
+        bool kept = false;
+        fCharData.ForEachRecord([&kept](const TCharData& data) { kept = kept || data.fKept; });
+        return kept;
     };
     if (fNestTags || holdsKept())
         WriteNestedRuns(out, pageFolder, column);
@@ -383,10 +455,13 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
     std::uint32_t runningStyle = implied;
 
     const int last = GetLength() - 1; // the sentinel is never written
-    for (int i = 0; i < last; ++i) {
+    // The tags change only where the record does: each stretch of characters
+    // of one record takes its tags at its first character.
+    for (int i = 0, end = 0; i < last; i = end) {
         const TCharData& data = Record(i);
-        // Tables of 256 entries are indexed by the byte as unsigned.
-        const unsigned char c = static_cast<unsigned char>(fText[i]);
+        end = i + 1;
+        while (end < last && &Record(end) == &data)
+            ++end;
 
         if (openLink != nullptr && data.fLink != openLink) {
             out << "</A>";
@@ -419,10 +494,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         }
         // An inline element stands inside its character's format, so that it
         // reads back with that format.
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-
-        WriteCharacter(out, c, data.fVerbatim, fParagraphKind, entities, fileLine, column);
+        WriteRecords(out, pageFolder, i, end, entities, fileLine, column);
     }
 
     if ((runningStyle & ~implied) != 0)
@@ -444,27 +516,31 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     const int fileLine = TAppData::Get(sidFileLine);
     const int last = GetLength() - 1; // the sentinel is never written
 
-    // The tags of character i are wanted[from[i]] up to wanted[to[i]]; a
-    // character formatted as the one before shares that one's tags.
+    // The characters fall into runs that want the same tags: a character
+    // formatted as the one before shares that one's tags. The tags of run r
+    // are wanted[runs[r].from] up to wanted[runs[r + 1].from]; the last run
+    // is an end mark at the sentinel.
+    struct TRun {
+        int start;
+        std::size_t from;
+    };
     TWantedTags wanted;
-    std::vector<std::size_t> from(std::size_t(std::max(last, 0)));
-    std::vector<std::size_t> to(from.size());
+    std::vector<TRun> runs;
     TWantedTags one;
-    for (std::size_t i = 0; i < from.size(); ++i) {
+    for (int i = 0; i < last; ++i) {
         const TCharData& data = Record(i);
         if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
-            data.SameFormat(Record(i - 1))) {
-            from[i] = from[i - 1];
-            to[i] = to[i - 1];
+            data.SameFormat(Record(i - 1)))
             continue;
-        }
         WantedTagsOf(data, one);
-        from[i] = wanted.size();
+        runs.push_back({i, wanted.size()});
         wanted.insert(wanted.end(), one.begin(), one.end());
-        to[i] = wanted.size();
     }
-    auto tagsOf = [&](int i) {
-        return TTagRange{wanted.data() + from[std::size_t(i)], wanted.data() + to[std::size_t(i)]};
+    const int runCount = int(runs.size());
+    runs.push_back({std::max(last, 0), wanted.size()});
+    auto tagsOf = [&](int r) {
+        return TTagRange{wanted.data() + runs[std::size_t(r)].from,
+                         wanted.data() + runs[std::size_t(r) + 1].from};
     };
 
     // The tags open in the output, outermost first. A character keeps every
@@ -473,13 +549,11 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     TWantedTags open;
     TWantedTags opening;
     std::vector<int> ends;
-    for (int i = 0; i < last; ++i) {
-        // After a character the open tags are exactly the ones it wants: a
-        // character that shares its tags changes nothing.
-        const bool same = i > 0 && from[std::size_t(i)] == from[std::size_t(i) - 1] &&
-                          to[std::size_t(i)] == to[std::size_t(i) - 1];
-        if (!same) {
-            const TTagRange here = tagsOf(i);
+    for (int r = 0; r < runCount; ++r) {
+        // After a character the open tags are exactly the ones it wants: the
+        // characters of a run after its first change nothing.
+        {
+            const TTagRange here = tagsOf(r);
             std::size_t keep = 0;
             while (keep < open.size() && Wants(here, open[keep]))
                 ++keep;
@@ -495,9 +569,10 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             if (opening.size() > 1) {
                 // The tag that stays open longest opens first, so that the ones
                 // that end sooner close inside it.
-                ends.assign(opening.size(), i + 1);
+                // (In runs: the characters of a run want alike.)
+                ends.assign(opening.size(), r + 1);
                 for (std::size_t k = 0; k < opening.size(); ++k)
-                    while (ends[k] < last && WantsLike(tagsOf(ends[k]), opening[k]))
+                    while (ends[k] < runCount && WantsLike(tagsOf(ends[k]), opening[k]))
                         ++ends[k];
                 std::vector<std::size_t> index(opening.size());
                 for (std::size_t k = 0; k < index.size(); ++k)
@@ -519,11 +594,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             }
         }
 
-        const TCharData& data = Record(i);
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
-                       fParagraphKind, entities, fileLine, column);
+        WriteRecords(out, pageFolder, runs[std::size_t(r)].start, runs[std::size_t(r) + 1].start,
+                     entities, fileLine, column);
     }
     while (!open.empty()) {
         CloseWanted(out, open.back(), column);
