@@ -219,14 +219,22 @@ void TCharDataArray::shrink_to_fit()
         kept.push_back(std::move(entry));
     }
     const std::size_t n = size();
+    bool moved = false;
+    for (std::uint32_t slot = 0; slot < renumber.size() && !moved; ++slot)
+        moved = renumber[slot] != kNone && renumber[slot] != slot;
+    kept.shrink_to_fit();
+    fEntries = std::move(kept);
+    fHoles = 0;
+    fLast = kNone;
+    if (!moved) {
+        // Every entry kept its number: only the room goes.
+        fIndex.ShrinkToFit();
+        return;
+    }
     TIndex index;
     index.Insert(0, n);
     for (std::size_t i = 0; i < n; ++i)
         index.Set(i, renumber[fIndex.Get(i)]);
     index.ShrinkToFit();
     fIndex = std::move(index);
-    kept.shrink_to_fit();
-    fEntries = std::move(kept);
-    fHoles = 0;
-    fLast = kNone;
 }

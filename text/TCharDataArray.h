@@ -141,7 +141,18 @@ class TCharDataArray
 
     // count characters of format before position at (at most size()).
     void insert(const_iterator at, std::size_t count, const TCharData& format);
-    void insert(const_iterator at, const TCharData& format) { insert(at, 1, format); }
+    void insert(const_iterator at, const TCharData& format)
+    {
+        // Typing and reading add characters of the record taken last.
+        const std::uint32_t slot = fLast;
+        if (slot < fEntries.size() && fEntries[slot] && !fEntries[slot]->fDetached &&
+            fEntries[slot]->fData == format) {
+            ++fEntries[slot]->fCount;
+            fIndex.InsertOne(at.Index(), slot);
+            return;
+        }
+        insert(at, 1, format);
+    }
     // The records first up to last before position at.
     template <class TInput> void insert(const_iterator at, TInput first, TInput last)
     {
@@ -151,7 +162,7 @@ class TCharDataArray
         for (; first != last; ++first, ++index)
             fIndex.Set(index, Acquire(*first, index));
     }
-    void push_back(const TCharData& format) { insert(end(), 1, format); }
+    void push_back(const TCharData& format) { insert(end(), format); }
     // Removes the characters from first up to, not including, last.
     void erase(const_iterator first, const_iterator last);
     void clear();
@@ -169,6 +180,12 @@ class TCharDataArray
         for (const std::unique_ptr<TEntry>& entry : fEntries)
             if (entry)
                 visit(entry->fData);
+    }
+    // The end of the stretch of characters from `from` on (before limit)
+    // that share character from's record: the writers' runs.
+    std::size_t SameRecordEnd(std::size_t from, std::size_t limit) const
+    {
+        return fIndex.RunEnd(from, limit);
     }
     // The number of entries the table holds (tests and measurements).
     std::size_t RecordCount() const { return fEntries.size() - fHoles; }
@@ -206,6 +223,32 @@ class TCharDataArray
         void Set(std::size_t i, std::uint32_t slot);
         // Makes count numbers (zero) before position at.
         void Insert(std::size_t at, std::size_t count);
+        // The first position from `from` on (before limit) whose number
+        // differs from from's, else limit.
+        std::size_t RunEnd(std::size_t from, std::size_t limit) const
+        {
+            std::size_t end = from + 1;
+            if (fShift == 0) {
+                const std::uint8_t* bytes = fBytes.data();
+                while (end < limit && bytes[end] == bytes[from])
+                    ++end;
+            } else {
+                const std::uint32_t slot = Get(from);
+                while (end < limit && Get(end) == slot)
+                    ++end;
+            }
+            return end;
+        }
+        // Puts slot, one the numbers already hold, before position at.
+        void InsertOne(std::size_t at, std::uint32_t slot)
+        {
+            if (fShift == 0) {
+                fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), std::uint8_t(slot));
+            } else {
+                Insert(at, 1);
+                Set(at, slot);
+            }
+        }
         void Erase(std::size_t from, std::size_t to);
         void Reserve(std::size_t n) { fBytes.reserve(n << fShift); }
         void ShrinkToFit() { fBytes.shrink_to_fit(); }

@@ -387,9 +387,7 @@ void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& page
     // written before each of its characters.
     while (from < to) {
         const TCharData& data = Record(from);
-        int end = from + 1;
-        while (end < to && &Record(end) == &data)
-            ++end;
+        const int end = int(fCharData.SameRecordEnd(std::size_t(from), std::size_t(to)));
         if (data.fObject == nullptr) {
             WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
                             entities, fileLine, column);
@@ -459,9 +457,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
     // of one record takes its tags at its first character.
     for (int i = 0, end = 0; i < last; i = end) {
         const TCharData& data = Record(i);
-        end = i + 1;
-        while (end < last && &Record(end) == &data)
-            ++end;
+        end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
 
         if (openLink != nullptr && data.fLink != openLink) {
             out << "</A>";
@@ -527,8 +523,10 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     TWantedTags wanted;
     std::vector<TRun> runs;
     TWantedTags one;
-    for (int i = 0; i < last; ++i) {
+    for (int i = 0, end = 0; i < last; i = end) {
+        // A stretch of one record is one run, or part of one.
         const TCharData& data = Record(i);
+        end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
         if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
             data.SameFormat(Record(i - 1)))
             continue;
