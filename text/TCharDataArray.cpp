@@ -108,8 +108,16 @@ std::uint32_t TCharDataArray::Acquire(const TCharData& format, std::size_t i)
     if (slot == kNone)
         slot = NewEntry(format);
     ++fEntries[slot]->fCount;
-    fLast = slot;
+    Remember(slot);
     return slot;
+}
+
+void TCharDataArray::Remember(std::uint32_t slot)
+{
+    // A record with an inline element is its character's alone: the text
+    // around a line break goes on in the record before it.
+    if (fEntries[slot]->fData.fObject == nullptr)
+        fLast = slot;
 }
 
 void TCharDataArray::Release(std::uint32_t slot)
@@ -140,14 +148,14 @@ void TCharDataArray::Set(std::size_t i, const TCharData& format)
     std::uint32_t slot = Find(format, i);
     if (slot == kNone && entry.fCount == 1) {
         entry.fData = format;
-        fLast = old;
+        Remember(old);
         return;
     }
     if (slot == kNone)
         slot = NewEntry(format);
     ++fEntries[slot]->fCount;
     fIndex.Set(i, slot);
-    fLast = slot;
+    Remember(slot);
     Release(old);
 }
 

@@ -268,6 +268,8 @@ class TCharDataArray
     // An equal shared entry near i, or kNone.
     std::uint32_t Find(const TCharData& format, std::size_t i) const;
     std::uint32_t NewEntry(const TCharData& format);
+    // Makes slot the first entry asked for a record.
+    void Remember(std::uint32_t slot);
     TCharData& Detach(std::size_t i);
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -277,5 +279,5 @@ class TCharDataArray
     std::vector<std::unique_ptr<TEntry>> fEntries; // null where an entry went
     TIndex fIndex;
     std::uint32_t fHoles = 0;    // null places in fEntries
-    std::uint32_t fLast = kNone; // the entry taken last
+    std::uint32_t fLast = kNone; // the entry without inline element taken last
 };
