@@ -98,6 +98,10 @@ std::uint32_t TCharDataArray::NewEntry(const TCharData& format)
         *hole = std::move(entry);
         return std::uint32_t(hole - fEntries.begin());
     }
+    // The smallest block the allocator hands out holds three numbers: most
+    // texts never need a second.
+    if (fEntries.empty())
+        fEntries.reserve(3);
     fEntries.push_back(std::move(entry));
     return std::uint32_t(fEntries.size() - 1);
 }

@@ -347,6 +347,18 @@ bool IsPlainByte(unsigned char c, bool entities)
            !(entities && c >= 161);
 }
 
+// IsPlainByte as a table per byte, for entities off (0) and on (1).
+struct TPlainBytes {
+    bool plain[2][256];
+    TPlainBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            plain[0][c] = IsPlainByte(static_cast<unsigned char>(c), false);
+            plain[1][c] = IsPlainByte(static_cast<unsigned char>(c), true);
+        }
+    }
+};
+
 // count characters of one format and no inline element as WriteCharacter
 // writes them one by one; a stretch of bytes that stand for themselves goes
 // into the stream as one block.
@@ -358,11 +370,13 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
         column += count;
         return;
     }
+    static const TPlainBytes table;
+    const bool* plain = table.plain[entities ? 1 : 0];
     int i = 0;
     while (i < count) {
         int j = i;
         // A blank stands for itself until the column reaches the file line.
-        while (j < count && IsPlainByte(static_cast<unsigned char>(text[j]), entities) &&
+        while (j < count && plain[static_cast<unsigned char>(text[j])] &&
                (text[j] != ' ' || kind == pkPre || column + (j - i) < fileLine))
             ++j;
         if (j > i) {
