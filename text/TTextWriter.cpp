@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -54,15 +55,46 @@ const char* ParagraphTagName(int kind)
     return kind >= pkP && kind <= pkH6 ? names[kind - pkP] : nullptr;
 }
 
+// One byte straight into the stream's buffer: the text's characters are most
+// of a page, and a formatted insertion per character would cost a sentry
+// each. A full buffer that takes no more fails the stream as an insertion
+// would.
+void PutByte(std::ostream& out, char c)
+{
+    if (!out.good())
+        return;
+    std::streambuf* buffer = out.rdbuf();
+    if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
+        out.setstate(std::ios::badbit);
+}
+
+// Bytes straight into the stream's buffer, as PutByte puts one.
+void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
+{
+    if (!out.good() || count == 0)
+        return;
+    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
+        out.setstate(std::ios::badbit);
+}
+
+void PutText(std::ostream& out, std::string_view text)
+{
+    PutBytes(out, text.data(), text.size());
+}
+
 void OpenTag(std::ostream& out, const char* name, int& column)
 {
-    out << '<' << name << '>';
+    PutByte(out, '<');
+    PutText(out, name);
+    PutByte(out, '>');
     column += int(std::strlen(name)) + 2;
 }
 
 void CloseTag(std::ostream& out, const char* name, int& column)
 {
-    out << "</" << name << '>';
+    PutText(out, "</");
+    PutText(out, name);
+    PutByte(out, '>');
     column += int(std::strlen(name)) + 3;
 }
 
@@ -100,28 +132,6 @@ std::string SizeText(std::uint8_t code)
     return "-" + std::to_string(code - fsSmaller);
 }
 
-// One byte straight into the stream's buffer: the text's characters are most
-// of a page, and a formatted insertion per character would cost a sentry
-// each. A full buffer that takes no more fails the stream as an insertion
-// would.
-void PutByte(std::ostream& out, char c)
-{
-    if (!out.good())
-        return;
-    std::streambuf* buffer = out.rdbuf();
-    if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
-        out.setstate(std::ios::badbit);
-}
-
-// Bytes straight into the stream's buffer, as PutByte puts one.
-void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
-{
-    if (!out.good() || count == 0)
-        return;
-    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
-        out.setstate(std::ios::badbit);
-}
-
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
@@ -130,17 +140,17 @@ void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind,
 {
     if (verbatim) {
         // A reference the page wrote for a character the model cannot hold.
-        out << static_cast<char>(c);
+        PutByte(out, static_cast<char>(c));
         column += 1;
     } else if (c >= 161 && entities) {
-        out << TStorageObject::LatinEntity(c);
+        PutText(out, TStorageObject::LatinEntity(c));
     } else if (c == 13 || c == 27) {
         // The line break or the inline element wrote itself before.
     } else if (const char* reference = TStorageObject::MarkupReference(char(c))) {
-        out << reference;
+        PutText(out, reference);
         column += int(std::strlen(reference));
     } else if (c == ' ' && column >= fileLine && kind != pkPre) {
-        out << '\n';
+        PutByte(out, '\n');
         column = 0;
     } else {
         PutByte(out, static_cast<char>(c));
@@ -284,7 +294,8 @@ void WriteKeptAttributes(std::ostream& out, const TKeptTag* kept, int& column)
 {
     if (kept == nullptr || kept->GetAttributes().empty())
         return;
-    out << ' ' << kept->GetAttributes();
+    PutByte(out, ' ');
+    PutText(out, kept->GetAttributes());
     column += int(kept->GetAttributes().size()) + 1;
 }
 
@@ -296,25 +307,28 @@ void OpenWanted(std::ostream& out, const TWantedTag& tag, const std::string& pag
         tag.link->WriteHtml(out, pageFolder, column);
         break;
     case TWantedTag::kFont:
-        out << "<FONT";
+        PutText(out, "<FONT");
         if (tag.value != fsNone) {
             // The size form counts as FONT SIZE always has: 25 with its ">".
-            out << " SIZE = \"" << SizeText(std::uint8_t(tag.value)) << '"';
+            PutText(out, " SIZE = \"");
+            PutText(out, SizeText(std::uint8_t(tag.value)));
+            PutByte(out, '"');
             column += 25;
         } else {
             column += 6;
         }
         WriteKeptAttributes(out, tag.kept, column);
-        out << '>';
+        PutByte(out, '>');
         break;
     case TWantedTag::kStyle:
     case TWantedTag::kOther: {
         const char* name =
             tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
-        out << '<' << name;
+        PutByte(out, '<');
+        PutText(out, name);
         column += int(std::strlen(name)) + 2;
         WriteKeptAttributes(out, tag.kept, column);
-        out << '>';
+        PutByte(out, '>');
         break;
     }
     }
@@ -324,11 +338,11 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
 {
     switch (tag.type) {
     case TWantedTag::kLink:
-        out << "</A>";
+        PutText(out, "</A>");
         column += 4;
         break;
     case TWantedTag::kFont:
-        out << "</FONT>";
+        PutText(out, "</FONT>");
         column += 7;
         break;
     case TWantedTag::kStyle:
@@ -474,7 +488,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
 
         if (openLink != nullptr && data.fLink != openLink) {
-            out << "</A>";
+            PutText(out, "</A>");
             column += 4;
             openLink = nullptr;
         }
@@ -485,8 +499,10 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
             if (openSize != fsNone)
-                out << "</FONT>";
-            out << "<FONT SIZE = \"" << SizeText(size) << "\">";
+                PutText(out, "</FONT>");
+            PutText(out, "<FONT SIZE = \"");
+            PutText(out, SizeText(size));
+            PutText(out, "\">");
             column += 25;
             openSize = size;
         }
@@ -498,7 +514,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         }
 
         if (size == fsNone && openSize != fsNone) {
-            out << "</FONT>";
+            PutText(out, "</FONT>");
             column += 7;
             openSize = fsNone;
         }
