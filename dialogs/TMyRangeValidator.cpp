@@ -4,9 +4,6 @@
 #include "platform/MessageBox.h"
 #include "resources/TStringTable.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include <cstdio>
 #include <vector>
 
@@ -37,7 +34,7 @@ std::string TMyRangeValidator::Message() const
 void TMyRangeValidator::Error()
 {
     unsigned type = MB_OK | MB_ICONEXCLAMATION;
-    if (QApplication::activeWindow() == nullptr)
+    if (!HasActiveWindow())
         type |= MB_TASKMODAL;
     ShowMessageBox(Message(), ProgramTitle, type);
 }

@@ -19,11 +19,7 @@ namespace
 // The smallest side of the resize rectangle.
 constexpr int kMinTrackSide = 10;
 
-ResizeImage::TSourceMaker& SourceMaker()
-{
-    static ResizeImage::TSourceMaker maker;
-    return maker;
-}
+TTrackMessageSources* gInstalledSources = nullptr;
 
 } // namespace
 
@@ -32,9 +28,15 @@ ResizeImage::ResizeImage(TViewServices* view, TTipStatusBar* statusBar)
 {
 }
 
-ResizeImage::TSourceMaker ResizeImage::SetSourceMaker(TSourceMaker maker)
+TTrackMessageSources& TTrackMessageSources::Installed()
 {
-    return std::exchange(SourceMaker(), std::move(maker));
+    static TTrackMessageSources none;
+    return gInstalledSources != nullptr ? *gInstalledSources : none;
+}
+
+TTrackMessageSources* TTrackMessageSources::Install(TTrackMessageSources* sources)
+{
+    return std::exchange(gInstalledSources, sources);
 }
 
 std::string ResizeImage::StatusText(const TRect& r)
@@ -55,7 +57,7 @@ TSize ResizeImage::Track(const TRect& start)
 {
     TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
     std::unique_ptr<TTrackMessageSource> source =
-        window != nullptr && SourceMaker() ? SourceMaker()(fView) : nullptr;
+        window != nullptr ? TTrackMessageSources::Installed().Open(fView) : nullptr;
     if (source == nullptr)
         return TSize(-1, -1);
 

@@ -3,7 +3,6 @@
 
 #include "platform/Types.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +37,29 @@ class TTrackMessageSource
     virtual void PlacePointer(const TPoint& screenPoint) { (void)screenPoint; }
 };
 
+// Where the tracker's queues come from. The window code implements it and
+// installs its implementation when the program starts; tests install doubles.
+// Without one no window gives messages, and every resize is cancelled.
+class TTrackMessageSources
+{
+  public:
+    virtual ~TTrackMessageSources() = default;
+    // The queue of view's window for one run; null when the window can give
+    // no messages.
+    virtual std::unique_ptr<TTrackMessageSource> Open(TViewServices* view)
+    {
+        (void)view;
+        return nullptr;
+    }
+
+    // The installed sources; never null (a stand-in that opens no queue when
+    // none is installed).
+    static TTrackMessageSources& Installed();
+    // Installs sources (not owned; null goes back to the stand-in) and
+    // answers the one installed before.
+    static TTrackMessageSources* Install(TTrackMessageSources* sources);
+};
+
 // The modal rubber-band tracker of the resize command: it draws the dotted
 // rectangle inverted on the view window (drawing it twice removes it), lets
 // the mouse move its bottom-right corner, shows its place and size in the
@@ -53,9 +75,6 @@ class ResizeImage
     // width and height, or (-1, -1) when cancelled (and when the window can
     // give no messages). The rectangle never gets narrower or lower than 10.
     TSize Track(const TRect& start);
-
-    using TSourceMaker = std::function<std::unique_ptr<TTrackMessageSource>(TViewServices* view)>;
-    static TSourceMaker SetSourceMaker(TSourceMaker maker);
 
     // The status text while tracking r.
     static std::string StatusText(const TRect& r);

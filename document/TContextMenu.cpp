@@ -1,5 +1,6 @@
 #include "document/TContextMenu.h"
 
+#include "document/TElementMenus.h"
 #include "document/TScroller.h"
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
@@ -9,12 +10,6 @@
 namespace
 {
 
-TContextMenu::TTracker& Tracker()
-{
-    static TContextMenu::TTracker tracker;
-    return tracker;
-}
-
 TContextMenu::TChanges& CurrentChanges()
 {
     static TContextMenu::TChanges changes;
@@ -22,12 +17,6 @@ TContextMenu::TChanges& CurrentChanges()
 }
 
 } // namespace
-
-TContextMenu::TTracker TContextMenu::SetTracker(TTracker tracker)
-{
-    std::swap(Tracker(), tracker);
-    return tracker;
-}
 
 void TContextMenu::Track(TViewServices* view, int menuId, const TPoint& pagePoint)
 {
@@ -38,8 +27,7 @@ void TContextMenu::Track(TViewServices* view, int menuId, const TPoint& pagePoin
     if (TScroller* scroller = view->GetScroller())
         client = TPoint(pagePoint.x - scroller->XPos(), pagePoint.y - scroller->YPos());
     const TPoint screen = window->ClientToScreen(client);
-    if (Tracker())
-        Tracker()(view, menuId, screen);
+    ElementMenus().TrackMenu(view, menuId, screen);
 }
 
 void TContextMenu::Track(TViewServices* view, int menuId, const TPoint& pagePoint,

@@ -1,12 +1,12 @@
 #pragma once
 // The context menus of elements: the first pop-up of a menu resource, tracked
 // with the right button at a point of the page, owned by the view's window;
-// the command chosen goes to the view. The shell installs the tracker that
-// shows the menu; without one nothing is shown and no command is sent.
+// the command chosen goes to the view. The menus the window code installed
+// (TElementMenus.h) show it; without them nothing is shown and no command is
+// sent.
 
 #include "platform/Types.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,13 +16,7 @@ class TViewServices;
 class TContextMenu
 {
   public:
-    // menuId is a menu resource id (resources/TMenuResource.h); screenPoint
-    // is in screen coordinates.
-    using TTracker =
-        std::function<void(TViewServices* view, int menuId, const TPoint& screenPoint)>;
-    // Installs tracker and returns the one it replaces.
-    static TTracker SetTracker(TTracker tracker);
-
+    // menuId is a menu resource id (resources/TMenuResource.h).
     // pagePoint is in page coordinates: the view's scroll offset is taken off
     // (client coordinates), then the window turns it into screen coordinates.
     // Does nothing for a view without a window.
@@ -35,7 +29,7 @@ class TContextMenu
         std::vector<std::pair<int, std::string>> appended;
         std::vector<int> checked;
     };
-    // Track with changes; the tracker reads them from Changes() during its call.
+    // Track with changes; the menus read them from Changes() during the call.
     static void Track(TViewServices* view, int menuId, const TPoint& pagePoint,
                       const TChanges& changes);
     // The changes of the showing in progress; empty outside one.

@@ -4,6 +4,7 @@
 #include "document/TAppServices.h"
 #include "document/TBackgroundPicture.h"
 #include "document/TElementDialogs.h"
+#include "document/TElementMenus.h"
 #include "document/TSOLayout.h"
 #include "document/TScroller.h"
 #include "document/TStorageObjectMain.h"
@@ -30,12 +31,6 @@ using namespace ImageBox;
 
 namespace
 {
-
-TStorageObjectImage::TMenuRunner& MenuRunner()
-{
-    static TStorageObjectImage::TMenuRunner runner;
-    return runner;
-}
 
 } // namespace
 
@@ -224,10 +219,10 @@ int TStorageObjectImage::RButtonDown(unsigned flags, const TPoint& p)
 {
     LButtonDown(flags, p);
     TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
-    if (window != nullptr && MenuRunner()) {
+    if (window != nullptr) {
         const TScroller& scroller = window->GetScroller();
         const TPoint client(p.x - scroller.XPos(), p.y - scroller.YPos());
-        MenuRunner()(fView, window->ClientToScreen(client), ContextMenuItems());
+        ElementMenus().TrackImageMenu(fView, window->ClientToScreen(client), ContextMenuItems());
     }
     return 1;
 }
@@ -394,11 +389,6 @@ int TStorageObjectImage::RunSheet(int firstPage, bool storeDefaults)
 bool TStorageObjectImage::EditProperties()
 {
     return RunSheet(spLayoutFirst, true) == IDOK;
-}
-
-TStorageObjectImage::TMenuRunner TStorageObjectImage::SetMenuRunner(TMenuRunner runner)
-{
-    return std::exchange(MenuRunner(), std::move(runner));
 }
 
 TURL* TStorageObjectImage::GetUrl()

@@ -16,7 +16,6 @@
 #include "document/TURL.h"
 #include "platform/Types.h"
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -184,13 +183,7 @@ class TStorageObjectImage : public TStorageObject, public TURL
     // The folder the SRC is made full against: the page's own folder.
     std::string BaseFolder();
 
-    // Shows the context menu at screenPoint, tracked with the right button;
-    // the chosen command goes to the view window as a command. Without a
-    // runner no menu is shown.
-    using TMenuRunner = std::function<void(TViewServices* view, const TPoint& screenPoint,
-                                           const std::vector<TImageMenuItem>& items)>;
-    static TMenuRunner SetMenuRunner(TMenuRunner runner);
-    // The items of the context menu, in order.
+    // The items of the context menu (TElementMenus.h), in order.
     static std::vector<TImageMenuItem> ContextMenuItems();
 
   private:

@@ -1,6 +1,7 @@
 #include "document/TStorageObjectInput.h"
 
 #include "document/TElementDialogs.h"
+#include "document/TElementMenus.h"
 #include "document/TScroller.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TURL.h"
@@ -35,12 +36,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kMaxChars = 256;
 // Tab stops of a TEXTAREA's content, in characters of its fixed font.
 constexpr int kTabChars = 8;
-
-TStorageObjectInput::TMenuRunner& MenuRunner()
-{
-    static TStorageObjectInput::TMenuRunner runner;
-    return runner;
-}
 
 const char* TypeAttribute(int type)
 {
@@ -264,10 +259,10 @@ int TStorageObjectInput::RButtonDown(unsigned flags, const TPoint& p)
 {
     LButtonDown(flags, p);
     TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
-    if (window != nullptr && MenuRunner()) {
+    if (window != nullptr) {
         const TScroller& scroller = window->GetScroller();
         const TPoint client(p.x - scroller.XPos(), p.y - scroller.YPos());
-        MenuRunner()(fView, window->ClientToScreen(client), ContextMenuItems());
+        ElementMenus().TrackInputMenu(fView, window->ClientToScreen(client), ContextMenuItems());
     }
     return 1;
 }
@@ -476,11 +471,6 @@ void TStorageObjectInput::SetMaxLength(int maxLength)
 void TStorageObjectInput::SetAlign(int align)
 {
     fAlign = align;
-}
-
-TStorageObjectInput::TMenuRunner TStorageObjectInput::SetMenuRunner(TMenuRunner runner)
-{
-    return std::exchange(MenuRunner(), std::move(runner));
 }
 
 // --- The piece --------------------------------------------------------------------

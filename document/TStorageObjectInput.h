@@ -13,7 +13,6 @@
 #include "document/TManipulationObject.h"
 #include "document/TSOLayout.h"
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -136,15 +135,8 @@ class TStorageObjectInput : public TSOLayout
     // The word of a type in the context menu and descriptions ("Checkbox");
     // empty for an unset type or one outside 1 to 8.
     static std::string TypeWord(int type);
-    // The items of the field's context menu, in order.
+    // The items of the field's context menu (TElementMenus.h), in order.
     std::vector<TInputMenuItem> ContextMenuItems();
-
-    // Shows the context menu at screenPoint, tracked with the right button;
-    // the chosen command goes to the view window. Without a runner no menu
-    // is shown.
-    using TMenuRunner = std::function<void(TViewServices* view, const TPoint& screenPoint,
-                                           const std::vector<TInputMenuItem>& items)>;
-    static TMenuRunner SetMenuRunner(TMenuRunner runner);
 
   private:
     // The registry and the piece read the texts without touching them.

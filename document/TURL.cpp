@@ -9,11 +9,7 @@
 namespace
 {
 
-TURL::TLinkedPageMaker& LinkedPageMaker()
-{
-    static TURL::TLinkedPageMaker maker;
-    return maker;
-}
+TLinkedPageMaker* gLinkedPageMaker = nullptr;
 
 bool IsAsciiLetter(char c)
 {
@@ -107,9 +103,9 @@ TURL::TURL(const char* text) : fPath(text ? text : ""), fAbsolute(0) {}
 
 TURL::~TURL() = default;
 
-void TURL::SetLinkedPageMaker(TLinkedPageMaker maker)
+TLinkedPageMaker* TURL::SetLinkedPageMaker(TLinkedPageMaker* maker)
 {
-    LinkedPageMaker() = std::move(maker);
+    return std::exchange(gLinkedPageMaker, maker);
 }
 
 bool TURL::SplitScheme(std::string& text)
@@ -272,9 +268,8 @@ int TURL::WriteValue(std::ostream& out, const std::string& pageFolder, int& colu
 
 void TURL::MakeLinkedPage(const std::string& pageFolder)
 {
-    const TLinkedPageMaker& maker = LinkedPageMaker();
-    if (maker)
-        maker(*this, pageFolder);
+    if (gLinkedPageMaker != nullptr)
+        gLinkedPageMaker->MakeLinkedPage(*this, pageFolder);
 }
 
 bool TURL::SetPath(const std::string& path)

@@ -9,9 +9,10 @@
 // paths, fragments, queries and mail addresses keep their case. Paths are
 // compared ignoring case when a link is made relative.
 
-#include <functional>
 #include <ostream>
 #include <string>
+
+class TLinkedPageMaker;
 
 class TURL
 {
@@ -51,10 +52,9 @@ class TURL
     // pages; without one, links are written as they are.
     void MakeLinkedPage(const std::string& pageFolder);
 
-    // Called with the link (its path without the fragment) and the folder of
-    // the page being saved; may change the path with SetPath.
-    using TLinkedPageMaker = std::function<void(TURL& link, const std::string& pageFolder)>;
-    static void SetLinkedPageMaker(TLinkedPageMaker maker);
+    // Installs maker (not owned; null for none) and answers the one installed
+    // before.
+    static TLinkedPageMaker* SetLinkedPageMaker(TLinkedPageMaker* maker);
 
     // The steps of SetText. Each takes its part off the front of text and
     // answers whether it found one.
@@ -86,4 +86,15 @@ class TURL
     std::string fPort;   // the port's digits
     std::string fPath;   // a local link: a full path, maybe with "?query" and "#fragment"
     int fAbsolute;       // set by a scheme or by the URL dialog
+};
+
+// The generation of linked pages, seen without the reader and the writers
+// it needs.
+class TLinkedPageMaker
+{
+  public:
+    virtual ~TLinkedPageMaker() = default;
+    // Called with the link (its path without the fragment) and the folder of
+    // the page being saved; may change the path with SetPath.
+    virtual void MakeLinkedPage(TURL& link, const std::string& pageFolder) = 0;
 };

@@ -9,6 +9,12 @@ TMessageBoxHandler& Handler()
     static TMessageBoxHandler handler;
     return handler;
 }
+
+std::function<bool()>& ActiveWindowQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
 } // namespace
 
 int DefaultMessageBoxAnswer(unsigned type)
@@ -40,4 +46,14 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
 {
     std::swap(Handler(), handler);
     return handler;
+}
+
+bool HasActiveWindow()
+{
+    return ActiveWindowQuery() ? ActiveWindowQuery()() : false;
+}
+
+void SetActiveWindowQuery(std::function<bool()> query)
+{
+    ActiveWindowQuery() = std::move(query);
 }

@@ -56,3 +56,9 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
 // The answer a box of this type gives when nobody is asked: its default button.
 int DefaultMessageBoxAnswer(unsigned type);
+
+// Whether a window of the program is active, so that a box has one to stand
+// over (a caller without one may ask for a task-modal box). The platform's
+// backend installs the question at start-up; without it no window is active.
+bool HasActiveWindow();
+void SetActiveWindowQuery(std::function<bool()> query);

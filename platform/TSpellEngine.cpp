@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -32,11 +33,7 @@ void WriteBuffer(char* buffer, int size, const std::string& text)
     std::memset(buffer + n, 0, std::size_t(size) - n);
 }
 
-TSpellDialogRunner& DialogRunner()
-{
-    static TSpellDialogRunner runner;
-    return runner;
-}
+TSpellDialog* gDialog = nullptr;
 
 class THunspellEngine : public TSpellEngine
 {
@@ -75,8 +72,8 @@ class THunspellEngine : public TSpellEngine
                     replacement = noted->second;
                 else if (!suggestions.empty())
                     replacement = suggestions.front();
-                const TSpellAnswer answer = DialogRunner()
-                                                ? DialogRunner()(word, suggestions, replacement)
+                const TSpellAnswer answer = gDialog != nullptr
+                                                ? gDialog->Run(word, suggestions, replacement)
                                                 : TSpellAnswer::Cancel;
                 switch (answer) {
                 case TSpellAnswer::Cancel:
@@ -235,16 +232,9 @@ std::unique_ptr<TSpellEngine> SetSpellEngine(std::unique_ptr<TSpellEngine> engin
     return old;
 }
 
-TSpellDialogRunner SetSpellDialogRunner(TSpellDialogRunner runner)
+TSpellDialog* SetSpellDialog(TSpellDialog* dialog)
 {
-    TSpellDialogRunner old = std::move(DialogRunner());
-    DialogRunner() = std::move(runner);
-    return old;
-}
-
-bool HasSpellDialogRunner()
-{
-    return bool(DialogRunner());
+    return std::exchange(gDialog, dialog);
 }
 
 unsigned SCEngineInit()

@@ -10,13 +10,12 @@
 // user-dictionary calls StClearHist and ReplaceUserWord, SCEngineSpellCheck
 // (which returns when the user ends the check or the words run out),
 // StResetUserDict, SCEngineTerm. They go to the installed engine; the
-// default one runs on Hunspell (TSpellEngine.cpp) and its dialog is whatever
-// SetSpellDialogRunner installed.
+// default one runs on Hunspell (TSpellEngine.cpp) and asks in the dialog
+// that SetSpellDialog installed.
 //
 // Texts are code page 1252. User-interface thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,16 +74,22 @@ void StResetUserDict(int a, int b);
 // What the user chose in the engine's dialog for one unknown word.
 enum class TSpellAnswer { Ignore, IgnoreAll, Change, ChangeAll, Add, Cancel };
 
-// The engine's dialog: shows word with the suggestions and answers the
-// user's choice; for Change and Change All, replacement holds the new text
-// (it starts as the first suggestion, or the word itself).
-using TSpellDialogRunner =
-    std::function<TSpellAnswer(const std::string& word, const std::vector<std::string>& suggestions,
-                               std::string& replacement)>;
-// Installs the runner and answers the one it replaces. Without a runner
-// every unknown word answers Cancel.
-TSpellDialogRunner SetSpellDialogRunner(TSpellDialogRunner runner);
-bool HasSpellDialogRunner();
+// The engine's dialog, seen without the toolkit. The dialog code implements
+// it and installs its implementation when the program starts; tests install
+// doubles.
+class TSpellDialog
+{
+  public:
+    virtual ~TSpellDialog() = default;
+    // The modal run: shows word with the suggestions and answers the user's
+    // choice; for Change and Change All, replacement holds the new text (it
+    // starts as the first suggestion, or the word itself).
+    virtual TSpellAnswer Run(const std::string& word, const std::vector<std::string>& suggestions,
+                             std::string& replacement) = 0;
+};
+// Installs dialog (not owned) and answers the one installed before. Without
+// a dialog every unknown word answers Cancel.
+TSpellDialog* SetSpellDialog(TSpellDialog* dialog);
 
 // The engine behind the calls above, replaceable for tests.
 class TSpellEngine

@@ -1,5 +1,6 @@
 #include "shell/TQtContextMenu.h"
 
+#include "document/TElementMenus.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TViewWindow.h"
@@ -212,17 +213,35 @@ void TQtContextMenu::PostCommand(kvadWindowView* view, int id)
         window, [view, id] { SendCommand(view, id); }, Qt::QueuedConnection);
 }
 
+namespace
+{
+
+// The elements' menus as pop-ups of the toolkit.
+class TQtElementMenus : public TElementMenus
+{
+  public:
+    void TrackMenu(TViewServices* view, int menuId, const TPoint& screenPoint) override
+    {
+        TQtContextMenu::Run(kvadWindowView::Of(view),
+                            TQtContextMenu::ResourceItems(menuId, TContextMenu::Changes()),
+                            screenPoint);
+    }
+    void TrackImageMenu(TViewServices* view, const TPoint& screenPoint,
+                        const std::vector<TImageMenuItem>& items) override
+    {
+        TQtContextMenu::Run(kvadWindowView::Of(view), ItemsOf(items), screenPoint);
+    }
+    void TrackInputMenu(TViewServices* view, const TPoint& screenPoint,
+                        const std::vector<TInputMenuItem>& items) override
+    {
+        TQtContextMenu::Run(kvadWindowView::Of(view), ItemsOf(items), screenPoint);
+    }
+};
+
+} // namespace
+
 void TQtContextMenu::Install()
 {
-    TContextMenu::SetTracker([](TViewServices* view, int menuId, const TPoint& screenPoint) {
-        Run(kvadWindowView::Of(view), ResourceItems(menuId, TContextMenu::Changes()), screenPoint);
-    });
-    TStorageObjectImage::SetMenuRunner([](TViewServices* view, const TPoint& screenPoint,
-                                          const std::vector<TImageMenuItem>& entries) {
-        Run(kvadWindowView::Of(view), ItemsOf(entries), screenPoint);
-    });
-    TStorageObjectInput::SetMenuRunner([](TViewServices* view, const TPoint& screenPoint,
-                                          const std::vector<TInputMenuItem>& entries) {
-        Run(kvadWindowView::Of(view), ItemsOf(entries), screenPoint);
-    });
+    static TQtElementMenus menus;
+    TElementMenus::Install(&menus);
 }

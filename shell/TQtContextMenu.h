@@ -54,7 +54,6 @@ class TQtContextMenu
     // window still exists; at once for a window that is no toolkit object.
     static void PostCommand(kvadWindowView* view, int id);
 
-    // Installs the tracker of the element context menus and the menu
-    // runners of images and form fields.
+    // Installs these pop-ups as the menus the elements show (TElementMenus).
     static void Install();
 };

@@ -136,12 +136,26 @@ bool TQtResizeSource::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TQtResizeSource::Install()
+namespace
 {
-    ResizeImage::SetSourceMaker([](TViewServices* view) -> std::unique_ptr<TTrackMessageSource> {
+
+// A queue over the view's window when it is a widget.
+class TQtResizeSources : public TTrackMessageSources
+{
+  public:
+    std::unique_ptr<TTrackMessageSource> Open(TViewServices* view) override
+    {
         auto* window = view != nullptr ? dynamic_cast<QWidget*>(view->GetWindow()) : nullptr;
         if (window == nullptr)
             return nullptr;
         return std::make_unique<TQtResizeSource>(window);
-    });
+    }
+};
+
+} // namespace
+
+void TQtResizeSource::Install()
+{
+    static TQtResizeSources sources;
+    TTrackMessageSources::Install(&sources);
 }

@@ -29,7 +29,7 @@ class TQtResizeSource : public QObject, public TTrackMessageSource
     bool Take(TTrackMessage& message) override;
     void PlacePointer(const TPoint& screenPoint) override;
 
-    // Installs the maker of these sources for the resize command.
+    // Installs these queues as the resize tracker's (TTrackMessageSources).
     static void Install();
 
   protected:

@@ -5,7 +5,6 @@
 
 #include "view/kvadWindowView.h"
 
-#include "dialogs/TSpellDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
@@ -272,11 +271,6 @@ void TViewSearch::CmEditSpelling()
         return;
     if (SpellingButton != nullptr)
         SpellingButton->SetEnabled(false);
-    // The engine asks the user in the program's own spelling dialog unless
-    // another runner (a test's) is installed.
-    if (!HasSpellDialogRunner())
-        SetSpellDialogRunner(&TSpellDlg::Run);
-
     fSpellMessage = SCEngineInit();
     std::vector<char> wordBuffer(kSpellBufferSize, 0);
     std::vector<char> replacementBuffer(kSpellBufferSize, 0);

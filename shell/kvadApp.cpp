@@ -1,8 +1,8 @@
 #include "shell/kvadApp.h"
 
 #include "dialogs/PageDialogRuns.h"
-#include "dialogs/TVirtualKeyboardDlg.h"
-#include "dialogs/kvadAboutDlg.h"
+#include "dialogs/qt/TVirtualKeyboardDlg.h"
+#include "dialogs/qt/kvadAboutDlg.h"
 #include "document/TAppServices.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"

@@ -1,6 +1,6 @@
 #include "shell/kvadMainFrame.h"
 
-#include "dialogs/TVirtualKeyboardDlg.h"
+#include "dialogs/qt/TVirtualKeyboardDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"

@@ -2,7 +2,7 @@
 // ones), the reader's key paths, and the right double-click that opens the
 // hidden picture dialog only with Shift or Ctrl held.
 #include "dialogs/TDialogControls.h"
-#include "dialogs/kvadAboutDlg.h"
+#include "dialogs/qt/kvadAboutDlg.h"
 #include "platform/ProjectRCVersion.h"
 #include "platform/TVersionInfo.h"
 

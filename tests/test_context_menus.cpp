@@ -5,6 +5,7 @@
 // resize tracker follows mouse moves and ends on a release or Escape. The
 // view's paste enabler asks the program's clipboard.
 #include "document/TContextMenu.h"
+#include "document/TElementMenus.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectInput.h"
@@ -121,10 +122,8 @@ class ContextMenus : public ::testing::Test
     {
         widget.reset();
         TQtContextMenu::SetShower(fOldShower);
-        TContextMenu::SetTracker(nullptr);
-        TStorageObjectImage::SetMenuRunner(nullptr);
-        TStorageObjectInput::SetMenuRunner(nullptr);
-        ResizeImage::SetSourceMaker(nullptr);
+        TElementMenus::Install(nullptr);
+        TTrackMessageSources::Install(nullptr);
         SetMessageBoxHandler(fOldBoxes);
         std::filesystem::remove_all(fFolder);
         TAppData::ResetForTesting();

@@ -4,7 +4,7 @@
 // loads, and damaged element tags read without a crash. The bytes such pages
 // write back are the reader's case folder (rule, lists, image, form and
 // page-elements).
-#include "dialogs/TDuplicateInputNameDlg.h"
+#include "dialogs/qt/TDuplicateInputNameDlg.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectHR.h"

@@ -4,9 +4,10 @@
 #include "support/TElementTestTree.h"
 #include "support/TScriptedDialogs.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TTestElementMenus.h"
 
 #include "dialogs/TDialogControls.h"
-#include "dialogs/TDuplicateInputNameDlg.h"
+#include "dialogs/qt/TDuplicateInputNameDlg.h"
 #include "document/TContextMenu.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectInput.h"
@@ -282,7 +283,7 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
 
     int menu = 0;
     TPoint at;
-    auto tracker = TContextMenu::SetTracker([&](TViewServices*, int menuId, const TPoint& p) {
+    auto tracker = TTestElementMenus::SetTracker([&](TViewServices*, int menuId, const TPoint& p) {
         menu = menuId;
         at = p;
     });
@@ -296,7 +297,7 @@ TEST_F(FormTest, ClicksBesideTheChildrenGoToTheForm)
     menu = 0;
     EXPECT_EQ(f->RButtonDown(0, TPoint(20, a->GetRect().top + 1)), 1);
     EXPECT_EQ(menu, 0);
-    TContextMenu::SetTracker(tracker);
+    TTestElementMenus::SetTracker(tracker);
 }
 
 // ---- Generated names and values ----------------------------------------------------

@@ -9,9 +9,9 @@
 #include "support/TTestElementDialogs.h"
 
 #include "dialogs/ElementDialogRuns.h"
-#include "dialogs/TDuplicateInputNameDlg.h"
-#include "dialogs/TFormSetupDlg.h"
-#include "dialogs/TWidgetDlg.h"
+#include "dialogs/qt/TDuplicateInputNameDlg.h"
+#include "dialogs/qt/TFormSetupDlg.h"
+#include "dialogs/qt/TWidgetDlg.h"
 #include "document/TStorageObjectForm.h"
 #include "document/TStorageObjectInput.h"
 #include "document/TURL.h"

@@ -1,7 +1,7 @@
 // The help book installed beside the program and the help window over it:
 // every command the menus, the tool bar and the keys send has its topic, and
 // the window shows the topic, the contents, the index and closes on request.
-#include "dialogs/TLink3Dlg.h"
+#include "dialogs/qt/TLink3Dlg.h"
 #include "platform/Paths.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/TQtHelpEngine.h"

@@ -17,6 +17,8 @@
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TTestElementMenus.h"
+#include "support/TTestTrackSources.h"
 #include "support/TestFiles.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
@@ -141,8 +143,8 @@ class ImageElementTest : public ::testing::Test
         fView.reset();
         SetMessageBoxHandler(fPrevious);
         TTestElementDialogs::SetSheetRunner(nullptr);
-        TStorageObjectImage::SetMenuRunner(nullptr);
-        ResizeImage::SetSourceMaker(nullptr);
+        TTestElementMenus::SetImageMenuTracker(nullptr);
+        TTestTrackSources::SetOpener(nullptr);
         std::error_code ignored;
         fs::remove_all(fDir, ignored);
         TAppData::ResetForTesting();
@@ -840,7 +842,7 @@ TEST_F(ImageElementTest, CommandsToolsCursorAndTheContextMenu)
     window.yPos = 100;
     TPoint shownAt;
     std::vector<TImageMenuItem> items;
-    TStorageObjectImage::SetMenuRunner(
+    TTestElementMenus::SetImageMenuTracker(
         [&](TViewServices* view, const TPoint& p, const std::vector<TImageMenuItem>& menu) {
             EXPECT_EQ(view, fView.get());
             shownAt = p;
@@ -924,7 +926,7 @@ class ImageResizeTest : public ImageElementTest
     }
     void Script(std::deque<TTrackMessage> messages)
     {
-        ResizeImage::SetSourceMaker([this, messages](TViewServices*) {
+        TTestTrackSources::SetOpener([this, messages](TViewServices*) {
             return std::make_unique<TScriptedMessages>(messages, &placed);
         });
     }
@@ -998,7 +1000,7 @@ TEST_F(ImageResizeTest, ProportionsAndTheSmallestRectangle)
         EXPECT_EQ(tracker.Track(start), c.size) << c.what;
     }
     // Without a message source the tracker cancels.
-    ResizeImage::SetSourceMaker(nullptr);
+    TTestTrackSources::SetOpener(nullptr);
     EXPECT_EQ(tracker.Track(start), TSize(-1, -1));
 }
 

@@ -9,6 +9,7 @@
 #include "document/TURL.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
+#include "support/TTestElementMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +265,7 @@ TEST_F(InputTest, RightClickSelectsTheTextAndShowsTheMenuOfTheType)
     p.page.window.yPos = 40;
     std::vector<TInputMenuItem> items;
     TPoint at;
-    auto previous = TStorageObjectInput::SetMenuRunner(
+    auto previous = TTestElementMenus::SetInputMenuTracker(
         [&](TViewServices*, const TPoint& screen, const std::vector<TInputMenuItem>& shown) {
             at = screen;
             items = shown;
@@ -282,7 +283,7 @@ TEST_F(InputTest, RightClickSelectsTheTextAndShowsTheMenuOfTheType)
 
     p.field->SetInputType(9);
     EXPECT_EQ(p.field->ContextMenuItems()[0].text, "Edit form field properties...");
-    TStorageObjectInput::SetMenuRunner(previous);
+    TTestElementMenus::SetInputMenuTracker(previous);
 }
 
 // ---- Sizes -------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "support/TElementTestTree.h"
 
 #include "dialogs/SmallDialogRuns.h"
-#include "dialogs/TBAInsertDlg.h"
 #include "dialogs/TDialogControls.h"
+#include "dialogs/qt/TBAInsertDlg.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 #include "shell/kvadApp.h"

@@ -17,6 +17,7 @@
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TTestElementMenus.h"
 #include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
 
@@ -99,7 +100,7 @@ class ListTest : public ::testing::Test
     void TearDown() override
     {
         TTestElementDialogs::SetListRunner(nullptr);
-        TContextMenu::SetTracker(nullptr);
+        TTestElementMenus::SetTracker(nullptr);
         SetMessageBoxHandler(nullptr);
         fView.SetWindow(nullptr);
         TAppData::ResetForTesting();
@@ -908,7 +909,7 @@ TEST_F(ListTest, MouseOnListsAndItems)
         return IDCANCEL;
     });
     std::vector<int> menus;
-    TContextMenu::SetTracker(
+    TTestElementMenus::SetTracker(
         [&](TViewServices*, int menu, const TPoint&) { menus.push_back(menu); });
 
     // On the marker: the item takes it.

@@ -4,7 +4,7 @@
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/PageDialogRuns.h"
-#include "dialogs/TUserOptionsDlg.h"
+#include "dialogs/qt/TUserOptionsDlg.h"
 #include "platform/Paths.h"
 #include "platform/TFileDialog.h"
 #include "platform/THelpEngine.h"

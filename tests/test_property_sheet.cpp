@@ -4,9 +4,9 @@
 // help and scripted runs.
 #include "support/TScriptedDialogs.h"
 
-#include "dialogs/TPropertyDialog.h"
-#include "dialogs/TPropertyPage.h"
-#include "dialogs/TPropertyTab.h"
+#include "dialogs/qt/TPropertyDialog.h"
+#include "dialogs/qt/TPropertyPage.h"
+#include "dialogs/qt/TPropertyTab.h"
 #include "platform/THelpEngine.h"
 #include "platform/qt/QtConvert.h"
 

@@ -12,6 +12,7 @@
 #include "support/TElementTestTree.h"
 #include "support/TTestDC.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TTestElementMenus.h"
 #include "view/kvadWindowView.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ class RuleTest : public ::testing::Test
     void TearDown() override
     {
         TTestElementDialogs::SetRuleRunner(nullptr);
-        TContextMenu::SetTracker(nullptr);
+        TTestElementMenus::SetTracker(nullptr);
         fView.SetWindow(nullptr);
         TAppData::ResetForTesting();
     }
@@ -357,7 +358,7 @@ TEST_F(RuleTest, MouseSelectsEditsAndOpensMenu13)
         return IDCANCEL;
     });
     std::vector<std::string> menus;
-    TContextMenu::SetTracker([&](TViewServices* view, int menu, const TPoint& at) {
+    TTestElementMenus::SetTracker([&](TViewServices* view, int menu, const TPoint& at) {
         EXPECT_EQ(view, &fView);
         menus.push_back(std::to_string(menu) + " at " + std::to_string(at.x) + "," +
                         std::to_string(at.y));

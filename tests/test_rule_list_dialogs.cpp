@@ -8,8 +8,8 @@
 #include "support/TTestElementDialogs.h"
 
 #include "dialogs/ElementDialogRuns.h"
-#include "dialogs/THRPropertiesDlg.h"
-#include "dialogs/TListDlgmy.h"
+#include "dialogs/qt/THRPropertiesDlg.h"
+#include "dialogs/qt/TListDlgmy.h"
 #include "document/TStorageObjectHR.h"
 #include "document/TStorageObjectList.h"
 #include "document/TStorageObjectListItem.h"

@@ -1,8 +1,8 @@
 // The program's shell as a user meets it, offscreen: the menus, tool bar and
 // keys with their commands and states, the recent files, dropped files, help
 // mode, the page windows in the MDI client, and the placement written at close.
-#include "dialogs/TBAInsertDlg.h"
-#include "dialogs/TVirtualKeyboardDlg.h"
+#include "dialogs/qt/TBAInsertDlg.h"
+#include "dialogs/qt/TVirtualKeyboardDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/KeyState.h"

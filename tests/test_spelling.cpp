@@ -3,7 +3,7 @@
 // replacements, the end message, the tool-bar button), the engine not being
 // ready, and one session on real Hunspell with the en_US dictionary through
 // the engine's own dialog.
-#include "dialogs/TSpellDlg.h"
+#include "dialogs/qt/TSpellDlg.h"
 #include "document/TAppServices.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/Paths.h"
@@ -256,12 +256,12 @@ class HunspellSpelling : public Spelling
         char folder[] = "/tmp/quillfen-spell-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         fFolder = folder;
-        fPreviousRunner = SetSpellDialogRunner(&TSpellDlg::Run);
+        fPreviousDialog = SetSpellDialog(&TSpellDlg::EngineDialog());
     }
     void TearDown() override
     {
         SetSpellEngine(nullptr);
-        SetSpellDialogRunner(fPreviousRunner);
+        SetSpellDialog(fPreviousDialog);
         std::error_code error;
         std::filesystem::remove_all(fFolder, error);
         Spelling::TearDown();
@@ -271,7 +271,7 @@ class HunspellSpelling : public Spelling
     std::string fFolder;
 
   private:
-    TSpellDialogRunner fPreviousRunner;
+    TSpellDialog* fPreviousDialog = nullptr;
 };
 
 TEST_F(HunspellSpelling, TheDialogShowsTheUnknownWordWithSuggestionsAndChangesIt)

@@ -7,6 +7,7 @@
 #include "resources/TMenuResource.h"
 #include "shell/kvadApp.h"
 #include "support/TTestElementDialogs.h"
+#include "support/TTestElementMenus.h"
 #include "support/TTextEditFixture.h"
 #include "text/TMOText.h"
 
@@ -173,7 +174,7 @@ TEST_F(TextCaret, RightClickShowsTheMenuOfTheElementOrOfTheInlineElement)
         TPoint at;
         TContextMenu::TChanges changes;
     } shown;
-    TContextMenu::SetTracker([&](TViewServices*, int menu, const TPoint& at) {
+    TTestElementMenus::SetTracker([&](TViewServices*, int menu, const TPoint& at) {
         shown.menu = menu;
         shown.at = at;
         shown.changes = TContextMenu::Changes();

@@ -148,12 +148,17 @@ TEST(URL, LinksReadAsTheyWereGiven)
 
 TEST(URL, WriteValueLetsTheLinkedPageStepRepointThePath)
 {
-    std::vector<std::string> seen;
-    TURL::SetLinkedPageMaker([&seen](TURL& link, const std::string& folder) {
-        seen.push_back(*link.GetPath() + " in " + folder);
-        if (*link.GetPath() == "/tpl/news.tpl")
-            link.SetPath(folder + "news.htm");
-    });
+    struct TRecordingMaker : TLinkedPageMaker {
+        std::vector<std::string> seen;
+        void MakeLinkedPage(TURL& link, const std::string& folder) override
+        {
+            seen.push_back(*link.GetPath() + " in " + folder);
+            if (*link.GetPath() == "/tpl/news.tpl")
+                link.SetPath(folder + "news.htm");
+        }
+    } maker;
+    const std::vector<std::string>& seen = maker.seen;
+    TURL::SetLinkedPageMaker(&maker);
 
     TURL link;
     link.SetText("../tpl/news.tpl#Today", "/site/");

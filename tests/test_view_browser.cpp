@@ -2,7 +2,7 @@
 // page is opened in a real view window on the offscreen platform, grabbed as
 // the user sees it, and its pixels and layout are compared with the layout
 // the page's HTML asks for. Each grab is also left in /tmp as a PNG.
-#include "dialogs/TBAInsertDlg.h"
+#include "dialogs/qt/TBAInsertDlg.h"
 #include "document/TManipulationObject.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TStorageObjectMain.h"

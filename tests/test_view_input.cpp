@@ -6,7 +6,7 @@
 // that empty a list, the insert commands with their settings, undelete, and
 // the enablers that grey and check menu items and tool buttons.
 #include "dialogs/ColorDialogRuns.h"
-#include "dialogs/TBAInsertDlg.h"
+#include "dialogs/qt/TBAInsertDlg.h"
 #include "document/TAppServices.h"
 #include "document/TScroller.h"
 #include "document/TStorageObjectForm.h"

@@ -1,7 +1,7 @@
 // The virtual keyboard: its buttons, the characters they type into the page,
 // its help button and the place it keeps in the settings.
 
-#include "dialogs/TVirtualKeyboardDlg.h"
+#include "dialogs/qt/TVirtualKeyboardDlg.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

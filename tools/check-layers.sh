@@ -5,6 +5,10 @@
 # interfaces it declares itself. The Qt-free core (platform/ outside
 # platform/qt/, resources/, and view/, the core of the editing view and the
 # document manager) includes no Qt header and nothing of platform/qt/.
+# The dialogs' Qt-free files (dialogs/ outside dialogs/qt/: what the rest of
+# the program sees of the dialogs) include no Qt header and nothing of
+# platform/qt/, dialogs/qt/ or shell/; the widgets live in dialogs/qt/, and
+# the Qt-free core sees the dialogs only through those files.
 # The build compiles both without Qt's headers as well; this check names the
 # line at fault and also sees headers that no source of the core includes.
 set -euo pipefail
@@ -12,10 +16,12 @@ cd "$(dirname "$0")/.."
 
 qt='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|platform/qt/[^>"]*)[>"]'
 above='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(view|shell|dialogs)/'
+widgets='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(dialogs/qt|shell)/'
 
 model=$(git ls-files 'settings/*' 'document/*' 'text/*' 'reader/*' | grep -E '\.(cpp|h)$' || true)
 core=$(git ls-files 'platform/*' 'resources/*' | grep -E '\.(cpp|h)$' | grep -v '^platform/qt/' || true)
 view_core=$(git ls-files 'view/*' | grep -E '\.(cpp|h)$' || true)
+dialogs_core=$(git ls-files 'dialogs/*' | grep -E '\.(cpp|h)$' | grep -v '^dialogs/qt/' || true)
 
 status=0
 report() {
@@ -30,6 +36,11 @@ report() {
 report "a model file includes a Qt header" "$(grep -nHE "$qt" $model || true)"
 report "a model file includes a file of view/, shell/ or dialogs/" "$(grep -nHE "$above" $model || true)"
 report "a file of the Qt-free core includes a Qt header" "$(grep -nHE "$qt" $core $view_core || true)"
+report "a file of the Qt-free core includes a dialog's widgets (dialogs/qt/)" \
+    "$(grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"dialogs/qt/' $core $view_core || true)"
+report "a Qt-free file of dialogs/ includes a Qt header" "$(grep -nHE "$qt" $dialogs_core || true)"
+report "a Qt-free file of dialogs/ includes a file of dialogs/qt/ or shell/" \
+    "$(grep -nHE "$widgets" $dialogs_core || true)"
 if [ "$status" = 0 ]; then
     echo "check-layers: every layer includes only what it may"
 fi

@@ -69,7 +69,16 @@ bool WriteNewFile(const std::string& target, const std::string& bytes)
 
 void TLinkedPage::Install()
 {
-    TURL::SetLinkedPageMaker(&TLinkedPage::MakeLinkedPage);
+    class TMaker : public TLinkedPageMaker
+    {
+      public:
+        void MakeLinkedPage(TURL& link, const std::string& pageFolder) override
+        {
+            TLinkedPage::MakeLinkedPage(link, pageFolder);
+        }
+    };
+    static TMaker maker;
+    TURL::SetLinkedPageMaker(&maker);
 }
 
 std::string TLinkedPage::TargetOf(const TURL& link, const std::string& pageFolder)

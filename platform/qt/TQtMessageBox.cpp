@@ -93,4 +93,10 @@ int ShowQtMessageBox(const std::string& text, const std::string& caption, unsign
 void InstallQtMessageBoxes()
 {
     SetMessageBoxHandler(ShowQtMessageBox);
+    InstallQtActiveWindowQuery();
+}
+
+void InstallQtActiveWindowQuery()
+{
+    SetActiveWindowQuery([] { return QApplication::activeWindow() != nullptr; });
 }

@@ -1,6 +1,6 @@
 #include "DialogClicks.h"
 
-#include "dialogs/TDialog.h"
+#include "dialogs/qt/TDialog.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "TTextEditFixture.h"
 
+#include "TTestElementMenus.h"
 #include "document/TAppServices.h"
 #include "document/TContextMenu.h"
 #include "platform/KeyState.h"
@@ -58,7 +59,7 @@ void TextEditPage::TearDown()
     ItalicButton = nullptr;
     SetKeyStateHandler(nullptr);
     SetMessageBoxHandler(nullptr);
-    TContextMenu::SetTracker(nullptr);
+    TTestElementMenus::SetTracker(nullptr);
     view.SetWindow(nullptr);
     TAppData::ResetForTesting();
 }

@@ -5,6 +5,7 @@
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtKeyState.h"
+#include "platform/qt/TQtMessageBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     InstallLinuxFaces();
     InstallQtClipboard();
     InstallQtKeyState();
+    InstallQtActiveWindowQuery();
     InstallSmallDialogRuns();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

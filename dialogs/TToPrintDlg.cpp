@@ -1,5 +1,0 @@
-#include "dialogs/TToPrintDlg.h"
-
-#include "resources/SmallDialogTemplates.h"
-
-TToPrintDlg::TToPrintDlg(QWidget* parent) : TDialog(parent, kToPrintDialog) {}

@@ -1,0 +1,5 @@
+#include "dialogs/qt/TToPrintDlg.h"
+
+#include "resources/SmallDialogTemplates.h"
+
+TToPrintDlg::TToPrintDlg(QWidget* parent) : TDialog(parent, kToPrintDialog) {}
