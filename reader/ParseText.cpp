@@ -100,14 +100,14 @@ bool IsEmptyText(TStorageObjectText& text)
     return text.GetLength() < 2;
 }
 
-// A text starts with room for a long run; a page of many short texts (table
-// cells, kept tags) would otherwise hold far more memory than characters.
 // The character at index is part of a character reference kept as written.
 void MarkVerbatim(TStorageObjectText& text, int index)
 {
     text.GetCharData().Change(std::size_t(index), [](TCharData& data) { data.fVerbatim = true; });
 }
 
+// A text starts with room for a long run; a page of many short texts (table
+// cells, kept tags) would otherwise hold far more memory than characters.
 void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();

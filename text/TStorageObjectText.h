@@ -2,7 +2,8 @@
 // A block of text: a plain run, a paragraph, a block quote, a preformatted
 // block, an address, a heading or a block of raw HTML. The characters are one
 // byte string in code page 1252 with, parallel to it, one format record per
-// character (TCharData).
+// character (TCharData); characters of equal format share one stored record
+// (TCharDataArray).
 //
 // Invariants:
 // - The text is never empty: its last character is a blank, the sentinel,
