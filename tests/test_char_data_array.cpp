@@ -126,3 +126,84 @@ TEST(CharDataArray, AHandedOutRecordIsTheCharactersOwn)
     EXPECT_EQ(formats[0].fStyle, std::uint32_t(csBold));
     EXPECT_EQ(Styles(copy), (std::vector<std::uint32_t>{csItalic, csBold, csBold, csBold, csBold}));
 }
+
+TEST(CharDataArray, HoldsWhatAVectorOfRecordsHolds)
+{
+    // A fixed walk of inserts, changes, erasures, records changed in place,
+    // fittings and copies, beside a plain vector of records: both hold the
+    // same after every step. A few formats recur, as in a page; every so
+    // often a run of new ones passes 256 and then 65,536 records.
+    TCharDataArray formats;
+    std::vector<TCharData> expected;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::uint32_t fresh = 1u << 20;
+    int bigRuns = 0;
+    // In every other stretch of 200 steps nearly all is plain, and the
+    // stretch begins with every character made plain: a text of one format.
+    bool plain = false;
+    auto format = [&]() {
+        if (next(50) == 0)
+            return Styled(fresh++);
+        if (plain && next(20) != 0)
+            return Styled(0);
+        return Styled(next(4) == 0 ? 0u : std::uint32_t(csBold) << next(3));
+    };
+    for (int step = 0; step < 4000; ++step) {
+        if (step % 200 == 0) {
+            plain = !plain;
+            if (plain) {
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    formats.Set(i, Styled(0));
+                    expected[i] = Styled(0);
+                }
+                formats.shrink_to_fit();
+            }
+        }
+        const std::size_t n = expected.size();
+        const std::uint32_t op = next(n == 0 ? 1 : 8);
+        if (op == 0 || op == 1) {
+            const std::size_t at = next(std::uint32_t(n + 1));
+            const std::size_t count = op == 0 ? 1 : next(40);
+            const TCharData f = format();
+            formats.insert(formats.begin() + std::ptrdiff_t(at), count, f);
+            expected.insert(expected.begin() + std::ptrdiff_t(at), count, f);
+        } else if (op == 2) {
+            const std::size_t from = next(std::uint32_t(n));
+            const std::size_t to = from + next(std::uint32_t(n - from + 1));
+            formats.erase(formats.begin() + std::ptrdiff_t(from),
+                          formats.begin() + std::ptrdiff_t(to));
+            expected.erase(expected.begin() + std::ptrdiff_t(from),
+                           expected.begin() + std::ptrdiff_t(to));
+        } else if (op == 3 || op == 4) {
+            const std::size_t i = next(std::uint32_t(n));
+            const TCharData f = format();
+            formats.Set(i, f);
+            expected[i] = f;
+        } else if (op == 5) {
+            const std::size_t i = next(std::uint32_t(n));
+            formats[i].fSizeCode = std::uint8_t(fsAbsolute + 3);
+            expected[i].fSizeCode = std::uint8_t(fsAbsolute + 3);
+        } else if (op == 6) {
+            formats.shrink_to_fit();
+        } else if (next(20) == 0 && bigRuns < 2) {
+            // A walk past 65,536 records, twice.
+            ++bigRuns;
+            const std::size_t at = next(std::uint32_t(n + 1));
+            std::vector<TCharData> run;
+            for (int k = 0; k < 70000; ++k)
+                run.push_back(Styled(fresh++));
+            formats.insert(formats.begin() + std::ptrdiff_t(at), run.begin(), run.end());
+            expected.insert(expected.begin() + std::ptrdiff_t(at), run.begin(), run.end());
+        } else {
+            formats = TCharDataArray(formats);
+        }
+        ASSERT_EQ(formats.size(), expected.size()) << step;
+        const TCharDataArray& read = formats;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(read[i] == expected[i]) << step << " at " << i;
+    }
+}

@@ -23,6 +23,11 @@ TCharDataArray& TCharDataArray::operator=(const TCharDataArray& other)
 
 void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
 {
+    if (fBytes.empty()) {
+        if (slot == 0)
+            return;
+        Expand();
+    }
     if (fShift == 0 && slot > 0xFF)
         Widen(slot > 0xFFFF ? 2 : 1);
     else if (fShift == 1 && slot > 0xFFFF)
@@ -42,19 +47,47 @@ void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
     }
 }
 
+void TCharDataArray::TIndex::Expand()
+{
+    fBytes.assign(fZeros << fShift, 0);
+    fZeros = 0;
+}
+
+void TCharDataArray::TIndex::ShrinkToFit()
+{
+    if (std::all_of(fBytes.begin(), fBytes.end(), [](std::uint8_t b) { return b == 0; })) {
+        fZeros = Size();
+        fBytes = std::vector<std::uint8_t>();
+    } else {
+        fBytes.shrink_to_fit();
+    }
+}
+
 void TCharDataArray::TIndex::Insert(std::size_t at, std::size_t count)
 {
+    if (fBytes.empty()) {
+        fZeros += count;
+        return;
+    }
     fBytes.insert(fBytes.begin() + std::ptrdiff_t(at << fShift), count << fShift, 0);
 }
 
 void TCharDataArray::TIndex::Erase(std::size_t from, std::size_t to)
 {
+    if (fBytes.empty()) {
+        fZeros -= to - from;
+        return;
+    }
     fBytes.erase(fBytes.begin() + std::ptrdiff_t(from << fShift),
                  fBytes.begin() + std::ptrdiff_t(to << fShift));
 }
 
 void TCharDataArray::TIndex::Widen(unsigned shift)
 {
+    if (fBytes.empty()) {
+        fShift = shift;
+        return;
+    }
     const std::size_t n = Size();
     TIndex wide;
     wide.fShift = shift;

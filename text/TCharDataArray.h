@@ -198,13 +198,16 @@ class TCharDataArray
     };
 
     // The entry numbers of the characters, 1, 2 or 4 bytes each, widened as
-    // the table grows.
+    // the table grows. While every number is 0 (a text of one format) only
+    // their count is kept.
     class TIndex
     {
       public:
-        std::size_t Size() const { return fBytes.size() >> fShift; }
+        std::size_t Size() const { return fBytes.empty() ? fZeros : fBytes.size() >> fShift; }
         std::uint32_t Get(std::size_t i) const
         {
+            if (fBytes.empty())
+                return 0;
             switch (fShift) {
             case 0:
                 return fBytes[i];
@@ -227,6 +230,8 @@ class TCharDataArray
         // differs from from's, else limit.
         std::size_t RunEnd(std::size_t from, std::size_t limit) const
         {
+            if (fBytes.empty())
+                return limit;
             std::size_t end = from + 1;
             if (fShift == 0) {
                 const std::uint8_t* bytes = fBytes.data();
@@ -242,7 +247,9 @@ class TCharDataArray
         // Puts slot, one the numbers already hold, before position at.
         void InsertOne(std::size_t at, std::uint32_t slot)
         {
-            if (fShift == 0) {
+            if (fBytes.empty() && slot == 0) {
+                ++fZeros;
+            } else if (fShift == 0 && !fBytes.empty()) {
                 fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), std::uint8_t(slot));
             } else {
                 Insert(at, 1);
@@ -250,14 +257,27 @@ class TCharDataArray
             }
         }
         void Erase(std::size_t from, std::size_t to);
-        void Reserve(std::size_t n) { fBytes.reserve(n << fShift); }
-        void ShrinkToFit() { fBytes.shrink_to_fit(); }
-        void Clear() { fBytes.clear(); }
+        // Room for n numbers once they are not all 0.
+        void Reserve(std::size_t n)
+        {
+            if (!fBytes.empty())
+                fBytes.reserve(n << fShift);
+        }
+        // Gives back the room not used, and all of it while every number is 0.
+        void ShrinkToFit();
+        void Clear()
+        {
+            fBytes.clear();
+            fZeros = 0;
+        }
 
       private:
         void Widen(unsigned shift);
-        std::vector<std::uint8_t> fBytes;
-        unsigned fShift = 0; // log2 of the width
+        // Stores the numbers, all 0, one by one.
+        void Expand();
+        std::vector<std::uint8_t> fBytes; // empty while every number is 0
+        std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
+        unsigned fShift = 0;              // log2 of the width
     };
 
     // The entry of format for a new user at position i: an equal one shared
