@@ -565,6 +565,60 @@ void TStorageObject::WriteCenterTag(std::ostream& out) const
     out << '>';
 }
 
+void TStorageObject::SetJoinsCenter(bool joins)
+{
+    fJoinsCenter = joins;
+}
+
+bool TStorageObject::JoinsCenter() const
+{
+    return fJoinsCenter;
+}
+
+bool TStorageObject::WritesCenterTags()
+{
+    return false;
+}
+
+void TStorageObject::WriteCenterStart(std::ostream& out) const
+{
+    if (fCentered && !fCenterOpenBefore)
+        WriteCenterTag(out);
+}
+
+void TStorageObject::WriteCenterEnd(std::ostream& out) const
+{
+    if (fCentered && !fCenterOpenAfter)
+        out << "</CENTER>";
+}
+
+namespace
+{
+
+// Whether after goes on in the CENTER of before, which stands just before it.
+bool SharesCenter(TStorageObject* before, TStorageObject* after)
+{
+    return after->JoinsCenter() && before->IsCentered() && after->IsCentered() &&
+           before->WritesCenterTags() && after->WritesCenterTags() &&
+           before->GetCenterAttributes() == after->GetCenterAttributes();
+}
+
+} // namespace
+
+void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pageFolder,
+                                       int& column)
+{
+    const std::size_t count = fChildren.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TStorageObject* child = fChildren[i];
+        child->fCenterOpenBefore = i > 0 && SharesCenter(fChildren[i - 1], child);
+        child->fCenterOpenAfter = i + 1 < count && SharesCenter(child, fChildren[i + 1]);
+        child->WriteHtml(out, pageFolder, column);
+        child->fCenterOpenBefore = false;
+        child->fCenterOpenAfter = false;
+    }
+}
+
 void TStorageObject::Offset(int dx, int dy)
 {
     for (TStorageObject* child : fChildren)

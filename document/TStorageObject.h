@@ -137,6 +137,21 @@ class TStorageObject
     void SetCenterAttributes(const std::string& attributes);
     // "<CENTER>", with the kept attribute text when there is one.
     void WriteCenterTag(std::ostream& out) const;
+    // The reader found the element inside the same CENTER as the element
+    // made just before it. While the two stand side by side in their
+    // container, both centred alike, they share one CENTER pair, as the page
+    // had it; elements made in the program write a pair each.
+    void SetJoinsCenter(bool joins);
+    bool JoinsCenter() const;
+    // Whether the element writes a CENTER pair of its own while centred.
+    virtual bool WritesCenterTags();
+    // The CENTER start / end tag of a centred element, left out where it
+    // shares the pair with the element before / after it.
+    void WriteCenterStart(std::ostream& out) const;
+    void WriteCenterEnd(std::ostream& out) const;
+    // Writes the children in order, each knowing whether it shares a CENTER
+    // pair with its neighbours.
+    void WriteChildrenHtml(std::ostream& out, const std::string& pageFolder, int& column);
     virtual void Offset(int dx, int dy);
     virtual int MoveBoxTo(int x, int y);
     virtual int MoveBoxToPoint(const TPoint& p);
@@ -340,6 +355,11 @@ class TStorageObject
     TSOLayout* fForm = nullptr;
     int fCentered = 0;
     std::unique_ptr<std::string> fCenterAttributes; // null for none
+    bool fJoinsCenter = false;
+    // Set only while the container writes the element: it shares its CENTER
+    // pair with the element before it / after it.
+    bool fCenterOpenBefore = false;
+    bool fCenterOpenAfter = false;
     int fLineOffset = 0;
     int fSearchPos = 0;
     int fSpellPos = 0;

@@ -166,9 +166,7 @@ TElementKind TStorageObjectForm::GetKind()
 
 int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    const bool centered = IsCentered() != 0;
-    if (centered)
-        WriteCenterTag(out);
+    WriteCenterStart(out);
     out << "\n<FORM";
     if (fMethodWritten)
         out << " METHOD = " << (fMethod == fmGet ? "\"GET\"" : "\"POST\"");
@@ -190,11 +188,9 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
     }
     out << ">\n";
     column = 0;
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     out << "\n</FORM>\n";
-    if (centered)
-        out << "</CENTER>";
+    WriteCenterEnd(out);
     column = 0;
     return 0;
 }

@@ -89,6 +89,7 @@ class TStorageObjectForm : public TSOLayout
     // ">\n", the children, "\n</FORM>\n"; inside a CENTER block when the form
     // is centred. The column ends at 0; answers 0.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    bool WritesCenterTags() override { return true; }
     // The start marker, the children at the form's full width, the end
     // marker, each marker setting 27 high; the parent's current y moves below.
     int Layout(int left, int right) override;

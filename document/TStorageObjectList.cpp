@@ -111,10 +111,10 @@ bool TStorageObjectList::IsNested()
 
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    if (fCentered)
-        WriteCenterTag(out);
+    WriteCenterStart(out);
     column = 0;
-    const char* tag = KindTag(fListKind);
+    const char* tag =
+        fListKind == lkUL && !fKeptTagName.empty() ? fKeptTagName.c_str() : KindTag(fListKind);
     out << "\n<" << tag;
     // A code outside the table has no word: the attribute is left out rather
     // than written empty.
@@ -129,11 +129,9 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << ">\n";
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     out << "\n</" << tag << ">\n";
-    if (fCentered)
-        out << "</CENTER>";
+    WriteCenterEnd(out);
     column = 0;
     return column;
 }
@@ -265,14 +263,14 @@ int TStorageObjectList::RButtonDown(unsigned flags, const TPoint& p)
 void TStorageObjectList::CmUnorderedList()
 {
     SetItemKinds(ikLI);
-    fListKind = lkUL;
+    SetListKind(lkUL);
     Refresh(0);
 }
 
 void TStorageObjectList::CmOrderedList()
 {
     SetItemKinds(ikLI);
-    fListKind = lkOL;
+    SetListKind(lkOL);
     Refresh(1);
 }
 
@@ -280,7 +278,7 @@ void TStorageObjectList::CmDefinitionList()
 {
     if (fListKind == lkUL || fListKind == lkOL)
         SetItemKinds(ikDT);
-    fListKind = lkDL;
+    SetListKind(lkDL);
     Refresh(1);
 }
 
@@ -364,8 +362,20 @@ int TStorageObjectList::SetStart(int start)
 
 int TStorageObjectList::SetListKind(int kind)
 {
+    if (kind != fListKind)
+        fKeptTagName.clear();
     fListKind = kind;
     return 1;
+}
+
+const std::string& TStorageObjectList::GetKeptTagName() const
+{
+    return fKeptTagName;
+}
+
+void TStorageObjectList::SetKeptTagName(const std::string& name)
+{
+    fKeptTagName = name;
 }
 
 int TStorageObjectList::SetItemKinds(int itemKind)

@@ -52,10 +52,11 @@ class TStorageObjectList : public TSOLayout
     ~TStorageObjectList() override;
 
     TElementKind GetKind() override;
-    // "\n<OL", "\n<UL" or "\n<DL" with TYPE, START and the extra attributes,
+    // "\n<OL", "\n<UL" (or its kept tag name) or "\n<DL" with TYPE, START and the extra attributes,
     // ">\n", the items, "\n</OL>\n" (and so on); inside a CENTER block when
     // centred. The column is 0 before the items and after the list.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    bool WritesCenterTags() override { return true; }
     // Numbers the items and gives them their marker styles, lays them out one
     // below the other right of the indent, and places the margin pieces.
     int Layout(int left, int right) override;
@@ -94,7 +95,13 @@ class TStorageObjectList : public TSOLayout
     virtual int GetListKind();
     virtual int SetType(int type);
     virtual int SetStart(int start);
+    // A change of kind drops the kept tag name.
     virtual int SetListKind(int kind);
+    // The name an unordered list was read under when that was not UL (DIR,
+    // MENU), written in UL's place while the list stays unordered; empty
+    // for none.
+    const std::string& GetKeptTagName() const;
+    void SetKeptTagName(const std::string& name);
     // Every item gets that item kind. Answers 1.
     virtual int SetItemKinds(int itemKind);
     // Gives the items of an OL the numbers the next layout gives them (from
@@ -109,4 +116,5 @@ class TStorageObjectList : public TSOLayout
     int fListKind = lkUL;
     int fType = -1;
     int fStart = -1;
+    std::string fKeptTagName;
 };

@@ -63,8 +63,7 @@ TMOListItem* TStorageObjectListItem::GetMarker()
 
 int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    if (fCentered)
-        WriteCenterTag(out);
+    WriteCenterStart(out);
     column = 0;
     const char* tag = ItemTag(fItemKind);
     out << "\n  <" << tag;
@@ -79,12 +78,10 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << '>';
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     if (TAppData::Get(sidCloseLI) != 0)
         out << "</" << tag << '>';
-    if (fCentered)
-        out << "</CENTER>";
+    WriteCenterEnd(out);
     column = 0;
     return column;
 }

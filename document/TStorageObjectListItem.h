@@ -28,6 +28,7 @@ class TStorageObjectListItem : public TSOLayout
     // inside a CENTER block when centred. The column is 0 before the
     // children and after the item.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    bool WritesCenterTags() override { return true; }
     // The marker at the left edge, the children right of it, the item at
     // least one marker high.
     int Layout(int left, int right) override;

@@ -195,8 +195,7 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
 
     if (fCentered)
         out << "<CENTER>";
-    for (TStorageObject* child : fChildren)
-        child->WriteHtml(out, pageFolder, column);
+    WriteChildrenHtml(out, pageFolder, column);
     if (fCentered)
         out << "</CENTER>";
     WritePasswordComment(out);

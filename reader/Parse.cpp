@@ -51,7 +51,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
 {
 }
 
@@ -407,6 +407,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     ++fState->depth;
     Parse nested(*this, element, endCode);
     nested.ParseContent();
+    // A container the element's content left open stays open as written,
+    // but no end tag read after the element closes it.
+    CloseOpenBlocks(nested.fOpenBlocksBase);
     --fState->depth;
     return true;
 }
@@ -563,6 +566,15 @@ void Parse::ParseContent()
             EndSpanTag(fTagName);
             continue;
         }
+        if (ClosesOpenBlock(id)) {
+            if (EndOpenBlock(id))
+                continue;
+            // It closes an enclosing reader's container, and with it the
+            // element this reader reads, as a browser closes what it holds.
+            PushBackTag(fTagName);
+            FlushPending();
+            return;
+        }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -651,7 +663,9 @@ void Parse::ParseContent()
             break;
         case tagCENTER:
             FlushPending();
+            BeginInnerCenter();
             fCenter = 1;
+            fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
@@ -701,14 +715,17 @@ void Parse::ParseContent()
                 if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
+                fCenterHasElement = false;
                 fCenterAttributes.clear();
                 FlushPending();
+                EndInnerCenter();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
                 // too, so that the page written back stays balanced.
                 fPending += "</CENTER>";
                 --fCentersOpenInRaw;
                 FlushPending();
+                EndInnerCenter();
             }
             // Any other is a stray end tag: it goes, and the raw HTML around
             // it stays one element.
@@ -738,10 +755,37 @@ void Parse::ParseContent()
     }
 }
 
-void Parse::CenterElement(TStorageObject* element) const
+void Parse::BeginInnerCenter()
+{
+    if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
+        fOuterCenters.push_back({fCenter, fCenterAttributes});
+    else
+        ++fOuterCentersUnrecorded;
+}
+
+void Parse::EndInnerCenter()
+{
+    fCenterHasElement = false;
+    if (fOuterCentersUnrecorded > 0) {
+        // Deeper than recorded: the CENTER around it still centres.
+        --fOuterCentersUnrecorded;
+        fCenter = 1;
+        return;
+    }
+    if (fOuterCenters.empty())
+        return;
+    fCenter = fOuterCenters.back().center;
+    fCenterAttributes = std::move(fOuterCenters.back().attributes);
+    fOuterCenters.pop_back();
+}
+
+void Parse::CenterElement(TStorageObject* element)
 {
     element->SetCentered(fCenter);
     element->SetCenterAttributes(fCenter ? fCenterAttributes : std::string());
+    // The elements one CENTER holds share its pair when written back.
+    element->SetJoinsCenter(fCenter && fCenterHasElement);
+    fCenterHasElement = fCenter != 0;
 }
 
 std::string Parse::CenterStartTag() const

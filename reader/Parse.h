@@ -229,8 +229,12 @@ class Parse
     void SetFormatFlag(int id);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
+    // A CENTER begins: the one around it (if any) is taken up again when it
+    // ends, so that what follows the inner one is centred as before it.
+    void BeginInnerCenter();
+    void EndInnerCenter();
     // Gives element the centring of the CENTER being read and its attributes.
-    void CenterElement(TStorageObject* element) const;
+    void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
     std::string CenterStartTag() const;
     // Keeps a tag whose name has been read: a document type at the front of
@@ -300,6 +304,12 @@ class Parse
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
+        // The block quotes and addresses kept as raw start and end tags around
+        // the blocks they hold (by start-tag id), outermost first, of every
+        // reader running; a reader's own begin at its fOpenBlocksBase.
+        std::vector<int> openBlocks;
+        // How many of them are block quotes: the rest are addresses.
+        std::size_t openQuotes = 0;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
@@ -351,6 +361,21 @@ class Parse
     static bool IsSpanName(const std::string& name, bool endTag = false);
     void ReadSpanTag(const std::string& name);
     void EndSpanTag(const std::string& name);
+    // A block quote or an address whose text ended at a tag of its content
+    // (a paragraph, a list, a heading, a table ...) holds blocks, which its
+    // one text cannot: its start tag (name as read) is kept as raw HTML,
+    // what it read so far becomes plain text inside it, and its end tag is
+    // kept where it stands, so that a browser finds the blocks inside it.
+    void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    // The end tag of id closes a block kept as a container by this reader
+    // or by one that encloses it.
+    bool ClosesOpenBlock(int id) const;
+    // Keeps the end tag of a container open in this reader as raw HTML and
+    // closes it with those opened inside it; false when the container is an
+    // enclosing reader's.
+    bool EndOpenBlock(int id);
+    // Forgets the open containers from index on.
+    void CloseOpenBlocks(std::size_t index);
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -392,13 +417,25 @@ class Parse
     TSOLayout* fTarget;
     TViewServices* fView;
     int fEndCode;
-    std::string fPending;          // raw HTML not yet made into an element
-    int fCenter = 0;               // CENTER seen and not yet ended
+    std::string fPending;           // raw HTML not yet made into an element
+    int fCenter = 0;                // CENTER seen and not yet ended
+    bool fCenterHasElement = false; // that CENTER has marked an element already
+    // The CENTERs around the one being read, outermost first, as fCenter and
+    // fCenterAttributes were when it began; at most kMaxKeptDepth, the rest
+    // only counted.
+    struct TOuterCenter {
+        int center;
+        std::string attributes;
+    };
+    std::vector<TOuterCenter> fOuterCenters;
+    int fOuterCentersUnrecorded = 0;
     std::string fCenterAttributes; // the attribute text of that CENTER tag
     bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // Where this reader's own containers begin in the shared openBlocks.
+    std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink

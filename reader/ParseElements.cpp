@@ -490,6 +490,9 @@ void Parse::ReadList(int id)
     list->SetForm(fState->form);
     TAppended appended(fTarget, list);
     list->SetListKind(id == tagDL ? lkDL : id == tagOL ? lkOL : lkUL);
+    // DIR and MENU read as unordered lists and are written back as they came.
+    if (EqualsNoCase(fTagName, "DIR") || EqualsNoCase(fTagName, "MENU"))
+        list->SetKeptTagName(ToUpper1252(fTagName));
     ReadAttributes([&](const std::string& name, int code) {
         int field = -1;
         switch (code) {

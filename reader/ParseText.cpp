@@ -12,6 +12,7 @@
 #include "settings/TKeptTag.h"
 #include "text/TStorageObjectText.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -200,6 +201,52 @@ void Parse::ReadBlock(int id)
     ReadRun(id, pkPlain, false);
 }
 
+void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
+{
+    const std::string& attributes = *text.GetExtraAttributes();
+    fPending += "<" + name;
+    if (!attributes.empty())
+        fPending += " " + attributes;
+    fPending += ">";
+    text.GetExtraAttributes()->clear();
+    text.SetImpliedStyle(0);
+    text.SetParagraphKind(pkPlain);
+    fState->openBlocks.push_back(id);
+    if (id == tagBLOCKQUOTE)
+        ++fState->openQuotes;
+}
+
+bool Parse::ClosesOpenBlock(int id) const
+{
+    if (id != EndTagId(tagBLOCKQUOTE) && id != EndTagId(tagADDRESS))
+        return false;
+    const std::size_t quotes = fState->openQuotes;
+    return id == EndTagId(tagBLOCKQUOTE) ? quotes > 0 : fState->openBlocks.size() > quotes;
+}
+
+bool Parse::EndOpenBlock(int id)
+{
+    std::vector<int>& open = fState->openBlocks;
+    const auto at = std::find(open.rbegin(), open.rend(), id - kEndTagOffset);
+    const std::size_t index = std::size_t(open.rend() - at) - 1;
+    if (at == open.rend() || index < fOpenBlocksBase)
+        return false;
+    // Those opened inside it end with it, as in a browser.
+    CloseOpenBlocks(index);
+    KeepUnknownTag(fTagName, false);
+    return true;
+}
+
+void Parse::CloseOpenBlocks(std::size_t index)
+{
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (open[i] == tagBLOCKQUOTE)
+            --fState->openQuotes;
+    if (index < open.size())
+        open.resize(index);
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -213,6 +260,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // it reads back once written.
     if (kind != pkPlain)
         FlushPending();
+    // The name of the block's tag as read, for a block that turns out to
+    // hold blocks.
+    const std::string blockName = kind != pkPlain ? fTagName : std::string();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
     text->SetNestTags(true);
     text->SetForm(fState->form);
@@ -254,6 +304,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             std::string name;
             ReadTagName(name);
             const int tag = TagIdFromName(name);
+            // The end of a block kept as a container ends the text inside
+            // it, unless it is the end of the block being read itself.
+            if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                break;
+            }
             if (id != tagNONE && tag == EndTagId(id)) {
                 SkipTag();
                 end = TRunEnd::OwnEndTag;
@@ -337,6 +394,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // Targets that found no character are kept verbatim where the run
     // ends, waiting with the raw HTML that follows, as they read back.
     const std::string keptTargets = PlaceEmptyTargets(*text);
+
+    if (end == TRunEnd::OtherTag && !continuation && (kind == pkBlockquote || kind == pkAddress)) {
+        KeepBlockAsContainer(*text, id, blockName);
+        kind = pkPlain;
+    }
 
     const bool keepsSpace = kind == pkPre;
     // An empty text is kept only as a block of its own: a plain text or the
@@ -650,6 +712,7 @@ void Parse::FlushPending()
     if (fCenter) {
         fPending.insert(0, CenterStartTag());
         fCenter = 0;
+        fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);

@@ -231,10 +231,13 @@ TEST(ElementReaders, ListAndItemKinds)
                    "<DIR><LI>c</DIR><MENU><LI>e</MENU>");
     ASSERT_EQ(page.Count(), 5u);
     const int kinds[] = {lkUL, lkOL, lkDL, lkUL, lkUL};
+    // DIR and MENU are unordered lists that keep their names.
+    const char* const names[] = {"", "", "", "DIR", "MENU"};
     for (std::size_t i = 0; i < 5; ++i) {
         TStorageObjectList* list = page.Child(i)->AsList(page.Child(i));
         ASSERT_NE(list, nullptr) << i;
         EXPECT_EQ(list->GetListKind(), kinds[i]) << i;
+        EXPECT_EQ(list->GetKeptTagName(), names[i]) << i;
     }
     TStorageObjectList* ol = page.Child(1)->AsList(page.Child(1));
     EXPECT_EQ(ol->GetStart(), 3);

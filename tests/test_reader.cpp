@@ -460,6 +460,81 @@ TEST(Reader, CenterMarksTextsAndBalancesTheRawHtmlThatTookIt)
     EXPECT_EQ(page.Text(4)->IsCentered(), 0);
 }
 
+// The children of a page in short: a text as its kind and characters, raw
+// HTML as its characters in brackets, any other element as its kind code.
+std::string Shape(TReadPage& page)
+{
+    std::string shape;
+    for (std::size_t i = 0; i < page.Count(); ++i) {
+        if (!shape.empty())
+            shape += " | ";
+        TStorageObjectText* text = page.Text(i);
+        if (text == nullptr)
+            shape += "e" + std::to_string(int(page.Child(i)->GetKind()));
+        else if (text->GetParagraphKind() == pkRawHtml)
+            shape += "[" + Chars(text) + "]";
+        else
+            shape += std::to_string(text->GetParagraphKind()) + ":" + Chars(text);
+    }
+    return shape;
+}
+
+TEST(Reader, BlockQuotesAndAddressesHoldingBlocksKeepTheirTagsAroundThem)
+{
+    struct {
+        const char* html;
+        const char* shape;
+    } const cases[] = {
+        // Text alone is the block's own text, as the program writes it.
+        {"<BLOCKQUOTE>q</BLOCKQUOTE>x", "2:q | 0:x"},
+        {"<ADDRESS>a<BR>b</ADDRESS>", "4:a\\rb"},
+        // Blocks inside: the tags stay around them, the text before them is plain.
+        {"<BLOCKQUOTE><P>a</P><P>b</P></BLOCKQUOTE>x",
+         "[<BLOCKQUOTE>] | 1:a | 1:b | [</BLOCKQUOTE>] | 0:x"},
+        {"<blockquote class=q>i<UL><LI>l</UL></blockquote>",
+         "[<blockquote class=q>] | 0:i | e3 | [</blockquote>]"},
+        {"<ADDRESS><P>a</P></ADDRESS>", "[<ADDRESS>] | 1:a | [</ADDRESS>]"},
+        // A nested one of text alone is a block of its own inside.
+        {"<BLOCKQUOTE><P>a</P><BLOCKQUOTE>b</BLOCKQUOTE></BLOCKQUOTE>",
+         "[<BLOCKQUOTE>] | 1:a | 2:b | [</BLOCKQUOTE>]"},
+        // Its end tag ends a list or form left open inside it.
+        {"<BLOCKQUOTE><UL><LI>a</BLOCKQUOTE>b", "[<BLOCKQUOTE>] | e3 | [</BLOCKQUOTE>] | 0:b"},
+        {"<BLOCKQUOTE><FORM><P>a</BLOCKQUOTE>b", "[<BLOCKQUOTE>] | e5 | [</BLOCKQUOTE>] | 0:b"},
+        // One opened inside ends with it; a stray end tag still goes.
+        {"<BLOCKQUOTE><P>a</P><ADDRESS>b</BLOCKQUOTE></ADDRESS>c",
+         "[<BLOCKQUOTE>] | 1:a | [<ADDRESS>] | 0:b | [</BLOCKQUOTE>] | 0:c"},
+        // Inside a list item the item's reader keeps it.
+        {"<LI><BLOCKQUOTE><H2>h</H2></BLOCKQUOTE></LI>", "e4"},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        std::string shape = Shape(page);
+        for (std::size_t at = shape.find('\r'); at != std::string::npos; at = shape.find('\r'))
+            shape.replace(at, 1, "\\r");
+        EXPECT_EQ(shape, c.shape) << c.html;
+    }
+}
+
+TEST(Reader, TheElementsOfOneCenterAreJoinedToIt)
+{
+    struct {
+        const char* html;
+        std::vector<bool> joins;
+    } const cases[] = {
+        {"<CENTER>a<P>b</P><UL><LI>c</UL></CENTER>d", {false, true, true, false}},
+        {"<CENTER>a</CENTER><CENTER>b</CENTER>", {false, false}},
+        // Raw HTML takes the CENTER: what follows is not centred.
+        {"<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        TReadPage page(c.html);
+        std::vector<bool> joins;
+        for (std::size_t i = 0; i < page.Count(); ++i)
+            joins.push_back(page.Child(i)->JoinsCenter());
+        EXPECT_EQ(joins, c.joins) << c.html;
+    }
+}
+
 TEST(Reader, LineBreaks)
 {
     TReadPage page("a<BR>b<BR CLEAR=left CLEAR=all ID=x>c<BR>");

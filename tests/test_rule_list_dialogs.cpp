@@ -615,6 +615,40 @@ TEST_F(ListDialogTest, EveryStyleWritesItsKindTypeStartAndItems)
     }
 }
 
+TEST_F(ListDialogTest, ADirOrMenuStaysSoUntilItsKindChanges)
+{
+    struct TCase {
+        const char* name;
+        int button; // 0: OK untouched
+        const char* html;
+    };
+    const TCase cases[] = {
+        {"DIR", 0, "\n<DIR>"},
+        {"MENU", 0, "\n<MENU>"},
+        // Another bullet keeps it unordered.
+        {"DIR", TListDlgmy::IdSquare, "\n<DIR TYPE = \"SQUARE\">"},
+        {"MENU", TListDlgmy::IdNumbers, "\n<OL TYPE = \"1\" START = \"1\">"},
+        {"DIR", TListDlgmy::IdNone, "\n<DL>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.html);
+        TStorageObjectList* list = AddList(lkUL, -1, -1);
+        list->SetKeptTagName(c.name);
+        TListDlgmy dialog(nullptr, list);
+        Show(dialog);
+        if (c.button != 0)
+            Click(dialog, c.button);
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.EndCode(), 1);
+        EXPECT_EQ(Html(list), c.html);
+        // Made unordered again, it is a UL.
+        if (list->GetListKind() != lkUL) {
+            list->CmUnorderedList();
+            EXPECT_EQ(Html(list).substr(0, 4), "\n<UL");
+        }
+    }
+}
+
 TEST_F(ListDialogTest, APlainListKeepsItsKindThroughAnUntouchedOk)
 {
     struct TCase {

@@ -492,3 +492,59 @@ TEST_F(TextWriterTest, PageWrittenFromTheTreeIntoFiles)
               TTextOutStream::ToFileBytes("Caf\xe9\nGo home or here\na < b\nquoted\nx  y\nz\n"
                                           "me\nloose\nh\nh\nh\nh\nh\n<HR>\n"));
 }
+
+TEST(TextWriter, ElementsOfOneCenterShareItsPairWhileTheyStandTogether)
+{
+    // a, then b and c joined to the CENTER before them as the reader joins
+    // the elements one CENTER holds; d centred on its own, as made here.
+    struct TCase {
+        const char* what;
+        std::function<void(TStorageObjectMain&)> edit;
+        const char* body;
+    };
+    const TCase cases[] = {
+        {"as read", [](TStorageObjectMain&) {},
+         "<CENTER>a<H3>b\n</H3>\n<H2>c\n</H2>\n</CENTER><CENTER>d</CENTER>"},
+        {"b no longer centred",
+         [](TStorageObjectMain& root) { root.GetChildren()[1]->SetCentered(0); },
+         "<CENTER>a</CENTER><H3>b\n</H3>\n<CENTER><H2>c\n</H2>\n</CENTER><CENTER>d</CENTER>"},
+        {"b centred under other attributes",
+         [](TStorageObjectMain& root) { root.GetChildren()[1]->SetCenterAttributes("X"); },
+         "<CENTER>a</CENTER><CENTER X><H3>b\n</H3>\n</CENTER><CENTER><H2>c\n</H2>\n</CENTER>"
+         "<CENTER>d</CENTER>"},
+        {"b taken out",
+         [](TStorageObjectMain& root) {
+             TStorageObject* b = root.GetChildren()[1];
+             root.GetChildren().erase(root.GetChildren().begin() + 1);
+             delete b;
+         },
+         "<CENTER>a<H2>c\n</H2>\n</CENTER><CENTER>d</CENTER>"},
+        {"raw HTML put between a and b",
+         [](TStorageObjectMain& root) {
+             auto* raw = new TStorageObjectText(&root, nullptr, pkRawHtml);
+             TTextBuilder(*raw).Add("<HR>");
+             raw->SetCentered(1);
+             root.GetChildren().insert(root.GetChildren().begin() + 1, raw);
+         },
+         "<CENTER>a</CENTER><HR> \n<CENTER><H3>b\n</H3>\n<H2>c\n</H2>\n</CENTER>"
+         "<CENTER>d</CENTER>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStorageObjectMain root(nullptr, nullptr);
+        const char* texts[] = {"a", "b", "c", "d"};
+        const int kinds[] = {pkPlain, pkH3, pkH2, pkPlain};
+        for (int i = 0; i < 4; ++i) {
+            auto* text = new TStorageObjectText(&root, nullptr, kinds[i]);
+            TTextBuilder(*text).Add(texts[i]);
+            text->SetCentered(1);
+            text->SetJoinsCenter(i == 1 || i == 2);
+            root.GetChildren().push_back(text);
+        }
+        c.edit(root);
+        std::ostringstream out;
+        int column = 0;
+        root.WriteChildrenHtml(out, "/site/", column);
+        EXPECT_EQ(out.str(), c.body);
+    }
+}

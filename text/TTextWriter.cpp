@@ -439,8 +439,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     }
 
-    if (fCentered)
-        WriteCenterTag(out);
+    WriteCenterStart(out);
     WriteParagraphTag(out, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
@@ -465,8 +464,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         out << '\n';
         column = 0;
     }
-    if (fCentered)
-        out << "</CENTER>";
+    WriteCenterEnd(out);
     return column;
 }
 

@@ -1,6 +1,5 @@
 #include "view/kvadWindowView.h"
 
-#include "dialogs/SmallDialogRuns.h"
 #include "document/TAppServices.h"
 #include "document/TNamesFromFile.h"
 #include "document/TSOLayout.h"
@@ -21,9 +20,10 @@
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/kvadApp.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/TViewDialogs.h"
+#include "view/TViewHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,10 +174,10 @@ kvadWindowView::~kvadWindowView()
 void kvadWindowView::CancelMoveOfThisPage()
 {
     // The moved element is looked for, never asked: it may be gone already.
-    TStorageObject* moved = kvadApp::GetMovedElement();
+    TStorageObject* moved = TAppServices::GetMovedElement();
     TStorageObject* root = TStorageObject::RootOfView(this);
     if (moved && root && HoldsElement(root, moved))
-        kvadApp::CancelMove();
+        TAppServices::CancelMove();
 }
 
 void kvadWindowView::MakeRoot()
@@ -310,18 +310,26 @@ TSOLayout* kvadWindowView::PeekInsertPoint()
 
 kvadApp* kvadWindowView::GetApp()
 {
-    return kvadApp::Instance();
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetApp() : nullptr;
 }
 
 TAppServices* kvadWindowView::GetAppServices()
 {
-    return GetApp();
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetAppServices() : nullptr;
 }
 
 kvadMainFrame* kvadWindowView::GetMainWindow()
 {
-    kvadApp* app = GetApp();
-    return app ? app->GetMainWindow() : nullptr;
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetMainWindow() : nullptr;
+}
+
+void kvadWindowView::OpenPreferences()
+{
+    if (TViewHost* host = TViewHost::Installed())
+        host->ShowPreferences();
 }
 
 void kvadWindowView::ShowWaitCursor()
@@ -508,7 +516,7 @@ bool kvadWindowView::EnumTargets(TTargetNameSink* sink)
 
 int kvadWindowView::AskDuplicateName(const std::string& proposal, std::string& name)
 {
-    return RunDuplicateInputNameDialog(proposal, name);
+    return ViewDialogs().RunDuplicateInputNameDialog(proposal, name);
 }
 
 void kvadWindowView::SetWindow(TViewWindow* window)
