@@ -20,6 +20,7 @@
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
 #include "settings/TFontBuilder.h"
+#include "text/TMOText.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
 #include "view/TViewDialogs.h"
@@ -159,7 +160,7 @@ bool CanWriteAt(const std::string& path)
 kvadWindowView::kvadWindowView()
 {
     // The registry starts with room for 11 names.
-    fTargets.reserve(11);
+    fTargets.Reserve(11);
     PutToolBarButtonsUp();
     MakeRoot();
 }
@@ -259,8 +260,10 @@ void kvadWindowView::LayoutPage()
     // Memory that runs out while a page lays out stops the layout, not the
     // program: what was laid out stays, the rest keeps its old places.
     try {
-        if (TSOLayout* root = TStorageObject::RootOfView(this))
+        if (TSOLayout* root = TStorageObject::RootOfView(this)) {
+            TLayoutDC measuring(this);
             root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+        }
     } catch (const std::bad_alloc&) {
     }
     UpdateScrollBars();
@@ -450,7 +453,7 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
 {
     if (!anchor || anchor->GetName().empty())
         return false;
-    if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
+    if (fTargets.Contains(anchor))
         return false;
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
@@ -459,8 +462,9 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
     bool walkAgain = !TNamesFromFile::Active();
     while (walkAgain) {
         walkAgain = false;
-        for (std::size_t i = 0; i < fTargets.size(); ++i) {
-            if (!EqualsNoCase(fTargets[i]->GetName(), anchor->GetName()))
+        const std::vector<TStorageObjectAnchor*>& entries = fTargets.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == nullptr || !EqualsNoCase(entries[i]->GetName(), anchor->GetName()))
                 continue;
             std::string proposal = anchor->GetName();
             MakeUniqueTargetName(proposal);
@@ -474,16 +478,12 @@ bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
 {
     // By identity, not by name: an anchor whose name has been emptied or
     // changed since it was registered must not stay behind when it goes.
-    const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
-    if (anchor == nullptr || end == fTargets.end())
-        return false;
-    fTargets.erase(end, fTargets.end());
-    return true;
+    return anchor != nullptr && fTargets.Remove(anchor);
 }
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
-    fTargets.push_back(anchor);
+    fTargets.Add(anchor);
     return true;
 }
 
@@ -493,14 +493,14 @@ bool kvadWindowView::MakeUniqueTargetName(std::string& name)
         name.pop_back();
     name += '_';
     int n = 1;
-    for (TStorageObjectAnchor* anchor : fTargets) {
+    fTargets.ForEach([&](TStorageObjectAnchor* anchor) {
         const std::string& other = anchor->GetName();
         if (!StartsWithNoCase(other, name))
-            continue;
+            return;
         const int used = ReadNumber(other, name.size());
         if (used >= n)
             n = used == INT_MAX ? INT_MAX : used + 1;
-    }
+    });
     name += std::to_string(n);
     return true;
 }
@@ -509,8 +509,8 @@ bool kvadWindowView::EnumTargets(TTargetNameSink* sink)
 {
     if (!sink)
         return false;
-    for (auto it = fTargets.rbegin(); it != fTargets.rend(); ++it)
-        sink->AddName((*it)->GetName().c_str());
+    fTargets.ForEachBackwards(
+        [sink](TStorageObjectAnchor* anchor) { sink->AddName(anchor->GetName().c_str()); });
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Types.h"
 #include "view/TCommandTarget.h"
 #include "view/TFindReplaceDialog.h"
+#include "view/TTargetList.h"
 #include "view/TViewCommandTable.h"
 #include "view/TViewOutside.h"
 #include "view/TViewSearch.h"
@@ -164,6 +165,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
     bool RequestDelete() override;
+    bool RunCommand(int commandId) override { return ProcessCommand(commandId); }
     // A message box asked for while the page is laid out or painted, where
     // its modal loop could paint and lay out the page half-way: it waits, in
     // order, for ShowDeferredMessages, which the end of a layout outside
@@ -212,7 +214,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
 
     // Number of registered targets (the registry may hold an anchor twice
     // when StoreTarget was used so).
-    int GetTargetCount() const { return int(fTargets.size()); }
+    int GetTargetCount() const { return int(fTargets.Count()); }
 
     // ---- Outside programs, print, text-only save and web publishing
     //      (TViewOutside) ----
@@ -329,7 +331,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     std::vector<TDeferredMessage> fDeferredMessages;
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
-    std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
+    TTargetList fTargets;
     int fCounterCount = 0;
 
   private:

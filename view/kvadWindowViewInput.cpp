@@ -45,23 +45,6 @@ constexpr int kMoveCursor = 2;
 constexpr int kProgramTitleString = 1;
 constexpr int kOneCounterString = 65;
 
-// An emptied old parent of a dropped element goes through the delete road of
-// the view it was in, so that a deletion asking for the next one (an emptied
-// list item, then its list) is carried on there. Installed the first time a
-// view routes input or a command: a container used without any view's
-// routing runs the road itself.
-void InstallDeleteSender()
-{
-    static const bool installed = [] {
-        TSOLayout::SetViewCommandSender([](TViewServices* services, int commandId) {
-            if (kvadWindowView* view = kvadWindowView::Of(services))
-                view->ProcessCommand(commandId);
-        });
-        return true;
-    }();
-    (void)installed;
-}
-
 void SetButton(TButtonGadget* button, int state)
 {
     if (button && button->GetButtonState() != state)
@@ -161,7 +144,6 @@ TStorageObjectText* kvadWindowView::TextForInlineElement()
 
 void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
 {
-    InstallDeleteSender();
     bool done = false;
     if (key == VK_ESCAPE && TAppServices::CancelMove()) {
         if (fWindow)
@@ -193,7 +175,6 @@ void kvadWindowView::EvKeyDown(unsigned key, unsigned, unsigned)
 
 void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
 {
-    InstallDeleteSender();
     if (key != VK_RETURN)
         return;
     if (TStorageObject* selected = GetSelectedElement())
@@ -204,7 +185,6 @@ void kvadWindowView::EvSysKeyDown(unsigned key, unsigned, unsigned)
 
 void kvadWindowView::EvChar(unsigned character, unsigned repeatCount, unsigned flags)
 {
-    InstallDeleteSender();
     if (character == VK_ESCAPE)
         return;
     if (TStorageObject* selected = GetSelectedElement()) {
@@ -255,14 +235,12 @@ void kvadWindowView::MouseMoveRoutine(unsigned flags, const TPoint& pagePoint)
 
 void kvadWindowView::EvMouseMove(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     MouseMoveRoutine(flags, PagePoint(clientPoint));
 }
 
 void kvadWindowView::EvLButtonDown(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p)) {
@@ -279,7 +257,6 @@ void kvadWindowView::EvLButtonDown(unsigned flags, const TPoint& clientPoint)
 
 void kvadWindowView::EvLButtonUp(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p)) {
@@ -298,7 +275,6 @@ void kvadWindowView::EvLButtonUp(unsigned flags, const TPoint& clientPoint)
 
 void kvadWindowView::EvLButtonDblClk(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p))
@@ -309,7 +285,6 @@ void kvadWindowView::EvLButtonDblClk(unsigned flags, const TPoint& clientPoint)
 
 void kvadWindowView::EvRButtonDown(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p)) {
@@ -333,7 +308,6 @@ void kvadWindowView::EvRButtonDown(unsigned flags, const TPoint& clientPoint)
 
 void kvadWindowView::EvRButtonUp(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p))
@@ -342,7 +316,6 @@ void kvadWindowView::EvRButtonUp(unsigned flags, const TPoint& clientPoint)
 
 void kvadWindowView::EvRButtonDblClk(unsigned flags, const TPoint& clientPoint)
 {
-    InstallDeleteSender();
     fLastMousePoint = clientPoint;
     const TPoint p = PagePoint(clientPoint);
     if (TStorageObject* child = ChildAtPoint(p))
@@ -726,7 +699,6 @@ bool kvadWindowView::CeFormatFormItem()
 
 bool kvadWindowView::ProcessTableCommand(int id)
 {
-    InstallDeleteSender();
     return fCommands->Process(id);
 }
 
