@@ -106,17 +106,22 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     const TCharDataArray& records = fCharData;
     int i = index;
     int sum = width;
+    // The first character from i on that ends a run; it moves on only when
+    // i passes it (10, 11 and 12 are measured), so each character is looked
+    // at once.
+    int stop = i - 1;
     for (;;) {
+        if (stop < i) {
+            stop = i;
+            while (stop != length && !EndsRun(chars[stop]))
+                ++stop;
+        }
         // A stretch of characters that share a record shares its font: its
         // record is compared once.
-        while (i != length && records[std::size_t(i)].SameFormat(*current)) {
-            const int stretch = int(records.SameRecordEnd(std::size_t(i), std::size_t(length)));
-            while (i != stretch && !EndsRun(chars[i])) {
+        while (i != stop && records[std::size_t(i)].SameFormat(*current)) {
+            const int stretch = int(records.SameRecordEnd(std::size_t(i), std::size_t(stop)));
+            for (; i != stretch; ++i)
                 sum += widths[static_cast<unsigned char>(chars[i])];
-                ++i;
-            }
-            if (i != stretch)
-                break;
         }
         index = i;
         width = sum;
