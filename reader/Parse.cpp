@@ -104,6 +104,57 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
+int Parse::FirstTagAhead(std::initializer_list<const char*> names)
+{
+    // What was put back comes first, then the source, which is read from
+    // where it stands and set back there: what was put back stays as it
+    // is, with its end for the characters put back at the end.
+    const std::deque<int>& putBack = fState->pushBack;
+    std::size_t nextPutBack = 0;
+    const auto noPosition = std::streampos(std::streamoff(-1));
+    const std::streampos position =
+        fBuffer != nullptr ? fBuffer->pubseekoff(0, std::ios::cur, std::ios::in) : noPosition;
+    if (fBuffer != nullptr && position == noPosition)
+        return -1; // a source that cannot be set back is not looked into
+    auto next = [&]() -> int {
+        if (nextPutBack < putBack.size())
+            return putBack[nextPutBack++];
+        if (fBuffer == nullptr)
+            return kEndMark;
+        int c = fBuffer->sbumpc();
+        while (c == '\r')
+            c = fBuffer->sbumpc();
+        return c == std::char_traits<char>::eof() ? kEndMark : c;
+    };
+    int found = -1;
+    int c = next();
+    while (found < 0 && c != kEndMark) {
+        if (c != '<') {
+            c = next();
+            continue;
+        }
+        // No name looked for is longer than this: a longer one matches none.
+        constexpr std::size_t kLongest = 8;
+        std::string name;
+        for (c = next(); c != kEndMark && c != '>' && c != '<' && !IsSpace(c); c = next())
+            if (name.size() <= kLongest)
+                name += char(c);
+        if (c != '>' && !IsSpace(c))
+            continue;
+        int index = 0;
+        for (const char* wanted : names) {
+            if (EqualsNoCase(name, wanted)) {
+                found = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    if (fBuffer != nullptr)
+        fBuffer->pubseekpos(position, std::ios::in);
+    return found;
+}
+
 void Parse::PutBackFront(int c)
 {
     fState->pushBack.push_front(c);

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -144,6 +145,12 @@ class Parse
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
+    // Looks ahead, reading nothing: the index in names of the first that
+    // starts a tag ahead ("<", the name in any case, then white space or
+    // ">"), or -1 when none does before the end of the input. A caller
+    // scans only up to the next tag of its own kind, so that a page is
+    // scanned about once however many such tags it holds.
+    int FirstTagAhead(std::initializer_list<const char*> names);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 
@@ -308,8 +315,10 @@ class Parse
         // the blocks they hold (by start-tag id), outermost first, of every
         // reader running; a reader's own begin at its fOpenBlocksBase.
         std::vector<int> openBlocks;
-        // How many of them are block quotes: the rest are addresses.
+        // How many of them are block quotes and how many headings: the rest
+        // are addresses.
         std::size_t openQuotes = 0;
+        std::size_t openHeadings = 0;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
@@ -366,9 +375,13 @@ class Parse
     // one text cannot: its start tag (name as read) is kept as raw HTML,
     // what it read so far becomes plain text inside it, and its end tag is
     // kept where it stands, so that a browser finds the blocks inside it.
+    // So is a heading, but only when a heading's end tag follows before the
+    // next heading begins: a browser ends a heading at nothing else, while a
+    // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    bool HoldsBlocks(int id, int kind);
     // The end tag of id closes a block kept as a container by this reader
-    // or by one that encloses it.
+    // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;
     // Keeps the end tag of a container open in this reader as raw HTML and
     // closes it with those opened inside it; false when the container is an

@@ -96,6 +96,11 @@ void TrimTrailingSpace(TStorageObjectText& text, bool keepBreaks)
     text.EraseChars(TrailingSpaceStart(text, keepBreaks), text.GetLength() - 1);
 }
 
+bool IsHeadingId(int id)
+{
+    return id >= tagH1 && id <= tagH6;
+}
+
 bool IsEmptyText(TStorageObjectText& text)
 {
     return text.GetLength() < 2;
@@ -208,20 +213,39 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     fState->openBlocks.push_back(id);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
+    else if (IsHeadingId(id))
+        ++fState->openHeadings;
+}
+
+bool Parse::HoldsBlocks(int id, int kind)
+{
+    if (kind == pkBlockquote || kind == pkAddress)
+        return true;
+    if (!IsHeadingId(id) || kind == pkPlain)
+        return false;
+    const int first = FirstTagAhead(
+        {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "H1", "H2", "H3", "H4", "H5", "H6"});
+    return first >= 0 && first < 6;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
 {
-    if (id != EndTagId(tagBLOCKQUOTE) && id != EndTagId(tagADDRESS))
-        return false;
     const std::size_t quotes = fState->openQuotes;
-    return id == EndTagId(tagBLOCKQUOTE) ? quotes > 0 : fState->openBlocks.size() > quotes;
+    const std::size_t headings = fState->openHeadings;
+    if (id == EndTagId(tagBLOCKQUOTE))
+        return quotes > 0;
+    if (id == EndTagId(tagADDRESS))
+        return fState->openBlocks.size() > quotes + headings;
+    return id >= EndTagId(tagA) && IsHeadingId(id - kEndTagOffset) && headings > 0;
 }
 
 bool Parse::EndOpenBlock(int id)
 {
     std::vector<int>& open = fState->openBlocks;
-    const auto at = std::find(open.rbegin(), open.rend(), id - kEndTagOffset);
+    const int start = id - kEndTagOffset;
+    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int block) {
+        return block == start || (IsHeadingId(start) && IsHeadingId(block));
+    });
     const std::size_t index = std::size_t(open.rend() - at) - 1;
     if (at == open.rend() || index < fOpenBlocksBase)
         return false;
@@ -237,6 +261,8 @@ void Parse::CloseOpenBlocks(std::size_t index)
     for (std::size_t i = index; i < open.size(); ++i)
         if (open[i] == tagBLOCKQUOTE)
             --fState->openQuotes;
+        else if (IsHeadingId(open[i]))
+            --fState->openHeadings;
     if (index < open.size())
         open.resize(index);
 }
@@ -389,7 +415,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // ends, waiting with the raw HTML that follows, as they read back.
     const std::string keptTargets = PlaceEmptyTargets(*text);
 
-    if (end == TRunEnd::OtherTag && !continuation && (kind == pkBlockquote || kind == pkAddress)) {
+    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
         KeepBlockAsContainer(*text, id, blockName);
         kind = pkPlain;
     }
