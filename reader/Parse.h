@@ -227,6 +227,7 @@ class Parse
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
     // plain text that follows the block up to the next tag that ends a run.
+    // A PRE that holds a table is kept whole as raw HTML.
     void ReadBlock(int id);
     // One text element of the kind, within the block of id (or 0).
     void ReadTextRun(int id, int kind);

@@ -187,6 +187,16 @@ void Parse::ReadBlock(int id)
         ReadRun(tagNONE, pkPlain, false);
         return;
     }
+    if (id == tagPRE && FirstTagAhead({"/PRE", "PRE", "TABLE"}) == 2) {
+        // A table inside a preformatted block: a browser keeps the block
+        // around it, and the text after the table preformatted, which no
+        // text of the model can hold. The block is kept as it stands.
+        std::string block = "<" + fTagName;
+        ReadRestOfTag(block);
+        ReadScriptContent(block, fTagName);
+        fPending += block;
+        return;
+    }
     const TBlockFormat format = BlockFormatOf(id);
     fState->style |= format.bit;
     fState->sizeStep = format.step;
