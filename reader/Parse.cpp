@@ -541,6 +541,46 @@ bool Parse::IsStrayTag(int id) const
     }
 }
 
+bool Parse::EndsParagraph(int id) const
+{
+    switch (id) {
+    case tagADDRESS:
+    case tagBLOCKQUOTE:
+    case tagCENTER:
+    case tagDL:
+    case tagDT:
+    case tagDD:
+    case tagFORM:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagHR:
+    case tagLI:
+    case tagLISTING:
+    case tagOL:
+    case tagP:
+    case tagPRE:
+    case tagUL:
+        return true;
+    case tagNONE:
+        return EqualsNoCase(fTagName, "DIV") || EqualsNoCase(fTagName, "FIELDSET");
+    case EndTagId(tagCENTER):
+    case EndTagId(tagDL):
+    case EndTagId(tagOL):
+    case EndTagId(tagUL):
+    case EndTagId(tagDT):
+    case EndTagId(tagDD):
+    case EndTagId(tagLI):
+    case EndTagId(tagFORM):
+        return !IsStrayTag(id);
+    default:
+        return ClosesOpenBlock(id);
+    }
+}
+
 void Parse::BeginPage()
 {
     std::string bytes;
@@ -615,6 +655,16 @@ void Parse::ParseContent()
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
             EndSpanTag(fTagName);
+            continue;
+        }
+        if (fState->paragraphOpen && EndsParagraph(id))
+            fState->paragraphOpen = false;
+        if (id == EndTagId(tagP)) {
+            if (fState->paragraphOpen)
+                SkipTag();
+            else
+                KeepUnknownTag(fTagName, false);
+            fState->paragraphOpen = false;
             continue;
         }
         if (ClosesOpenBlock(id)) {

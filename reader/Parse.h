@@ -320,6 +320,10 @@ class Parse
         // are addresses.
         std::size_t openQuotes = 0;
         std::size_t openHeadings = 0;
+        // A paragraph is open as a browser sees it: begun by P and ended by
+        // neither its end tag nor a block. An end of paragraph met while none
+        // is open makes an empty paragraph in a browser, and is kept.
+        bool paragraphOpen = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character.
         std::unique_ptr<std::streambuf> decoded;
@@ -409,6 +413,9 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     bool IsStrayTag(int id) const;
+    // Whether the tag of id ends the paragraph open before it: the start of
+    // a block, or the end of a block that holds it (read by this reader).
+    bool EndsParagraph(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.

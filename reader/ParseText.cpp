@@ -200,7 +200,11 @@ void Parse::ReadBlock(int id)
     const TBlockFormat format = BlockFormatOf(id);
     fState->style |= format.bit;
     fState->sizeStep = format.step;
+    if (id == tagP)
+        fState->paragraphOpen = true;
     TRunEnd end = ReadRun(id, format.kind, false);
+    if (id == tagP && end == TRunEnd::OwnEndTag)
+        fState->paragraphOpen = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
     while (end == TRunEnd::Full && id == tagPRE)
@@ -337,6 +341,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                break;
+            }
+            // An end of paragraph with none open stands between blocks.
+            if (tag == EndTagId(tagP) && !fState->paragraphOpen) {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
                 break;
