@@ -1,12 +1,14 @@
 // The platform's start-up: the toolkit's application object, the Linux faces
 // of the Windows faces, the program's message boxes, file dialogs, help
 // engine, link dialogs, the image properties sheet and the other elements'
-// dialogs, the spelling engine's dialog, the elements' context menus and the
-// resize tracker, the generation of linked pages, then the entry function.
+// dialogs, the view's dialogs, the spelling engine's dialog, the elements'
+// context menus and the resize tracker, the generation of linked pages, then
+// the entry function.
 #include "dialogs/ElementDialogRuns.h"
 #include "dialogs/ImageSheetRuns.h"
 #include "dialogs/LinkDialogRuns.h"
 #include "dialogs/SmallDialogRuns.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "dialogs/qt/TSpellDlg.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
     InstallImagePropertiesSheet();
     InstallElementDialogs();
     InstallSmallDialogRuns();
+    TDialogsForView::Install();
     TSpellDlg::Install();
     // The elements' context menus and the image resize tracker's queue.
     TQtContextMenu::Install();

@@ -18,14 +18,8 @@ namespace
 constexpr int kDeleteQuestionString = 62;
 constexpr int kDeleteCaptionString = 63;
 
-TSOLayout::TViewCommandSender& CommandSender()
-{
-    static TSOLayout::TViewCommandSender sender;
-    return sender;
-}
-
-// The delete road that a container runs itself when no command sender is
-// installed: while it runs, a deletion that asks for the next one sets
+// The delete road that a container runs itself when its view routes no
+// commands: while it runs, a deletion that asks for the next one sets
 // sDeleteRequested instead of the view's request, which the view would
 // otherwise find later and take for a request to delete what is selected then.
 bool sRunningOwnRoad = false;
@@ -49,12 +43,6 @@ void RunDeleteRoad(TViewServices* view)
 
 } // namespace
 
-TSOLayout::TViewCommandSender TSOLayout::SetViewCommandSender(TViewCommandSender sender)
-{
-    std::swap(CommandSender(), sender);
-    return sender;
-}
-
 TSOLayout::TSOLayout(TStorageObject* parent, TViewServices* view) : TStorageObject(parent, view) {}
 
 TSOLayout::~TSOLayout()
@@ -65,7 +53,7 @@ TSOLayout::~TSOLayout()
 
 TSOLayout* TSOLayout::ParentLayout()
 {
-    return dynamic_cast<TSOLayout*>(fParent);
+    return AsLayout(fParent);
 }
 
 int TSOLayout::GetChildIndex(TStorageObject* child) const
@@ -111,7 +99,7 @@ void TSOLayout::LayOutChild(TStorageObject* child, int left, int right)
             if (container != nullptr)
                 container->fSubtreeMarked = false;
         }
-    } marked(dynamic_cast<TSOLayout*>(child));
+    } marked(AsLayout(child));
     child->Layout(left, right);
 }
 
@@ -137,6 +125,14 @@ void TSOLayout::Deselect() {}
 // child of.
 void TSOLayout::DrawSelection(TDC& dc, TStorageObject* current)
 {
+    // With no other element selected the walk below takes nothing away: what
+    // is left of it is current taking the selection, which the walk would
+    // reach in the end. A paint of the selected page root asks this every time.
+    if (!IsAnySelectedBut(current)) {
+        if (current != nullptr)
+            current->TStorageObject::DrawSelection(dc, current);
+        return;
+    }
     bool handedOn = false;
     for (TStorageObject* child : fChildren) {
         if (child == current)
@@ -640,9 +636,7 @@ void TSOLayout::DropMovedElement()
         int notify = TAppData::Get(sidNotifyOnDelete);
         TAppData::Set(sidNotifyOnDelete, 0);
         oldParent->Select();
-        if (CommandSender())
-            CommandSender()(oldView, CM_DELETEELEMENT);
-        else
+        if (!oldView->RunCommand(CM_DELETEELEMENT))
             RunDeleteRoad(oldView);
         TAppData::Set(sidNotifyOnDelete, notify);
     }

@@ -7,14 +7,16 @@
 
 #include "document/TStorageObject.h"
 
-#include <functional>
-
 class TSOLayout : public TStorageObject
 {
   public:
     TSOLayout(TStorageObject* parent, TViewServices* view);
     // Deletes the kept undo element, then the children and pieces.
     ~TSOLayout() override;
+    TSOLayout* AsLayout(TStorageObject* e) override
+    {
+        return e == this ? this : TStorageObject::AsLayout(e);
+    }
 
     int WritePlainText(std::ostream& out, int& column) override;
     // Takes the edges (-1 keeps one) and starts at the parent's current y.
@@ -91,14 +93,6 @@ class TSOLayout : public TStorageObject
 
     // Renumbers the items after a deletion; only the list does anything.
     virtual void Renumber() {}
-
-    // How a drop sends the view's delete command (10020) to a view, so that an
-    // emptied old parent goes through the view's delete road. The view's
-    // command routing installs the sender; without one the container runs the
-    // road itself: the page root's active container deletes its selected child
-    // as long as a deletion asks for the next one.
-    using TViewCommandSender = std::function<void(TViewServices* view, int commandId)>;
-    static TViewCommandSender SetViewCommandSender(TViewCommandSender sender);
 
     int GetUndoIndex() const { return fUndoIndex; }
     int GetRightExtent() const { return fRightExtent; }

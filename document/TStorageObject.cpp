@@ -83,6 +83,10 @@ std::vector<TStorageObject*>& Parentless()
     return elements;
 }
 
+// The elements whose fSelected is 1, in every view: while none but the
+// current one is, a selection walk has nothing to take away.
+int sSelectedElements = 0;
+
 TViewWindow* WindowOf(TViewServices* view)
 {
     return view != nullptr ? view->GetWindow() : nullptr;
@@ -129,6 +133,8 @@ TStorageObject::TStorageObject(TStorageObject* parent, TViewServices* view)
 
 TStorageObject::~TStorageObject()
 {
+    if (fSelected == 1)
+        --sSelectedElements;
     std::vector<TStorageObject*>& parentless = Parentless();
     parentless.erase(std::remove(parentless.begin(), parentless.end(), this), parentless.end());
     fExtraAttributes.reset();
@@ -494,14 +500,26 @@ TRect TStorageObject::GetRect()
     return TRect(fRect.left, fRect.top, fRect.right, fRect.bottom);
 }
 
+bool TStorageObject::IsAnySelectedBut(const TStorageObject* current)
+{
+    const int own = current != nullptr && current->fSelected == 1 ? 1 : 0;
+    return sSelectedElements > own;
+}
+
 void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
 {
+    // An element that neither takes nor loses the selection draws nothing:
+    // the page root's walk over a long page then costs a test per element.
+    const bool loses = this != current && fNoFrame == 0 && fSelected == 1;
+    if (!loses && this != current)
+        return;
     TViewWindow* window = WindowOf(fView);
     if (window != nullptr)
         window->HideCaret();
     int showRect = TAppData::Get(sidShowRect);
-    if (this != current && fNoFrame == 0 && fSelected == 1) {
+    if (loses) {
         fSelected = 0;
+        --sSelectedElements;
         if (showRect != 0)
             fRect.EraseFrame(dc, fView);
         fSpellPos = 0;
@@ -509,6 +527,8 @@ void TStorageObject::DrawSelection(TDC& dc, TStorageObject* current)
         Deselect();
     }
     if (this == current) {
+        if (fSelected != 1)
+            ++sSelectedElements;
         fSelected = 1;
         if (showRect != 0 && fNoFrame == 0)
             fRect.DrawFrame(dc, fView, showRect);
@@ -786,6 +806,15 @@ TStorageObjectMain* TStorageObject::AsMain(TStorageObject* e)
 TStorageObjectText* TStorageObject::AsText(TStorageObject* e)
 {
     return e != nullptr && e != this ? e->AsText(e) : nullptr;
+}
+TStorageObjectVerbatim* TStorageObject::AsVerbatim(TStorageObject* e)
+{
+    return e != nullptr && e != this ? e->AsVerbatim(e) : nullptr;
+}
+
+TSOLayout* TStorageObject::AsLayout(TStorageObject* e)
+{
+    return e != nullptr && e != this ? e->AsLayout(e) : nullptr;
 }
 
 TMOText* TStorageObject::AsMOText(TManipulationObject* piece)

@@ -36,6 +36,7 @@ class TStorageObjectList;
 class TStorageObjectListItem;
 class TStorageObjectMain;
 class TStorageObjectText;
+class TStorageObjectVerbatim;
 class TAppServices;
 class TViewServices;
 
@@ -126,6 +127,9 @@ class TStorageObject
     // Removes the frame of an element that is not current, draws the frame of
     // the current one and shows its description in the status bar.
     virtual void DrawSelection(TDC& dc, TStorageObject* current);
+    // Whether an element other than current (which may be null) shows as
+    // selected, in any view.
+    static bool IsAnySelectedBut(const TStorageObject* current);
     virtual TSOLayout* GetForm();
     virtual int SetForm(TSOLayout* form);
     virtual int IsCentered();
@@ -196,6 +200,9 @@ class TStorageObject
     virtual TStorageObjectList* AsList(TStorageObject* e);
     virtual TStorageObjectMain* AsMain(TStorageObject* e);
     virtual TStorageObjectText* AsText(TStorageObject* e);
+    virtual TStorageObjectVerbatim* AsVerbatim(TStorageObject* e);
+    // The layout containers; asked for every element a layout meets.
+    virtual TSOLayout* AsLayout(TStorageObject* e);
     // Asks the piece (TManipulationObject::AsMOText).
     virtual TMOText* AsMOText(TManipulationObject* piece);
     virtual TAppServices* GetApp();

@@ -63,6 +63,11 @@ class TViewServices
     // Asks the view's key and command handlers to delete the selected element
     // once the current message has been handled; answers true.
     virtual bool RequestDelete() = 0;
+    // Runs one of the view's commands as its menu would (a drop sends the
+    // delete command 10020 so that an emptied old parent goes through the
+    // view's delete road); false when the view routes no commands, and the
+    // caller does the work itself.
+    virtual bool RunCommand(int commandId) = 0;
 
     // The window, or null while the view has none. Not owned.
     virtual TViewWindow* GetWindow() = 0;

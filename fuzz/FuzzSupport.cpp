@@ -2,6 +2,7 @@
 
 #include "dialogs/SmallDialogRuns.h"
 #include "dialogs/TDialogControls.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/MessageBox.h"
 #include "settings/TAppData.h"
 
@@ -18,5 +19,6 @@ void PrepareFuzzing()
     // The dialogs a page being read opens, as the program has them; each is
     // cancelled, as closing the dialog would.
     InstallSmallDialogRuns();
+    TDialogsForView::Install();
     SetDialogHandler([](TDialogControls&) { return 2; });
 }

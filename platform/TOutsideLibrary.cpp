@@ -46,3 +46,11 @@ void (*TOutsideLibrary::FindExport(const char* name) const)()
         return nullptr;
     return reinterpret_cast<void (*)()>(dlsym(fHandle, name));
 }
+
+TProgramModule::TProgramModule() : fHandle(dlopen(nullptr, RTLD_LAZY)) {}
+
+TProgramModule::~TProgramModule()
+{
+    if (fHandle)
+        dlclose(fHandle);
+}

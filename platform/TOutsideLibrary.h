@@ -41,3 +41,20 @@ class TOutsideLibrary
     std::string fPath;
     void* fHandle = nullptr; // the loader's handle; never leaves this class
 };
+
+// The program's own module, held open while the object lives: the handle an
+// outside library's exports take as the calling program's instance. Null when
+// the loader refuses; the program only hands it on.
+class TProgramModule
+{
+  public:
+    TProgramModule();
+    ~TProgramModule();
+    TProgramModule(const TProgramModule&) = delete;
+    TProgramModule& operator=(const TProgramModule&) = delete;
+
+    void* Handle() const { return fHandle; }
+
+  private:
+    void* fHandle = nullptr; // the loader's handle of the program itself
+};

@@ -11,6 +11,7 @@
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <sstream>
@@ -70,12 +71,25 @@ const std::string& Parse::GetPageFolder() const
 // ---------------------------------------------------------------------------
 // The character source.
 
-int Parse::GetChar()
+int Parse::ReadNextChar()
 {
     if (!fState->pushBack.empty()) {
         const int c = fState->pushBack.front();
         fState->pushBack.pop_front();
         return c;
+    }
+    if (fState->pageBegun) {
+        const std::string& page = fState->page;
+        std::size_t& pos = fState->pagePos;
+        while (pos < page.size()) {
+            const int c = static_cast<unsigned char>(page[pos++]);
+            if (c == '\r')
+                continue;
+            if (c == 0 || c == 27)
+                return ' ';
+            return c;
+        }
+        return kEndMark;
     }
     if (fBuffer == nullptr)
         return kEndMark;
@@ -89,11 +103,6 @@ int Parse::GetChar()
             return ' ';
         return c;
     }
-}
-
-bool Parse::IsSpace(int c)
-{
-    return (c >= 9 && c <= 13) || c == ' ';
 }
 
 void Parse::SkipSpace()
@@ -584,14 +593,24 @@ bool Parse::EndsParagraph(int id) const
 void Parse::BeginPage()
 {
     std::string bytes;
-    if (fBuffer != nullptr)
-        bytes.assign(std::istreambuf_iterator<char>(fBuffer), std::istreambuf_iterator<char>());
+    if (fBuffer != nullptr) {
+        constexpr std::streamsize kBlock = 1 << 16;
+        for (;;) {
+            const std::size_t size = bytes.size();
+            bytes.resize(size + std::size_t(kBlock));
+            const std::streamsize got = fBuffer->sgetn(&bytes[size], kBlock);
+            bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
+            if (got < kBlock)
+                break;
+        }
+    }
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
         bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-    fState->decoded = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in);
-    fBuffer = fState->decoded.get();
+    fState->page = std::move(bytes);
+    fState->pagePos = 0;
+    fState->pageBegun = true;
     fState->encoding = encoding;
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
@@ -602,7 +621,7 @@ void Parse::BeginPage()
 
 void Parse::ParseContent()
 {
-    if (fOwnState != nullptr && fState->decoded == nullptr)
+    if (fOwnState != nullptr && !fState->pageBegun)
         BeginPage();
     fInHead = false;
     for (;;) {
@@ -675,6 +694,13 @@ void Parse::ParseContent()
             PushBackTag(fTagName);
             FlushPending();
             return;
+        }
+        if ((id == tagNONE || id == tagSELECT) && IsInlineVerbatim(fTagName, id, true)) {
+            // A selection list or a tag of a name HTML does not have stands
+            // in text to a browser: it begins a run, kept at its place there.
+            PushBackTag(fTagName);
+            ReadTextRun(tagNONE, 0);
+            continue;
         }
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);

@@ -138,10 +138,22 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text.
-    int GetChar();
+    // element in the text model and cannot be text. The plain byte next in
+    // the page is answered inline; everything else by ReadNextChar.
+    int GetChar()
+    {
+        TSharedState& state = *fState;
+        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+            const int c = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (c != '\r' && c != 0 && c != 27) {
+                ++state.pagePos;
+                return c;
+            }
+        }
+        return ReadNextChar();
+    }
     // The bytes 9 to 13 and the blank.
-    static bool IsSpace(int c);
+    static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
@@ -253,6 +265,10 @@ class Parse
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
     void ReadComment(bool inHead);
+    // After "<!--": comment becomes the comment up to the next "-->",
+    // whatever it holds (closed at the end of the input), with both; false
+    // for the page-password comment, which goes.
+    bool ReadCommentText(std::string& comment);
     // After the start tag of a STYLE or SCRIPT element of name (as read):
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.
@@ -325,11 +341,18 @@ class Parse
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
         // The page's bytes as the model holds them (code page 1252), read
-        // from the source and decoded once, before the first character.
-        std::unique_ptr<std::streambuf> decoded;
+        // from the source and decoded once, before the first character;
+        // the character source scans them from pagePos on.
+        std::string page;
+        std::size_t pagePos = 0;
+        bool pageBegun = false;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
     };
 
+    // GetChar's way for what is not a plain byte of the page: a character
+    // put back, a CR to drop, a byte that reads as a blank, the end, or the
+    // source before the page was taken in.
+    int ReadNextChar();
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -348,6 +371,18 @@ class Parse
     // does not decode, a character above 127 is no byte of that page, so its
     // reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
+    // Whether the tag of name (as read) and id is HTML that a run keeps at
+    // its place in the text (TStorageObjectVerbatim) instead of ending: a
+    // comment; a SELECT with its options, an OPTION or a SELECT end tag; a
+    // SCRIPT or STYLE with its content; a tag alone of any other name the
+    // reader does not know, but for the names of elements that a browser
+    // does not take into a paragraph. atPlainStart: the run is plain and
+    // holds nothing yet, where a comment, a script or a style sheet stands
+    // between blocks and is kept as raw HTML of its own.
+    static bool IsInlineVerbatim(const std::string& name, int id, bool atPlainStart);
+    // Reads that HTML whole into an element for an ESC of text; null for
+    // the page-password comment, which goes.
+    TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);

@@ -7,6 +7,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/Strings.h"
 #include "reader/TagIds.h"
 #include "settings/TKeptTag.h"
@@ -106,12 +107,73 @@ bool IsEmptyText(TStorageObjectText& text)
     return text.GetLength() < 2;
 }
 
+// The bytes of a text that holds nothing but HTML kept verbatim and blanks
+// between, in no link: written as it stood. Empty for any other text.
+std::string OnlyVerbatimHtml(TStorageObjectText& text)
+{
+    std::string html;
+    const std::string& chars = text.GetText();
+    for (int i = 0; i < text.GetLength() - 1; ++i) {
+        const TCharData& data = text.GetCharData()[std::size_t(i)];
+        TStorageObject* object = data.fObject;
+        TStorageObjectVerbatim* kept = object != nullptr ? object->AsVerbatim(object) : nullptr;
+        if (data.fLink != nullptr)
+            return std::string();
+        if (kept != nullptr)
+            html += kept->GetHtml();
+        else if (object == nullptr && chars[std::size_t(i)] == ' ')
+            html += ' ';
+        else
+            return std::string();
+    }
+    return html;
+}
+
 // A text starts with room for a long run; a page of many short texts (table
 // cells, kept tags) would otherwise hold far more memory than characters.
 void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();
     text.GetCharData().shrink_to_fit();
+}
+
+// The names of HTML elements outside the reader's vocabulary that a browser
+// does not take into the text of a paragraph (they end it, or stand in a
+// head, a table or a frame set), or whose content may hold blocks: met in a
+// run of text they end it and are kept as raw HTML. Every other name the
+// reader does not know is an element inside the text to a browser.
+// clang-format off
+const char* const kBlockNames[] = {
+    "APPLET", "AREA", "ARTICLE", "ASIDE", "AUDIO", "BASE", "CANVAS", "COL",
+    "COLGROUP", "DETAILS", "DIALOG", "DIV", "EMBED", "FIELDSET", "FIGCAPTION",
+    "FIGURE", "FOOTER", "FRAME", "FRAMESET", "HEADER", "HGROUP", "IFRAME",
+    "ILAYER", "ISINDEX", "LAYER", "LEGEND", "LINK", "MAIN", "MAP", "MARQUEE",
+    "MATH", "META", "MULTICOL", "NAV", "NOEMBED", "NOFRAMES", "NOLAYER",
+    "NOSCRIPT", "OBJECT", "OPTGROUP", "PARAM", "PICTURE", "PLAINTEXT", "SEARCH",
+    "SECTION", "SOURCE", "SUMMARY", "SVG", "TBODY", "TEMPLATE", "TFOOT",
+    "THEAD", "TRACK", "VIDEO", "XMP",
+};
+// clang-format on
+
+// The bare name of a tag's name as read: without the "/" of an end tag and
+// a "/" that closes an empty tag ("WBR/"); empty for a name that starts with
+// no letter, which makes no element.
+std::string BareTagName(const std::string& name)
+{
+    std::size_t from = !name.empty() && name[0] == '/' ? 1 : 0;
+    std::size_t end = name.size();
+    while (end > from && name[end - 1] == '/')
+        --end;
+    const char first = from < end ? name[from] : '\0';
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')))
+        return std::string();
+    return name.substr(from, end - from);
+}
+
+// A STYLE or SCRIPT element, kept whole with its content.
+bool HoldsScriptContent(const std::string& name)
+{
+    return EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT");
 }
 
 } // namespace
@@ -398,6 +460,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
+            } else if (IsInlineVerbatim(name, tag, kind == pkPlain && count == 0)) {
+                // Kept at its place in the text, as a browser shows it there.
+                if (TStorageObject* kept = ReadInlineVerbatim(text.get(), name, tag)) {
+                    AppendFormatted(text.get(), 27, kept, fRunLink);
+                    ++count;
+                }
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
@@ -469,6 +537,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // The trailing blank is kept: the text goes on in the next element.
         break;
     }
+    if (!drop && kind == pkPlain) {
+        // A plain text of nothing but HTML kept verbatim (a selection list,
+        // tags between blocks) shows nothing of its own: it is raw HTML, as
+        // the user sees and edits such HTML between blocks.
+        std::string html = OnlyVerbatimHtml(*text);
+        if (!html.empty()) {
+            fPending += html;
+            drop = true;
+        }
+    }
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -488,6 +566,55 @@ std::string Parse::PageTextOfReference(const std::string& reference, bool closed
         kept = true;
     }
     return chars;
+}
+
+bool Parse::IsInlineVerbatim(const std::string& name, int id, bool atPlainStart)
+{
+    // A comment, a style sheet or a script that opens a plain run stands
+    // between blocks: it stays raw HTML of its own, as it always was.
+    if (StartsWithNoCase(name, "!--"))
+        return !atPlainStart;
+    switch (id) {
+    case tagSELECT:
+    case EndTagId(tagSELECT):
+    case tagOPTION:
+        return true;
+    case tagNONE:
+        break;
+    default:
+        return false;
+    }
+    const std::string bare = BareTagName(name);
+    if (bare.empty())
+        return false;
+    if (HoldsScriptContent(bare))
+        return name[0] != '/' && !atPlainStart;
+    for (const char* block : kBlockNames)
+        if (EqualsNoCase(bare, block))
+            return false;
+    return true;
+}
+
+TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
+{
+    std::string html;
+    if (StartsWithNoCase(name, "!--")) {
+        // What was read as part of the name is the comment's own.
+        for (auto c = name.rbegin(); c + 3 != name.rend(); ++c)
+            PutBackFront(static_cast<unsigned char>(*c));
+        if (!ReadCommentText(html))
+            return nullptr;
+    } else {
+        html = "<" + name;
+        ReadRestOfTag(html);
+        // A selection list is kept with its options up to its end tag, and
+        // a script or a style sheet with its content: none of it is text.
+        if (id == tagSELECT)
+            ReadScriptContent(html, name);
+        else if (name[0] != '/' && HoldsScriptContent(name))
+            ReadScriptContent(html, name);
+    }
+    return new TStorageObjectVerbatim(text, fView, std::move(html));
 }
 
 void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count)
@@ -520,7 +647,8 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
     if (link != nullptr && link == fRunLink)
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
-    format.fKept = fState->kept;
+    if (fState->kept)
+        format.fKept = fState->kept;
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.
@@ -777,8 +905,10 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // The page's document type goes to the front of the head text once the
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a
-    // save neither moves nor swaps them.
-    if (root != nullptr && EqualsNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+    // save neither moves nor swaps them. A name that runs on past the word
+    // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
+    // that begins so before <HTML>, where it must read back as the type.
+    if (root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
         FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
         fState->documentTypes.push_back(std::move(tag));
         return;
@@ -817,7 +947,20 @@ void Parse::PutDocumentTypesInFront()
 void Parse::ReadComment(bool inHead)
 {
     FlushPending();
-    std::string comment = "<";
+    std::string comment;
+    if (!ReadCommentText(comment))
+        return;
+    if (inHead && fState->root != nullptr) {
+        AppendToHeadText(comment);
+        return;
+    }
+    fPending = std::move(comment);
+    FlushPending();
+}
+
+bool Parse::ReadCommentText(std::string& comment)
+{
+    comment = "<";
     char window[3] = {'!', '-', '-'};
     while (!(window[0] == '-' && window[1] == '-' && window[2] == '>')) {
         comment += window[0];
@@ -833,14 +976,9 @@ void Parse::ReadComment(bool inHead)
     }
     // The page root writes the page-password comment anew at every save.
     if (FindNoCase(comment, "__D_U_L_K__CHALLENGE") != std::string::npos)
-        return;
+        return false;
     comment += "-->";
-    if (inHead && fState->root != nullptr) {
-        AppendToHeadText(comment);
-        return;
-    }
-    fPending = std::move(comment);
-    FlushPending();
+    return true;
 }
 
 std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)

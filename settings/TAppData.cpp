@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -165,13 +166,20 @@ const TItem* FindIntItem(int id)
 {
     if (id <= 0)
         return nullptr;
-    for (const TItem& item : kHeadItems)
-        if (item.id == id && (item.kind == TKind::Int || item.kind == TKind::Word))
-            return &item;
-    for (const TItem& item : kTailItems)
-        if (item.id == id && (item.kind == TKind::Int || item.kind == TKind::Word))
-            return &item;
-    return nullptr;
+    // Elements read settings as they are made and laid out, thousands of
+    // times for a long page: the first item of each id is indexed once.
+    static const std::unordered_map<int, const TItem*> index = [] {
+        std::unordered_map<int, const TItem*> items;
+        for (const TItem& item : kHeadItems)
+            if (item.kind == TKind::Int || item.kind == TKind::Word)
+                items.emplace(item.id, &item);
+        for (const TItem& item : kTailItems)
+            if (item.kind == TKind::Int || item.kind == TKind::Word)
+                items.emplace(item.id, &item);
+        return items;
+    }();
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
 }
 
 bool IsTextId(int id)

@@ -100,16 +100,6 @@ void TFontCacheItem::Reselect(TDC& dc, std::uint64_t use)
     fLastUse = use;
 }
 
-bool TFontCacheItem::Matches(const TCharData& format) const
-{
-    return fKey.SameFormat(format);
-}
-
-bool TFontCacheItem::IsSelectedIn(const TDC& dc) const
-{
-    return fFont && dc.IsFontSelected(*fFont);
-}
-
 void TFontCacheItem::SetKey(const TCharData& format)
 {
     fKey = TCharData(nullptr, nullptr, format.fSizeCode, format.fSizeStep, format.fStyle);
@@ -129,13 +119,18 @@ void TFontBuilder::Configure(const std::string& proportionalFace, const std::str
     c.baseSize = baseSize;
     c.current = -1;
     c.allSlotsUsed = 0;
+    sSelected = nullptr;
 }
 
-void TFontBuilder::Select(TDC& dc, const TCharData& format)
+void TFontBuilder::SelectSlot(TDC& dc, const TCharData& format)
 {
     TCache& c = Cache();
     if (c.slots.empty())
         return;
+    // Every way out below leaves the answer of CurrentSlot.
+    struct TKeepSelected {
+        ~TKeepSelected() { sSelected = CurrentSlot(); }
+    } keep;
     if (c.current >= 0) {
         TFontCacheItem& current = c.slots[std::size_t(c.current)];
         if (current.Matches(format) && current.IsSelectedIn(dc))
@@ -168,36 +163,6 @@ void TFontBuilder::Select(TDC& dc, const TCharData& format)
     c.current = chosen;
     c.slots[std::size_t(chosen)].Build(dc, format, c.proportionalFace, c.fixedFace, c.baseSize,
                                        ++c.uses);
-}
-
-int TFontBuilder::GetCharWidth(unsigned char code)
-{
-    const TFontCacheItem* slot = CurrentSlot();
-    return slot ? slot->fWidths[code] : 0;
-}
-
-const int* TFontBuilder::GetCharWidths()
-{
-    const TFontCacheItem* slot = CurrentSlot();
-    return slot ? slot->fWidths.data() : nullptr;
-}
-
-int TFontBuilder::GetCharExtra()
-{
-    const TFontCacheItem* slot = CurrentSlot();
-    return slot ? slot->fCharExtra : 0;
-}
-
-int TFontBuilder::GetHeight()
-{
-    const TFontCacheItem* slot = CurrentSlot();
-    return slot ? slot->fHeight : 0;
-}
-
-int TFontBuilder::GetDescent()
-{
-    const TFontCacheItem* slot = CurrentSlot();
-    return slot ? slot->fDescent : 0;
 }
 
 int TFontBuilder::GetSlotCount()

@@ -14,6 +14,7 @@
 // application configures once the settings are loaded; before Configure
 // Select does nothing and the accessors answer 0. User-interface thread only.
 
+#include "platform/TDC.h"
 #include "platform/TFont.h"
 #include "settings/TCharData.h"
 
@@ -21,8 +22,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class TDC;
 
 // One slot of the cache; used by TFontBuilder alone.
 class TFontCacheItem
@@ -35,9 +34,9 @@ class TFontCacheItem
     // Selects the slot's font into dc again.
     void Reselect(TDC& dc, std::uint64_t use);
     // Size code, size step and style equal to the key's.
-    bool Matches(const TCharData& format) const;
+    bool Matches(const TCharData& format) const { return fKey.SameFormat(format); }
     // The slot's font is the one selected in dc.
-    bool IsSelectedIn(const TDC& dc) const;
+    bool IsSelectedIn(const TDC& dc) const { return fFont && dc.IsFontSelected(*fFont); }
     // The key: the format with object and link null.
     void SetKey(const TCharData& format);
 
@@ -66,20 +65,36 @@ class TFontBuilder
     // whenever the faces or the size change.
     static void Configure(const std::string& proportionalFace, const std::string& fixedFace,
                           int baseSize);
-    // Puts the font of format into dc.
-    static void Select(TDC& dc, const TCharData& format);
+    // Puts the font of format into dc. The layout asks it for every word, so
+    // the answer for the font selected last is found inline.
+    static void Select(TDC& dc, const TCharData& format)
+    {
+        if (sSelected != nullptr && sSelected->Matches(format) && sSelected->IsSelectedIn(dc))
+            return;
+        SelectSlot(dc, format);
+    }
 
     // Measures of the font selected last, valid after Select.
-    static int GetCharWidth(unsigned char code);
+    static int GetCharWidth(unsigned char code)
+    {
+        return sSelected != nullptr ? sSelected->fWidths[code] : 0;
+    }
     // The widths of all 256 codes of that font, for loops that measure many
     // characters; valid until the next Select or Configure. Null before the
     // first Select.
-    static const int* GetCharWidths();
-    static int GetCharExtra();
-    static int GetHeight();
-    static int GetDescent();
+    static const int* GetCharWidths() { return sSelected ? sSelected->fWidths.data() : nullptr; }
+    static int GetCharExtra() { return sSelected != nullptr ? sSelected->fCharExtra : 0; }
+    static int GetHeight() { return sSelected != nullptr ? sSelected->fHeight : 0; }
+    static int GetDescent() { return sSelected != nullptr ? sSelected->fDescent : 0; }
 
     // The number of slots and the index of the current one (-1 for none).
     static int GetSlotCount();
     static int GetCurrentSlot();
+
+  private:
+    // Select for a format other than that of the font selected last, or a
+    // device context that does not hold it.
+    static void SelectSlot(TDC& dc, const TCharData& format);
+    // The slot of the font selected last (the current slot), or null.
+    static inline const TFontCacheItem* sSelected = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "dialogs/qt/TVirtualKeyboardDlg.h"
 #include "dialogs/qt/kvadAboutDlg.h"
 #include "document/TAppServices.h"
+#include "document/TViewWindow.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -62,6 +63,7 @@ bool RunOpenDialog(const char* title, const char* filter, const char* defaultExt
 kvadApp::kvadApp(const std::string& modulePath) : fModulePath(modulePath)
 {
     TheApp = this;
+    TViewHost::Install(this);
     HelpUsed = 0;
     fHelpMode = 0;
     CancelMove();
@@ -98,6 +100,8 @@ kvadApp::~kvadApp()
                        ProgramTitle, MB_OK | MB_ICONEXCLAMATION);
     if (TheApp == this)
         TheApp = nullptr;
+    if (TViewHost::Installed() == this)
+        TViewHost::Install(nullptr);
 }
 
 kvadApp* kvadApp::Instance()
@@ -260,6 +264,16 @@ void kvadApp::ShowVirtualKeyboard()
         fVirtualKeyboard = new TVirtualKeyboardDlg(fFrame.get());
     if (!fVirtualKeyboard->IsWindowOpen())
         fVirtualKeyboard->Create();
+}
+
+void* kvadApp::WindowHandle(TViewWindow* window)
+{
+    return dynamic_cast<QWidget*>(window);
+}
+
+void* kvadApp::MainWindowHandle()
+{
+    return static_cast<QWidget*>(fFrame.get());
 }
 
 void kvadApp::ShowPreferences()

@@ -13,6 +13,7 @@
 #include "view/TCommandTarget.h"
 #include "view/TDocManager.h"
 #include "view/TPasteJar.h"
+#include "view/TViewHost.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +30,10 @@ class kvadMainFrame;
 class kvadMDIClient;
 class kvadWindowView;
 
-class kvadApp : public TCommandTarget, public TDocManagerClient, public TAppServices
+class kvadApp : public TCommandTarget,
+                public TDocManagerClient,
+                public TAppServices,
+                public TViewHost
 {
   public:
     // Sets the help file path, makes the document manager, loads the settings
@@ -65,7 +69,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient, public TAppServ
     TPasteJar* GetPasteJar() override;
 
     // The main window, null before Run builds it.
-    kvadMainFrame* GetMainWindow() { return fFrame.get(); }
+    kvadMainFrame* GetMainWindow() override { return fFrame.get(); }
     kvadMDIClient* GetMDIClient() { return fMDIClient; }
     // The one tool tip, which the tool bar and the status bar feed; made
     // before the main window and kept until after it.
@@ -88,7 +92,7 @@ class kvadApp : public TCommandTarget, public TDocManagerClient, public TAppServ
     void ChooseFixedFont();
     void ChooseProportionalFont();
     void ShowVirtualKeyboard();
-    void ShowPreferences();
+    void ShowPreferences() override;
     void HelpContents();
     void HelpOnHelp();
     void HelpSearch();
@@ -114,6 +118,13 @@ class kvadApp : public TCommandTarget, public TDocManagerClient, public TAppServ
     // TCommandTarget: the application's commands.
     bool ProcessCommand(int id) override;
     void CommandEnable(TCommandEnabler& enabler) override;
+
+    // TViewHost: the application as its views see it, installed while the
+    // application lives.
+    kvadApp* GetApp() override { return this; }
+    TAppServices* GetAppServices() override { return this; }
+    void* WindowHandle(TViewWindow* window) override;
+    void* MainWindowHandle() override;
 
     // TDocManagerClient: a new view gets a page window.
     void AttachView(TFileDocument& document, std::unique_ptr<kvadWindowView>& view) override;

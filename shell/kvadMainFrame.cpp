@@ -307,25 +307,46 @@ void kvadMainFrame::ListPageWindows()
     if (!window)
         return;
     static const char* const kPageItem = "quillfenPageWindowItem";
+    static const char* const kPageIndex = "quillfenPageWindowIndex";
+    const QList<kvadMDIChild*> pages = fMdiClient->PageWindows();
+    kvadMDIChild* current = fMdiClient->CurrentPage();
+    QList<QPointer<kvadMDIChild>> listed;
+    QStringList titles;
+    for (kvadMDIChild* page : pages) {
+        listed.append(page);
+        titles.append(page->windowTitle());
+    }
+    // The same pages under the same titles keep their items; only the check
+    // follows the active page.
+    if (window == fListedMenu && listed == fListedPages && titles == fListedTitles) {
+        for (QAction* action : window->actions()) {
+            const QVariant index = action->property(kPageIndex);
+            if (index.isValid())
+                action->setChecked(pages.value(index.toInt()) == current);
+        }
+        return;
+    }
+    fListedMenu = window;
+    fListedPages = listed;
+    fListedTitles = titles;
     for (QAction* action : window->actions()) {
         if (action->property(kPageItem).toBool()) {
             window->removeAction(action);
             action->deleteLater();
         }
     }
-    const QList<kvadMDIChild*> pages = fMdiClient->PageWindows();
     if (pages.isEmpty())
         return;
     window->addSeparator()->setProperty(kPageItem, true);
-    kvadMDIChild* current = fMdiClient->CurrentPage();
     for (qsizetype i = 0; i < pages.size(); ++i) {
         kvadMDIChild* page = pages[i];
         // The first nine take their number as mnemonic.
-        QString title = page->windowTitle();
+        QString title = titles[i];
         title.replace('&', "&&");
         const QString number = QString::number(i + 1);
         auto* action = window->addAction((i < 9 ? "&" + number : number) + " " + title);
         action->setProperty(kPageItem, true);
+        action->setProperty(kPageIndex, int(i));
         action->setCheckable(true);
         action->setChecked(page == current);
         QPointer<kvadMDIChild> target(page);

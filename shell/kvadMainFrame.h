@@ -9,13 +9,16 @@
 
 #include "view/TCommandTarget.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
 
 #include <vector>
 
 class QAction;
 class QMenu;
-class TMenuItem;
+struct TMenuItem;
 class TTipControlBar;
 class kvadApp;
 class kvadMDIChild;
@@ -73,7 +76,8 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget
     QMenu* WindowPopup() const;
     // Below the Window pop-up's own items: one item per open page window,
     // "&1 title" and on in the order they were opened, the active one
-    // checked; choosing one brings that page to the front.
+    // checked; choosing one brings that page to the front. The items are made
+    // again only when the pages or their titles changed since the last call.
     void ListPageWindows();
 
     // Every page window agrees to close (each is asked, in order, until one refuses).
@@ -104,6 +108,10 @@ class kvadMainFrame : public QMainWindow, public TCommandTarget
     bool fMenuBarBuilt = false;
     bool fF1Down = false;
     bool fHelpCursorShown = false;
+    // What the Window pop-up lists: the pop-up, its pages and their titles.
+    QPointer<QMenu> fListedMenu;
+    QList<QPointer<kvadMDIChild>> fListedPages;
+    QStringList fListedTitles;
 };
 
 // Which of the Format pop-up's sub-pop-ups the selected element of view

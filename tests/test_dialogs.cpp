@@ -5,7 +5,6 @@
 #include "support/TScriptedDialogs.h"
 
 #include "dialogs/SmallDialogRuns.h"
-#include "dialogs/TFindReplaceDlg.h"
 #include "dialogs/TMyRangeValidator.h"
 #include "dialogs/qt/TBAInsertDlg.h"
 #include "dialogs/qt/TCurrentURLDlg.h"
@@ -27,6 +26,7 @@
 #include "resources/SmallDialogTemplates.h"
 #include "resources/VirtualKeyboardTemplate.h"
 #include "shell/kvadApp.h"
+#include "view/TFindReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,13 +2,14 @@
 // on laid-out texts of the test device, the page root's wrap over its texts,
 // and the view's Find and Replace dialogs with their messages, refusals and
 // enablers; one test drives the real Qt Find dialog.
-#include "dialogs/TFindReplaceDlg.h"
+#include "dialogs/TDialogControls.h"
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectImage.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/FindReplaceFlags.h"
 #include "resources/CommandIds.h"
 #include "support/TSearchPage.h"
+#include "view/TFindReplaceDialog.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

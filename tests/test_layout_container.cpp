@@ -606,17 +606,16 @@ TEST_F(ContainerTest, AnEmptiedOldParentGoesThroughTheViewsDeleteCommand)
     TTestPage page;
     Build(page, "L(i1(t1)) r2");
     std::vector<int> sent;
-    auto previous = TSOLayout::SetViewCommandSender([&](TViewServices* view, int id) {
-        EXPECT_EQ(view, &page.view);
+    page.view.commandRunner = [&](int id) {
         sent.push_back(id);
         // The list item is selected for the view's deletion, asked nothing.
         EXPECT_EQ(page.root->GetActiveContainer(), page["L"]);
         EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 0);
         DeleteRoad(page);
-    });
+        return true;
+    };
     page["t1"]->BeginMove();
     page.root->LButtonUp(0, TPoint(500, 500));
-    TSOLayout::SetViewCommandSender(previous);
     EXPECT_EQ(sent, std::vector<int>{10020});
     EXPECT_EQ(Outline(page.root.get()), "root(r2,t1)");
     EXPECT_EQ(TAppData::Get(sidNotifyOnDelete), 1);

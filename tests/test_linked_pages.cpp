@@ -237,6 +237,24 @@ TEST_F(LinkedPagesTest, TakenNamesAreNeverWrittenThrough)
     EXPECT_EQ(OutNames(), (std::vector<std::string>{"dangling.htm", "dir.htm", "linked.htm"}));
 }
 
+TEST_F(LinkedPagesTest, GenerateNeverWritesThroughATakenName)
+{
+    WriteBytes("src/a.htm", "<P>x");
+    WriteBytes("out/file.htm", "keep");
+    ASSERT_EQ(::symlink((fDir + "gone.htm").c_str(), (fOut + "dangling.htm").c_str()), 0);
+    fs::create_directories(fOut + "dir.htm");
+    // Each name is taken in its own way; what takes it stays as it was.
+    for (const char* name : {"file.htm", "dangling.htm", "dir.htm"})
+        EXPECT_FALSE(TLinkedPage::Generate(fDir + "src/a.htm", fOut + name, fOut)) << name;
+    EXPECT_EQ(ReadBytes("out/file.htm"), "keep");
+    EXPECT_FALSE(Exists("gone.htm"));
+    EXPECT_TRUE(fs::is_empty(fOut + "dir.htm"));
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"dangling.htm", "dir.htm", "file.htm"}));
+    // A free name is written.
+    EXPECT_TRUE(TLinkedPage::Generate(fDir + "src/a.htm", fOut + "a.htm", fOut));
+    EXPECT_EQ(ReadBytes("out/a.htm"), PageBytes("Untitled", "<P>x\r\n</P>\r\n"));
+}
+
 TEST_F(LinkedPagesTest, TargetThatCannotBeCreatedLeavesTheLink)
 {
     // A "folder" that is a file: no page can be created in it, not even by

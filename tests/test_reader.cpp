@@ -4,6 +4,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectMain.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/TTextStream.h"
 #include "reader/Parse.h"
 #include "reader/TagIds.h"
@@ -394,7 +395,8 @@ TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
         const char* written; // the children written back
     } cases[] = {
         {"<P CLASS=\"a>b\">x</P>", "<P CLASS=\"a>b\">x\n</P>\n"},
-        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'> \ny"},
+        // a tag of a name HTML lacks stays in its text
+        {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'>y"},
         // the end of the page closes what it left open, so that it reads back the same
         {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
         // what a browser takes for no tag holds no value
@@ -741,3 +743,74 @@ TEST(ReaderDamage, RandomMutationsOfAPage)
 }
 
 } // namespace
+
+// The children of a page: each text as its paragraph kind and characters,
+// HTML kept verbatim in braces where its ESC stands; "|" between children.
+std::string Outline(TReadPage& page)
+{
+    std::string out;
+    for (std::size_t i = 0; i < page.Count(); ++i) {
+        if (!out.empty())
+            out += '|';
+        TStorageObjectText* text = page.Text(i);
+        if (text == nullptr) {
+            out += "element";
+            continue;
+        }
+        out += std::to_string(text->GetParagraphKind()) + ":";
+        const std::string chars = Chars(text);
+        for (std::size_t c = 0; c < chars.size(); ++c) {
+            TStorageObject* object = text->GetCharData()[c].fObject;
+            if (TStorageObjectVerbatim* kept = object ? object->AsVerbatim(object) : nullptr)
+                out += "{" + kept->GetHtml() + "}";
+            else
+                out += chars[c] == 27 ? '@' : chars[c];
+        }
+    }
+    return out;
+}
+
+TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
+{
+    struct Case {
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"<P>a <!-- c --> b</P>", "1:a {<!-- c -->} b"},
+        {"<P><!--<B>x</B>-->y</P>", "1:{<!--<B>x</B>-->}y"},
+        {"<H2>Head<!-- x -->ing</H2>", "6:Head{<!-- x -->}ing"},
+        {"<PRE>a\n<!-- c -->\nb</PRE>", "3:a\r{<!-- c -->}\rb"},
+        // the page-password comment goes, as it goes between blocks
+        {"<P>a<!-- __D_U_L_K__CHALLENGE q -->b</P>", "1:ab"},
+        // between blocks a comment, a script and a style sheet stay raw HTML of their own
+        {"<P>a</P>\n<!-- c -->\n<P>b</P>", "1:a|11:<!-- c -->|1:b"},
+        {"<SCRIPT>x()</SCRIPT>text", "11:<SCRIPT>x()</SCRIPT>|0:text"},
+        {"<P>a <SCRIPT>w(\"<P>\")</SCRIPT> b</P>", "1:a {<SCRIPT>w(\"<P>\")</SCRIPT>} b"},
+        {"<P>a<STYLE>P{}</STYLE>b</P>", "1:a{<STYLE>P{}</STYLE>}b"},
+        // a selection list with its options, in a form or not, and a stray OPTION and end tag;
+        // between blocks (a text of nothing else) it is raw HTML
+        {"<P>Pick <SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT> now</P>",
+         "1:Pick {<SELECT NAME=s>\n<OPTION>1\n<OPTION>2\n</SELECT>} now"},
+        {"<SELECT><OPTION>1</SELECT>", "11:<SELECT><OPTION>1</SELECT>"},
+        {"<P>a<OPTION>b</SELECT>c</P>", "1:a{<OPTION>}b{</SELECT>}c"},
+        // unclosed, it is closed at the end of the page
+        {"<P>a<SELECT><OPTION>b", "1:a{<SELECT><OPTION>b</SELECT>}"},
+        // tags of names HTML lacks, alone; the text between them is the text's
+        {"<P>a<FOO X=1>b</FOO>c</P>", "1:a{<FOO X=1>}b{</FOO>}c"},
+        {"<P>long<WBR>word <NOBR>x y</NOBR> <o:p></o:p></P>",
+         "1:long{<WBR>}word {<NOBR>}x y{</NOBR>} {<o:p>}{</o:p>}"},
+        {"<P>a<WBR/>b</P>", "1:a{<WBR/>}b"},
+        {"<FOO>x</FOO>", "0:{<FOO>}x{</FOO>}"},
+        // a block a browser does not take into a paragraph still ends it
+        {"<P>a<DIV>b</DIV>c</P>", "1:a|11:<DIV>|0:b|11:</DIV>|0:c"},
+        // what makes no tag for a browser is read as before
+        {"<P>a<?x?>b</P>", "1:a|11:<?x?>|0:b"},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        EXPECT_EQ(Outline(page), c.outline) << c.html;
+        // Written back and read again, the page is the same.
+        TReadPage again(page.Body());
+        EXPECT_EQ(again.Body(), page.Body()) << c.html;
+    }
+}

@@ -987,3 +987,61 @@ TEST_F(Shell, TheWindowMenuListsTheOpenPagesAndCtrlF6StepsThroughThem)
     }
     EXPECT_EQ(shown(), expect("&2 b.htm"));
 }
+
+TEST_F(Shell, TheWindowMenuMakesItsPageItemsAgainOnlyWhenThePagesOrTheirTitlesChange)
+{
+    Start();
+    Frame()->RouteCommand(CM_WINDOWCLOSEALL);
+    Settle();
+    const std::string a = MakeFile("a.htm", "<P>A</P>");
+    const std::string b = MakeFile("b.htm", "<P>B</P>");
+    fApp->OpenDroppedFiles({TFileDrop(a, 0, 0, true), TFileDrop(b, 0, 0, true)});
+    ASSERT_EQ(PageCount(), 2);
+    const QList<kvadMDIChild*> pages = Client()->PageWindows();
+    // The page items as the opened menu shows them: each item and its text,
+    // with the checked one marked.
+    struct TPageItem {
+        QAction* action;
+        std::string text;
+    };
+    auto opened = [&] {
+        std::vector<TPageItem> items;
+        QMenu* window = Frame()->WindowPopup();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return items;
+        emit window->aboutToShow();
+        for (QAction* action : window->actions())
+            if (action->isCheckable())
+                items.push_back({action, (action->isChecked() ? "checked " : "") +
+                                             action->text().toStdString()});
+        return items;
+    };
+    auto texts = [](const std::vector<TPageItem>& items) {
+        std::vector<std::string> out;
+        for (const TPageItem& item : items)
+            out.push_back(item.text);
+        return out;
+    };
+    const std::vector<TPageItem> first = opened();
+    ASSERT_EQ(texts(first), (std::vector<std::string>{"&1 a.htm", "checked &2 b.htm"}));
+
+    // Another active page moves the check and keeps the items.
+    Client()->ActivatePage(pages[0]);
+    Settle();
+    const std::vector<TPageItem> activated = opened();
+    ASSERT_EQ(texts(activated), (std::vector<std::string>{"checked &1 a.htm", "&2 b.htm"}));
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(activated[i].action, first[i].action) << i;
+
+    // A new title makes the items again.
+    pages[1]->setWindowTitle("c.htm");
+    const std::vector<TPageItem> renamed = opened();
+    ASSERT_EQ(texts(renamed), (std::vector<std::string>{"checked &1 a.htm", "&2 c.htm"}));
+    EXPECT_NE(renamed[0].action, first[0].action);
+
+    // So does a page that closes.
+    pages[1]->close();
+    Settle();
+    EXPECT_EQ(texts(opened()), (std::vector<std::string>{"checked &1 a.htm"}));
+}

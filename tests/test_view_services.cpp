@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -400,6 +401,51 @@ TEST_F(RegistryTest, UnregisterFindsTheAnchorItselfAndStoreAddsUnchecked)
     EXPECT_TRUE(view.UnregisterTarget(&copy));
     EXPECT_EQ(Names(), (std::vector<std::string>{"two"}));
     (void)two;
+}
+
+TEST_F(RegistryTest, ManyTargetsKeepTheirOrderWhileTheyAreTakenOut)
+{
+    // Enough entries that taking most of them out packs the registry, with
+    // one anchor stored twice among them.
+    std::vector<TStorageObjectAnchor*> made;
+    for (int i = 0; i < 100; ++i) {
+        anchors.push_back(std::make_unique<TStorageObjectAnchor>(nullptr, &view));
+        anchors.back()->GetName() = "t" + std::to_string(i);
+        made.push_back(anchors.back().get());
+        EXPECT_TRUE(view.StoreTarget(made.back()));
+    }
+    EXPECT_TRUE(view.StoreTarget(made[97]));
+    EXPECT_EQ(view.GetTargetCount(), 101);
+
+    std::vector<std::string> expected; // EnumTargets' order: the last stored first
+    expected.push_back("t97");
+    for (int i = 99; i >= 0; --i)
+        if (i % 10 == 7)
+            expected.push_back("t" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 != 7) {
+            EXPECT_TRUE(view.UnregisterTarget(made[std::size_t(i)]));
+        }
+    }
+    EXPECT_EQ(view.GetTargetCount(), 11);
+    EXPECT_EQ(Names(), expected);
+    EXPECT_FALSE(view.UnregisterTarget(made[0]));
+    // Still registered: refused without a question; gone: taken again.
+    EXPECT_FALSE(view.RegisterTarget(made[7]));
+    made[8]->GetName() = "t8";
+    EXPECT_TRUE(view.RegisterTarget(made[8]));
+    EXPECT_TRUE(shown.empty());
+
+    // Both entries of the anchor stored twice go at once.
+    EXPECT_TRUE(view.UnregisterTarget(made[97]));
+    EXPECT_FALSE(view.UnregisterTarget(made[97]));
+    EXPECT_EQ(view.GetTargetCount(), 10);
+    const std::vector<std::string> left = Names();
+    EXPECT_EQ(left.front(), "t8");
+    EXPECT_EQ(std::count(left.begin(), left.end(), "t97"), 0);
+    std::string unique = "t";
+    EXPECT_TRUE(view.MakeUniqueTargetName(unique));
+    EXPECT_EQ(unique, "t_1");
 }
 
 struct UniqueNameCase {

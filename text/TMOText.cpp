@@ -71,6 +71,40 @@ std::unique_ptr<TDC> TMOText::OpenViewDC(TViewServices* view)
     return dc;
 }
 
+TDC& TMOText::LayoutDC(TViewServices* view, std::unique_ptr<TDC>& own)
+{
+    if (TDC* shared = TLayoutDC::Find(view))
+        return *shared;
+    own = OpenViewDC(view);
+    return *own;
+}
+
+namespace
+{
+
+TLayoutDC* sInnermostLayoutDC = nullptr;
+
+} // namespace
+
+TLayoutDC::TLayoutDC(TViewServices* view)
+    : fView(view), fDC(TMOText::OpenViewDC(view)), fOuter(sInnermostLayoutDC)
+{
+    sInnermostLayoutDC = this;
+}
+
+TLayoutDC::~TLayoutDC()
+{
+    sInnermostLayoutDC = fOuter;
+}
+
+TDC* TLayoutDC::Find(TViewServices* view)
+{
+    for (TLayoutDC* open = sInnermostLayoutDC; open != nullptr; open = open->fOuter)
+        if (open->fView == view)
+            return open->fDC.get();
+    return nullptr;
+}
+
 TMOText::TMOText(TStorageObjectText* element, TViewServices* view, int first, int last)
     : TManipulationObject(view), fTextElement(element), fString(&element->GetText()), fFirst(first),
       fLast(last), fCharData(&element->GetCharData())

@@ -80,6 +80,10 @@ class TMOText : public TManipulationObject
     // nothing and measures every font as empty stands in, so layout and hit
     // tests still run; the next layout with a window measures again.
     static std::unique_ptr<TDC> OpenViewDC(TViewServices* view);
+    // The device context a text element lays its lines out with: the one
+    // TLayoutDC holds open for the view while it lives, else one opened now
+    // (in own).
+    static TDC& LayoutDC(TViewServices* view, std::unique_ptr<TDC>& own);
 
   private:
     // The x inside the box where the first character stands.
@@ -98,4 +102,24 @@ class TMOText : public TManipulationObject
     int fFirst;
     int fLast;
     TCharDataArray* fCharData; // the element's formats; not owned
+};
+
+// While it lives, every text element of the view lays its lines out with one
+// device context opened here, instead of opening one for each element: a
+// page's layout measures thousands of them. Nests; user-interface thread only.
+class TLayoutDC
+{
+  public:
+    explicit TLayoutDC(TViewServices* view);
+    ~TLayoutDC();
+    TLayoutDC(const TLayoutDC&) = delete;
+    TLayoutDC& operator=(const TLayoutDC&) = delete;
+
+    // The device context open for view, or null.
+    static TDC* Find(TViewServices* view);
+
+  private:
+    TViewServices* fView;
+    std::unique_ptr<TDC> fDC;
+    TLayoutDC* fOuter;
 };

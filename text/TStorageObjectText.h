@@ -9,10 +9,11 @@
 //   which no edit removes and which the writers leave out (only raw HTML is
 //   written whole). The caret may stand before it.
 // - GetCharData() has exactly one record per character of GetText().
-// - An ESC (27) character carries an inline image or form input in its
-//   record's fObject, a CR (13) its TStorageObjectEOL. That element is owned
-//   by the character: it goes when the character goes or the text is
-//   destroyed. Inline elements are not children of the container.
+// - An ESC (27) character carries an inline image, a form input or HTML kept
+//   verbatim (TStorageObjectVerbatim) in its record's fObject, a CR (13) its
+//   TStorageObjectEOL. That element is owned by the character: it goes when
+//   the character goes or the text is destroyed. Inline elements are not
+//   children of the container.
 // - A link or target is one TStorageObjectAnchor shared by the fLink of every
 //   character of its run, owned by the run as a whole: it is deleted when no
 //   character of the text refers to it any more.

@@ -47,12 +47,25 @@ void StartLineMetrics(TDC& dc, const TCharData* first)
     sDescentMax = TFontBuilder::GetDescent();
 }
 
-// Every inline element of the characters first to last takes the height of
-// its line; a line break also reaches to the right edge.
-void SizeInlineElements(TStorageObjectText::TCharDataArray& formats, int first, int last,
-                        int rightEdge, int lineHeight)
+// The characters that end a measured run: the separators (IsSeparator) and
+// ESC. Tested per character, so not through a virtual call.
+constexpr bool EndsRun(char c)
 {
-    for (int i = std::max(first, 0); i <= last && i < int(formats.size()); ++i) {
+    return (c >= 9 && c <= 13) || c == ' ' || c == 27;
+}
+
+// Every inline element of the characters first to last takes the height of
+// its line; a line break also reaches to the right edge. Only an ESC or a CR
+// carries an inline element, so the records of the other characters are not
+// looked at.
+void SizeInlineElements(const std::string& text, TStorageObjectText::TCharDataArray& formats,
+                        int first, int last, int rightEdge, int lineHeight)
+{
+    const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const char c = text[std::size_t(i)];
+        if (c != 27 && c != 13)
+            continue;
         TStorageObject* object = formats[std::size_t(i)].fObject;
         if (object == nullptr)
             continue;
@@ -83,12 +96,30 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
     RaiseMaxima();
+    static const int kNoWidths[256] = {};
     const int* widths = TFontBuilder::GetCharWidths();
+    if (widths == nullptr)
+        widths = kNoWidths;
+    // The characters of one font are summed in locals; index and width hold
+    // the progress whenever anything else is asked.
+    const char* chars = fText.data();
+    const TCharData* records = fCharData.data();
+    int i = index;
+    int sum = width;
     for (;;) {
-        if (index == length)
+        while (i != length) {
+            const char c = chars[i];
+            if (EndsRun(c) || !records[i].SameFormat(*current))
+                break;
+            sum += widths[static_cast<unsigned char>(c)];
+            ++i;
+        }
+        index = i;
+        width = sum;
+        if (i == length)
             return rbTextEnd;
-        const char c = fText[std::size_t(index)];
-        if (IsSeparator(c) || c == 27) {
+        const char c = chars[i];
+        if (EndsRun(c)) {
             if (width != 0) {
                 --index;
                 return rbWord;
@@ -123,6 +154,14 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 case ekEOL:
                     code = rbLineEnd;
                     break;
+                case ekElement:
+                    // HTML kept verbatim stands in the line as a field does.
+                    if (object->AsVerbatim(object) == nullptr)
+                        return rbLineEnd;
+                    object->ResetLayout();
+                    extent = object->GetExtent();
+                    code = rbInput;
+                    break;
                 default:
                     // No other element sits on a character; one that did
                     // would be no usable inline element and end the line.
@@ -135,15 +174,17 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
             }
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = fCharData[std::size_t(index)];
+        const TCharData& data = records[i];
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
             RaiseMaxima();
             widths = TFontBuilder::GetCharWidths();
+            if (widths == nullptr)
+                widths = kNoWidths;
         }
-        width += widths != nullptr ? widths[static_cast<unsigned char>(c)] : 0;
-        ++index;
+        sum += widths[static_cast<unsigned char>(c)];
+        ++i;
     }
 }
 
@@ -271,7 +312,7 @@ bool TStorageObjectText::OpensTheFlow()
     // browser, where the block's margin stands between the two.
     if (parent->GetKind() != ekListItem)
         return true;
-    auto* list = dynamic_cast<TSOLayout*>(parent->GetParent());
+    TSOLayout* list = AsLayout(parent->GetParent());
     return list == nullptr || list->GetChildren().empty() || list->GetChildren().front() == parent;
 }
 
@@ -295,7 +336,8 @@ int TStorageObjectText::Layout(int left, int right)
     }
 
     fWrapRight = fRightEdge;
-    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
+    std::unique_ptr<TDC> ownDC;
+    TDC* dc = &TMOText::LayoutDC(fView, ownDC);
     TFontBuilder::Select(*dc, fCharData[0]);
     fLineDescent = TFontBuilder::GetDescent();
     int y = top;
@@ -337,7 +379,7 @@ int TStorageObjectText::Layout(int left, int right)
             pieces.back()->MoveTo(fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
-            SizeInlineElements(fCharData, first, j, fRightEdge, fLineHeight);
+            SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
     }
@@ -429,7 +471,7 @@ void TStorageObjectText::Reflow(int delta)
         line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
         line->SetBaseline(fLineHeight - fLineDescent);
         line->SetXOffset(fLineOffset);
-        SizeInlineElements(fCharData, first, last, fRightEdge, fLineHeight);
+        SizeInlineElements(fText, fCharData, first, last, fRightEdge, fLineHeight);
         if (fLineHeight != oldHeight)
             heightChanged = true;
 
@@ -509,17 +551,30 @@ void TStorageObjectText::Paint(TDC& dc, const TRect& clip)
 
 bool TStorageObjectText::ContainsPoint(const TPoint& p)
 {
-    for (const TCharData& data : fCharData)
-        if (data.fObject != nullptr && data.fObject->ContainsPoint(p))
+    // Only an ESC or a CR carries an inline element: the walk reads the
+    // characters, not every record (a page's paint asks every text above
+    // the part it paints).
+    const std::size_t length = std::min(fText.size(), fCharData.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        if (fText[i] != 27 && fText[i] != 13)
+            continue;
+        TStorageObject* object = fCharData[i].fObject;
+        if (object != nullptr && object->ContainsPoint(p))
             return true;
+    }
     return TStorageObject::ContainsPoint(p);
 }
 
 bool TStorageObjectText::IntersectsRect(const TRect& r)
 {
-    for (const TCharData& data : fCharData)
-        if (data.fObject != nullptr && data.fObject->IntersectsRect(r))
+    const std::size_t length = std::min(fText.size(), fCharData.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        if (fText[i] != 27 && fText[i] != 13)
+            continue;
+        TStorageObject* object = fCharData[i].fObject;
+        if (object != nullptr && object->IntersectsRect(r))
             return true;
+    }
     return TStorageObject::IntersectsRect(r);
 }
 

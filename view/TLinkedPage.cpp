@@ -138,8 +138,8 @@ bool TLinkedPage::Generate(const std::string& source, const std::string& target,
     // could block the save.
     if (!IsAbsolutePath(source) || !IsRegularFile(source))
         return false;
-    if (TBackgroundPicture::NameTaken(target))
-        return false;
+    // Whether target's name is free is not asked here: MakeLinkedPage has
+    // just asked, and the page takes the name only if it is still free.
     TTextInStream in(source);
     if (!in.IsOpen())
         return false;

@@ -49,7 +49,7 @@ class TLinkedPage
     // Reads the page or template at source and writes it as a page at target,
     // its links written relative to pageFolder. False, with nothing written at
     // target, when source is no readable regular file, target's name is taken
-    // or the page cannot be written.
+    // (found only once the page is written) or the page cannot be written.
     static bool Generate(const std::string& source, const std::string& target,
                          const std::string& pageFolder);
 };

@@ -2,6 +2,7 @@
 
 #include "document/TStorageObjectEOL.h"
 #include "document/TStorageObjectImage.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/TClipboard.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
@@ -18,8 +19,8 @@ constexpr char kBreakChar = 13;
 // Room for the entries of a short copy before the array grows.
 constexpr std::size_t kInitialEntries = 101;
 
-// A copy of an image or a line break for view, or null for any other
-// element: only those two travel in the jar.
+// A copy of an image, a line break or HTML kept verbatim for view, or null
+// for any other element: only those travel in the jar.
 TStorageObject* CopyInlineElement(TStorageObject* element, TViewServices* view)
 {
     if (element == nullptr)
@@ -28,6 +29,8 @@ TStorageObject* CopyInlineElement(TStorageObject* element, TViewServices* view)
         return new TStorageObjectImage(*image, view);
     if (TStorageObjectEOL* lineBreak = element->AsEOL(element))
         return new TStorageObjectEOL(*lineBreak, view);
+    if (TStorageObjectVerbatim* kept = element->AsVerbatim(element))
+        return new TStorageObjectVerbatim(*kept, view);
     return nullptr;
 }
 

@@ -67,8 +67,8 @@ class TPasteJar : public TTextJar
   private:
     TClipboard& Clipboard();
 
-    // Each entry's fObject, when set, is an owned copy of an image or a line
-    // break that belongs to no page and no view.
+    // Each entry's fObject, when set, is an owned copy of an image, a line
+    // break or HTML kept verbatim that belongs to no page and no view.
     TCharDataArray fEntries;
     unsigned fFormat;
     kvadMainFrame* fOwner = nullptr;

@@ -1,6 +1,5 @@
 #include "view/kvadWindowView.h"
 
-#include "dialogs/SmallDialogRuns.h"
 #include "document/TAppServices.h"
 #include "document/TNamesFromFile.h"
 #include "document/TSOLayout.h"
@@ -21,9 +20,11 @@
 #include "settings/TAppData.h"
 #include "settings/TCharData.h"
 #include "settings/TFontBuilder.h"
-#include "shell/kvadApp.h"
+#include "text/TMOText.h"
 #include "text/TParagraphKind.h"
 #include "text/TStorageObjectText.h"
+#include "view/TViewDialogs.h"
+#include "view/TViewHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,7 +160,7 @@ bool CanWriteAt(const std::string& path)
 kvadWindowView::kvadWindowView()
 {
     // The registry starts with room for 11 names.
-    fTargets.reserve(11);
+    fTargets.Reserve(11);
     PutToolBarButtonsUp();
     MakeRoot();
 }
@@ -174,10 +175,10 @@ kvadWindowView::~kvadWindowView()
 void kvadWindowView::CancelMoveOfThisPage()
 {
     // The moved element is looked for, never asked: it may be gone already.
-    TStorageObject* moved = kvadApp::GetMovedElement();
+    TStorageObject* moved = TAppServices::GetMovedElement();
     TStorageObject* root = TStorageObject::RootOfView(this);
     if (moved && root && HoldsElement(root, moved))
-        kvadApp::CancelMove();
+        TAppServices::CancelMove();
 }
 
 void kvadWindowView::MakeRoot()
@@ -259,8 +260,10 @@ void kvadWindowView::LayoutPage()
     // Memory that runs out while a page lays out stops the layout, not the
     // program: what was laid out stays, the rest keeps its old places.
     try {
-        if (TSOLayout* root = TStorageObject::RootOfView(this))
+        if (TSOLayout* root = TStorageObject::RootOfView(this)) {
+            TLayoutDC measuring(this);
             root->Layout(TAppData::Get(sidLeftMargin), client.cx - TAppData::Get(sidRightMargin));
+        }
     } catch (const std::bad_alloc&) {
     }
     UpdateScrollBars();
@@ -310,18 +313,26 @@ TSOLayout* kvadWindowView::PeekInsertPoint()
 
 kvadApp* kvadWindowView::GetApp()
 {
-    return kvadApp::Instance();
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetApp() : nullptr;
 }
 
 TAppServices* kvadWindowView::GetAppServices()
 {
-    return GetApp();
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetAppServices() : nullptr;
 }
 
 kvadMainFrame* kvadWindowView::GetMainWindow()
 {
-    kvadApp* app = GetApp();
-    return app ? app->GetMainWindow() : nullptr;
+    TViewHost* host = TViewHost::Installed();
+    return host ? host->GetMainWindow() : nullptr;
+}
+
+void kvadWindowView::OpenPreferences()
+{
+    if (TViewHost* host = TViewHost::Installed())
+        host->ShowPreferences();
 }
 
 void kvadWindowView::ShowWaitCursor()
@@ -442,7 +453,7 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
 {
     if (!anchor || anchor->GetName().empty())
         return false;
-    if (std::find(fTargets.begin(), fTargets.end(), anchor) != fTargets.end())
+    if (fTargets.Contains(anchor))
         return false;
     // Each walk compares with the name as it stands after the answers so far;
     // a name edited on OK is checked again from the first entry, and Ignore
@@ -451,8 +462,9 @@ bool kvadWindowView::RegisterTarget(TStorageObjectAnchor* anchor)
     bool walkAgain = !TNamesFromFile::Active();
     while (walkAgain) {
         walkAgain = false;
-        for (std::size_t i = 0; i < fTargets.size(); ++i) {
-            if (!EqualsNoCase(fTargets[i]->GetName(), anchor->GetName()))
+        const std::vector<TStorageObjectAnchor*>& entries = fTargets.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == nullptr || !EqualsNoCase(entries[i]->GetName(), anchor->GetName()))
                 continue;
             std::string proposal = anchor->GetName();
             MakeUniqueTargetName(proposal);
@@ -466,16 +478,12 @@ bool kvadWindowView::UnregisterTarget(TStorageObjectAnchor* anchor)
 {
     // By identity, not by name: an anchor whose name has been emptied or
     // changed since it was registered must not stay behind when it goes.
-    const auto end = std::remove(fTargets.begin(), fTargets.end(), anchor);
-    if (anchor == nullptr || end == fTargets.end())
-        return false;
-    fTargets.erase(end, fTargets.end());
-    return true;
+    return anchor != nullptr && fTargets.Remove(anchor);
 }
 
 bool kvadWindowView::StoreTarget(TStorageObjectAnchor* anchor)
 {
-    fTargets.push_back(anchor);
+    fTargets.Add(anchor);
     return true;
 }
 
@@ -485,14 +493,14 @@ bool kvadWindowView::MakeUniqueTargetName(std::string& name)
         name.pop_back();
     name += '_';
     int n = 1;
-    for (TStorageObjectAnchor* anchor : fTargets) {
+    fTargets.ForEach([&](TStorageObjectAnchor* anchor) {
         const std::string& other = anchor->GetName();
         if (!StartsWithNoCase(other, name))
-            continue;
+            return;
         const int used = ReadNumber(other, name.size());
         if (used >= n)
             n = used == INT_MAX ? INT_MAX : used + 1;
-    }
+    });
     name += std::to_string(n);
     return true;
 }
@@ -501,14 +509,14 @@ bool kvadWindowView::EnumTargets(TTargetNameSink* sink)
 {
     if (!sink)
         return false;
-    for (auto it = fTargets.rbegin(); it != fTargets.rend(); ++it)
-        sink->AddName((*it)->GetName().c_str());
+    fTargets.ForEachBackwards(
+        [sink](TStorageObjectAnchor* anchor) { sink->AddName(anchor->GetName().c_str()); });
     return true;
 }
 
 int kvadWindowView::AskDuplicateName(const std::string& proposal, std::string& name)
 {
-    return RunDuplicateInputNameDialog(proposal, name);
+    return ViewDialogs().RunDuplicateInputNameDialog(proposal, name);
 }
 
 void kvadWindowView::SetWindow(TViewWindow* window)

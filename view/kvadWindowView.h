@@ -14,12 +14,14 @@
 // without a window (a page read or written without being shown) answers an
 // empty client area and leaves the window calls undone.
 
-#include "dialogs/TFindReplaceDlg.h"
 #include "document/TViewServices.h"
-#include "platform/TSpellEngine.h"
 #include "platform/Types.h"
-#include "shell/TViewSearch.h"
 #include "view/TCommandTarget.h"
+#include "view/TFindReplaceDialog.h"
+#include "view/TTargetList.h"
+#include "view/TViewCommandTable.h"
+#include "view/TViewOutside.h"
+#include "view/TViewSearch.h"
 
 #include <functional>
 #include <iosfwd>
@@ -163,6 +165,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     // Asks the key and command handlers to delete the selected element once
     // the current message has been handled; answers true.
     bool RequestDelete() override;
+    bool RunCommand(int commandId) override { return ProcessCommand(commandId); }
     // A message box asked for while the page is laid out or painted, where
     // its modal loop could paint and lay out the page half-way: it waits, in
     // order, for ShowDeferredMessages, which the end of a layout outside
@@ -211,42 +214,48 @@ class kvadWindowView : public TCommandTarget, public TViewServices
 
     // Number of registered targets (the registry may hold an anchor twice
     // when StoreTarget was used so).
-    int GetTargetCount() const { return int(fTargets.size()); }
+    int GetTargetCount() const { return int(fTargets.Count()); }
 
     // ---- Outside programs, print, text-only save and web publishing
-    //      (kvadWindowViewLaunch.cpp, kvadWindowViewPublish.cpp) ----
+    //      (TViewOutside) ----
     // Browser, HTML Text, Print, Save text only and the Web Publish commands;
     // false for every other id.
-    bool ProcessOutsideCommand(int id);
+    bool ProcessOutsideCommand(int id) { return fOutside->ProcessOutsideCommand(id); }
     // The enablers of the same commands; false (nothing decided) for every
     // other id.
-    bool OutsideCommandEnable(TCommandEnabler& enabler);
+    bool OutsideCommandEnable(TCommandEnabler& enabler)
+    {
+        return fOutside->OutsideCommandEnable(enabler);
+    }
     // The page's file in the browser or the text editor of the settings,
     // after offering to save a changed page. The program is started, not
     // waited for; every failure is reported.
-    void CmViewBrowser();
-    void CmViewHtmlText();
+    void CmViewBrowser() { fOutside->CmViewBrowser(); }
+    void CmViewHtmlText() { fOutside->CmViewHtmlText(); }
     // The hint that pages are printed from the browser, then the browser.
-    void CmFilePrint();
+    void CmFilePrint() { fOutside->CmFilePrint(); }
     // The page's text alone into a ".txt" file beside the page (or one the
     // user names for a page without a path). The page keeps its path and its
     // modified mark.
-    void CmFileSaveText();
+    void CmFileSaveText() { fOutside->CmFileSaveText(); }
     // The Web Publish commands: each hands the page's folder to one export of
     // the publishing library, which is loaded for the command only.
-    void CmPublishTrial();
-    void CmPublishFirstTime();
-    void CmPublishUpdate();
-    void CmPublishChangeAccount();
-    void CmPublishCloseAccount();
-    void CmPublishViewUrl();
+    void CmPublishTrial() { fOutside->CmPublishTrial(); }
+    void CmPublishFirstTime() { fOutside->CmPublishFirstTime(); }
+    void CmPublishUpdate() { fOutside->CmPublishUpdate(); }
+    void CmPublishChangeAccount() { fOutside->CmPublishChangeAccount(); }
+    void CmPublishCloseAccount() { fOutside->CmPublishCloseAccount(); }
+    void CmPublishViewUrl() { fOutside->CmPublishViewUrl(); }
     // "_a_c_c_t.ini" in the page's folder; "" for a page without a path.
-    std::string AccountFilePath() const;
+    std::string AccountFilePath() const { return fOutside->AccountFilePath(); }
     // Where the publishing library is looked for: the program's own folder,
     // unless a test points it at one of its own (an absolute path; "" goes
     // back to the program's folder).
-    static void SetPublishingLibraryFolder(const std::string& folder);
-    static std::string PublishingLibraryFolder();
+    static void SetPublishingLibraryFolder(const std::string& folder)
+    {
+        TViewOutside::SetPublishingLibraryFolder(folder);
+    }
+    static std::string PublishingLibraryFolder() { return TViewOutside::PublishingLibraryFolder(); }
 
   protected:
     // The Preferences dialog, modal; the launches open it when the setting
@@ -254,18 +263,9 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     virtual void OpenPreferences();
 
   private:
-    // The launch of the browser (true) or the text editor (false).
-    void LaunchOutsideProgram(bool browser);
-    // The text editor the user picks when the setting names none; stored in
-    // the setting. False when the user cancelled.
-    bool ChooseTextEditor(std::string& command);
-    // The save question before publishing: false when the user cancelled.
-    bool AskSaveBeforePublishing();
-    // Loads the library, calls export name with owner and the page's folder,
-    // unloads it; the export's answer, or 0 when it was not called.
-    int CallPublishingLibrary(const char* name, bool viewOwnsDialogs);
-    bool IsPublished() const;
-    void SetPublished(int published);
+    // The outside programs open the Preferences dialog through OpenPreferences.
+    friend class TViewOutside;
+    std::unique_ptr<TViewOutside> fOutside = std::make_unique<TViewOutside>(*this);
 
   public:
     // ---- End of outside programs and web publishing ----
@@ -331,7 +331,7 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     std::vector<TDeferredMessage> fDeferredMessages;
     int fPainting = 0;                           // nesting depth of Paint and PaintClient
     TStorageObjectAnchor* fLastTarget = nullptr; // not owned
-    std::vector<TStorageObjectAnchor*> fTargets; // anchors not owned
+    TTargetList fTargets;
     int fCounterCount = 0;
 
   private:
@@ -370,7 +370,8 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     TViewWindow* fWindow = nullptr;
     COLORREF fBackgroundColor = 0xFFFFFF;
     std::string fDocPath;
-    // ---- Input routing and the command table (kvadWindowViewInput.cpp) ----
+    // ---- Input routing (kvadWindowViewInput.cpp) and the command table
+    //      (TViewCommandTable) ----
   public:
     // Key flags of the mouse entry points, with the old platform's values.
     static constexpr unsigned MK_LBUTTON = 0x0001;
@@ -456,9 +457,9 @@ class kvadWindowView : public TCommandTarget, public TViewServices
     bool CeFormatFormItem();
     // Whether the page root is its own selected child.
     bool IsPageSelected();
-    // The command table: the row of id, or null when id is not the view's.
-    struct TTableCommand;
-    static const TTableCommand* FindTableCommand(int id);
+    // The command table's handlers call the operations above.
+    friend class TViewCommandTable;
+    std::unique_ptr<TViewCommandTable> fCommands = std::make_unique<TViewCommandTable>(*this);
 
     // Where the last mouse message found the pointer, in client coordinates:
     // the cursor is shown again for it when Escape cancels a move.

@@ -1,4 +1,4 @@
-#include "dialogs/TFindReplaceDlg.h"
+#include "dialogs/qt/TFindReplaceDlg.h"
 
 #include "dialogs/qt/TDialog.h"
 
@@ -181,25 +181,11 @@ class TQtFindReplaceDialog : public TFindReplaceDialog
     QPointer<TFindReplaceWidget> fWidget;
 };
 
-TFindReplaceDialog::TFactory& InstalledFactory()
-{
-    static TFindReplaceDialog::TFactory factory;
-    return factory;
-}
-
 } // namespace
 
-std::unique_ptr<TFindReplaceDialog> TFindReplaceDialog::Create(TKind kind, TData& data,
-                                                               TMessageSink sink)
+std::unique_ptr<TFindReplaceDialog> MakeQtFindReplaceDialog(TFindReplaceDialog::TKind kind,
+                                                            TFindReplaceDialog::TData& data,
+                                                            TFindReplaceDialog::TMessageSink sink)
 {
-    if (InstalledFactory())
-        return InstalledFactory()(kind, data, std::move(sink));
     return std::make_unique<TQtFindReplaceDialog>(kind, data, std::move(sink));
-}
-
-TFindReplaceDialog::TFactory TFindReplaceDialog::SetFactory(TFactory factory)
-{
-    TFactory old = std::move(InstalledFactory());
-    InstalledFactory() = std::move(factory);
-    return old;
 }

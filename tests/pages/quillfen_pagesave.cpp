@@ -10,6 +10,7 @@
 // element would otherwise ask without end.
 #include "dialogs/SmallDialogRuns.h"
 #include "dialogs/TDialogControls.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtFaces.h"
 #include "settings/TAppData.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstallLinuxFaces();
     InstallSmallDialogRuns();
+    TDialogsForView::Install();
 
     const std::string command = argc > 1 ? argv[1] : "";
     const bool saveAs = command == "save-as";

@@ -11,6 +11,7 @@
 #include "document/TViewWindow.h"
 #include "view/kvadWindowView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,12 +77,19 @@ class TElementsTestView : public kvadWindowView
     bool SetModified() override;
     void RequestLayout() override;
     bool RequestDelete() override;
+    // The commands a model element sends go to the runner; without one the
+    // view routes none and the element does the work itself.
+    bool RunCommand(int commandId) override
+    {
+        return commandRunner ? commandRunner(commandId) : false;
+    }
 
     void SetTestRoot(TStorageObject* root) { fTestRoot = root; }
 
     int modifiedCalls = 0;
     int layoutRequests = 0;
     int deleteRequests = 0;
+    std::function<bool(int commandId)> commandRunner;
 
   private:
     TStorageObject* fTestRoot = nullptr;

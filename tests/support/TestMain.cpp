@@ -2,6 +2,7 @@
 // widget tests need no display and model tests are unaffected, and sees the
 // Windows faces as the program does.
 #include "dialogs/SmallDialogRuns.h"
+#include "dialogs/qt/TDialogsForView.h"
 #include "platform/qt/QtFaces.h"
 #include "platform/qt/TQtClipboard.h"
 #include "platform/qt/TQtKeyState.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     InstallQtKeyState();
     InstallQtActiveWindowQuery();
     InstallSmallDialogRuns();
+    TDialogsForView::Install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

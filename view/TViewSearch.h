@@ -1,9 +1,11 @@
 #pragma once
 // The find, replace and spelling session of an editing view, which the view
-// owns and hands its Find, Replace, Find Next and Spelling commands to.
+// owns and hands its Find, Replace, Find Next and Spelling commands to. Its
+// Find and Replace dialogs are the view dialogs' (TViewDialogs.h), and the
+// spelling engine asks in the dialog installed for it (TSpellEngine.h).
 
-#include "dialogs/TFindReplaceDlg.h"
 #include "platform/TSpellEngine.h"
+#include "view/TFindReplaceDialog.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +58,9 @@ class TViewSearch
     bool IsSpellSessionRunning() const { return fSpellRequest != nullptr; }
 
   private:
+    // The commands' table: the row of id, or null when id is not one of them.
+    struct TRow;
+    static const TRow* Find(int id);
     // The search text of data: fLastSearch follows it (SearchHitFlag cleared
     // when it changes), and with FR_WHOLEWORD it gains a blank on each side.
     std::string PrepareSearch(const TFindReplaceDialog::TData& data);

@@ -8,15 +8,17 @@
 // from inside that call.
 //
 // This header is free of the toolkit, so that the view holds its dialogs
-// without Qt; Create makes the Qt dialog, and tests may install a factory of
-// their own. Texts are code page 1252.
+// without Qt; Create makes the dialog of the installed view dialogs
+// (TViewDialogs.h), and tests may install a factory of their own. Texts are
+// code page 1252.
 
-#include "dialogs/TDialogControls.h"
 #include "platform/FindReplaceFlags.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+
+class TDialogControls;
 
 class TFindReplaceDialog
 {
@@ -39,10 +41,11 @@ class TFindReplaceDialog
     TFindReplaceDialog& operator=(const TFindReplaceDialog&) = delete;
 
     // The dialog over data (which must outlive it), sending its message to
-    // sink; not shown yet. The installed factory's, else the Qt dialog.
+    // sink; not shown yet. The installed factory's, else the view dialogs'
+    // (null when those make none).
     static std::unique_ptr<TFindReplaceDialog> Create(TKind kind, TData& data, TMessageSink sink);
-    // Installs a factory (an empty one puts back the Qt dialog) and answers
-    // the one it replaces.
+    // Installs a factory (an empty one puts back the view dialogs' own) and
+    // answers the one it replaces.
     static TFactory SetFactory(TFactory factory);
 
     // Shows the dialog without waiting, with the data's texts and the

@@ -1,9 +1,8 @@
 // The view's commands that hand the page to programs outside the editor: the
 // browser, the text editor, printing by way of the browser, and the text-only
-// copy of the page.
-#include "view/kvadWindowView.h"
+// copy of the page. The Web Publish commands are in TViewOutsidePublish.cpp.
+#include "view/TViewOutside.h"
 
-#include "dialogs/SmallDialogRuns.h"
 #include "document/TStorageObjectMain.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
@@ -13,7 +12,8 @@
 #include "platform/TTextStream.h"
 #include "resources/CommandIds.h"
 #include "settings/TAppData.h"
-#include "shell/kvadApp.h"
+#include "view/TViewDialogs.h"
+#include "view/kvadWindowView.h"
 
 #include <vector>
 
@@ -84,13 +84,63 @@ std::string TextPathOf(const std::string& pagePath)
 
 } // namespace
 
-void kvadWindowView::OpenPreferences()
+// One row per command: its handler (null for a command that is only greyed)
+// and whether it is enabled.
+struct TViewOutside::TRow {
+    int id;
+    void (*run)(TViewOutside& outside);
+    bool (*enabled)(const TViewOutside& outside);
+};
+
+const TViewOutside::TRow* TViewOutside::Find(int id)
 {
-    if (kvadApp* app = kvadApp::Instance())
-        app->ShowPreferences();
+    using T = const TViewOutside&;
+    static const auto always = [](T) { return true; };
+    static const auto hasPath = [](T o) { return !o.fView.GetDocPath().empty(); };
+    static const auto unpublished = [](T o) { return hasPath(o) && !o.IsPublished(); };
+    static const auto published = [](T o) { return hasPath(o) && o.IsPublished(); };
+    static const TRow rows[] = {
+        {CM_VIEWBROWSER, [](TViewOutside& o) { o.CmViewBrowser(); }, always},
+        {CM_VIEWHTMLTEXT, [](TViewOutside& o) { o.CmViewHtmlText(); }, always},
+        {CM_FILEPRINT, [](TViewOutside& o) { o.CmFilePrint(); }, always},
+        {CM_FILESAVETEXT, [](TViewOutside& o) { o.CmFileSaveText(); }, always},
+        {CM_PUBLISHTRIAL, [](TViewOutside& o) { o.CmPublishTrial(); }, unpublished},
+        {CM_PUBLISHFIRSTTIME, [](TViewOutside& o) { o.CmPublishFirstTime(); }, unpublished},
+        {CM_PUBLISHUPDATE, [](TViewOutside& o) { o.CmPublishUpdate(); }, hasPath},
+        {CM_PUBLISHCHANGEACCOUNT, [](TViewOutside& o) { o.CmPublishChangeAccount(); }, published},
+        {CM_PUBLISHCLOSEACCOUNT, [](TViewOutside& o) { o.CmPublishCloseAccount(); }, published},
+        {CM_PUBLISHVIEWURL, [](TViewOutside& o) { o.CmPublishViewUrl(); },
+         [](T o) { return hasPath(o) && !o.SiteName().empty(); }},
+        // Taken and done nothing with, and greyed.
+        {CM_PUBLISHSITE, nullptr, [](T) { return false; }},
+    };
+    for (const TRow& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
 }
 
-bool kvadWindowView::ChooseTextEditor(std::string& command)
+bool TViewOutside::ProcessOutsideCommand(int id)
+{
+    const TRow* row = Find(id);
+    if (row == nullptr)
+        return false;
+    if (row->run != nullptr)
+        row->run(*this);
+    return true;
+}
+
+bool TViewOutside::OutsideCommandEnable(TCommandEnabler& enabler)
+{
+    const TRow* row = Find(enabler.GetId());
+    if (row == nullptr)
+        return false;
+    enabler.Enable(row->enabled(*this));
+    return true;
+}
+
+bool TViewOutside::ChooseTextEditor(std::string& command)
 {
     TOpenSaveData data;
     data.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_LONGNAMES;
@@ -108,16 +158,16 @@ bool kvadWindowView::ChooseTextEditor(std::string& command)
     return true;
 }
 
-void kvadWindowView::LaunchOutsideProgram(bool browser)
+void TViewOutside::LaunchOutsideProgram(bool browser)
 {
     const TLaunchTexts& texts = browser ? kBrowserTexts : kTextEditorTexts;
-    if (fModified) {
+    if (fView.IsModified()) {
         const int answer = ShowMessageBox(texts.saveFirst, "Warning", MB_YESNOCANCEL);
         if (answer == IDCANCEL)
             return;
         // A save that failed (and said so) or whose dialog was cancelled
         // leaves nothing, or an old file, to show.
-        if (answer == IDYES && CmFileSave() != TSaveResult::Saved)
+        if (answer == IDYES && fView.CmFileSave() != TSaveResult::Saved)
             return;
     }
     std::string command;
@@ -129,14 +179,14 @@ void kvadWindowView::LaunchOutsideProgram(bool browser)
     // No text editor is assumed on Linux: the user picks one the first time.
     if (command.empty() && (browser || !ChooseTextEditor(command))) {
         ShowMessageBox(texts.notSpecified, texts.caption, MB_OK);
-        OpenPreferences();
+        fView.OpenPreferences();
         return;
     }
 
     // The setting's words, then the page's path as one more argument.
     std::vector<std::string> argv;
     TLaunchResult result = TLaunchResult::NotFound;
-    if (MakeLaunchVector(CodePage1252ToUtf8(command), GetDocPath(), argv))
+    if (MakeLaunchVector(CodePage1252ToUtf8(command), fView.GetDocPath(), argv))
         result = LaunchProgram(argv);
     switch (result) {
     case TLaunchResult::Started:
@@ -146,7 +196,7 @@ void kvadWindowView::LaunchOutsideProgram(bool browser)
         break;
     case TLaunchResult::NotFound:
         ShowMessageBox(texts.notFound, texts.caption, MB_OK);
-        OpenPreferences();
+        fView.OpenPreferences();
         break;
     case TLaunchResult::Failed:
         ShowMessageBox(texts.failed, texts.caption, MB_OK);
@@ -154,26 +204,26 @@ void kvadWindowView::LaunchOutsideProgram(bool browser)
     }
 }
 
-void kvadWindowView::CmViewBrowser()
+void TViewOutside::CmViewBrowser()
 {
     LaunchOutsideProgram(true);
 }
 
-void kvadWindowView::CmViewHtmlText()
+void TViewOutside::CmViewHtmlText()
 {
     LaunchOutsideProgram(false);
 }
 
-void kvadWindowView::CmFilePrint()
+void TViewOutside::CmFilePrint()
 {
-    if (RunToPrintDialog() == kDlgOK)
+    if (ViewDialogs().RunToPrintDialog() == kDlgOK)
         CmViewBrowser();
 }
 
-void kvadWindowView::CmFileSaveText()
+void TViewOutside::CmFileSaveText()
 {
-    ShowWaitCursor();
-    const std::string pagePath = GetDocPath();
+    fView.ShowWaitCursor();
+    const std::string pagePath = fView.GetDocPath();
     std::string textPath;
     if (pagePath.empty()) {
         TOpenSaveData data;
@@ -182,7 +232,7 @@ void kvadWindowView::CmFileSaveText()
         data.filter = "Text files (*.txt)|*.txt|";
         data.defaultExt = "txt";
         if (!RunFileDialog(TFileDialogKind::Save, data) || data.fileName.empty()) {
-            ShowArrowCursor();
+            fView.ShowArrowCursor();
             return;
         }
         textPath = data.fileName;
@@ -192,13 +242,13 @@ void kvadWindowView::CmFileSaveText()
 
     // The document's path names the text file while it is written, as the
     // output stream is the document's.
-    SetDocPath(textPath);
+    fView.SetDocPath(textPath);
     bool saved = false;
-    if (fRoot) {
+    if (TStorageObjectMain* root = fView.GetRoot()) {
         TTextOutStream out(textPath);
         if (out.IsOpen()) {
             int column = 0;
-            fRoot->WritePlainText(out, column);
+            root->WritePlainText(out, column);
             // Only a file that received every byte counts as saved; anything
             // less leaves no file behind.
             if (out.good())
@@ -213,6 +263,6 @@ void kvadWindowView::CmFileSaveText()
         ShowMessageBox(FormatWith(kFileNotSavedFormat, textPath), kFileNotSavedCaption, MB_OK);
     else
         ShowMessageBox(FormatWith(kTextNotSavedFormat, textPath), kTextNotSavedCaption, MB_OK);
-    SetDocPath(pagePath);
-    ShowArrowCursor();
+    fView.SetDocPath(pagePath);
+    fView.ShowArrowCursor();
 }

@@ -1,8 +1,9 @@
 // The view's find and replace commands, the message of the Find and Replace
 // dialogs, and the spelling session with its engine.
 
-#include "shell/TViewSearch.h"
+#include "view/TViewSearch.h"
 
+#include "view/TViewDialogs.h"
 #include "view/kvadWindowView.h"
 
 #include "document/TAppServices.h"
@@ -58,40 +59,44 @@ bool TViewSearch::CeEditFind() const
     return fFindDialog == nullptr && fReplaceDialog == nullptr && fSpellRequest == nullptr;
 }
 
+// One row per command: its handler and whether it is enabled.
+struct TViewSearch::TRow {
+    int id;
+    void (TViewSearch::*run)();
+    bool (TViewSearch::*enabled)() const;
+};
+
+const TViewSearch::TRow* TViewSearch::Find(int id)
+{
+    static const TRow rows[] = {
+        {CM_EDITFIND, &TViewSearch::CmEditFind, &TViewSearch::CeEditFind},
+        {CM_EDITREPLACE, &TViewSearch::CmEditReplace, &TViewSearch::CeEditFind},
+        {CM_EDITFINDNEXT, &TViewSearch::CmEditFindNext, &TViewSearch::CeEditFindNext},
+        {CM_EDITSPELLING, &TViewSearch::CmEditSpelling, &TViewSearch::CeEditFind},
+    };
+    for (const TRow& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
 bool TViewSearch::ProcessSearchCommand(int id)
 {
-    switch (id) {
-    case CM_EDITFIND:
-        CmEditFind();
-        return true;
-    case CM_EDITREPLACE:
-        CmEditReplace();
-        return true;
-    case CM_EDITFINDNEXT:
-        CmEditFindNext();
-        return true;
-    case CM_EDITSPELLING:
-        CmEditSpelling();
-        return true;
-    default:
+    const TRow* row = Find(id);
+    if (row == nullptr)
         return false;
-    }
+    (this->*row->run)();
+    return true;
 }
 
 bool TViewSearch::SearchCommandEnable(TCommandEnabler& enabler)
 {
-    switch (enabler.GetId()) {
-    case CM_EDITFIND:
-    case CM_EDITREPLACE:
-    case CM_EDITSPELLING:
-        enabler.Enable(CeEditFind());
-        return true;
-    case CM_EDITFINDNEXT:
-        enabler.Enable(CeEditFindNext());
-        return true;
-    default:
+    const TRow* row = Find(enabler.GetId());
+    if (row == nullptr)
         return false;
-    }
+    enabler.Enable((this->*row->enabled)());
+    return true;
 }
 
 void TViewSearch::CmEditFind()
@@ -103,7 +108,8 @@ void TViewSearch::CmEditFind()
     fFindDialog = TFindReplaceDialog::Create(
         TFindReplaceDialog::TKind::Find, fFindData,
         [this](const TFindReplaceDialog::TData& record) { EvFindMsg(record); });
-    fFindDialog->Show();
+    if (fFindDialog)
+        fFindDialog->Show();
 }
 
 void TViewSearch::CmEditReplace()
@@ -115,7 +121,8 @@ void TViewSearch::CmEditReplace()
     fReplaceDialog = TFindReplaceDialog::Create(
         TFindReplaceDialog::TKind::Replace, fReplaceData,
         [this](const TFindReplaceDialog::TData& record) { EvFindMsg(record); });
-    fReplaceDialog->Show();
+    if (fReplaceDialog)
+        fReplaceDialog->Show();
 }
 
 void TViewSearch::CmEditFindNext()

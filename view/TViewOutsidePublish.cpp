@@ -2,23 +2,19 @@
 // of the outside publishing library, loaded for each command and unloaded
 // before the command ends. The view keeps one fact of its own in the account
 // file of the page's folder: whether the site has been published.
-#include "view/kvadWindowView.h"
+#include "view/TViewOutside.h"
 
-#include "dialogs/SmallDialogRuns.h"
-#include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "platform/TOutsideLibrary.h"
 #include "platform/TProfile.h"
-#include "resources/CommandIds.h"
 #include "resources/TStringTable.h"
-#include "shell/kvadMainFrame.h"
-
-#include <QWidget>
+#include "view/TViewDialogs.h"
+#include "view/TViewHost.h"
+#include "view/kvadWindowView.h"
 
 #include <cstdint>
-#include <dlfcn.h>
 
 namespace
 {
@@ -41,9 +37,9 @@ constexpr int kControlsCorruptString = 75;
 constexpr int kBadLibraryCaptionString = 76;
 
 // Every export of the publishing library has this form: the owner window of
-// the library's dialogs (a QWidget*, null without a window), the page's folder
-// with its trailing '/' ("" for a page without a path) and the program's own
-// module handle (dlopen of the program itself); the answer is the export's.
+// the library's dialogs (the toolkit's widget, null without a window), the
+// page's folder with its trailing '/' ("" for a page without a path) and the
+// program's own module handle (TProgramModule); the answer is the export's.
 using TPublishingExport = std::int32_t (*)(void* owner, const char* pageFolder, void* instance);
 
 std::string PublishingFolderOverride;
@@ -105,26 +101,26 @@ std::string MissingLibraryText(const TOutsideLibrary& library)
 
 } // namespace
 
-void kvadWindowView::SetPublishingLibraryFolder(const std::string& folder)
+void TViewOutside::SetPublishingLibraryFolder(const std::string& folder)
 {
     PublishingFolderOverride = folder;
 }
 
-std::string kvadWindowView::PublishingLibraryFolder()
+std::string TViewOutside::PublishingLibraryFolder()
 {
     if (!PublishingFolderOverride.empty())
         return PublishingFolderOverride;
     return FolderOf(ProgramPath());
 }
 
-std::string kvadWindowView::AccountFilePath() const
+std::string TViewOutside::AccountFilePath() const
 {
-    if (GetDocPath().empty())
+    if (fView.GetDocPath().empty())
         return std::string();
-    return FolderOf(GetDocPath()) + kAccountFileName;
+    return FolderOf(fView.GetDocPath()) + kAccountFileName;
 }
 
-bool kvadWindowView::IsPublished() const
+bool TViewOutside::IsPublished() const
 {
     const std::string path = AccountFilePath();
     if (path.empty())
@@ -132,56 +128,58 @@ bool kvadWindowView::IsPublished() const
     return TProfile(kAccountSection, path).GetInt(kPublishedKey, 0) != 0;
 }
 
-void kvadWindowView::SetPublished(int published)
+void TViewOutside::SetPublished(int published)
 {
     const std::string path = AccountFilePath();
     if (!path.empty())
         (void)TProfile(kAccountSection, path).WriteInt(kPublishedKey, published);
 }
 
-bool kvadWindowView::AskSaveBeforePublishing()
+bool TViewOutside::AskSaveBeforePublishing()
 {
-    if (!fModified && !GetDocPath().empty())
+    if (!fView.IsModified() && !fView.GetDocPath().empty())
         return true;
     const int answer =
-        ShowMessageBox(GetDocTitle() + LoadResString(kSaveBeforePublishingString),
+        ShowMessageBox(fView.GetDocTitle() + LoadResString(kSaveBeforePublishingString),
                        LoadResString(kProgramTitleString), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     // What a failed or cancelled save leaves is not what the user meant to publish.
     if (answer == IDYES)
-        return CmFileSave() == TSaveResult::Saved;
+        return fView.CmFileSave() == TSaveResult::Saved;
     return true;
 }
 
-int kvadWindowView::CallPublishingLibrary(const char* name, bool viewOwnsDialogs)
+int TViewOutside::CallPublishingLibrary(const char* name, bool viewOwnsDialogs)
 {
-    const std::string pageFolder = GetDocPath().empty() ? std::string() : FolderOf(GetDocPath());
+    const std::string pageFolder =
+        fView.GetDocPath().empty() ? std::string() : FolderOf(fView.GetDocPath());
     int answer = 0;
     if (CheckCommonControls()) {
         TOutsideLibrary library(PublishingLibraryFolder(), kPublishingLibrary);
         if (!library.IsLoaded()) {
             ShowMessageBox(MissingLibraryText(library), kMissingLibraryCaption, MB_OK);
         } else if (auto call = library.GetFunction<TPublishingExport>(name)) {
-            QWidget* owner = viewOwnsDialogs ? dynamic_cast<QWidget*>(GetWindow())
-                                             : static_cast<QWidget*>(GetMainWindow());
-            void* instance = dlopen(nullptr, RTLD_LAZY);
-            answer = call(owner, pageFolder.c_str(), instance);
-            if (instance)
-                dlclose(instance);
+            TViewHost* host = TViewHost::Installed();
+            void* owner = nullptr;
+            if (host != nullptr)
+                owner = viewOwnsDialogs ? host->WindowHandle(fView.GetWindow())
+                                        : host->MainWindowHandle();
+            const TProgramModule program;
+            answer = call(owner, pageFolder.c_str(), program.Handle());
         }
     }
     RestoreCommonControls();
     return answer;
 }
 
-void kvadWindowView::CmPublishTrial()
+void TViewOutside::CmPublishTrial()
 {
     if (AskSaveBeforePublishing())
         CallPublishingLibrary("CorvellTrialPublish", false);
 }
 
-void kvadWindowView::CmPublishFirstTime()
+void TViewOutside::CmPublishFirstTime()
 {
     if (!AskSaveBeforePublishing())
         return;
@@ -189,7 +187,7 @@ void kvadWindowView::CmPublishFirstTime()
         SetPublished(1);
 }
 
-void kvadWindowView::CmPublishUpdate()
+void TViewOutside::CmPublishUpdate()
 {
     if (!IsPublished()) {
         CmPublishFirstTime();
@@ -199,96 +197,25 @@ void kvadWindowView::CmPublishUpdate()
         CallPublishingLibrary("CorvellUpdateSite", false);
 }
 
-void kvadWindowView::CmPublishChangeAccount()
+void TViewOutside::CmPublishChangeAccount()
 {
     CallPublishingLibrary("CorvellUpdateAccount", false);
 }
 
-void kvadWindowView::CmPublishCloseAccount()
+void TViewOutside::CmPublishCloseAccount()
 {
     if (CallPublishingLibrary("CorvellCloseAccount", false) == 1)
         SetPublished(0);
 }
 
-void kvadWindowView::CmPublishViewUrl()
+std::string TViewOutside::SiteName() const
 {
-    const std::string path = AccountFilePath();
-    if (path.empty())
-        return;
-    RunCurrentURLDialog(
-        TProfile(kAccountSection, path).GetString(kSiteNameKey, "", kSiteNameBuffer));
+    return TProfile(kAccountSection, AccountFilePath())
+        .GetString(kSiteNameKey, "", kSiteNameBuffer);
 }
 
-bool kvadWindowView::ProcessOutsideCommand(int id)
+void TViewOutside::CmPublishViewUrl()
 {
-    switch (id) {
-    case CM_VIEWBROWSER:
-        CmViewBrowser();
-        return true;
-    case CM_VIEWHTMLTEXT:
-        CmViewHtmlText();
-        return true;
-    case CM_FILEPRINT:
-        CmFilePrint();
-        return true;
-    case CM_FILESAVETEXT:
-        CmFileSaveText();
-        return true;
-    case CM_PUBLISHTRIAL:
-        CmPublishTrial();
-        return true;
-    case CM_PUBLISHFIRSTTIME:
-        CmPublishFirstTime();
-        return true;
-    case CM_PUBLISHUPDATE:
-        CmPublishUpdate();
-        return true;
-    case CM_PUBLISHCHANGEACCOUNT:
-        CmPublishChangeAccount();
-        return true;
-    case CM_PUBLISHCLOSEACCOUNT:
-        CmPublishCloseAccount();
-        return true;
-    case CM_PUBLISHVIEWURL:
-        CmPublishViewUrl();
-        return true;
-    case CM_PUBLISHSITE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool kvadWindowView::OutsideCommandEnable(TCommandEnabler& enabler)
-{
-    const bool hasPath = !GetDocPath().empty();
-    switch (enabler.GetId()) {
-    case CM_VIEWBROWSER:
-    case CM_VIEWHTMLTEXT:
-    case CM_FILEPRINT:
-    case CM_FILESAVETEXT:
-        enabler.Enable(true);
-        return true;
-    case CM_PUBLISHTRIAL:
-    case CM_PUBLISHFIRSTTIME:
-        enabler.Enable(hasPath && !IsPublished());
-        return true;
-    case CM_PUBLISHUPDATE:
-        enabler.Enable(hasPath);
-        return true;
-    case CM_PUBLISHCHANGEACCOUNT:
-    case CM_PUBLISHCLOSEACCOUNT:
-        enabler.Enable(hasPath && IsPublished());
-        return true;
-    case CM_PUBLISHVIEWURL:
-        enabler.Enable(hasPath && !TProfile(kAccountSection, AccountFilePath())
-                                       .GetString(kSiteNameKey, "", kSiteNameBuffer)
-                                       .empty());
-        return true;
-    case CM_PUBLISHSITE:
-        enabler.Enable(false);
-        return true;
-    default:
-        return false;
-    }
+    if (!AccountFilePath().empty())
+        ViewDialogs().RunCurrentURLDialog(SiteName());
 }

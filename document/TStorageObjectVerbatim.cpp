@@ -1,0 +1,343 @@
+#include "document/TStorageObjectVerbatim.h"
+
+#include "document/TSOLayout.h"
+#include "platform/Strings.h"
+#include "platform/TDC.h"
+#include "text/TMOText.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+namespace
+{
+
+// The old platform's standard system colours that the mock widgets use.
+constexpr COLORREF COLOR_BTNFACE = RGB(192, 192, 192);
+constexpr COLORREF COLOR_BTNSHADOW = RGB(128, 128, 128);
+constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// A box is bounded to this many characters of its font whatever a page asks.
+constexpr std::size_t kMaxShownChars = 256;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+// Whether html holds a tag of name at at ("<NAME" followed by white space,
+// "/", ">" or the end), ignoring case.
+bool TagAt(const std::string& html, std::size_t at, const std::string& name)
+{
+    if (html.size() < at + 1 + name.size() || html[at] != '<' ||
+        !EqualsNoCase(html.substr(at + 1, name.size()), name))
+        return false;
+    const std::size_t next = at + 1 + name.size();
+    return next == html.size() || html[next] == '>' || html[next] == '/' || IsSpace(html[next]);
+}
+
+// The index after the ">" that ends the tag starting at at (one inside a
+// quoted value does not), or the end of html.
+std::size_t TagEnd(const std::string& html, std::size_t at)
+{
+    char quote = 0;
+    for (std::size_t i = at; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return html.size();
+}
+
+// Whether the tag text holds the attribute name as a whole word outside
+// quoted values, ignoring case.
+bool HasAttribute(const std::string& tag, const std::string& name)
+{
+    char quote = 0;
+    for (std::size_t i = 1; i < tag.size(); ++i) {
+        const char c = tag[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if (!IsSpace(tag[i - 1]) || !EqualsNoCase(tag.substr(i, name.size()), name))
+            continue;
+        const std::size_t next = i + name.size();
+        if (next == tag.size() || tag[next] == '=' || tag[next] == '>' || IsSpace(tag[next]))
+            return true;
+    }
+    return false;
+}
+
+// The character a reference of label text stands for, as an option shows
+// it: the four markup references, the Latin-1 entities the writer uses, a
+// decimal one below 256 and the no-break space; 0 for any other.
+char ReferencedChar(const std::string& reference)
+{
+    if (reference == "&nbsp;")
+        return char(160);
+    if (reference.size() > 3 && reference[1] == '#') {
+        int code = 0;
+        for (std::size_t i = 2; i + 1 < reference.size(); ++i) {
+            if (reference[i] < '0' || reference[i] > '9' || code > 255)
+                return 0;
+            code = code * 10 + (reference[i] - '0');
+        }
+        return code > 0 && code < 256 ? char(code) : 0;
+    }
+    for (char c : {'&', '<', '>', '"'})
+        if (reference == TStorageObject::MarkupReference(c))
+            return c;
+    for (int c = 161; c < 256; ++c)
+        if (reference == TStorageObject::LatinEntity(static_cast<unsigned char>(c)))
+            return char(c);
+    return 0;
+}
+
+} // namespace
+
+TStorageObjectVerbatim::TStorageObjectVerbatim(TStorageObject* parent, TViewServices* view,
+                                               std::string html)
+    : TStorageObject(parent, view), fHtml(std::move(html)), fPiece(new TMOVerbatim(this, view))
+{
+    fManipulationObjects.push_back(fPiece);
+}
+
+TStorageObjectVerbatim::TStorageObjectVerbatim(const TStorageObjectVerbatim& source,
+                                               TViewServices* view)
+    : TStorageObjectVerbatim(nullptr, view, source.fHtml)
+{
+}
+
+TStorageObjectVerbatim::~TStorageObjectVerbatim() = default;
+
+int TStorageObjectVerbatim::WriteHtml(std::ostream& out, const std::string&, int& column)
+{
+    out << fHtml;
+    const std::size_t lastLine = fHtml.rfind('\n');
+    if (lastLine == std::string::npos)
+        column += int(fHtml.size());
+    else
+        column = int(fHtml.size() - lastLine - 1);
+    return column;
+}
+
+int TStorageObjectVerbatim::Layout(int, int)
+{
+    return 0;
+}
+
+void TStorageObjectVerbatim::Paint(TDC& lineDC, const TRect& lineRect)
+{
+    fPiece->MoveTo(lineRect.left + lineDC.GetCurrentPosition().x, lineRect.top);
+    fPiece->Paint(lineDC);
+}
+
+TSize TStorageObjectVerbatim::GetExtent()
+{
+    return fPiece->GetSize();
+}
+
+int TStorageObjectVerbatim::LButtonDown(unsigned, const TPoint&)
+{
+    if (fParent != nullptr)
+        fParent->Select();
+    return 1;
+}
+
+int TStorageObjectVerbatim::RButtonDown(unsigned flags, const TPoint& p)
+{
+    return LButtonDown(flags, p);
+}
+
+bool TStorageObjectVerbatim::EditProperties()
+{
+    return true;
+}
+
+bool TStorageObjectVerbatim::IsSelectionList() const
+{
+    return TagAt(fHtml, 0, "SELECT");
+}
+
+std::vector<std::string> TStorageObjectVerbatim::OptionLabels(std::size_t& shown) const
+{
+    std::vector<std::string> labels;
+    shown = 0;
+    if (!IsSelectionList())
+        return labels;
+    bool marked = false;
+    for (std::size_t at = fHtml.find('<', 1); at != std::string::npos;
+         at = fHtml.find('<', at + 1)) {
+        if (!TagAt(fHtml, at, "OPTION"))
+            continue;
+        const std::size_t end = TagEnd(fHtml, at);
+        if (!marked && HasAttribute(fHtml.substr(at, end - at), "SELECTED")) {
+            shown = labels.size();
+            marked = true;
+        }
+        // The label runs to the next tag, its white space collapsed and its
+        // references shown as their characters.
+        std::string label;
+        for (std::size_t i = end; i < fHtml.size() && fHtml[i] != '<'; ++i) {
+            const std::size_t close = fHtml[i] == '&' ? fHtml.find(';', i) : std::string::npos;
+            const char referenced = close != std::string::npos && close - i < 10
+                                        ? ReferencedChar(fHtml.substr(i, close - i + 1))
+                                        : 0;
+            if (referenced != 0) {
+                label += referenced;
+                i = close;
+            } else if (!IsSpace(fHtml[i])) {
+                label += fHtml[i];
+            } else if (!label.empty() && label.back() != ' ') {
+                label += ' ';
+            }
+        }
+        if (!label.empty() && label.back() == ' ')
+            label.pop_back();
+        if (label.size() > kMaxShownChars)
+            label.resize(kMaxShownChars);
+        labels.push_back(std::move(label));
+        at = end - 1;
+    }
+    return labels;
+}
+
+// --- The piece --------------------------------------------------------------------
+
+TMOVerbatim::TMOVerbatim(TStorageObjectVerbatim* element, TViewServices* view)
+    : TManipulationObject(view), fElement(element)
+{
+    fOwner = element;
+}
+
+TMOVerbatim::~TMOVerbatim() = default;
+
+int TMOVerbatim::GetKind()
+{
+    // A selection list is a form field's mock widget, as an input's is.
+    return fElement->IsSelectionList() ? mkInput : mkPlain;
+}
+
+void TMOVerbatim::PaintToPrinter(TDC&) {}
+
+TSize TMOVerbatim::GetSize()
+{
+    if (IsDirty())
+        Measure();
+    return fRect.Size();
+}
+
+int TMOVerbatim::Measure()
+{
+    fDirty = 0;
+    if (!fElement->IsSelectionList()) {
+        Collapse();
+        return 1;
+    }
+    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
+    MeasureWith(*dc);
+    return 1;
+}
+
+void TMOVerbatim::Collapse()
+{
+    fWidgetRect = TRect();
+    fRect.right = fRect.left;
+    fRect.bottom = fRect.top;
+    fBaseline = 0;
+}
+
+void TMOVerbatim::MeasureWith(TDC& dc)
+{
+    fDirty = 0;
+    if (!fElement->IsSelectionList()) {
+        Collapse();
+        return;
+    }
+    dc.SelectStockFont(TStockFont::System);
+    const TTextMetrics tm = dc.GetTextMetrics();
+    std::size_t shown = 0;
+    int widest = tm.tmAveCharWidth;
+    for (const std::string& label : fElement->OptionLabels(shown))
+        widest = std::max(widest, dc.GetTextExtent(label).cx);
+    const int width = widest + 8 + kArrowWidth;
+    const int height = tm.tmHeight + tm.tmAscent / 2 + 2;
+    fWidgetRect = TRect(0, 0, width, height);
+    fRect.right = fRect.left + width;
+    fRect.bottom = fRect.top + height;
+    fBaseline = fWidgetRect.bottom;
+}
+
+void TMOVerbatim::Paint(TDC& dc)
+{
+    if (dc.IsPrinter()) {
+        PaintToPrinter(dc);
+        return;
+    }
+    if (IsDirty())
+        Measure();
+    if (fRect.Width() <= 0)
+        return;
+    BeginPaint(dc);
+    if (fMemDC == nullptr)
+        return;
+    TDC& surface = *fMemDC;
+    surface.SetTextAlign(TA_LEFT | TA_TOP);
+
+    // The box stands on the piece's bottom, as a form field does.
+    const int d = fRect.Height() - fWidgetRect.Height();
+    fBaseline = fWidgetRect.bottom + d;
+    const TRect r = fWidgetRect.OffsetBy(0, d);
+    const TRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    surface.SelectPen(TPen::Black());
+    surface.SelectBrush(TBrush::White());
+    surface.Rectangle(inner);
+
+    std::size_t shown = 0;
+    const std::vector<std::string> labels = fElement->OptionLabels(shown);
+    const TRect field(inner.left + 1, inner.top + 1, inner.right - kArrowWidth, inner.bottom - 1);
+    if (shown < labels.size() && !labels[shown].empty()) {
+        surface.IntersectClipRect(field);
+        surface.SelectStockFont(TStockFont::System);
+        surface.SetBkColor(kWhite);
+        surface.SetTextColor(kBlack);
+        surface.TextOut(field.left + 2, r.top + 4, labels[shown]);
+        surface.RemoveClip();
+    }
+
+    // The arrow button, raised, with its arrow pointing down.
+    const TRect button(inner.right - kArrowWidth, inner.top + 1, inner.right - 1, inner.bottom - 1);
+    surface.FillRect(button, TBrush::Solid(COLOR_BTNFACE));
+    surface.SelectPen(TPen::Solid(COLOR_BTNHIGHLIGHT));
+    surface.MoveTo(button.left, button.bottom - 1);
+    surface.LineTo(button.left, button.top);
+    surface.LineTo(button.right, button.top);
+    surface.SelectPen(TPen::Solid(COLOR_BTNSHADOW));
+    surface.MoveTo(button.left, button.bottom - 1);
+    surface.LineTo(button.right - 1, button.bottom - 1);
+    surface.LineTo(button.right - 1, button.top);
+    const int cx = (button.left + button.right) / 2;
+    const int cy = (button.top + button.bottom) / 2;
+    surface.SelectPen(TPen::Black());
+    surface.SelectBrush(TBrush::Black());
+    surface.Polygon({TPoint(cx - 3, cy - 1), TPoint(cx + 3, cy - 1), TPoint(cx, cy + 2)});
+
+    const TPoint at = dc.GetCurrentPosition();
+    dc.BitBlt(at.x, 0, fRect.Width(), fRect.Height(), surface, 0, 0);
+    dc.MoveTo(at.x + fRect.Width(), at.y);
+    fMemDC.reset();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// HTML that a page holds inside a run of text and that the model has no
+// element or format for, kept as the page wrote it: a comment, a script, a
+// selection list with its options, a tag of a name the reader does not know.
+// Like an inline image it sits on an ESC character of its text element,
+// which owns it; the text writer puts its bytes out where the character
+// stands, so that the text around it stays one text, as a browser shows it.
+//
+// It shows what a browser shows of it: a selection list (SELECT) as a closed
+// drop-down box showing the option it starts on; anything else as nothing, in
+// a box of no width.
+
+#include "document/TManipulationObject.h"
+#include "document/TStorageObject.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class TMOVerbatim;
+
+class TStorageObjectVerbatim : public TStorageObject
+{
+  public:
+    // html is the construct as the page wrote it, whole (a comment with its
+    // "<!--" and "-->", a SELECT with its end tag); parent is the text
+    // element holding it. Makes the one piece.
+    TStorageObjectVerbatim(TStorageObject* parent, TViewServices* view, std::string html);
+    // The same HTML with no parent yet, with a piece of its own.
+    TStorageObjectVerbatim(const TStorageObjectVerbatim& source, TViewServices* view);
+    ~TStorageObjectVerbatim() override;
+
+    // The HTML as it stands; the column goes on from its last line.
+    int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
+    // The text layout places the piece; nothing to do here.
+    int Layout(int left, int right) override;
+    // lineDC is the off-screen surface of the text line holding the element,
+    // its current position the x at which the element falls; lineRect is the
+    // line in page coordinates (only its top-left corner is used). Moves the
+    // current position right by the element's width.
+    void Paint(TDC& lineDC, const TRect& lineRect) override;
+    // The piece's size, measured first when it is dirty.
+    TSize GetExtent() override;
+    // Both select the parent text.
+    int LButtonDown(unsigned flags, const TPoint& p) override;
+    int RButtonDown(unsigned flags, const TPoint& p) override;
+    // Nothing to edit: answers true.
+    bool EditProperties() override;
+    TStorageObjectVerbatim* AsVerbatim(TStorageObject* e) override
+    {
+        return e == this ? this : TStorageObject::AsVerbatim(e);
+    }
+
+    const std::string& GetHtml() const { return fHtml; }
+    // Whether the HTML is a selection list, shown as a drop-down box.
+    bool IsSelectionList() const;
+    // The labels of a selection list's options in order, their white space
+    // collapsed, and the index of the one it starts on (the first marked
+    // SELECTED, else 0); none for any other HTML.
+    std::vector<std::string> OptionLabels(std::size_t& shown) const;
+
+  private:
+    std::string fHtml;
+    TMOVerbatim* fPiece; // owned through the piece list
+};
+
+// The on-screen piece: a closed drop-down box standing on the piece's
+// bottom for a selection list, else a box of no width that draws nothing.
+// Nothing is drawn on a printer.
+class TMOVerbatim : public TManipulationObject
+{
+  public:
+    TMOVerbatim(TStorageObjectVerbatim* element, TViewServices* view);
+    ~TMOVerbatim() override;
+
+    // Draws the box over the page background onto dc's surface at (dc's
+    // current x, 0) and moves dc's current position right by the box width.
+    void Paint(TDC& dc) override;
+    void PaintToPrinter(TDC& dc) override;
+    int GetKind() override;
+    // The box's size, measured first while it is dirty.
+    TSize GetSize() override;
+    // Sizes the box with a device context of the view's window.
+    int Measure() override;
+    // Measures the box with dc: the widest option label in the system font,
+    // the arrow button and the frame.
+    void MeasureWith(TDC& dc);
+
+    // The width of the arrow button at the right of a drop-down box (the
+    // old platform's standard vertical scroll-bar width).
+    static constexpr int kArrowWidth = 16;
+
+  private:
+    // A box of no width and height: what shows of anything but a list.
+    void Collapse();
+
+    TStorageObjectVerbatim* fElement; // not owned
+    TRect fWidgetRect;                // the drawn box, relative to the piece
+};
