@@ -115,25 +115,19 @@ void Parse::SkipSpace()
 
 int Parse::FirstTagAhead(std::initializer_list<const char*> names)
 {
-    // What was put back comes first, then the source, which is read from
-    // where it stands and set back there: what was put back stays as it
-    // is, with its end for the characters put back at the end.
+    // What was put back comes first, then the page from where it is read.
+    if (!fState->pageBegun)
+        return -1; // a source read as it goes is not looked into
     const std::deque<int>& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
-    const auto noPosition = std::streampos(std::streamoff(-1));
-    const std::streampos position =
-        fBuffer != nullptr ? fBuffer->pubseekoff(0, std::ios::cur, std::ios::in) : noPosition;
-    if (fBuffer != nullptr && position == noPosition)
-        return -1; // a source that cannot be set back is not looked into
+    const std::string& page = fState->page;
+    std::size_t pos = fState->pagePos;
     auto next = [&]() -> int {
         if (nextPutBack < putBack.size())
             return putBack[nextPutBack++];
-        if (fBuffer == nullptr)
-            return kEndMark;
-        int c = fBuffer->sbumpc();
-        while (c == '\r')
-            c = fBuffer->sbumpc();
-        return c == std::char_traits<char>::eof() ? kEndMark : c;
+        while (pos < page.size() && page[pos] == '\r')
+            ++pos;
+        return pos < page.size() ? static_cast<unsigned char>(page[pos++]) : kEndMark;
     };
     int found = -1;
     int c = next();
@@ -159,8 +153,6 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             ++index;
         }
     }
-    if (fBuffer != nullptr)
-        fBuffer->pubseekpos(position, std::ios::in);
     return found;
 }
 
@@ -574,8 +566,6 @@ bool Parse::EndsParagraph(int id) const
     case tagPRE:
     case tagUL:
         return true;
-    case tagNONE:
-        return EqualsNoCase(fTagName, "DIV") || EqualsNoCase(fTagName, "FIELDSET");
     case EndTagId(tagCENTER):
     case EndTagId(tagDL):
     case EndTagId(tagOL):

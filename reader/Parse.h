@@ -449,7 +449,7 @@ class Parse
     // as well.
     bool IsStrayTag(int id) const;
     // Whether the tag of id ends the paragraph open before it: the start of
-    // a block, or the end of a block that holds it (read by this reader).
+    // a block the reader knows, or the end of a block that holds it.
     bool EndsParagraph(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
