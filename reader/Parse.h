@@ -239,7 +239,7 @@ class Parse
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
     // plain text that follows the block up to the next tag that ends a run.
-    // A PRE that holds a table is kept whole as raw HTML.
+    // A PRE that holds a table or another block is kept whole as raw HTML.
     void ReadBlock(int id);
     // One text element of the kind, within the block of id (or 0).
     void ReadTextRun(int id, int kind);
@@ -420,6 +420,8 @@ class Parse
     // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
     bool HoldsBlocks(int id, int kind);
+    // At a PRE start tag: a block starts inside it before its end tag.
+    bool PreformattedHoldsBlocks();
     // The end tag of id closes a block kept as a container by this reader
     // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;

@@ -249,9 +249,9 @@ void Parse::ReadBlock(int id)
         ReadRun(tagNONE, pkPlain, false);
         return;
     }
-    if (id == tagPRE && FirstTagAhead({"/PRE", "PRE", "TABLE"}) == 2) {
-        // A table inside a preformatted block: a browser keeps the block
-        // around it, and the text after the table preformatted, which no
+    if (id == tagPRE && PreformattedHoldsBlocks()) {
+        // A browser keeps the preformatted block around a table or another
+        // block inside it, and the text after that preformatted, which no
         // text of the model can hold. The block is kept as it stands.
         std::string block = "<" + fTagName;
         ReadRestOfTag(block);
@@ -274,6 +274,17 @@ void Parse::ReadBlock(int id)
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
     ReadRun(id, pkPlain, false);
+}
+
+bool Parse::PreformattedHoldsBlocks()
+{
+    const int first =
+        FirstTagAhead({"/PRE", "PRE", "TABLE", "HR", "P",  "CENTER", "UL",         "OL",
+                       "DL",   "DIR", "MENU",  "LI", "DT", "DD",     "BLOCKQUOTE", "ADDRESS",
+                       "H1",   "H2",  "H3",    "H4", "H5", "H6",     "DIV",        "FORM"});
+    // Only up to its own end tag: a block left open runs to the end of the
+    // page, which would all be kept.
+    return first >= 2 && FirstTagAhead({"/PRE", "PRE"}) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
