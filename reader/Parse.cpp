@@ -127,7 +127,22 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             return putBack[nextPutBack++];
         while (pos < page.size() && page[pos] == '\r')
             ++pos;
-        return pos < page.size() ? static_cast<unsigned char>(page[pos++]) : kEndMark;
+        if (pos == page.size())
+            return kEndMark;
+        // As GetChar answers it.
+        const int c = static_cast<unsigned char>(page[pos++]);
+        return c == 0 || c == 27 ? ' ' : c;
+    };
+    // Skips up to and including closer (any case), or to the end.
+    auto skipPast = [&](const std::string& closer) {
+        std::string window;
+        for (int c = next(); c != kEndMark; c = next()) {
+            window += char(c);
+            if (window.size() > closer.size())
+                window.erase(0, 1);
+            if (EqualsNoCase(window, closer))
+                return;
+        }
     };
     int found = -1;
     int c = next();
@@ -136,14 +151,28 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             c = next();
             continue;
         }
-        // No name looked for is longer than this: a longer one matches none.
-        constexpr std::size_t kLongest = 8;
+        // The name ends where ReadTagName ends it.
         std::string name;
-        for (c = next(); c != kEndMark && c != '>' && c != '<' && !IsSpace(c); c = next())
-            if (name.size() <= kLongest)
-                name += char(c);
-        if (c != '>' && !IsSpace(c))
+        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+                         !IsSpace(c) && (c != '/' || name.empty());
+             c = next())
+            name += char(c);
+        // What the reader reads as no markup is skipped: a comment from
+        // just after its opener, the content of a script, a style sheet, a
+        // title or a text area.
+        if (StartsWithNoCase(name, "!--")) {
+            // Its own "--" may begin the closer, as in "<!-->".
+            std::string window = "--" + name.substr(3);
+            if (c != kEndMark)
+                window += char(c);
+            if (window.find("-->") == std::string::npos)
+                skipPast("-->");
+            c = next();
             continue;
+        }
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
+            if (EqualsNoCase(name, raw))
+                skipPast(std::string("</") + raw);
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {

@@ -158,8 +158,8 @@ class Parse
     // mark) and puts that one back at the front.
     void SkipSpace();
     // Looks ahead, reading nothing: the index in names of the first that
-    // starts a tag ahead ("<", the name in any case, then white space or
-    // ">"), or -1 when none does before the end of the input. A caller
+    // starts a tag ahead ("<" and the name in any case, ended as
+    // ReadTagName ends it), or -1 when none does before the end. A caller
     // scans only up to the next tag of its own kind, so that a page is
     // scanned about once however many such tags it holds.
     int FirstTagAhead(std::initializer_list<const char*> names);
