@@ -191,7 +191,18 @@ const char* TStorageObject::MarkupReference(char c)
 namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
+bool sWritesLatinBytes = false;
 } // namespace
+
+bool TStorageObject::WritesLatinBytes()
+{
+    return sWritesLatinBytes;
+}
+
+void TStorageObject::SetWritesLatinBytes(bool bytes)
+{
+    sWritesLatinBytes = bytes;
+}
 
 TTextEncoding TStorageObject::WritingEncoding()
 {
@@ -208,13 +219,14 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         unsigned char c = static_cast<unsigned char>(ch);
-        if (const std::size_t kept = KeptReferenceLength(text, i)) {
+        if (const std::size_t kept = KeptReferenceLength(text, i, WritingEncoding())) {
             // A reference the page wrote for a character the model cannot
             // hold: as it stands, so that it reads back the same.
             out.write(text.data() + i, std::streamsize(kept));
             column += int(kept);
             i += kept - 1;
-        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted) {
+        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted &&
+                   !WritesLatinBytes()) {
             out << LatinEntity(c);
             column += 1;
         } else if (const char* reference = MarkupReference(ch)) {

@@ -338,6 +338,12 @@ class TStorageObject
     // outer one back), code page 1252 otherwise.
     static TTextEncoding WritingEncoding();
     static void SetWritingEncoding(TTextEncoding encoding);
+    // Whether the writers put the characters 161 to 255 out as the page's
+    // own bytes rather than as entities, whatever the settings say: set for
+    // the time a code page 1252 page is written again because its entities
+    // left it reading back as UTF-8 (TStorageObjectMain::WriteHtml).
+    static bool WritesLatinBytes();
+    static void SetWritesLatinBytes(bool bytes);
     // The string ids of the two link warnings and their captions.
     static constexpr int kTargetWarningString = 34;
     static constexpr int kUnlinkWarningString = 35;

@@ -98,6 +98,7 @@ bool TStorageObjectAnchor::EditProperties()
     const std::string pageFolder = FolderOf(fView ? fView->GetDocPath() : std::string());
     std::string text;
     GetRelativeText(text, pageFolder);
+    const std::string shown = text;
 
     int dialog;
     if (!text.empty() && text[0] == '#') {
@@ -121,7 +122,10 @@ bool TStorageObjectAnchor::EditProperties()
     }
     if (RunLinkDialog(dialog, text) != IDOK)
         return false;
-    SetText(text, pageFolder);
+    // A link given back as it was shown stays as it is: parsed again, a
+    // root-relative one would lose its final "/".
+    if (text != shown)
+        SetText(text, pageFolder);
     return true;
 }
 

@@ -99,7 +99,8 @@ void WriteAttributeText(std::ostream& out, const std::string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (const std::size_t kept = KeptReferenceLength(text, i)) {
+        if (const std::size_t kept =
+                KeptReferenceLength(text, i, TStorageObject::WritingEncoding())) {
             // A reference kept as the page wrote it reads back the same.
             out.write(text.data() + i, std::streamsize(kept));
             i += kept - 1;

@@ -98,7 +98,7 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         column += 13;
         for (std::size_t i = 0; i < fAlt.size(); ++i) {
             const char c = fAlt[i];
-            if (const std::size_t kept = KeptReferenceLength(fAlt, i)) {
+            if (const std::size_t kept = KeptReferenceLength(fAlt, i, WritingEncoding())) {
                 // A reference the page wrote for a character the model cannot
                 // hold reads back the same as it stands.
                 out.write(fAlt.data() + i, std::streamsize(kept));

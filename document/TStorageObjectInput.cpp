@@ -181,7 +181,11 @@ int TStorageObjectInput::WriteHtml(std::ostream& out, const std::string& pageFol
     }
 
     out << "<INPUT"
-        << " TYPE = " << TypeAttribute(fInputType);
+        << " TYPE = ";
+    if (!fTypeWord.empty() && GetInputType() == itText)
+        out << '"' << fTypeWord << '"';
+    else
+        out << TypeAttribute(fInputType);
     if (!fName->empty()) {
         out << " NAME = \"";
         WriteEscaped(out, *fName, column);
@@ -454,6 +458,8 @@ void TStorageObjectInput::SetValue(std::string* value)
 
 void TStorageObjectInput::SetInputType(int type)
 {
+    if (type != GetInputType())
+        fTypeWord.clear();
     fInputType = type;
 }
 void TStorageObjectInput::SetChecked(int checked)

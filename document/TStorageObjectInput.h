@@ -128,6 +128,12 @@ class TStorageObjectInput : public TSOLayout
 
     // The type as stored (-1 while unset).
     int GetStoredType() const { return fInputType; }
+    // A TYPE word that no kind stands for ("image", "file", "button"), as the
+    // page wrote it: the field is a text field here and is written back with
+    // that TYPE, so that a browser shows what it showed, until another kind
+    // is set.
+    void KeepTypeWord(const std::string& word) { fTypeWord = word; }
+    const std::string& GetTypeWord() const { return fTypeWord; }
     // The form the field belongs to, or null.
     TStorageObjectForm* GetOwnerForm();
     // The piece, never null.
@@ -147,6 +153,7 @@ class TStorageObjectInput : public TSOLayout
     void RelayoutParent();
 
     int fInputType = itUnset;
+    std::string fTypeWord;
     std::unique_ptr<std::string> fName;
     std::unique_ptr<std::string> fValue;
     std::unique_ptr<TURL> fSrc;

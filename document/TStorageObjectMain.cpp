@@ -12,10 +12,12 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TProfile.h"
+#include "reader/PageEncoding.h"
 #include "settings/TAppData.h"
 
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 
 namespace
 {
@@ -122,7 +124,27 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
 {
     const TTextEncoding outer = WritingEncoding();
     SetWritingEncoding(fEncoding);
-    if (fEncoding != TTextEncoding::Utf8) {
+    if (fEncoding == TTextEncoding::CodePage1252) {
+        // With its letters above 127 written as entities, a page may keep no
+        // byte above 127 but those of its raw HTML; where those happen to be
+        // valid UTF-8, the page would read back as UTF-8, as a browser would
+        // read it, and change. Such a page is written again with its letters
+        // as its own bytes, which are no UTF-8. Both writes place the same
+        // files, so the second finds what the first put beside the page.
+        const int start = column;
+        std::ostringstream page;
+        WritePage(page, pageFolder, column);
+        bool byteOrderMark = false;
+        if (DetectPageEncoding(page.str(), byteOrderMark) == TTextEncoding::Utf8) {
+            const bool outerBytes = WritesLatinBytes();
+            SetWritesLatinBytes(true);
+            column = start;
+            page.str(std::string());
+            WritePage(page, pageFolder, column);
+            SetWritesLatinBytes(outerBytes);
+        }
+        out << page.str();
+    } else if (fEncoding != TTextEncoding::Utf8) {
         WritePage(out, pageFolder, column);
     } else {
         // Every writer puts out the model's code page 1252 text; here it

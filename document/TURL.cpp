@@ -138,7 +138,15 @@ bool TURL::SplitHost(std::string& text)
     if (dots < 2)
         return false;
     const std::size_t end = text.find_first_of("/:");
-    fHost = ToLower1252(text.substr(0, end));
+    fHost = text.substr(0, end);
+    // The two digits of a percent escape keep their case: the writer makes
+    // "%3E" of a ">" and must read it back the same.
+    for (std::size_t i = 0; i < fHost.size(); ++i) {
+        if (fHost[i] == '%')
+            i += 2;
+        else
+            fHost[i] = ToLower1252(fHost[i]);
+    }
     text.erase(0, end);
     return true;
 }
@@ -182,13 +190,32 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
     // no host ("file:///home/x") the "/" is the root of the path and stays.
     if (!fHost.empty() && !text.empty() && text[0] == '/')
         text.erase(0, 1);
-    if (text.size() > 1 && text.back() == '/')
+    // Every trailing "/" goes, not only the last: one left would go at the
+    // next reading, and the link would change at every save.
+    while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     fPath = text;
 
     if (!fAbsolute && !fPath.empty() && fPath[0] != '#' && !IsDrivePath(fPath) &&
         !IsNetworkPath(fPath))
         fPath = FullPath(fPath, baseFolder);
+    return 1;
+}
+
+int TURL::SetPageText(const std::string& linkText, const std::string& baseFolder)
+{
+    SetText(linkText, baseFolder);
+    std::string text = linkText;
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    if (fAbsolute || text.empty() || text[0] != '/' || IsNetworkPath(text))
+        return 1;
+    const std::string file = text.substr(0, text.find_first_of("?#"));
+    if (!FileExists(file)) {
+        fPath = text;
+        fAbsolute = 1;
+    }
     return 1;
 }
 

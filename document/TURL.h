@@ -34,6 +34,15 @@ class TURL
     // as written. Always answers 1.
     int SetText(const std::string& text, const std::string& baseFolder);
 
+    // Parses link text read from a page, as SetText does, except for a link
+    // the page wrote root-relative ("/cgi-bin/x", "/img/a.gif": no scheme and
+    // one "/" in front) that names nothing on this machine. Such a link points
+    // into the site the page is published on, not at a local file: it is kept
+    // exactly as written and marked absolute, so that it is never made full
+    // or relative. One that names a local file is a local path, as with
+    // SetText. Always answers 1.
+    int SetPageText(const std::string& text, const std::string& baseFolder);
+
     // The link as attribute text relative to pageFolder (a full path with a
     // trailing '/'; empty for none): "pics/a.gif" for /site/pics/a.gif against
     // /site/, "../b.gif" for /b.gif. Links with a scheme, drive-letter paths and

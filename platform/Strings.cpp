@@ -91,7 +91,17 @@ bool EqualsNoCase(const std::string& a, const std::string& b)
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return StartsWithNoCase(text, 0, prefix);
+}
+
+bool StartsWithNoCase(const std::string& text, std::size_t pos, const std::string& prefix)
+{
+    if (pos > text.size() || text.size() - pos < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Upper((unsigned char)text[pos + i]) != Upper((unsigned char)prefix[i]))
+            return false;
+    return true;
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix)

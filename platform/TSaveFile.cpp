@@ -22,14 +22,16 @@ constexpr std::size_t kSuffixLength = 6;
 // The file that path names once every symbolic link on its last component is
 // followed; a link naming nothing gives the path it names, which a save
 // creates. Folders on the way are left as they are: the rename goes through
-// them as any path does.
-std::string FollowLinks(const std::string& path, bool& loop)
+// them as any path does. found tells whether something is there, and st then
+// holds what lstat says of it.
+std::string FollowLinks(const std::string& path, bool& loop, bool& found, struct stat& st)
 {
     loop = false;
+    found = false;
     std::string current = path;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat st;
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        found = ::lstat(current.c_str(), &st) == 0;
+        if (!found || !S_ISLNK(st.st_mode))
             return current;
         std::string target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -63,20 +65,22 @@ std::string RandomSuffix()
 TSaveFile::TSaveFile(const std::string& target, TLinks links)
 {
     bool loop = false;
-    fFinal = links == TLinks::Follow ? FollowLinks(target, loop) : target;
+    bool found = false;
+    struct stat st;
+    if (links == TLinks::Follow) {
+        fFinal = FollowLinks(target, loop, found, st);
+    } else {
+        fFinal = target;
+        found = ::lstat(fFinal.c_str(), &st) == 0;
+    }
     if (loop || fFinal.empty() || FileNameOf(fFinal).empty())
         return;
-    struct stat st;
     mode_t mode = mode_t(NewFileMode());
-    if (links == TLinks::Follow && ::stat(fFinal.c_str(), &st) == 0) {
+    if (found && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    else if (found && links == TLinks::Follow)
         // A pipe or a device is never replaced by a page.
-        if (!S_ISREG(st.st_mode))
-            return;
-        mode = st.st_mode & 07777;
-    } else if (links == TLinks::Replace && ::lstat(fFinal.c_str(), &st) == 0 &&
-               S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    }
+        return;
     RemoveStaleTemporaries();
 
     const std::string folder = FolderOf(fFinal);

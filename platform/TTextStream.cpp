@@ -15,11 +15,17 @@
 namespace
 {
 
-// Reads a descriptor in chunks and hands out its bytes without the CRs.
+// Reads a descriptor in chunks and hands out its bytes without the CRs. With
+// lone CRs as line ends, a CR not followed by a LF is handed out as a LF, the
+// way a browser reads a page written on a machine that ends lines in CR alone.
 class TDropCRBuffer : public std::streambuf
 {
   public:
-    explicit TDropCRBuffer(int fd) : fFd(fd), fOpened(fd >= 0), fChunk(64 * 1024) {}
+    TDropCRBuffer(int fd, TTextInStream::TLineEnds lineEnds)
+        : fFd(fd), fOpened(fd >= 0), fLoneCR(lineEnds == TTextInStream::TLineEnds::LoneCRToo),
+          fChunk(64 * 1024), fOut(fChunk.size() + 1)
+    {
+    }
     ~TDropCRBuffer() override
     {
         if (fFd >= 0)
@@ -43,14 +49,29 @@ class TDropCRBuffer : public std::streambuf
                 fFd = -1;
                 break;
             }
-            char* out = fChunk.data();
-            for (ssize_t i = 0; i < n; ++i)
-                if (fChunk[std::size_t(i)] != '\r')
-                    *out++ = fChunk[std::size_t(i)];
-            if (out != fChunk.data()) {
-                setg(fChunk.data(), fChunk.data(), out);
+            char* out = fOut.data();
+            for (ssize_t i = 0; i < n; ++i) {
+                const char c = fChunk[std::size_t(i)];
+                // A CR held at the end of the last chunk learns only now
+                // whether a LF follows it.
+                if (fCRHeld && c != '\n')
+                    *out++ = '\n';
+                fCRHeld = false;
+                if (c == '\r')
+                    fCRHeld = fLoneCR;
+                else
+                    *out++ = c;
+            }
+            if (out != fOut.data()) {
+                setg(fOut.data(), fOut.data(), out);
                 return traits_type::to_int_type(*gptr());
             }
+        }
+        if (fCRHeld) {
+            fCRHeld = false;
+            fOut[0] = '\n';
+            setg(fOut.data(), fOut.data(), fOut.data() + 1);
+            return traits_type::to_int_type(*gptr());
         }
         return traits_type::eof();
     }
@@ -58,15 +79,19 @@ class TDropCRBuffer : public std::streambuf
   private:
     int fFd;
     bool fOpened;
+    bool fLoneCR;
+    bool fCRHeld = false;
     std::vector<char> fChunk;
+    std::vector<char> fOut; // a chunk and the LF of a CR held before it
     bool fFailed = false;
 };
 
 } // namespace
 
-TTextInStream::TTextInStream(const std::string& path) : std::istream(nullptr)
+TTextInStream::TTextInStream(const std::string& path, TLineEnds lineEnds) : std::istream(nullptr)
 {
-    fBuffer = std::make_unique<TDropCRBuffer>(OpenRegularFile(path, TLinkRule::Follow, &fOpen));
+    fBuffer =
+        std::make_unique<TDropCRBuffer>(OpenRegularFile(path, TLinkRule::Follow, &fOpen), lineEnds);
     rdbuf(fBuffer.get());
     if (!IsOpen())
         setstate(std::ios::failbit);
@@ -85,7 +110,7 @@ bool TTextInStream::ReadFile(const std::string& path, std::string& text)
     const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
-    TDropCRBuffer buffer(fd);
+    TDropCRBuffer buffer(fd, TLineEnds::CRLF);
     std::vector<char> chunk(64 * 1024);
     while (true) {
         const std::streamsize n = buffer.sgetn(chunk.data(), std::streamsize(chunk.size()));

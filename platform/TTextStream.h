@@ -18,7 +18,12 @@
 class TTextInStream : public std::istream
 {
   public:
-    explicit TTextInStream(const std::string& path);
+    // CRLF: every CR is dropped. LoneCRToo: a CR followed by a LF is dropped
+    // and any other CR is read as a LF, as a browser reads the line ends of a
+    // page from a machine that ends lines in CR alone.
+    enum class TLineEnds { CRLF, LoneCRToo };
+
+    explicit TTextInStream(const std::string& path, TLineEnds lineEnds = TLineEnds::CRLF);
     ~TTextInStream() override;
     TTextInStream(const TTextInStream&) = delete;
     TTextInStream& operator=(const TTextInStream&) = delete;

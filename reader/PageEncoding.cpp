@@ -114,21 +114,6 @@ namespace
 // Where a character stands in the page, for the form its escape takes.
 enum class TPlace { Markup, Script, Style, OtherScript };
 
-// Whether page[pos..] starts with text, ignoring the case of ASCII letters.
-bool StartsWithNoCase(const std::string& page, std::size_t pos, const char* text)
-{
-    for (std::size_t i = 0; text[i] != 0; ++i) {
-        if (pos + i >= page.size())
-            return false;
-        char c = page[pos + i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != text[i])
-            return false;
-    }
-    return true;
-}
-
 // The element a start tag at page[pos] ("<script", "<style") opens, and the
 // index after its ">".
 TPlace PlaceOpenedAt(const std::string& page, std::size_t pos, std::size_t& after)

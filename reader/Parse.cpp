@@ -3,6 +3,7 @@
 #include "reader/Parse.h"
 
 #include "document/TSOLayout.h"
+#include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "document/TViewServices.h"
@@ -56,7 +57,10 @@ Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
 {
 }
 
-Parse::~Parse() = default;
+Parse::~Parse()
+{
+    delete fCarriedLink;
+}
 
 void Parse::SetPageFolder(const std::string& folder)
 {
@@ -185,6 +189,24 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
     return found;
 }
 
+void Parse::SkipSpace(std::string& blanks)
+{
+    blanks.clear();
+    int c = GetChar();
+    while (IsSpace(c)) {
+        blanks += char(c);
+        c = GetChar();
+    }
+    PutBackFront(c);
+}
+
+bool Parse::TagFollows()
+{
+    const int c = GetChar();
+    PutBackFront(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
+}
+
 void Parse::PutBackFront(int c)
 {
     fState->pushBack.push_front(c);
@@ -206,7 +228,9 @@ void Parse::ReadTagName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 void Parse::ReadHtmlTag()
@@ -290,7 +314,9 @@ void Parse::ReadAttributeName(std::string& name)
         name += char(c);
         c = GetChar();
     }
-    PutBackEnd(c);
+    // Back in front of what may still wait in the push-back (a comment put
+    // back whole), so that it is read next.
+    PutBackFront(c);
 }
 
 int Parse::AttributeCode(const std::string& name)
@@ -346,7 +372,8 @@ void Parse::ReadValue(std::string& value, bool decode)
         if (c == '&' && decode) {
             std::string reference;
             const bool closed = ReadEntity(reference, quote);
-            value += ReferenceText(reference, closed);
+            bool kept = false;
+            value += PageTextOfReference(reference, closed, kept);
         } else {
             value += char(c);
         }
@@ -368,7 +395,8 @@ bool Parse::ReadEntity(std::string& text, int quote)
         const int c = GetChar();
         if (c == ';')
             return true;
-        if (c == '<' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
+        // A reference holds no "&": one right after it starts the next.
+        if (c == '<' || c == '&' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
             (inValue && (c == '>' || (quote > 0 && c == quote)))) {
             PutBackEnd(c);
             return false;
@@ -460,7 +488,7 @@ void Parse::ReadUrlAttribute(TStorageObject* element, TURL& field, const char* n
     }
     std::string value;
     ReadUrlValue(value);
-    field.SetText(value, fState->pageFolder);
+    field.SetPageText(value, fState->pageFolder);
 }
 
 bool Parse::IsItemReader() const
@@ -623,6 +651,10 @@ void Parse::BeginPage()
                 break;
         }
     }
+    // Reading drops every CR, so the encoding is judged on the bytes without
+    // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
+    // would make the page no UTF-8 here and UTF-8 once saved.
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
@@ -644,7 +676,7 @@ void Parse::ParseContent()
         BeginPage();
     fInHead = false;
     for (;;) {
-        SkipSpace();
+        SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
             FlushPending();
@@ -652,7 +684,7 @@ void Parse::ParseContent()
                 PutDocumentTypesInFront();
             return;
         }
-        if (c != '<') {
+        if (c != '<' || !TagFollows()) {
             // Text ends a head left open, as it does in a browser: the page's
             // body has begun.
             fInHead = false;
@@ -680,6 +712,9 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
+                ReadFrameSet(fTagName);
+                continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
                 continue;
@@ -693,6 +728,10 @@ void Parse::ParseContent()
         if (id == tagNONE && IsSpanName(fTagName, true)) {
             // Its end tag ends the SPAN also between blocks.
             EndSpanTag(fTagName);
+            continue;
+        }
+        if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
+            ReadFrameSet(fTagName);
             continue;
         }
         if (fState->paragraphOpen && EndsParagraph(id))
@@ -755,6 +794,11 @@ void Parse::ParseContent()
                         : id == tagBR    ? "BR"
                         : id == tagINPUT ? "INPUT"
                                          : "TEXTAREA");
+            ReadTextRun(tagNONE, 0);
+            break;
+        case EndTagId(tagBR):
+            // A line break to a browser, as "<BR>" is.
+            PushBackTag("BR");
             ReadTextRun(tagNONE, 0);
             break;
         case tagADDRESS:

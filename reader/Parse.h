@@ -157,6 +157,11 @@ class Parse
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();
+    // The same, keeping what it passed over in blanks.
+    void SkipSpace(std::string& blanks);
+    // After a "<": whether a tag begins, as a browser decides it (a letter,
+    // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
+    bool TagFollows();
     // Looks ahead, reading nothing: the index in names of the first that
     // starts a tag ahead ("<" and the name in any case, ended as
     // ReadTagName ends it), or -1 when none does before the end. A caller
@@ -261,6 +266,9 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
+    // Whether a tag of this name is the page's document type, which
+    // KeepUnknownTag moves before <HTML>: the first the page holds.
+    bool TakesDocumentType(const std::string& name);
     // After "<!--": the comment, up to the next "-->" whatever it holds, as a
     // raw HTML element of its own, or in the head as an item of the head
     // text; nothing for the page-password comment.
@@ -361,15 +369,29 @@ class Parse
     bool ReadNested(TSOLayout* element, int endCode);
     bool CanNest() const;
 
+    // Whether a FRAMESET met now makes the page a frame set: in its head, or
+    // before anything of its body, where a browser takes it in place of the
+    // body.
+    bool FrameSetTakesBody() const;
+    // After "<FRAMESET": the frame set with all it holds up to its own end
+    // tag (or the end of the page, where it is closed) into the head text,
+    // as written. A browser shows nothing of a body after it, so the page
+    // keeps it whole there, where a save writes it before the body.
+    void ReadFrameSet(const std::string& name);
+
+    // Whether the text of a block of the start tag id, read next by the
+    // reader whose run it ended, takes a link left open before it.
+    static bool TakesCarriedLink(int id);
+
     // How a text run ended.
     enum class TRunEnd { OwnEndTag, OtherTag, EndOfInput, Full };
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
-    // The text of a reference in page text (ReferenceText); kept tells that
-    // it is written back as it stands. In a page whose charset the program
-    // does not decode, a character above 127 is no byte of that page, so its
-    // reference is kept as written too.
+    // The text of a reference in page text or an attribute value
+    // (ReferenceText); kept tells that it is written back as it stands. In a
+    // page whose charset the program does not decode, a character above 127
+    // is no byte of that page, so its reference is kept as written too.
     std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
     // Whether the tag of name (as read) and id is HTML that a run keeps at
     // its place in the text (TStorageObjectVerbatim) instead of ending: a
@@ -397,7 +419,9 @@ class Parse
     static bool CanHoldTarget(char c);
     // The run is read: the targets still waiting go on its last characters
     // that stand in no link; the tags of the others are answered.
-    std::string PlaceEmptyTargets(TStorageObjectText& text);
+    // With carry, the targets that find no character stay waiting for the
+    // next run instead.
+    std::string PlaceEmptyTargets(TStorageObjectText& text, bool carry = false);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     void ReadFontTag();
@@ -475,7 +499,11 @@ class Parse
     TSOLayout* fTarget;
     TViewServices* fView;
     int fEndCode;
-    std::string fPending;           // raw HTML not yet made into an element
+    std::string fPending; // raw HTML not yet made into an element
+    // The white space read before the tag now being read between blocks:
+    // between two tags kept as raw HTML it stays, as a browser shows it
+    // between two objects or two embedded pictures.
+    std::string fSpaceBefore;
     int fCenter = 0;                // CENTER seen and not yet ended
     bool fCenterHasElement = false; // that CENTER has marked an element already
     // The CENTERs around the one being read, outermost first, as fCenter and
@@ -497,8 +525,17 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
+    // A link that a block's start tag left without a character, for the
+    // text of that block, which this reader reads next; owned until then.
+    TStorageObjectAnchor* fCarriedLink = nullptr;
     // Targets of the run being read that hold no character yet, met first first.
     std::vector<TStorageObjectAnchor*> fEmptyTargets;
+    // Set while ReadBlock reads a block's own text: the plain text after the
+    // block takes the targets its end tag left without a character.
+    bool fCarryTargets = false;
+    // Set while the characters of a kept reference after its first are
+    // appended: no target waiting starts on them.
+    bool fInKeptReference = false;
     // The target that took the text being read, while its link and format
     // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;

@@ -85,6 +85,18 @@ int InputTypeOf(const std::string& word)
     return -1;
 }
 
+// A TYPE word that a field can keep as written: a name, no quote or blank.
+bool IsTypeWord(const std::string& value)
+{
+    if (value.empty() || value.size() > 32)
+        return false;
+    for (char c : value)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '-'))
+            return false;
+    return true;
+}
+
 // An element made by a reader that has no target is deleted when its
 // reading ends; otherwise the target owns it from the start.
 class TAppended
@@ -191,7 +203,7 @@ void Parse::ReadBody()
             break;
         case acBACKGROUND:
             ReadAttributeValue(value);
-            root->GetBackgroundUrl()->SetText(value, fState->pageFolder);
+            root->GetBackgroundUrl()->SetPageText(value, fState->pageFolder);
             if (fView != nullptr)
                 root->BuildBackground();
             break;
@@ -359,13 +371,15 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             break;
         case acTYPE: {
             ReadAttributeValue(value);
-            value = ToUpper1252(value);
-            if (input->GetInputType() == itText) {
-                const int type = InputTypeOf(value);
+            if (input->GetInputType() == itText && input->GetTypeWord().empty()) {
+                const int type = InputTypeOf(ToUpper1252(value));
                 if (type != -1)
                     input->SetInputType(type);
+                else if (IsTypeWord(value))
+                    input->KeepTypeWord(value);
                 break;
             }
+            value = ToUpper1252(value);
             // A second type: kept after the first, as read.
             std::string& extra = *input->GetExtraAttributes();
             if (!extra.empty() && extra.back() != ' ')
@@ -374,10 +388,18 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             if (!value.empty()) {
                 extra += " = ";
                 const bool quoted = value.find_first_of(" \t\n\"'>") != std::string::npos;
-                const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+                // A value holding both quotes has its double quotes written
+                // as the reference a browser reads as one.
+                const bool hasDouble = value.find('"') != std::string::npos;
+                const bool hasSingle = value.find('\'') != std::string::npos;
+                const char quote = hasDouble && !hasSingle ? '\'' : '"';
                 if (quoted)
                     extra += quote;
-                extra += value;
+                for (char c : value)
+                    if (hasDouble && hasSingle && c == '"')
+                        extra += "&quot;";
+                    else
+                        extra += c;
                 if (quoted)
                     extra += quote;
             }

@@ -264,7 +264,9 @@ void Parse::ReadBlock(int id)
     fState->sizeStep = format.step;
     if (id == tagP)
         fState->paragraphOpen = true;
+    fCarryTargets = true;
     TRunEnd end = ReadRun(id, format.kind, false);
+    fCarryTargets = false;
     if (id == tagP && end == TRunEnd::OwnEndTag)
         fState->paragraphOpen = false;
     // A preformatted block cut at the length bound goes on preformatted, so
@@ -371,6 +373,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    // Targets carried over from the block before belong to this text now.
+    for (TStorageObjectAnchor* waiting : fEmptyTargets)
+        waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
     // Only PRE's own text keeps its white space; what follows the block does not.
@@ -389,10 +394,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
     }
     fRunLink = nullptr;
+    if (fCarriedLink != nullptr) {
+        fRunLink = fCarriedLink;
+        fRunLink->SetParent(text.get());
+        fCarriedLink = nullptr;
+    }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
+    int endTag = tagNONE; // the tag that ended the run, when another one did
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -407,7 +418,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             end = TRunEnd::Full;
             break;
         }
-        if (c == '<') {
+        if (c == '<' && TagFollows()) {
             std::string name;
             ReadTagName(name);
             const int tag = TagIdFromName(name);
@@ -424,7 +435,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 end = TRunEnd::OtherTag;
                 break;
             }
-            if (id != tagNONE && tag == EndTagId(id)) {
+            // The plain text after a block has no end tag of its own: one
+            // more of the block's goes like any stray end tag, so that the
+            // text on both sides stays one, as it reads back once written.
+            if (id != tagNONE && kind != pkPlain && tag == EndTagId(id)) {
                 SkipTag();
                 end = TRunEnd::OwnEndTag;
                 break;
@@ -443,7 +457,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = nullptr;
             } else if (StyleBitOf(tag) != 0) {
                 SetFormatFlag(tag);
-            } else if (tag == tagBR && HasElementReader(tag)) {
+            } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
+                // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
                 ++count;
             } else if ((tag == tagIMG || tag == tagINPUT || tag == tagTEXTAREA) &&
@@ -463,6 +478,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
                 EndSpanTag(name);
+            } else if (tag == tagNONE && TakesDocumentType(name)) {
+                // The page's document type goes before <HTML>: it leaves
+                // nothing behind here either.
+                KeepUnknownTag(name, false);
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -480,6 +499,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
+                endTag = tag;
                 break;
             }
             continue;
@@ -491,10 +511,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             for (char r : PageTextOfReference(reference, closed, kept)) {
                 InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
                 // A kept reference holds no white space, so each of its
-                // characters was appended.
-                if (kept)
+                // characters was appended; so does what is no reference,
+                // whose bytes above 127 in a charset the program does not
+                // decode go back to the file as they came.
+                if (kept || (static_cast<unsigned char>(r) > 127 &&
+                             fState->encoding == TTextEncoding::Unconverted))
                     text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                // A target waiting takes the reference whole or not at all:
+                // cut between two tags it would be no reference.
+                fInKeptReference = kept;
             }
+            fInKeptReference = false;
             continue;
         }
         InsertRunChar(text.get(), c, preformatted, count);
@@ -507,12 +534,24 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A link or target that ended up holding no character goes (and with it
     // its name from the view's registry). The trimming below deletes the
     // links whose characters it takes.
+    // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
+    // block's text, as a browser links it; dropped, the page would lose it.
+    if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
+        TakesCarriedLink(endTag) &&
+        !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
+          fRunLink->GetPath()->empty())) {
+        fCarriedLink = fRunLink;
+        fRunLink = nullptr;
+    }
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
     // Targets that found no character are kept verbatim where the run
     // ends, waiting with the raw HTML that follows, as they read back.
-    const std::string keptTargets = PlaceEmptyTargets(*text);
+    // Targets a block's end tag leaves without a character go on to the text
+    // after the block, as they read back once written after it.
+    const std::string keptTargets =
+        PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
     if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
         KeepBlockAsContainer(*text, id, blockName);
@@ -538,7 +577,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
-        drop = IsEmptyText(*text);
+        // A block that holds only targets stays, as it does when its end
+        // tag closes it: gone, its targets would be kept after the text
+        // before it, and read back they would fall on that text.
+        drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
@@ -673,7 +715,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
     // An empty target waiting for a place takes the next text that stands
     // in no link; a link without a name that starts right there takes a
     // target that is only a name.
-    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c)) {
+    if (!fEmptyTargets.empty() && object == nullptr && CanHoldTarget(c) && !fInKeptReference) {
         TStorageObjectAnchor* target = fEmptyTargets.front();
         if (link == nullptr) {
             // A target met while another grows starts text of its own.
@@ -696,6 +738,24 @@ bool Parse::CanHoldTarget(char c)
     return !IsSpace(static_cast<unsigned char>(c)) && c != 27;
 }
 
+bool Parse::TakesCarriedLink(int id)
+{
+    switch (id) {
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagLISTING:
+    case tagP:
+    case tagPRE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
 {
     const bool hasLink =
@@ -706,7 +766,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
         delete anchor; // a link around nothing shows nothing
 }
 
-std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
+std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
 {
     std::string kept;
     if (fEmptyTargets.empty())
@@ -732,6 +792,11 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
              --i)
             formats[std::size_t(i)].fLink = target;
     }
+    if (carry)
+        return kept;
+    // Written as the page's writer will write them, in its encoding.
+    const TTextEncoding outer = TStorageObject::WritingEncoding();
+    TStorageObject::SetWritingEncoding(fState->encoding);
     for (TStorageObjectAnchor* anchor : fEmptyTargets) {
         std::ostringstream tag;
         int column = 0;
@@ -739,6 +804,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text)
         kept += tag.str() + "</A>";
         delete anchor;
     }
+    TStorageObject::SetWritingEncoding(outer);
     fEmptyTargets.clear();
     return kept;
 }
@@ -909,8 +975,9 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     std::string tag = "<" + name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
-    // byte for byte: its content is not text of the page.
-    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT"))
+    // byte for byte: its content is not text of the page. So is an XMP,
+    // whose content a browser shows as it stands, tags and all.
+    if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
     // The page's document type goes to the front of the head text once the
@@ -919,8 +986,7 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // save neither moves nor swaps them. A name that runs on past the word
     // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
     // that begins so before <HTML>, where it must read back as the type.
-    if (root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
-        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos) {
+    if (TakesDocumentType(name)) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
@@ -929,7 +995,68 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
         return;
     }
     // Without a page to hold them, head tags are kept in the page text.
+    if (!fPending.empty())
+        fPending += fSpaceBefore;
+    fSpaceBefore.clear();
     fPending += tag;
+}
+
+bool Parse::FrameSetTakesBody() const
+{
+    TStorageObjectMain* root = fState->root;
+    return root != nullptr && fTarget == root && fPending.empty() && root->GetChildren().empty();
+}
+
+void Parse::ReadFrameSet(const std::string& name)
+{
+    std::string frames = "<" + name;
+    ReadRestOfTag(frames);
+    // Frame sets nest; a comment or a NOFRAMES holds no tags of its own.
+    for (int depth = 1; depth > 0;) {
+        const int c = GetChar();
+        if (c == kEndMark) {
+            for (; depth > 0; --depth)
+                frames += "</FRAMESET>";
+            break;
+        }
+        if (c != '<') {
+            frames += char(c);
+            continue;
+        }
+        std::string tag;
+        ReadTagName(tag);
+        if (StartsWithNoCase(tag, "!--")) {
+            for (auto back = tag.rbegin(); back + 3 != tag.rend(); ++back)
+                PutBackFront(static_cast<unsigned char>(*back));
+            std::string comment = "<!--";
+            while (!EndsWithNoCase(comment, "-->")) {
+                const int d = GetChar();
+                if (d == kEndMark) {
+                    comment += "-->";
+                    break;
+                }
+                comment += char(d);
+            }
+            frames += comment;
+            continue;
+        }
+        frames += "<" + tag;
+        ReadRestOfTag(frames);
+        if (EqualsNoCase(tag, "NOFRAMES"))
+            ReadScriptContent(frames, "NOFRAMES");
+        else if (EqualsNoCase(tag, "FRAMESET"))
+            ++depth;
+        else if (EqualsNoCase(tag, "/FRAMESET"))
+            --depth;
+    }
+    AppendToHeadText(frames);
+}
+
+bool Parse::TakesDocumentType(const std::string& name)
+{
+    TStorageObjectMain* root = fState->root;
+    return root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+           FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos;
 }
 
 void Parse::AppendToHeadText(const std::string& item)
@@ -957,10 +1084,12 @@ void Parse::PutDocumentTypesInFront()
 
 void Parse::ReadComment(bool inHead)
 {
-    FlushPending();
     std::string comment;
+    // The page-password comment goes; raw HTML before it goes on with what
+    // follows, as it reads back once the comment is gone.
     if (!ReadCommentText(comment))
         return;
+    FlushPending();
     if (inHead && fState->root != nullptr) {
         AppendToHeadText(comment);
         return;

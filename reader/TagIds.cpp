@@ -259,18 +259,21 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
     return code > 255 ? keep() : rest;
 }
 
-std::size_t KeptReferenceLength(const std::string& text, std::size_t pos)
+std::size_t KeptReferenceLength(const std::string& text, std::size_t pos, TTextEncoding encoding)
 {
     if (pos >= text.size() || text[pos] != '&')
         return 0;
-    // The reference as the reader takes it: up to ";", "<", white space,
-    // ">" or a double quote.
+    // The reference as the reader takes it: up to ";", "&", "<", white
+    // space, ">" or a double quote.
     std::size_t end = pos + 1;
-    while (end < text.size() && std::strchr(";< \t\n\v\f\r>\"", text[end]) == nullptr)
+    while (end < text.size() && std::strchr(";&< \t\n\v\f\r>\"", text[end]) == nullptr)
         ++end;
     const bool closed = end < text.size() && text[end] == ';';
     bool kept = false;
-    (void)ReferenceText(text.substr(pos, end - pos), closed, &kept);
+    const std::string chars = ReferenceText(text.substr(pos, end - pos), closed, &kept);
+    if (!kept && encoding == TTextEncoding::Unconverted && chars.size() == 1 &&
+        static_cast<unsigned char>(chars[0]) > 127)
+        kept = true;
     if (!kept)
         return 0;
     return end - pos + (closed ? 1 : 0);

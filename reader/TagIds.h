@@ -4,6 +4,7 @@
 // the reader is taken on these numbers; the element writers are their
 // counterpart, so a change here changes what a saved page reads back as.
 
+#include "platform/CodePage1252.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -129,7 +130,11 @@ constexpr int EndTagId(int startId)
 // The length of the reference that starts at text[pos] when the reader would
 // keep it as written (ReferenceText's *kept), else 0. Writers of attribute
 // text put such a reference out as it stands, so that it reads back the same.
-[[nodiscard]] std::size_t KeptReferenceLength(const std::string& text, std::size_t pos);
+// In a page of a charset the program does not decode (encoding Unconverted)
+// the reader keeps a reference to any character above 127 too: as a byte it
+// would be another character of that charset.
+[[nodiscard]] std::size_t KeptReferenceLength(const std::string& text, std::size_t pos,
+                                              TTextEncoding encoding = TTextEncoding::CodePage1252);
 
 // The colour of a colour value of a page: "#" and six hexadecimal digits, the
 // six digits alone, or one of the 16 colour names of HTML ("white", "Navy",

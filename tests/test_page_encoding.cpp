@@ -80,6 +80,8 @@ TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
         {"\xEF\xBB\xBF<P>\xE2\x80\x94", TTextEncoding::Utf8, true, "\x97"},
         {"<P>caf\xE9", TTextEncoding::CodePage1252, false, "caf\xE9"},
         {"<META CHARSET=koi8-r><P>\xE1\xE2", TTextEncoding::Unconverted, false, "\xE1\xE2"},
+        // judged without the CRs that reading drops, as a saved page is read
+        {"<P>caf\xC3\r\xA9", TTextEncoding::Utf8, false, "caf\xE9"},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -399,8 +399,8 @@ TEST(Reader, QuotedValuesHoldTheirGreaterThanToTheEnd)
         {"<FOO x='1 > 0'>y", "<FOO x='1 > 0'>y"},
         // the end of the page closes what it left open, so that it reads back the same
         {"<FOO x=\"y", "<FOO x=\"y\"> \n"},
-        // what a browser takes for no tag holds no value
-        {"<&a=\"b>c", "<&a=\"b> \nc"},
+        // what a browser takes for no tag is text, and a quote in it holds nothing
+        {"<&a=\"b>c", "&lt;&amp;a=&quot;b&gt;c"},
     };
     for (const Case& c : cases) {
         TReadPage page(c.html);

@@ -29,4 +29,9 @@ TEST(Strings, FindNoCase)
     EXPECT_LT(CompareNoCase("apple", "BANANA"), 0);
     EXPECT_TRUE(EndsWithNoCase("page.HTM", ".htm"));
     EXPECT_TRUE(StartsWithNoCase("HTTP://x", "http:"));
+    EXPECT_TRUE(StartsWithNoCase("a<SCRIPT>", 1, "<script"));
+    EXPECT_TRUE(StartsWithNoCase("\xC9t\xC9", 2, "\xE9"));   // accented letters fold too
+    EXPECT_FALSE(StartsWithNoCase("a<SCRIP", 1, "<script")); // too short
+    EXPECT_FALSE(StartsWithNoCase("ab", 3, ""));             // past the end
+    EXPECT_TRUE(StartsWithNoCase("ab", 2, ""));
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -136,6 +137,31 @@ TEST_F(TextStream, ReadingDropsEveryCR)
         lines += "[" + line + "]";
     EXPECT_EQ(lines, "[a][bc]");
     EXPECT_TRUE(in.IsOpen());
+}
+
+TEST_F(TextStream, APageReadsALoneCRAsALineEnd)
+{
+    const std::string chunkEnd(64 * 1024 - 1, 'x'); // the next byte ends the first chunk
+    const struct {
+        std::string bytes, text;
+    } cases[] = {
+        {"a\rb\r\nc\nd", "a\nb\nc\nd"},         // each kind of line end is one LF
+        {"a\r\r\nb", "a\n\nb"},                 // a lone CR and then a CR LF
+        {"a\r\r\rb\r", "a\n\n\nb\n"},           // CRs in a row, and one at the end
+        {"\r", "\n"},                           // nothing but a CR
+        {chunkEnd + "\r\nb", chunkEnd + "\nb"}, // a CR LF across two chunks
+        {chunkEnd + "\rb", chunkEnd + "\nb"},   // a lone CR at a chunk's end
+        {chunkEnd + "\r", chunkEnd + "\n"},     // and at the file's end
+    };
+    for (const auto& c : cases) {
+        const std::string path = Path("page.htm");
+        PutBytes(path, c.bytes);
+        TTextInStream in(path, TTextInStream::TLineEnds::LoneCRToo);
+        ASSERT_TRUE(in.IsOpen());
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text, c.text) << c.bytes.substr(c.bytes.size() > 8 ? c.bytes.size() - 8 : 0);
+    }
 }
 
 TEST_F(TextStream, ReadingALargeFileAcrossChunks)

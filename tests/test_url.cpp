@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +141,8 @@ TEST(URL, LinksReadAsTheyWereGiven)
         {"#Top", "#Top"},
         {"d|/x/c.gif", "d|/x/c.gif"},
         {"//cdn.example.com/lib/x.js", "//cdn.example.com/lib/x.js"},
+        // a percent escape in a host keeps the case of its digits
+        {"http://WWW.A%3eB.COM/x.htm", "http://www.a%3eb.com/x.htm"},
     };
     for (const Row& row : rows) {
         TURL link;
@@ -220,4 +227,53 @@ TEST(URL, NormalizePathByTheTextAlone)
     };
     for (const Row& row : rows)
         EXPECT_EQ(NormalizePath(row.path), row.normal) << row.path;
+}
+
+TEST(URL, LinksAPageWroteFromItsSiteRootStayAsWritten)
+{
+    // A local file a page names by its full path stays a local link.
+    std::string dir = ::testing::TempDir() + "quillfen-url-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    ASSERT_TRUE(MakeFolders(dir + "/pics/"));
+    std::ofstream(dir + "/pics/a.gif") << "GIF89a";
+    const std::string site = dir + "/site/";
+    // The root-relative links below name nothing on this machine.
+    ASSERT_FALSE(FileExists("/cgi-bin"));
+    ASSERT_FALSE(FileExists("/img"));
+    ASSERT_FALSE(FileExists("/club"));
+
+    struct Row {
+        std::string text;
+        std::string written; // relative to the page's folder
+        int absolute;
+    };
+    const Row rows[] = {
+        {"/cgi-bin/join.pl?list=1", "/cgi-bin/join.pl?list=1", 1},
+        {"/club/", "/club/", 1}, // its final "/" too
+        {"/img/A.gif#Top", "/img/A.gif#Top", 1},
+        {"\\img\\b.gif", "/img/b.gif", 1}, // a "\" is a separator
+        {dir + "/pics/a.gif", "../pics/a.gif", 0},
+        {"../pics/a.gif", "../pics/a.gif", 0},
+        {"//cdn.example.com/x.js", "//cdn.example.com/x.js", 0},
+        {"http://www.x.com/dir/", "http://www.x.com/dir/", 1},
+        {"#Top", "#Top", 0},
+    };
+    for (const Row& row : rows) {
+        TURL link;
+        EXPECT_EQ(link.SetPageText(row.text, site), 1);
+        EXPECT_EQ(link.IsAbsolute(), row.absolute) << row.text;
+        std::ostringstream out;
+        int column = 0;
+        link.WriteValue(out, site, column);
+        EXPECT_EQ(out.str(), row.written) << row.text;
+        // Saved into another folder, a root-relative link does not change.
+        if (row.absolute) {
+            std::string elsewhere;
+            link.GetRelativeText(elsewhere, dir + "/other/deeper/");
+            EXPECT_EQ(elsewhere, row.written) << row.text;
+        }
+    }
+    std::remove((dir + "/pics/a.gif").c_str());
+    ::rmdir((dir + "/pics").c_str());
+    ::rmdir(dir.c_str());
 }

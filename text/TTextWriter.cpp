@@ -373,7 +373,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
 void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& pageFolder,
                                           int& column)
 {
-    const bool entities = TAppData::Get(sidUseISOSet) != 0;
+    const bool entities = TAppData::Get(sidUseISOSet) != 0 && !TStorageObject::WritesLatinBytes();
     const int fileLine = TAppData::Get(sidFileLine);
     const std::uint32_t implied = ImpliedStyleOf(fParagraphKind);
     TStorageObjectAnchor* openLink = nullptr;
@@ -438,7 +438,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
 void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& pageFolder,
                                          int& column)
 {
-    const bool entities = TAppData::Get(sidUseISOSet) != 0;
+    const bool entities = TAppData::Get(sidUseISOSet) != 0 && !TStorageObject::WritesLatinBytes();
     const int fileLine = TAppData::Get(sidFileLine);
     const int last = GetLength() - 1; // the sentinel is never written
 

@@ -140,7 +140,7 @@ bool TLinkedPage::Generate(const std::string& source, const std::string& target,
         return false;
     // Whether target's name is free is not asked here: MakeLinkedPage has
     // just asked, and the page takes the name only if it is still free.
-    TTextInStream in(source);
+    TTextInStream in(source, TTextInStream::TLineEnds::LoneCRToo);
     if (!in.IsOpen())
         return false;
 

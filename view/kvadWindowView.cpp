@@ -610,7 +610,9 @@ void kvadWindowView::SetLineStep()
 
 std::unique_ptr<TTextInStream> kvadWindowView::OpenPageFile()
 {
-    auto in = std::make_unique<TTextInStream>(fDocPath);
+    // A page's lone CRs end lines, as they do in a browser: dropped, they would
+    // join the words on either side of them.
+    auto in = std::make_unique<TTextInStream>(fDocPath, TTextInStream::TLineEnds::LoneCRToo);
     if (in->IsNotRegularFile())
         ShowMessageBox(Substitute(kNotAFileFormat, {fDocPath}), LoadResString(kProgramTitleString),
                        MB_OK | MB_ICONEXCLAMATION);
