@@ -141,11 +141,12 @@ void FitToLength(TStorageObjectText& text)
 // does not take into the text of a paragraph (they end it, or stand in a
 // head, a table or a frame set), or whose content may hold blocks: met in a
 // run of text they end it and are kept as raw HTML. Every other name the
-// reader does not know is an element inside the text to a browser.
+// reader does not know is an element inside the text to a browser, EMBED
+// among them: it holds nothing and stands in its line as a picture does.
 // clang-format off
 const char* const kBlockNames[] = {
     "APPLET", "AREA", "ARTICLE", "ASIDE", "AUDIO", "BASE", "CANVAS", "COL",
-    "COLGROUP", "DETAILS", "DIALOG", "DIV", "EMBED", "FIELDSET", "FIGCAPTION",
+    "COLGROUP", "DETAILS", "DIALOG", "DIV", "FIELDSET", "FIGCAPTION",
     "FIGURE", "FOOTER", "FRAME", "FRAMESET", "HEADER", "HGROUP", "IFRAME",
     "ILAYER", "ISINDEX", "LAYER", "LEGEND", "LINK", "MAIN", "MAP", "MARQUEE",
     "MATH", "META", "MULTICOL", "NAV", "NOEMBED", "NOFRAMES", "NOLAYER",
