@@ -311,6 +311,12 @@ class Parse
         std::uint8_t sizeBefore;
         bool kept;
     };
+    // A style start tag being read: its TCharStyle bit, and whether it made
+    // a kept tag.
+    struct TStyleLevel {
+        std::uint32_t bit;
+        bool kept;
+    };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
@@ -321,6 +327,10 @@ class Parse
         TKeptTagRef kept;
         // The FONT tags open now, outermost first, at most kMaxFontLevels.
         std::vector<TFontLevel> fonts;
+        // The style tags open now, outermost first, at most kMaxFontLevels:
+        // an end tag ends only the innermost of its name, so that text after
+        // an inner tag of one name keeps the outer one.
+        std::vector<TStyleLevel> styles;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
