@@ -387,10 +387,21 @@ int Parse::LeadingNumber(const std::string& value)
     return int(negative ? -number : number);
 }
 
-bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+void Parse::KeepRepeat(TStorageObject* element, const std::string& name, bool firstWritten)
+{
+    if (firstWritten) {
+        KeepAttribute(element, name);
+        return;
+    }
+    std::string dropped;
+    ReadAttributeValue(dropped);
+}
+
+bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name,
+                             int leastWritten)
 {
     if (field != -1) {
-        KeepAttribute(element, name);
+        KeepRepeat(element, name, field >= leastWritten);
         return false;
     }
     std::string value;
