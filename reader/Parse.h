@@ -508,11 +508,18 @@ class Parse
     struct TOuterCenter {
         int center;
         std::string attributes;
+        TStorageObject* rawBefore; // its fRawBeforeCenter
+        std::size_t children;      // its fCenterChildren
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
     std::string fCenterAttributes; // the attribute text of that CENTER tag
-    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
+    // The raw HTML element that the start tag of the CENTER being read
+    // ended, while nothing came after it; null otherwise. Not owned.
+    TStorageObject* fRawBeforeCenter = nullptr;
+    // How many children the target held when that CENTER began.
+    std::size_t fCenterChildren = 0;
+    bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

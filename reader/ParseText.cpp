@@ -913,6 +913,7 @@ void Parse::SetFormatFlag(int id)
 
 void Parse::AppendToTarget(TStorageObject* element)
 {
+    fRawBeforeCenter = nullptr;
     if (fTarget == nullptr) {
         delete element;
         return;
