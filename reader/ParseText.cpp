@@ -107,6 +107,12 @@ bool IsEmptyText(TStorageObjectText& text)
     return text.GetLength() < 2;
 }
 
+// The character at index is part of a character reference kept as written.
+void MarkVerbatim(TStorageObjectText& text, int index)
+{
+    text.GetCharData().Change(std::size_t(index), [](TCharData& data) { data.fVerbatim = true; });
+}
+
 // The bytes of a text that holds nothing but HTML kept verbatim and blanks
 // between, in no link: written as it stood. Empty for any other text.
 std::string OnlyVerbatimHtml(TStorageObjectText& text)
@@ -114,7 +120,7 @@ std::string OnlyVerbatimHtml(TStorageObjectText& text)
     std::string html;
     const std::string& chars = text.GetText();
     for (int i = 0; i < text.GetLength() - 1; ++i) {
-        const TCharData& data = text.GetCharData()[std::size_t(i)];
+        const TCharData& data = std::as_const(text.GetCharData())[std::size_t(i)];
         TStorageObject* object = data.fObject;
         TStorageObjectVerbatim* kept = object != nullptr ? object->AsVerbatim(object) : nullptr;
         if (data.fLink != nullptr)
@@ -517,7 +523,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // decode go back to the file as they came.
                 if (kept || (static_cast<unsigned char>(r) > 127 &&
                              fState->encoding == TTextEncoding::Unconverted))
-                    text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                    MarkVerbatim(*text, text->GetLength() - 2);
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
                 fInKeptReference = kept;
@@ -529,7 +535,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
-            text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+            MarkVerbatim(*text, text->GetLength() - 2);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -686,7 +692,7 @@ void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, in
         if (last < 0)
             return;
         const char previous = text->GetText()[last];
-        const bool afterElement = text->GetCharData()[last].fObject != nullptr;
+        const bool afterElement = std::as_const(text->GetCharData())[last].fObject != nullptr;
         if (!afterElement && (count == 0 || previous == ' ' || previous == '\r'))
             return;
         c = ' ';
@@ -777,7 +783,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
     const std::string& chars = text.GetText();
     auto isFree = [&](int i) {
-        const TCharData& data = formats[std::size_t(i)];
+        const TCharData& data = std::as_const(formats)[std::size_t(i)];
         return data.fLink == nullptr && data.fObject == nullptr;
     };
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
@@ -787,11 +793,11 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
         // text cut by one more tag differently.
         TStorageObjectAnchor* target = fEmptyTargets.back();
         fEmptyTargets.pop_back();
-        const TCharData first = formats[std::size_t(i)];
-        for (; i >= 0 && isFree(i) && formats[std::size_t(i)].SameFormat(first) &&
-               formats[std::size_t(i)].fKept == first.fKept;
+        const TCharData first = std::as_const(formats)[std::size_t(i)];
+        for (; i >= 0 && isFree(i) && std::as_const(formats)[std::size_t(i)].SameFormat(first) &&
+               std::as_const(formats)[std::size_t(i)].fKept == first.fKept;
              --i)
-            formats[std::size_t(i)].fLink = target;
+            formats.Change(std::size_t(i), [target](TCharData& data) { data.fLink = target; });
     }
     if (carry)
         return kept;
