@@ -11,6 +11,7 @@
 #include "platform/Strings.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <climits>
@@ -115,6 +116,78 @@ void Parse::SkipSpace()
     while (IsSpace(c))
         c = GetChar();
     PutBackFront(c);
+}
+
+int Parse::FirstTagAhead(std::initializer_list<const char*> names)
+{
+    // What was put back comes first, then the page from where it is read.
+    if (!fState->pageBegun)
+        return -1; // a source read as it goes is not looked into
+    const std::deque<int>& putBack = fState->pushBack;
+    std::size_t nextPutBack = 0;
+    const std::string& page = fState->page;
+    std::size_t pos = fState->pagePos;
+    auto next = [&]() -> int {
+        if (nextPutBack < putBack.size())
+            return putBack[nextPutBack++];
+        while (pos < page.size() && page[pos] == '\r')
+            ++pos;
+        if (pos == page.size())
+            return kEndMark;
+        // As GetChar answers it.
+        const int c = static_cast<unsigned char>(page[pos++]);
+        return c == 0 || c == 27 ? ' ' : c;
+    };
+    // Skips up to and including closer (any case), or to the end.
+    auto skipPast = [&](const std::string& closer) {
+        std::string window;
+        for (int c = next(); c != kEndMark; c = next()) {
+            window += char(c);
+            if (window.size() > closer.size())
+                window.erase(0, 1);
+            if (EqualsNoCase(window, closer))
+                return;
+        }
+    };
+    int found = -1;
+    int c = next();
+    while (found < 0 && c != kEndMark) {
+        if (c != '<') {
+            c = next();
+            continue;
+        }
+        // The name ends where ReadTagName ends it.
+        std::string name;
+        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+                         !IsSpace(c) && (c != '/' || name.empty());
+             c = next())
+            name += char(c);
+        // What the reader reads as no markup is skipped: a comment from
+        // just after its opener, the content of a script, a style sheet, a
+        // title or a text area.
+        if (StartsWithNoCase(name, "!--")) {
+            // Its own "--" may begin the closer, as in "<!-->".
+            std::string window = "--" + name.substr(3);
+            if (c != kEndMark)
+                window += char(c);
+            if (window.find("-->") == std::string::npos)
+                skipPast("-->");
+            c = next();
+            continue;
+        }
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
+            if (EqualsNoCase(name, raw))
+                skipPast(std::string("</") + raw);
+        int index = 0;
+        for (const char* wanted : names) {
+            if (EqualsNoCase(name, wanted)) {
+                found = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    return found;
 }
 
 void Parse::SkipSpace(std::string& blanks)
@@ -387,10 +460,21 @@ int Parse::LeadingNumber(const std::string& value)
     return int(negative ? -number : number);
 }
 
-bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+void Parse::KeepRepeat(TStorageObject* element, const std::string& name, bool firstWritten)
+{
+    if (firstWritten) {
+        KeepAttribute(element, name);
+        return;
+    }
+    std::string dropped;
+    ReadAttributeValue(dropped);
+}
+
+bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name,
+                             int leastWritten)
 {
     if (field != -1) {
-        KeepAttribute(element, name);
+        KeepRepeat(element, name, field >= leastWritten);
         return false;
     }
     std::string value;
@@ -527,6 +611,44 @@ bool Parse::IsStrayTag(int id) const
     }
 }
 
+bool Parse::EndsParagraph(int id) const
+{
+    switch (id) {
+    case tagADDRESS:
+    case tagBLOCKQUOTE:
+    case tagCENTER:
+    case tagDL:
+    case tagDT:
+    case tagDD:
+    case tagFORM:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagHR:
+    case tagLI:
+    case tagLISTING:
+    case tagOL:
+    case tagP:
+    case tagPRE:
+    case tagUL:
+        return true;
+    case EndTagId(tagCENTER):
+    case EndTagId(tagDL):
+    case EndTagId(tagOL):
+    case EndTagId(tagUL):
+    case EndTagId(tagDT):
+    case EndTagId(tagDD):
+    case EndTagId(tagLI):
+    case EndTagId(tagFORM):
+        return !IsStrayTag(id);
+    default:
+        return ClosesOpenBlock(id);
+    }
+}
+
 void Parse::BeginPage()
 {
     std::string bytes;
@@ -624,6 +746,16 @@ void Parse::ParseContent()
         }
         if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
             ReadFrameSet(fTagName);
+            continue;
+        }
+        if (fState->paragraphOpen && EndsParagraph(id))
+            fState->paragraphOpen = false;
+        if (id == EndTagId(tagP)) {
+            if (fState->paragraphOpen)
+                SkipTag();
+            else
+                KeepUnknownTag(fTagName, false);
+            fState->paragraphOpen = false;
             continue;
         }
         if (ClosesOpenBlock(id)) {
@@ -764,14 +896,22 @@ void Parse::ParseContent()
         case tagCOMMENT:
             ReadComment(false);
             break;
-        case tagCENTER:
+        case tagCENTER: {
+            const bool rawBefore = !fPending.empty() && fCenter == 0;
             FlushPending();
             BeginInnerCenter();
+            // Raw HTML just before the CENTER goes on after it when the
+            // CENTER holds nothing, as it reads back once written.
+            fRawBeforeCenter = nullptr;
+            if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
+                fRawBeforeCenter = fTarget->GetChildren().back();
+            fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             fCenter = 1;
             fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
+        }
         case tagFORM:
             if (CanNest())
                 ReadForm();
@@ -815,12 +955,28 @@ void Parse::ParseContent()
                 // The CENTER still marks what is read, and every element it
                 // marked writes its own pair: it ends here. Raw HTML read under
                 // it since is put between a pair of its own.
-                if (!fPending.empty())
+                // One that held nothing is kept as raw HTML, where a browser
+                // still sees its block, and goes on with the raw HTML around
+                // it as one element, as it reads back once written.
+                const bool heldNothing = fPending.empty() && fTarget != nullptr &&
+                                         fTarget->GetChildren().size() == fCenterChildren;
+                if (heldNothing && fRawBeforeCenter != nullptr && !fTarget->GetChildren().empty() &&
+                    fTarget->GetChildren().back() == fRawBeforeCenter) {
+                    auto* raw = static_cast<TStorageObjectText*>(fRawBeforeCenter);
+                    fPending = raw->GetText().substr(0, raw->GetText().size() - 1);
+                    fTarget->GetChildren().pop_back();
+                    delete raw;
+                }
+                if (heldNothing)
+                    fPending += CenterStartTag() + "</CENTER>";
+                else if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterHasElement = false;
                 fCenterAttributes.clear();
-                FlushPending();
+                if (!heldNothing)
+                    FlushPending();
+                fRawBeforeCenter = nullptr;
                 EndInnerCenter();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
@@ -861,7 +1017,8 @@ void Parse::ParseContent()
 void Parse::BeginInnerCenter()
 {
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
-        fOuterCenters.push_back({fCenter, fCenterAttributes});
+        fOuterCenters.push_back({fCenter, fCenterAttributes,
+                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
     else
         ++fOuterCentersUnrecorded;
 }
@@ -879,6 +1036,8 @@ void Parse::EndInnerCenter()
         return;
     fCenter = fOuterCenters.back().center;
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
+    fRawBeforeCenter = fOuterCenters.back().rawBefore;
+    fCenterChildren = fOuterCenters.back().children;
     fOuterCenters.pop_back();
 }
 

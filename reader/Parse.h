@@ -26,8 +26,10 @@
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
+#include <climits>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -161,6 +163,12 @@ class Parse
     // After a "<": whether a tag begins, as a browser decides it (a letter,
     // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
     bool TagFollows();
+    // Looks ahead, reading nothing: the index in names of the first that
+    // starts a tag ahead ("<" and the name in any case, ended as
+    // ReadTagName ends it), or -1 when none does before the end. A caller
+    // scans only up to the next tag of its own kind, so that a page is
+    // scanned about once however many such tags it holds.
+    int FirstTagAhead(std::initializer_list<const char*> names);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 
@@ -213,10 +221,17 @@ class Parse
     // The leading decimal number of a value, an optional sign allowed; 0 when
     // there is none. Bounded to int, so that no page can overflow it.
     static int LeadingNumber(const std::string& value);
+    // A repeat of an attribute the element already read: kept under name
+    // when the first value is written back (firstWritten), else it goes, as
+    // written alone it would stand first and read back in the first one's
+    // place, where a browser ignores it.
+    void KeepRepeat(TStorageObject* element, const std::string& name, bool firstWritten);
     // When field is -1 (absent): reads the value and stores its
     // LeadingNumber and answers true; otherwise keeps the attribute under
-    // name and answers false.
-    bool ReadIntAttribute(TStorageObject* element, int& field, const char* name);
+    // name (KeepRepeat: the element writes no value below leastWritten) and
+    // answers false.
+    bool ReadIntAttribute(TStorageObject* element, int& field, const char* name,
+                          int leastWritten = INT_MIN);
     // When field is empty, appends the value; otherwise keeps the attribute.
     void ReadStringAttribute(TStorageObject* element, std::string& field, const char* name);
     // When the link is empty, reads the value undecoded and sets the link
@@ -226,8 +241,9 @@ class Parse
     // ALIGN (TAlignCode) and a list's or item's TYPE (TListType): when field
     // is not -1 the attribute is kept under name and the answer is false;
     // otherwise the value's word is looked up into field (-1 when unknown)
-    // and the answer is true.
-    bool ReadAlign(TStorageObject* element, int& field, const char* name);
+    // and the answer is true. The element writes no ALIGN code above
+    // lastWritten (KeepRepeat).
+    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten);
     bool ReadListType(TStorageObject* element, int& field, const char* name);
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
@@ -237,6 +253,7 @@ class Parse
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
     // plain text that follows the block up to the next tag that ends a run.
+    // A PRE that holds a table or another block is kept whole as raw HTML.
     void ReadBlock(int id);
     // One text element of the kind, within the block of id (or 0).
     void ReadTextRun(int id, int kind);
@@ -325,11 +342,14 @@ class Parse
         // Kept open for the block being read: an end tag inside that block
         // takes the block out of it, and it wraps nothing.
         bool forBlock = false;
-        // Tags of its id opened inside it and still open (a style tag),
-        // innermost last: whether each shares its kept tag.
+        // Tags of its id opened inside it and still open (a style tag).
         std::vector<bool> inner;
-        // The kept tag it made, which the same tag inside it shares.
-        TKeptTagRef kept;
+    };
+    // A style start tag being read: its TCharStyle bit, and whether it made
+    // a kept tag.
+    struct TStyleLevel {
+        std::uint32_t bit;
+        bool kept;
     };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
@@ -344,6 +364,10 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
+        // The style tags open now, outermost first, at most kMaxFontLevels:
+        // an end tag ends only the innermost of its name, so that text after
+        // an inner tag of one name keeps an outer one's kept attributes.
+        std::vector<TStyleLevel> styles;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -355,8 +379,14 @@ class Parse
         // the blocks they hold (by start-tag id), outermost first, of every
         // reader running; a reader's own begin at its fOpenBlocksBase.
         std::vector<int> openBlocks;
-        // How many of them are block quotes: the rest are addresses.
+        // How many of them are block quotes and how many headings: the rest
+        // are addresses.
         std::size_t openQuotes = 0;
+        std::size_t openHeadings = 0;
+        // A paragraph is open as a browser sees it: begun by P and ended by
+        // neither its end tag nor a block. An end of paragraph met while none
+        // is open makes an empty paragraph in a browser, and is kept.
+        bool paragraphOpen = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -467,9 +497,15 @@ class Parse
     // one text cannot: its start tag (name as read) is kept as raw HTML,
     // what it read so far becomes plain text inside it, and its end tag is
     // kept where it stands, so that a browser finds the blocks inside it.
+    // So is a heading, but only when a heading's end tag follows before the
+    // next heading begins: a browser ends a heading at nothing else, while a
+    // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    bool HoldsBlocks(int id, int kind);
+    // At a PRE start tag: a block starts inside it before its end tag.
+    bool PreformattedHoldsBlocks();
     // The end tag of id closes a block kept as a container by this reader
-    // or by one that encloses it.
+    // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;
     // Keeps the end tag of a container open in this reader as raw HTML and
     // closes it with those opened inside it; false when the container is an
@@ -496,6 +532,9 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     bool IsStrayTag(int id) const;
+    // Whether the tag of id ends the paragraph open before it: the start of
+    // a block the reader knows, or the end of a block that holds it.
+    bool EndsParagraph(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
@@ -531,11 +570,18 @@ class Parse
     struct TOuterCenter {
         int center;
         std::string attributes;
+        TStorageObject* rawBefore; // its fRawBeforeCenter
+        std::size_t children;      // its fCenterChildren
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
     std::string fCenterAttributes; // the attribute text of that CENTER tag
-    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
+    // The raw HTML element that the start tag of the CENTER being read
+    // ended, while nothing came after it; null otherwise. Not owned.
+    TStorageObject* fRawBeforeCenter = nullptr;
+    // How many children the target held when that CENTER began.
+    std::size_t fCenterChildren = 0;
+    bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

@@ -2,7 +2,8 @@
 // A block of text: a plain run, a paragraph, a block quote, a preformatted
 // block, an address, a heading or a block of raw HTML. The characters are one
 // byte string in code page 1252 with, parallel to it, one format record per
-// character (TCharData).
+// character (TCharData); characters of equal format share one stored record
+// (TCharDataArray).
 //
 // Invariants:
 // - The text is never empty: its last character is a blank, the sentinel,
@@ -34,6 +35,7 @@
 
 #include "document/TSOLayout.h"
 #include "settings/TCharData.h"
+#include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
 #include <cstdint>
@@ -54,12 +56,14 @@ class TStorageObjectText : public TSOLayout
 {
   public:
     // One record per character; record i belongs to character i.
-    using TCharDataArray = std::vector<TCharData>;
+    using TCharDataArray = ::TCharDataArray;
 
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
-    // setting 26. Makes the four frame pieces: 0 the space above, 1 the space
-    // below, 2 and 3 the margins of a block quote.
+    // setting 26. The four frame pieces (0 the space above, 1 the space below,
+    // 2 and 3 the margins of a block quote) are made when something first
+    // places, moves or asks for them, most often the first layout: a page
+    // read without a view never needs them.
     TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
@@ -83,6 +87,13 @@ class TStorageObjectText : public TSOLayout
     int SetView(TViewServices* view) override;
     // The base, then every inline element by the same amount.
     void Offset(int dx, int dy) override;
+    // The frame pieces exist once the pieces are handed out or placed.
+    TPieces& GetManipulationObjects() override;
+    int MoveBoxTo(int x, int y) override;
+    int MoveBoxToPoint(const TPoint& p) override;
+    int SetBoxRect(const TRect& r) override;
+    int SetBoxSize(int cx, int cy) override;
+    int SetBoxSizeOf(const TSize& size) override;
     // The container's selection, then the caret is placed again.
     void Select() override;
     // No children to pass it to: only fForm. Answers 1.
@@ -342,6 +353,10 @@ class TStorageObjectText : public TSOLayout
         rbTextEnd = 0x40000000, // the sentinel, or an index past the last character
     };
     static constexpr int kFirstLinePiece = 4;
+    // Makes the four frame pieces when they do not exist yet. Until then
+    // every piece would be an empty rectangle at the origin, which touches,
+    // contains and paints nothing.
+    void MakeFramePieces();
 
     // Lays the element out at its container's current y between left and
     // right (-1 keeps an edge), makes its lines, places its inline elements
@@ -437,6 +452,11 @@ class TStorageObjectText : public TSOLayout
     void DeleteInlineElement(TStorageObject* element);
     // Deletes link when no character refers to it any more.
     void DeleteLinkIfUnused(TStorageObjectAnchor* link);
+    // Character i's record, read only: the model changes records through
+    // TCharDataArray::Set and Change, which keep equal records shared.
+    const TCharData& Record(std::size_t i) const { return fCharData[i]; }
+    // Clears bits on the characters from up to, not including, to.
+    void ClearBits(int from, int to, std::uint32_t bits);
     // The answer of IsSelectionBold and IsSelectionItalic for one bit.
     bool SelectionHasStyle(std::uint32_t bit);
     // Lays this element out again through its container, then places the caret.
@@ -446,6 +466,10 @@ class TStorageObjectText : public TSOLayout
     // nest, or (fNestTags) well nested.
     void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
     void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
+    // The characters from up to, not including, to, each with the inline
+    // element on it, inside the tags already written.
+    void WriteRecords(std::ostream& out, const std::string& pageFolder, int from, int to,
+                      bool entities, int fileLine, int& column);
 
     int fParagraphKind;
     std::string fText;
