@@ -328,6 +328,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
+    if (id == tagLISTING && kind == pkPre)
+        text->SetKeptTagName("LISTING");
     // Only PRE's own text keeps its white space; what follows the block does not.
     const bool preformatted = id == tagPRE && kind == pkPre;
     if (!continuation) {
@@ -924,6 +926,24 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
+    // To a browser everything after a PLAINTEXT in the body is its text, end
+    // tags too: it is kept whole to the end of the page, as the page's last
+    // raw HTML.
+    if (!inHead && EqualsNoCase(name, "PLAINTEXT")) {
+        for (int c = GetChar(); c != kEndMark; c = GetChar())
+            tag += char(c);
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        fPending += tag;
+        FlushPending();
+        if (fTarget != nullptr && !fTarget->GetChildren().empty()) {
+            TStorageObject* kept = fTarget->GetChildren().back();
+            if (TStorageObjectText* raw = kept->AsText(kept))
+                raw->SetRunsToPageEnd(true);
+        }
+        return;
+    }
     // The page's document type goes to the front of the head text once the
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a

@@ -176,6 +176,8 @@ int TStorageObjectText::GetParagraphKind()
 
 int TStorageObjectText::SetParagraphKind(int kind)
 {
+    if (kind != fParagraphKind)
+        fKeptTagName.clear();
     fParagraphKind = kind;
     return 1;
 }
