@@ -346,6 +346,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
     }
     fRunLink = nullptr;
+    TStorageObjectAnchor* const carried = fCarriedLink;
     if (fCarriedLink != nullptr) {
         fRunLink = fCarriedLink;
         fRunLink->SetParent(text.get());
@@ -489,6 +490,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fCarriedLink = fRunLink;
         fRunLink = nullptr;
     }
+    // A link left open around a block stays open after the block's end tag,
+    // as in a browser, which links every block up to its end tag
+    // ("<A HREF=x><P>a</P><P>b</P></A>"): the text that follows takes a
+    // link of its own to the same place.
+    if (carried != nullptr && fRunLink == carried && fRunLinkUsed && end == TRunEnd::OwnEndTag &&
+        kind != pkPlain)
+        fCarriedLink = CopyOfLink(*carried);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
@@ -700,6 +708,15 @@ bool Parse::TakesCarriedLink(int id)
     default:
         return false;
     }
+}
+
+TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
+{
+    // The NAME stays with the first: a page names a place once.
+    auto* copy = new TStorageObjectAnchor(nullptr, fView);
+    static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
+    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    return copy;
 }
 
 void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
