@@ -484,7 +484,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
     // block's text, as a browser links it; dropped, the page would lose it.
     if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
-        TakesCarriedLink(endTag) &&
+        (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag))) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
         fCarriedLink = fRunLink;
@@ -494,8 +494,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // as in a browser, which links every block up to its end tag
     // ("<A HREF=x><P>a</P><P>b</P></A>"): the text that follows takes a
     // link of its own to the same place.
-    if (carried != nullptr && fRunLink == carried && fRunLinkUsed && end == TRunEnd::OwnEndTag &&
-        kind != pkPlain)
+    if (carried != nullptr && fRunLink == carried && fRunLinkUsed &&
+        (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpen(endTag))))
         fCarriedLink = CopyOfLink(*carried);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
@@ -704,10 +704,24 @@ bool Parse::TakesCarriedLink(int id)
     case tagLISTING:
     case tagP:
     case tagPRE:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagLI:
+    case tagDT:
+    case tagDD:
         return true;
     default:
         return false;
     }
+}
+
+bool Parse::KeepsLinkOpen(int id)
+{
+    if (TakesCarriedLink(id))
+        return true;
+    // The end of a block or a list a link is open around.
+    return id >= kEndTagOffset && TakesCarriedLink(id - kEndTagOffset);
 }
 
 TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
