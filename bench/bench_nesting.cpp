@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -139,7 +140,7 @@ void BM_PaintDeepListTree(benchmark::State& state)
         item->SetItemKind(ikLI);
         list->GetChildren().push_back(item);
         auto* text = new TStorageObjectText(item, &view, pkP);
-        const TCharData format = text->GetCharData().back();
+        const TCharData format = std::as_const(text->GetCharData()).back();
         for (char c : std::string("level"))
             text->AppendChar(c, format);
         item->GetChildren().push_back(text);

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -45,7 +46,7 @@ struct TParagraphPage {
         for (int i = 0; i < count; ++i) {
             auto* text = new TStorageObjectText(root, &view, pkP);
             // The sentinel's record is the paragraph's plain format.
-            const TCharData format = text->GetCharData().back();
+            const TCharData format = std::as_const(text->GetCharData()).back();
             const unsigned seed =
                 i == count / 2 ? kTypedParagraphSeed : unsigned(i % kDistinctParagraphs);
             for (char c : GenerateWords(kWordsPerParagraph, seed))
@@ -122,7 +123,7 @@ BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(10000);
 void BM_ReflowAfterInsert(benchmark::State& state)
 {
     RunTyping(state, [](TStorageObjectText& text, int caret) {
-        text.InsertChar(caret, 'x', text.GetCharData()[std::size_t(caret)]);
+        text.InsertChar(caret, 'x', std::as_const(text.GetCharData())[std::size_t(caret)]);
         text.SetCaret(caret + 1);
         text.Reflow(1);
     });

@@ -117,6 +117,78 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
+int Parse::FirstTagAhead(std::initializer_list<const char*> names)
+{
+    // What was put back comes first, then the page from where it is read.
+    if (!fState->pageBegun)
+        return -1; // a source read as it goes is not looked into
+    const std::deque<int>& putBack = fState->pushBack;
+    std::size_t nextPutBack = 0;
+    const std::string& page = fState->page;
+    std::size_t pos = fState->pagePos;
+    auto next = [&]() -> int {
+        if (nextPutBack < putBack.size())
+            return putBack[nextPutBack++];
+        while (pos < page.size() && page[pos] == '\r')
+            ++pos;
+        if (pos == page.size())
+            return kEndMark;
+        // As GetChar answers it.
+        const int c = static_cast<unsigned char>(page[pos++]);
+        return c == 0 || c == 27 ? ' ' : c;
+    };
+    // Skips up to and including closer (any case), or to the end.
+    auto skipPast = [&](const std::string& closer) {
+        std::string window;
+        for (int c = next(); c != kEndMark; c = next()) {
+            window += char(c);
+            if (window.size() > closer.size())
+                window.erase(0, 1);
+            if (EqualsNoCase(window, closer))
+                return;
+        }
+    };
+    int found = -1;
+    int c = next();
+    while (found < 0 && c != kEndMark) {
+        if (c != '<') {
+            c = next();
+            continue;
+        }
+        // The name ends where ReadTagName ends it.
+        std::string name;
+        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+                         !IsSpace(c) && (c != '/' || name.empty());
+             c = next())
+            name += char(c);
+        // What the reader reads as no markup is skipped: a comment from
+        // just after its opener, the content of a script, a style sheet, a
+        // title or a text area.
+        if (StartsWithNoCase(name, "!--")) {
+            // Its own "--" may begin the closer, as in "<!-->".
+            std::string window = "--" + name.substr(3);
+            if (c != kEndMark)
+                window += char(c);
+            if (window.find("-->") == std::string::npos)
+                skipPast("-->");
+            c = next();
+            continue;
+        }
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
+            if (EqualsNoCase(name, raw))
+                skipPast(std::string("</") + raw);
+        int index = 0;
+        for (const char* wanted : names) {
+            if (EqualsNoCase(name, wanted)) {
+                found = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    return found;
+}
+
 void Parse::SkipSpace(std::string& blanks)
 {
     blanks.clear();
@@ -538,6 +610,44 @@ bool Parse::IsStrayTag(int id) const
     }
 }
 
+bool Parse::EndsParagraph(int id) const
+{
+    switch (id) {
+    case tagADDRESS:
+    case tagBLOCKQUOTE:
+    case tagCENTER:
+    case tagDL:
+    case tagDT:
+    case tagDD:
+    case tagFORM:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagHR:
+    case tagLI:
+    case tagLISTING:
+    case tagOL:
+    case tagP:
+    case tagPRE:
+    case tagUL:
+        return true;
+    case EndTagId(tagCENTER):
+    case EndTagId(tagDL):
+    case EndTagId(tagOL):
+    case EndTagId(tagUL):
+    case EndTagId(tagDT):
+    case EndTagId(tagDD):
+    case EndTagId(tagLI):
+    case EndTagId(tagFORM):
+        return !IsStrayTag(id);
+    default:
+        return ClosesOpenBlock(id);
+    }
+}
+
 void Parse::BeginPage()
 {
     std::string bytes;
@@ -639,6 +749,16 @@ void Parse::ParseContent()
         if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
             delete fCarriedLink;
             fCarriedLink = nullptr;
+        }
+        if (fState->paragraphOpen && EndsParagraph(id))
+            fState->paragraphOpen = false;
+        if (id == EndTagId(tagP)) {
+            if (fState->paragraphOpen)
+                SkipTag();
+            else
+                KeepUnknownTag(fTagName, false);
+            fState->paragraphOpen = false;
+            continue;
         }
         if (ClosesOpenBlock(id)) {
             if (EndOpenBlock(id))

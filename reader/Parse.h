@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -161,6 +162,12 @@ class Parse
     // After a "<": whether a tag begins, as a browser decides it (a letter,
     // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
     bool TagFollows();
+    // Looks ahead, reading nothing: the index in names of the first that
+    // starts a tag ahead ("<" and the name in any case, ended as
+    // ReadTagName ends it), or -1 when none does before the end. A caller
+    // scans only up to the next tag of its own kind, so that a page is
+    // scanned about once however many such tags it holds.
+    int FirstTagAhead(std::initializer_list<const char*> names);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 
@@ -237,6 +244,7 @@ class Parse
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
     // plain text that follows the block up to the next tag that ends a run.
+    // A PRE that holds a table or another block is kept whole as raw HTML.
     void ReadBlock(int id);
     // One text element of the kind, within the block of id (or 0).
     void ReadTextRun(int id, int kind);
@@ -332,8 +340,14 @@ class Parse
         // the blocks they hold (by start-tag id), outermost first, of every
         // reader running; a reader's own begin at its fOpenBlocksBase.
         std::vector<int> openBlocks;
-        // How many of them are block quotes: the rest are addresses.
+        // How many of them are block quotes and how many headings: the rest
+        // are addresses.
         std::size_t openQuotes = 0;
+        std::size_t openHeadings = 0;
+        // A paragraph is open as a browser sees it: begun by P and ended by
+        // neither its end tag nor a block. An end of paragraph met while none
+        // is open makes an empty paragraph in a browser, and is kept.
+        bool paragraphOpen = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -431,9 +445,15 @@ class Parse
     // one text cannot: its start tag (name as read) is kept as raw HTML,
     // what it read so far becomes plain text inside it, and its end tag is
     // kept where it stands, so that a browser finds the blocks inside it.
+    // So is a heading, but only when a heading's end tag follows before the
+    // next heading begins: a browser ends a heading at nothing else, while a
+    // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
+    bool HoldsBlocks(int id, int kind);
+    // At a PRE start tag: a block starts inside it before its end tag.
+    bool PreformattedHoldsBlocks();
     // The end tag of id closes a block kept as a container by this reader
-    // or by one that encloses it.
+    // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;
     // Keeps the end tag of a container open in this reader as raw HTML and
     // closes it with those opened inside it; false when the container is an
@@ -460,6 +480,9 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     bool IsStrayTag(int id) const;
+    // Whether the tag of id ends the paragraph open before it: the start of
+    // a block the reader knows, or the end of a block that holds it.
+    bool EndsParagraph(int id) const;
     // A tag of the ids that only stand in a body (it ends a head left open).
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.

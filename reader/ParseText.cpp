@@ -97,9 +97,20 @@ void TrimTrailingSpace(TStorageObjectText& text, bool keepBreaks)
     text.EraseChars(TrailingSpaceStart(text, keepBreaks), text.GetLength() - 1);
 }
 
+bool IsHeadingId(int id)
+{
+    return id >= tagH1 && id <= tagH6;
+}
+
 bool IsEmptyText(TStorageObjectText& text)
 {
     return text.GetLength() < 2;
+}
+
+// The character at index is part of a character reference kept as written.
+void MarkVerbatim(TStorageObjectText& text, int index)
+{
+    text.GetCharData().Change(std::size_t(index), [](TCharData& data) { data.fVerbatim = true; });
 }
 
 // The bytes of a text that holds nothing but HTML kept verbatim and blanks
@@ -109,7 +120,7 @@ std::string OnlyVerbatimHtml(TStorageObjectText& text)
     std::string html;
     const std::string& chars = text.GetText();
     for (int i = 0; i < text.GetLength() - 1; ++i) {
-        const TCharData& data = text.GetCharData()[std::size_t(i)];
+        const TCharData& data = std::as_const(text.GetCharData())[std::size_t(i)];
         TStorageObject* object = data.fObject;
         TStorageObjectVerbatim* kept = object != nullptr ? object->AsVerbatim(object) : nullptr;
         if (data.fLink != nullptr)
@@ -245,12 +256,26 @@ void Parse::ReadBlock(int id)
         ReadRun(tagNONE, pkPlain, false);
         return;
     }
+    if (id == tagPRE && PreformattedHoldsBlocks()) {
+        // A browser keeps the preformatted block around a table or another
+        // block inside it, and the text after that preformatted, which no
+        // text of the model can hold. The block is kept as it stands.
+        std::string block = "<" + fTagName;
+        ReadRestOfTag(block);
+        ReadScriptContent(block, fTagName);
+        fPending += block;
+        return;
+    }
     const TBlockFormat format = BlockFormatOf(id);
     fState->style |= format.bit;
     fState->sizeStep = format.step;
+    if (id == tagP)
+        fState->paragraphOpen = true;
     fCarryTargets = true;
     TRunEnd end = ReadRun(id, format.kind, false);
     fCarryTargets = false;
+    if (id == tagP && end == TRunEnd::OwnEndTag)
+        fState->paragraphOpen = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
     while (end == TRunEnd::Full && id == tagPRE)
@@ -258,6 +283,17 @@ void Parse::ReadBlock(int id)
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
     ReadRun(id, pkPlain, false);
+}
+
+bool Parse::PreformattedHoldsBlocks()
+{
+    const int first =
+        FirstTagAhead({"/PRE", "PRE", "TABLE", "HR", "P",  "CENTER", "UL",         "OL",
+                       "DL",   "DIR", "MENU",  "LI", "DT", "DD",     "BLOCKQUOTE", "ADDRESS",
+                       "H1",   "H2",  "H3",    "H4", "H5", "H6",     "DIV",        "FORM"});
+    // Only up to its own end tag: a block left open runs to the end of the
+    // page, which would all be kept.
+    return first >= 2 && FirstTagAhead({"/PRE", "PRE"}) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
@@ -273,20 +309,39 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     fState->openBlocks.push_back(id);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
+    else if (IsHeadingId(id))
+        ++fState->openHeadings;
+}
+
+bool Parse::HoldsBlocks(int id, int kind)
+{
+    if (kind == pkBlockquote || kind == pkAddress)
+        return true;
+    if (!IsHeadingId(id) || kind == pkPlain)
+        return false;
+    const int first = FirstTagAhead(
+        {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "H1", "H2", "H3", "H4", "H5", "H6"});
+    return first >= 0 && first < 6;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
 {
-    if (id != EndTagId(tagBLOCKQUOTE) && id != EndTagId(tagADDRESS))
-        return false;
     const std::size_t quotes = fState->openQuotes;
-    return id == EndTagId(tagBLOCKQUOTE) ? quotes > 0 : fState->openBlocks.size() > quotes;
+    const std::size_t headings = fState->openHeadings;
+    if (id == EndTagId(tagBLOCKQUOTE))
+        return quotes > 0;
+    if (id == EndTagId(tagADDRESS))
+        return fState->openBlocks.size() > quotes + headings;
+    return id >= EndTagId(tagA) && IsHeadingId(id - kEndTagOffset) && headings > 0;
 }
 
 bool Parse::EndOpenBlock(int id)
 {
     std::vector<int>& open = fState->openBlocks;
-    const auto at = std::find(open.rbegin(), open.rend(), id - kEndTagOffset);
+    const int start = id - kEndTagOffset;
+    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int block) {
+        return block == start || (IsHeadingId(start) && IsHeadingId(block));
+    });
     const std::size_t index = std::size_t(open.rend() - at) - 1;
     if (at == open.rend() || index < fOpenBlocksBase)
         return false;
@@ -302,6 +357,8 @@ void Parse::CloseOpenBlocks(std::size_t index)
     for (std::size_t i = index; i < open.size(); ++i)
         if (open[i] == tagBLOCKQUOTE)
             --fState->openQuotes;
+        else if (IsHeadingId(open[i]))
+            --fState->openHeadings;
     if (index < open.size())
         open.resize(index);
 }
@@ -378,6 +435,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                break;
+            }
+            // An end of paragraph with none open stands between blocks.
+            if (tag == EndTagId(tagP) && !fState->paragraphOpen) {
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
                 break;
@@ -463,7 +526,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // decode go back to the file as they came.
                 if (kept || (static_cast<unsigned char>(r) > 127 &&
                              fState->encoding == TTextEncoding::Unconverted))
-                    text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+                    MarkVerbatim(*text, text->GetLength() - 2);
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
                 fInKeptReference = kept;
@@ -475,7 +538,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
-            text->GetCharData()[std::size_t(text->GetLength() - 2)].fVerbatim = true;
+            MarkVerbatim(*text, text->GetLength() - 2);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -507,7 +570,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
-    if (end == TRunEnd::OtherTag && !continuation && (kind == pkBlockquote || kind == pkAddress)) {
+    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
         KeepBlockAsContainer(*text, id, blockName);
         kind = pkPlain;
     }
@@ -639,7 +702,7 @@ void Parse::InsertRunChar(TStorageObjectText* text, int c, bool preformatted, in
         if (last < 0)
             return;
         const char previous = text->GetText()[last];
-        const bool afterElement = text->GetCharData()[last].fObject != nullptr;
+        const bool afterElement = std::as_const(text->GetCharData())[last].fObject != nullptr;
         if (!afterElement && (count == 0 || previous == ' ' || previous == '\r'))
             return;
         c = ' ';
@@ -753,7 +816,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
     const std::string& chars = text.GetText();
     auto isFree = [&](int i) {
-        const TCharData& data = formats[std::size_t(i)];
+        const TCharData& data = std::as_const(formats)[std::size_t(i)];
         return data.fLink == nullptr && data.fObject == nullptr;
     };
     for (int i = text.GetLength() - 2; i >= 0 && !fEmptyTargets.empty(); --i) {
@@ -763,11 +826,11 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
         // text cut by one more tag differently.
         TStorageObjectAnchor* target = fEmptyTargets.back();
         fEmptyTargets.pop_back();
-        const TCharData first = formats[std::size_t(i)];
-        for (; i >= 0 && isFree(i) && formats[std::size_t(i)].SameFormat(first) &&
-               formats[std::size_t(i)].fKept == first.fKept;
+        const TCharData first = std::as_const(formats)[std::size_t(i)];
+        for (; i >= 0 && isFree(i) && std::as_const(formats)[std::size_t(i)].SameFormat(first) &&
+               std::as_const(formats)[std::size_t(i)].fKept == first.fKept;
              --i)
-            formats[std::size_t(i)].fLink = target;
+            formats.Change(std::size_t(i), [target](TCharData& data) { data.fLink = target; });
     }
     if (carry)
         return kept;

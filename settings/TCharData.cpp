@@ -71,9 +71,3 @@ TCharData& TCharData::operator=(const TCharData* other)
     *this = other ? *other : TCharData();
     return *this;
 }
-
-bool TCharData::operator==(const TCharData& other) const
-{
-    return fObject == other.fObject && fLink == other.fLink && fVerbatim == other.fVerbatim &&
-           fKept == other.fKept && SameFormat(other);
-}

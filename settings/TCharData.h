@@ -84,7 +84,11 @@ class TCharData
     TCharData& operator=(const TCharData* other);
 
     // All fields equal; with a pointer, it is not null and all equal.
-    bool operator==(const TCharData& other) const;
+    bool operator==(const TCharData& other) const
+    {
+        return fObject == other.fObject && fLink == other.fLink && fVerbatim == other.fVerbatim &&
+               fKept == other.fKept && SameFormat(other);
+    }
     bool operator!=(const TCharData& other) const { return !(*this == other); }
     bool operator==(const TCharData* other) const { return other && *this == *other; }
     bool operator!=(const TCharData* other) const { return !(*this == other); }

@@ -7,7 +7,7 @@
 // Tags form chains: each names the kept tag around it (fOuter), and a
 // character's TCharData::fKept names the innermost kept tag over it, so one
 // pointer per character holds any number of nested tags. A tag never changes
-// once made; every character and every inner tag that names it holds a
+// once made; every format record and every inner tag that names it holds a
 // reference, and it goes when the last reference goes. Characters of one run
 // share the same tag, so the writer tells one element from the next by the
 // tag's identity.

@@ -12,6 +12,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -208,7 +209,7 @@ int TMOText::StartOffset()
 
 int TMOText::CharWidth(TDC& dc, int i, const TCharData*& current)
 {
-    const TCharData& data = (*fCharData)[std::size_t(i)];
+    const TCharData& data = std::as_const(*fCharData)[std::size_t(i)];
     if (data.fObject != nullptr)
         return data.fObject->GetExtent().cx;
     if (current == nullptr || !data.SameFormat(*current)) {
@@ -391,7 +392,7 @@ int TMOText::PointToIndex(const TPoint& point, bool nearest)
     if (fFirst > last)
         return last;
     std::unique_ptr<TDC> dc = OpenViewDC(fView);
-    const TCharData* current = &(*fCharData)[std::size_t(fFirst)];
+    const TCharData* current = &std::as_const(*fCharData)[std::size_t(fFirst)];
     TFontBuilder::Select(*dc, *current);
     int x0 = fRect.left + StartOffset();
     for (int i = fFirst; i <= last; ++i) {
@@ -409,7 +410,8 @@ int TMOText::PointToIndex(const TPoint& point, bool nearest)
 TPoint TMOText::IndexToCaret(int index)
 {
     std::unique_ptr<TDC> dc = OpenViewDC(fView);
-    const TCharData* current = &(*fCharData)[std::size_t(std::min(fFirst, LastIndex()))];
+    const TCharData* current =
+        &std::as_const(*fCharData)[std::size_t(std::min(fFirst, LastIndex()))];
     TFontBuilder::Select(*dc, *current);
 
     TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
@@ -433,7 +435,7 @@ TPoint TMOText::IndexToCaret(int index)
     int width = kInsertCaretWidth;
     if (StatusBar != nullptr && StatusBar->IsOvertype() && index >= 0 &&
         index < int(fString->size())) {
-        const TCharData& data = (*fCharData)[std::size_t(index)];
+        const TCharData& data = std::as_const(*fCharData)[std::size_t(index)];
         if (data.fObject != nullptr) {
             const auto& pieces = data.fObject->GetManipulationObjects();
             width = pieces.empty() ? 0 : pieces.front()->GetSize().cx;

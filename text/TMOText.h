@@ -14,6 +14,7 @@
 
 #include "document/TManipulationObject.h"
 #include "settings/TCharData.h"
+#include "text/TCharDataArray.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ class TStorageObjectText;
 class TMOText : public TManipulationObject
 {
   public:
-    using TCharDataArray = std::vector<TCharData>;
+    using TCharDataArray = ::TCharDataArray;
 
     TMOText(TStorageObjectText* element, TViewServices* view, int first, int last);
     ~TMOText() override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -53,20 +54,14 @@ TStorageObjectText::~TStorageObjectText()
 {
     // Each inline element and each anchor goes exactly once, however many
     // records name it.
-    // A link covers a run of records: only its first record of a run is
-    // looked up.
+    // The characters of a run share one record, so the records are few.
     std::unordered_set<TStorageObject*> gone;
-    TStorageObject* lastLink = nullptr;
-    for (TCharData& data : fCharData) {
+    fCharData.ForEachRecord([&gone](const TCharData& data) {
         if (data.fObject != nullptr && gone.insert(data.fObject).second)
             delete data.fObject;
-        TStorageObject* link = data.fLink;
-        if (link != nullptr && link != lastLink && gone.insert(link).second)
-            delete link;
-        lastLink = link;
-        data.fObject = nullptr;
-        data.fLink = nullptr;
-    }
+        if (data.fLink != nullptr && gone.insert(data.fLink).second)
+            delete data.fLink;
+    });
 }
 
 TElementKind TStorageObjectText::GetKind()
@@ -87,7 +82,7 @@ int TStorageObjectText::GetSelEnd()
 int TStorageObjectText::SetView(TViewServices* view)
 {
     TSOLayout::SetView(view);
-    for (TCharData& data : fCharData) {
+    fCharData.ForEachRecord([view](const TCharData& data) {
         if (data.fObject != nullptr)
             data.fObject->SetView(view);
         // The anchors go with their text: a target leaves the registry of the
@@ -101,16 +96,17 @@ int TStorageObjectText::SetView(TViewServices* view)
             if (view != nullptr)
                 view->RegisterTarget(link);
         }
-    }
+    });
     return 1;
 }
 
 void TStorageObjectText::Offset(int dx, int dy)
 {
     TSOLayout::Offset(dx, dy);
-    for (TCharData& data : fCharData)
+    fCharData.ForEachRecord([dx, dy](const TCharData& data) {
         if (data.fObject != nullptr)
             data.fObject->Offset(dx, dy);
+    });
 }
 
 void TStorageObjectText::Select()
@@ -123,9 +119,10 @@ int TStorageObjectText::SetForm(TSOLayout* form)
 {
     fForm = form;
     // The fields on its characters belong to the form the text is in.
-    for (TCharData& data : fCharData)
+    fCharData.ForEachRecord([form](const TCharData& data) {
         if (data.fObject != nullptr)
             data.fObject->SetForm(form);
+    });
     return 1;
 }
 
@@ -143,12 +140,12 @@ bool TStorageObjectText::SelectionHasStyle(std::uint32_t bit)
 {
     const int length = GetLength();
     int i = std::clamp(fSelStart, 0, length - 1);
-    bool has = (fCharData[i].fStyle & bit) != 0;
+    bool has = (Record(i).fStyle & bit) != 0;
     // The ends are not put in order: a selection made backwards answers for
     // the character at its anchor alone.
     while (has && i + 1 < length && i + 1 < fSelEnd) {
         ++i;
-        has = (fCharData[i].fStyle & bit) != 0;
+        has = (Record(i).fStyle & bit) != 0;
     }
     return has;
 }
@@ -226,7 +223,7 @@ bool TStorageObjectText::IsSelectionUnlinked()
     OrderRange(fSelStart, fSelEnd);
     const int end = std::min(fSelEnd, GetLength());
     for (int i = std::max(fSelStart, 0); i < end; ++i)
-        if (fCharData[i].fLink != nullptr)
+        if (Record(i).fLink != nullptr)
             return false;
     return true;
 }
@@ -244,19 +241,22 @@ void TStorageObjectText::SetStyleBits(std::uint32_t bits)
             SelectWord();
             OrderRange(fSelStart, fSelEnd);
         }
-        TCharData& at = fCharData[fCaret];
-        at.fStyle = combine ? bits | (at.fStyle & ~std::uint32_t(csSelected)) : bits;
+        fCharData.Change(std::size_t(fCaret), [&](TCharData& at) {
+            at.fStyle = combine ? bits | (at.fStyle & ~std::uint32_t(csSelected)) : bits;
+        });
         for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
-            fCharData[i].fStyle = combine ? bits | fCharData[i].fStyle : bits;
+            fCharData.Change(std::size_t(i), [&](TCharData& data) {
+                data.fStyle = combine ? bits | data.fStyle : bits;
+            });
         fSelStart = fSelEnd = fCaret;
     } else {
         OrderRange(fSelStart, fSelEnd);
-        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i) {
-            std::uint32_t& style = fCharData[i].fStyle;
-            // The selection stays, so its highlight stays with it even when
-            // the new bits replace the rest of the style word.
-            style = combine ? bits | style : bits | (style & csSelected);
-        }
+        // The selection stays, so its highlight stays with it even when the
+        // new bits replace the rest of the style word.
+        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
+            fCharData.Change(std::size_t(i), [&](TCharData& data) {
+                data.fStyle = combine ? bits | data.fStyle : bits | (data.fStyle & csSelected);
+            });
     }
     RelayoutInParent();
 }
@@ -270,16 +270,20 @@ void TStorageObjectText::ClearStyleBits(std::uint32_t bits)
             SelectWord();
             OrderRange(fSelStart, fSelEnd);
         }
-        fCharData[fCaret].fStyle &= ~bits;
-        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
-            fCharData[i].fStyle &= ~bits;
+        ClearBits(fCaret, fCaret + 1, bits);
+        ClearBits(fSelStart, fSelEnd, bits);
         fSelStart = fSelEnd = fCaret;
     } else {
         OrderRange(fSelStart, fSelEnd);
-        for (int i = std::max(fSelStart, 0); i < std::min(fSelEnd, GetLength()); ++i)
-            fCharData[i].fStyle &= ~bits;
+        ClearBits(fSelStart, fSelEnd, bits);
     }
     RelayoutInParent();
+}
+
+void TStorageObjectText::ClearBits(int from, int to, std::uint32_t bits)
+{
+    for (int i = std::max(from, 0); i < std::min(to, GetLength()); ++i)
+        fCharData.Change(std::size_t(i), [bits](TCharData& data) { data.fStyle &= ~bits; });
 }
 
 void TStorageObjectText::RelayoutInParent()
@@ -302,15 +306,16 @@ void TStorageObjectText::DeleteSelection()
 
 void TStorageObjectText::SetSizeStep(int step)
 {
-    for (TCharData& data : fCharData)
-        data.fSizeStep = static_cast<std::int8_t>(step);
+    for (std::size_t i = 0; i < fCharData.size(); ++i)
+        fCharData.Change(i, [step](TCharData& data) { data.fSizeStep = std::int8_t(step); });
 }
 
 void TStorageObjectText::SetImpliedStyle(std::uint32_t bit)
 {
     const std::uint32_t old = ImpliedStyleOf(fParagraphKind);
-    for (TCharData& data : fCharData)
-        data.fStyle = (data.fStyle & ~old) | bit;
+    for (std::size_t i = 0; i < fCharData.size(); ++i)
+        fCharData.Change(i,
+                         [old, bit](TCharData& data) { data.fStyle = (data.fStyle & ~old) | bit; });
 }
 
 void TStorageObjectText::OrderRange(int& a, int& b)
@@ -328,8 +333,7 @@ void TStorageObjectText::ClearSelectedBit(int from, int to)
 {
     OrderRange(from, to);
     to = std::min(to, GetLength() - 1);
-    for (int i = std::max(from, 0); i < to; ++i)
-        fCharData[i].fStyle &= ~std::uint32_t(csSelected);
+    ClearBits(from, to, csSelected);
 }
 
 void TStorageObjectText::SetSelectedBit(int from, int to)
@@ -337,26 +341,21 @@ void TStorageObjectText::SetSelectedBit(int from, int to)
     OrderRange(from, to);
     to = std::min(to, GetLength() - 1);
     for (int i = std::max(from, 0); i < to; ++i)
-        fCharData[i].fStyle |= csSelected;
+        fCharData.Change(std::size_t(i), [](TCharData& data) { data.fStyle |= csSelected; });
 }
 
 void TStorageObjectText::InsertChar(int index, char c, const TCharData& format)
 {
     index = std::clamp(index, 0, GetLength() - 1);
-    // format may be one of this text's own records, which the growth below
-    // moves: the record is taken first.
-    TCharData record(format);
-    TStorageObject* object = record.fObject;
+    TStorageObject* object = format.fObject;
     if (index == GetLength() - 1) {
         // Before the sentinel, as the reader appends: the sentinel steps on.
         fText.push_back(fText.back());
         fText[std::size_t(index)] = c;
-        fCharData.push_back(std::move(fCharData.back()));
-        fCharData[std::size_t(index)] = std::move(record);
     } else {
         fText.insert(fText.begin() + index, c);
-        fCharData.insert(fCharData.begin() + index, std::move(record));
     }
+    fCharData.insert(fCharData.begin() + index, format);
     if (object != nullptr)
         object->SetParent(this);
 }
@@ -375,7 +374,7 @@ void TStorageObjectText::EraseChars(int from, int to)
         return;
     std::vector<TStorageObjectAnchor*> links;
     for (int i = from; i < to; ++i) {
-        TCharData& data = fCharData[i];
+        const TCharData& data = Record(i);
         if (data.fObject != nullptr)
             DeleteInlineElement(data.fObject);
         if (data.fLink != nullptr &&
@@ -406,8 +405,10 @@ void TStorageObjectText::DeleteInlineElement(TStorageObject* element)
 
 bool TStorageObjectText::RefersToLink(const TStorageObjectAnchor* link) const
 {
-    return std::any_of(fCharData.begin(), fCharData.end(),
-                       [link](const TCharData& data) { return data.fLink == link; });
+    bool refers = false;
+    fCharData.ForEachRecord(
+        [link, &refers](const TCharData& data) { refers = refers || data.fLink == link; });
+    return refers;
 }
 
 void TStorageObjectText::DeleteLinkIfUnused(TStorageObjectAnchor* link)
@@ -423,11 +424,11 @@ void TStorageObjectText::SetLink(int from, int to, TStorageObjectAnchor* link)
     to = std::min(to, GetLength());
     std::vector<TStorageObjectAnchor*> replaced;
     for (int i = from; i < to; ++i) {
-        TStorageObjectAnchor*& own = fCharData[i].fLink;
+        TStorageObjectAnchor* own = std::as_const(fCharData)[std::size_t(i)].fLink;
         if (own != nullptr && own != link &&
             std::find(replaced.begin(), replaced.end(), own) == replaced.end())
             replaced.push_back(own);
-        own = link;
+        fCharData.Change(std::size_t(i), [link](TCharData& data) { data.fLink = link; });
     }
     for (TStorageObjectAnchor* old : replaced)
         DeleteLinkIfUnused(old);
@@ -437,6 +438,6 @@ TStorageObjectAnchor* TStorageObjectText::GetCaretLink()
 {
     if (fCaret <= 0 || fCaret >= GetLength())
         return nullptr;
-    TStorageObjectAnchor* link = fCharData[fCaret].fLink;
-    return link == fCharData[fCaret - 1].fLink ? link : nullptr;
+    TStorageObjectAnchor* link = Record(fCaret).fLink;
+    return link == Record(fCaret - 1).fLink ? link : nullptr;
 }

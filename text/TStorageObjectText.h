@@ -2,7 +2,8 @@
 // A block of text: a plain run, a paragraph, a block quote, a preformatted
 // block, an address, a heading or a block of raw HTML. The characters are one
 // byte string in code page 1252 with, parallel to it, one format record per
-// character (TCharData).
+// character (TCharData); characters of equal format share one stored record
+// (TCharDataArray).
 //
 // Invariants:
 // - The text is never empty: its last character is a blank, the sentinel,
@@ -34,6 +35,7 @@
 
 #include "document/TSOLayout.h"
 #include "settings/TCharData.h"
+#include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
 #include <cstdint>
@@ -54,7 +56,7 @@ class TStorageObjectText : public TSOLayout
 {
   public:
     // One record per character; record i belongs to character i.
-    using TCharDataArray = std::vector<TCharData>;
+    using TCharDataArray = ::TCharDataArray;
 
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
@@ -447,6 +449,11 @@ class TStorageObjectText : public TSOLayout
     void DeleteInlineElement(TStorageObject* element);
     // Deletes link when no character refers to it any more.
     void DeleteLinkIfUnused(TStorageObjectAnchor* link);
+    // Character i's record, read only: the model changes records through
+    // TCharDataArray::Set and Change, which keep equal records shared.
+    const TCharData& Record(std::size_t i) const { return fCharData[i]; }
+    // Clears bits on the characters from up to, not including, to.
+    void ClearBits(int from, int to, std::uint32_t bits);
     // The answer of IsSelectionBold and IsSelectionItalic for one bit.
     bool SelectionHasStyle(std::uint32_t bit);
     // Lays this element out again through its container, then places the caret.
@@ -456,6 +463,10 @@ class TStorageObjectText : public TSOLayout
     // nest, or (fNestTags) well nested.
     void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
     void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
+    // The characters from up to, not including, to, each with the inline
+    // element on it, inside the tags already written.
+    void WriteRecords(std::ostream& out, const std::string& pageFolder, int from, int to,
+                      bool entities, int fileLine, int& column);
 
     int fParagraphKind;
     std::string fText;

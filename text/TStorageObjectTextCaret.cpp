@@ -157,7 +157,7 @@ int TStorageObjectText::LButtonUp(unsigned flags, const TPoint& p)
     if (fSelStart != fSelEnd)
         return 0;
     for (int i = 0; i < GetLength(); ++i) {
-        TStorageObject* object = fCharData[std::size_t(i)].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (object == nullptr || !object->ContainsPoint(p))
             continue;
         Select();
@@ -177,7 +177,7 @@ int TStorageObjectText::LButtonDblClk(unsigned flags, const TPoint& p)
     // A double click just after a word takes that word.
     if (fCaret > 0 && IsSeparator(fText[std::size_t(fCaret)]))
         --fCaret;
-    TCharData& at = fCharData[std::size_t(fCaret)];
+    const TCharData& at = Record(fCaret);
     if (at.fLink != nullptr) {
         if (at.fObject != nullptr && at.fObject->GetKind() == ekImage)
             CollapseSelection();
@@ -207,7 +207,7 @@ int TStorageObjectText::RButtonDown(unsigned flags, const TPoint& p)
     const int line = LineAtPoint(p);
     if (line >= 0) {
         const int e = std::clamp(LinePiece(line)->PointToIndex(p, false), 0, GetLength() - 1);
-        TStorageObject* object = fCharData[std::size_t(e)].fObject;
+        TStorageObject* object = Record(e).fObject;
         if (object == nullptr || (IsEffectivelyCentered() && p.x < fLineOffset)) {
             ShowContextMenu(&p);
             // A right click does not move the caret.

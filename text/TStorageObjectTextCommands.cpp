@@ -161,9 +161,10 @@ void TStorageObjectText::CmIndent()
 
 void TStorageObjectText::SetLineBreakClear(int code)
 {
-    for (TCharData& data : fCharData)
+    fCharData.ForEachRecord([this, code](const TCharData& data) {
         if (TStorageObjectEOL* lineBreak = AsEOL(data.fObject))
             lineBreak->SetClear(code);
+    });
 }
 
 // ---- Character styles ----------------------------------------------------------
@@ -281,12 +282,13 @@ void TStorageObjectText::CmPlain()
     const std::uint32_t style = ImpliedStyleOf(fParagraphKind) | csSelected;
     // The sentinel is never selected, so it never takes the highlight.
     const int end = std::min(fSelEnd, GetLength() - 1);
-    for (int i = std::max(fSelStart, 0); i < end; ++i) {
-        fCharData[i].fStyle = style;
-        fCharData[i].fSizeCode = fsNone;
-        // Plain text is out of every phrase tag kept from the page too.
-        fCharData[i].fKept = TKeptTagRef();
-    }
+    for (int i = std::max(fSelStart, 0); i < end; ++i)
+        fCharData.Change(std::size_t(i), [style](TCharData& data) {
+            data.fStyle = style;
+            data.fSizeCode = fsNone;
+            // Plain text is out of every phrase tag kept from the page too.
+            data.fKept = TKeptTagRef();
+        });
     RelayoutInParent();
 }
 
@@ -331,7 +333,7 @@ void TStorageObjectText::LinkRange(int from, int to, TStorageObjectAnchor* link,
         return;
     SetLink(from, to, link);
     for (int i = from; i < to; ++i)
-        if (TStorageObjectImage* image = AsImage(fCharData[i].fObject))
+        if (TStorageObjectImage* image = AsImage(Record(i).fObject))
             image->SetLinked(linkedMark);
 }
 
@@ -341,7 +343,7 @@ TStorageObject* TStorageObjectText::InlineElementAtCaret()
 {
     if (fCaret < 0 || fCaret >= GetLength())
         return nullptr;
-    return fCharData[fCaret].fObject;
+    return Record(fCaret).fObject;
 }
 
 void TStorageObjectText::CmDeleteObject()
@@ -493,7 +495,7 @@ bool TStorageObjectText::InsertChild(TStorageObject* element, int refresh, int)
     ClearSelectedBit(fSelStart, fSelEnd);
     fCaret = std::clamp(fCaret, 0, GetLength() - 1);
     TStorageObjectAnchor* link = GetCaretLink();
-    const TCharData& at = fCharData[fCaret];
+    const TCharData& at = Record(fCaret);
     TCharData format(element, link, at.fSizeCode, at.fSizeStep,
                      at.fStyle & ~std::uint32_t(csSelected));
     format.fKept = at.fKept;
@@ -605,7 +607,7 @@ void TStorageObjectText::MakeAnchorOverSelection(int dialogId)
         fView->UpdateWindow();
     }
     // A selected image keeps the caret before it.
-    if (fSelEnd - fSelStart == 1 && fCharData[fSelStart].fObject != nullptr)
+    if (fSelEnd - fSelStart == 1 && Record(fSelStart).fObject != nullptr)
         fCaret = fSelStart;
     MoveCaretTo(fCaret, 1);
 }
@@ -620,24 +622,24 @@ void TStorageObjectText::CmUnlink()
     const int through = std::clamp(fSelEnd, 0, last);
     bool found = false;
     for (int i = first; i <= through && !found; ++i)
-        found = fCharData[i].fLink != nullptr;
+        found = Record(i).fLink != nullptr;
     if (!found) {
         ShowLinkWarning(kUnlinkWarningString, "Unlink Warning");
         MoveCaretTo(fCaret, 1);
         return;
     }
     for (int i = first; i <= through; ++i) {
-        TStorageObjectAnchor* link = fCharData[i].fLink;
+        TStorageObjectAnchor* link = Record(i).fLink;
         if (link == nullptr)
             continue;
         auto free = [&](int j) {
-            fCharData[j].fLink = nullptr;
-            if (TStorageObjectImage* image = AsImage(fCharData[j].fObject))
+            fCharData.Change(std::size_t(j), [](TCharData& data) { data.fLink = nullptr; });
+            if (TStorageObjectImage* image = AsImage(Record(j).fObject))
                 image->SetLinked(kNotLinked);
         };
-        for (int j = i; j <= last && fCharData[j].fLink == link; ++j)
+        for (int j = i; j <= last && Record(j).fLink == link; ++j)
             free(j);
-        for (int j = i - 1; j >= 0 && fCharData[j].fLink == link; --j)
+        for (int j = i - 1; j >= 0 && Record(j).fLink == link; --j)
             free(j);
         DeleteLinkIfUnused(link);
     }

@@ -220,7 +220,7 @@ void TStorageObjectText::DeleteForwards()
 
 void TStorageObjectText::RemoveChar(int index)
 {
-    const bool hadElement = fCharData[std::size_t(index)].fObject != nullptr;
+    const bool hadElement = Record(index).fObject != nullptr;
     // The inline element goes with its character, and so does a link that
     // no other character refers to.
     EraseChars(index, index + 1);
@@ -247,7 +247,7 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
     if (character == VK_RETURN) {
         // A line break at the caret, whatever is selected; the selection is
         // dropped and no highlight is left.
-        const TCharData& at = fCharData[std::size_t(fCaret)];
+        const TCharData& at = Record(fCaret);
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,
                          at.fStyle & ~std::uint32_t(csSelected));
         format.fKept = at.fKept;
@@ -273,14 +273,13 @@ void TStorageObjectText::Char(unsigned character, unsigned, unsigned)
     // nor the byte that holds an inline element or a line break: the element
     // would stay on it and the letter would never be written.
     bool inserted = false;
-    if (IsOvertype() && !deleted && fCaret < GetLength() - 2 &&
-        fCharData[std::size_t(fCaret)].fObject == nullptr) {
+    if (IsOvertype() && !deleted && fCaret < GetLength() - 2 && Record(fCaret).fObject == nullptr) {
         // The record stays as it was: format and link; what is typed is no
         // part of a kept reference.
         fText[std::size_t(fCaret)] = c;
-        fCharData[std::size_t(fCaret)].fVerbatim = false;
+        fCharData.Change(std::size_t(fCaret), [](TCharData& data) { data.fVerbatim = false; });
     } else {
-        const TCharData& at = fCharData[std::size_t(fCaret)];
+        const TCharData& at = Record(fCaret);
         TCharData format(nullptr, GetCaretLink(), at.fSizeCode, at.fSizeStep,
                          at.fStyle & ~std::uint32_t(csSelected));
         // The kept phrase tags go on as the style does.
@@ -312,7 +311,7 @@ bool TStorageObjectText::CopySelection()
     fSelEnd = std::clamp(fSelEnd, 0, length - 1);
     const int start = fSelStart, end = fSelEnd, caret = fCaret;
     for (int i = start; i < end; ++i) {
-        TStorageObject* object = fCharData[std::size_t(i)].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (object == nullptr || object->GetKind() != ekInput)
             continue;
         // Asked once, at the first form input.
@@ -358,8 +357,8 @@ TCharData TStorageObjectText::PasteTemplate()
     const std::uint32_t highlight = csSelected;
     TCharData format(nullptr, GetCaretLink(), 0, 0, 0);
     if (fCaret > 0) {
-        const TCharData& at = fCharData[std::size_t(fCaret)];
-        const TCharData& before = fCharData[std::size_t(fCaret - 1)];
+        const TCharData& at = Record(fCaret);
+        const TCharData& before = Record(fCaret - 1);
         if (at.fSizeCode == before.fSizeCode)
             format.fSizeCode = at.fSizeCode;
         // The highlight is no part of a format.

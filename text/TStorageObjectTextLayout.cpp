@@ -58,7 +58,7 @@ constexpr bool EndsRun(char c)
 // its line; a line break also reaches to the right edge. Only an ESC or a CR
 // carries an inline element, so the records of the other characters are not
 // looked at.
-void SizeInlineElements(const std::string& text, TStorageObjectText::TCharDataArray& formats,
+void SizeInlineElements(const std::string& text, const TStorageObjectText::TCharDataArray& formats,
                         int first, int last, int rightEdge, int lineHeight)
 {
     const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
@@ -91,7 +91,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     if (index > length - 1)
         return rbTextEnd;
     index = std::max(index, 0);
-    const TCharData* current = &fCharData[std::size_t(index)];
+    const TCharData* current = &Record(index);
     TFontBuilder::Select(dc, *current);
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
@@ -103,16 +103,25 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     // The characters of one font are summed in locals; index and width hold
     // the progress whenever anything else is asked.
     const char* chars = fText.data();
-    const TCharData* records = fCharData.data();
+    const TCharDataArray& records = fCharData;
     int i = index;
     int sum = width;
+    // The first character from i on that ends a run; it moves on only when
+    // i passes it (10, 11 and 12 are measured), so each character is looked
+    // at once.
+    int stop = i - 1;
     for (;;) {
-        while (i != length) {
-            const char c = chars[i];
-            if (EndsRun(c) || !records[i].SameFormat(*current))
-                break;
-            sum += widths[static_cast<unsigned char>(c)];
-            ++i;
+        if (stop < i) {
+            stop = i;
+            while (stop != length && !EndsRun(chars[stop]))
+                ++stop;
+        }
+        // A stretch of characters that share a record shares its font: its
+        // record is compared once.
+        while (i != stop && records[std::size_t(i)].SameFormat(*current)) {
+            const int stretch = int(records.SameRecordEnd(std::size_t(i), std::size_t(stop)));
+            for (; i != stretch; ++i)
+                sum += widths[static_cast<unsigned char>(chars[i])];
         }
         index = i;
         width = sum;
@@ -135,7 +144,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 return rbBlank;
             }
             if (c == 13 || c == 27) {
-                TStorageObject* object = fCharData[std::size_t(index)].fObject;
+                TStorageObject* object = Record(index).fObject;
                 if (object == nullptr)
                     return rbLineEnd;
                 TSize extent;
@@ -174,7 +183,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
             }
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = records[i];
+        const TCharData& data = records[std::size_t(i)];
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
@@ -191,7 +200,7 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
 std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
 {
     const int length = GetLength();
-    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
     fLineWidth = 0;
@@ -247,7 +256,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
 std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
 {
     const int length = GetLength();
-    StartLineMetrics(dc, index >= 0 && index < length ? &fCharData[std::size_t(index)] : nullptr);
+    StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
     fLineWidth = 0;
@@ -338,7 +347,7 @@ int TStorageObjectText::Layout(int left, int right)
     fWrapRight = fRightEdge;
     std::unique_ptr<TDC> ownDC;
     TDC* dc = &TMOText::LayoutDC(fView, ownDC);
-    TFontBuilder::Select(*dc, fCharData[0]);
+    TFontBuilder::Select(*dc, Record(0));
     fLineDescent = TFontBuilder::GetDescent();
     int y = top;
     pieces[0]->MoveTo(fLeftEdge, y);
@@ -386,7 +395,7 @@ int TStorageObjectText::Layout(int left, int right)
 
     SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
 
-    TFontBuilder::Select(*dc, fCharData[0]);
+    TFontBuilder::Select(*dc, Record(0));
     int below = 1;
     if (IsHeading(fParagraphKind)) {
         below = TFontBuilder::GetHeight() / 2;
@@ -444,7 +453,7 @@ void TStorageObjectText::Reflow(int delta)
     const TPoint origin =
         scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
     const TPoint oldOrigin = dc->SetWindowOrg(origin);
-    TFontBuilder::Select(*dc, fCharData[std::size_t(start)]);
+    TFontBuilder::Select(*dc, Record(start));
     fLineDescent = TFontBuilder::GetDescent();
 
     // The size before the lines are refilled: a word too wide for its line
@@ -558,7 +567,7 @@ bool TStorageObjectText::ContainsPoint(const TPoint& p)
     for (std::size_t i = 0; i < length; ++i) {
         if (fText[i] != 27 && fText[i] != 13)
             continue;
-        TStorageObject* object = fCharData[i].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (object != nullptr && object->ContainsPoint(p))
             return true;
     }
@@ -571,7 +580,7 @@ bool TStorageObjectText::IntersectsRect(const TRect& r)
     for (std::size_t i = 0; i < length; ++i) {
         if (fText[i] != 27 && fText[i] != 13)
             continue;
-        TStorageObject* object = fCharData[i].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (object != nullptr && object->IntersectsRect(r))
             return true;
     }

@@ -138,7 +138,7 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     const int last = GetLength() - 1;
     fSelStart = std::clamp(fSelStart, 0, last);
     fSelEnd = std::clamp(fSelEnd, fSelStart, last);
-    TCharData format = fCharData[fSelStart];
+    TCharData format = Record(fSelStart);
     format.fStyle &= ~std::uint32_t(csSelected);
     format.fObject = nullptr;
     format.fVerbatim = false;
@@ -148,7 +148,7 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
     bool linkStays = false;
     if (format.fLink != nullptr)
         for (int i = 0; i < GetLength() && !linkStays; ++i)
-            linkStays = (i < fSelStart || i >= fSelEnd) && fCharData[i].fLink == format.fLink;
+            linkStays = (i < fSelStart || i >= fSelEnd) && Record(i).fLink == format.fLink;
     // A selection that holds the whole link (a word that is a link or a
     // target) hands it on to the new text: the old characters let go of it
     // first, so that their deletion keeps it. With no new text it goes.
@@ -156,8 +156,8 @@ bool TStorageObjectText::Replace(const std::string& findText, const std::string&
                                      [](char c) { return c != 13 && c != 27; });
     if (format.fLink != nullptr && !linkStays && inserts) {
         for (int i = fSelStart; i < fSelEnd; ++i)
-            if (fCharData[i].fLink == format.fLink)
-                fCharData[i].fLink = nullptr;
+            if (Record(i).fLink == format.fLink)
+                fCharData.Change(std::size_t(i), [](TCharData& data) { data.fLink = nullptr; });
     } else if (!linkStays) {
         format.fLink = nullptr;
     }

@@ -4,6 +4,7 @@
 // a text. The application's jar implements it.
 
 #include "settings/TCharData.h"
+#include "text/TCharDataArray.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ class TStorageObjectText;
 class TTextJar
 {
   public:
-    using TCharDataArray = std::vector<TCharData>;
+    using TCharDataArray = ::TCharDataArray;
 
     virtual ~TTextJar() = default;
     // Inserts the clipboard's text at position of text and one new record per

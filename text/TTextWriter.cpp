@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -54,15 +55,46 @@ const char* ParagraphTagName(int kind)
     return kind >= pkP && kind <= pkH6 ? names[kind - pkP] : nullptr;
 }
 
+// One byte straight into the stream's buffer: the text's characters are most
+// of a page, and a formatted insertion per character would cost a sentry
+// each. A full buffer that takes no more fails the stream as an insertion
+// would.
+void PutByte(std::ostream& out, char c)
+{
+    if (!out.good())
+        return;
+    std::streambuf* buffer = out.rdbuf();
+    if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
+        out.setstate(std::ios::badbit);
+}
+
+// Bytes straight into the stream's buffer, as PutByte puts one.
+void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
+{
+    if (!out.good() || count == 0)
+        return;
+    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
+        out.setstate(std::ios::badbit);
+}
+
+void PutText(std::ostream& out, std::string_view text)
+{
+    PutBytes(out, text.data(), text.size());
+}
+
 void OpenTag(std::ostream& out, const char* name, int& column)
 {
-    out << '<' << name << '>';
+    PutByte(out, '<');
+    PutText(out, name);
+    PutByte(out, '>');
     column += int(std::strlen(name)) + 2;
 }
 
 void CloseTag(std::ostream& out, const char* name, int& column)
 {
-    out << "</" << name << '>';
+    PutText(out, "</");
+    PutText(out, name);
+    PutByte(out, '>');
     column += int(std::strlen(name)) + 3;
 }
 
@@ -100,19 +132,6 @@ std::string SizeText(std::uint8_t code)
     return "-" + std::to_string(code - fsSmaller);
 }
 
-// One byte straight into the stream's buffer: the text's characters are most
-// of a page, and a formatted insertion per character would cost a sentry
-// each. A full buffer that takes no more fails the stream as an insertion
-// would.
-void PutByte(std::ostream& out, char c)
-{
-    if (!out.good())
-        return;
-    std::streambuf* buffer = out.rdbuf();
-    if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
-        out.setstate(std::ios::badbit);
-}
-
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
@@ -121,17 +140,17 @@ void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind,
 {
     if (verbatim) {
         // A reference the page wrote for a character the model cannot hold.
-        out << static_cast<char>(c);
+        PutByte(out, static_cast<char>(c));
         column += 1;
     } else if (c >= 161 && entities) {
-        out << TStorageObject::LatinEntity(c);
+        PutText(out, TStorageObject::LatinEntity(c));
     } else if (c == 13 || c == 27) {
         // The line break or the inline element wrote itself before.
     } else if (const char* reference = TStorageObject::MarkupReference(char(c))) {
-        out << reference;
+        PutText(out, reference);
         column += int(std::strlen(reference));
     } else if (c == ' ' && column >= fileLine && kind != pkPre) {
-        out << '\n';
+        PutByte(out, '\n');
         column = 0;
     } else {
         PutByte(out, static_cast<char>(c));
@@ -275,7 +294,8 @@ void WriteKeptAttributes(std::ostream& out, const TKeptTag* kept, int& column)
 {
     if (kept == nullptr || kept->GetAttributes().empty())
         return;
-    out << ' ' << kept->GetAttributes();
+    PutByte(out, ' ');
+    PutText(out, kept->GetAttributes());
     column += int(kept->GetAttributes().size()) + 1;
 }
 
@@ -287,25 +307,28 @@ void OpenWanted(std::ostream& out, const TWantedTag& tag, const std::string& pag
         tag.link->WriteHtml(out, pageFolder, column);
         break;
     case TWantedTag::kFont:
-        out << "<FONT";
+        PutText(out, "<FONT");
         if (tag.value != fsNone) {
             // The size form counts as FONT SIZE always has: 25 with its ">".
-            out << " SIZE = \"" << SizeText(std::uint8_t(tag.value)) << '"';
+            PutText(out, " SIZE = \"");
+            PutText(out, SizeText(std::uint8_t(tag.value)));
+            PutByte(out, '"');
             column += 25;
         } else {
             column += 6;
         }
         WriteKeptAttributes(out, tag.kept, column);
-        out << '>';
+        PutByte(out, '>');
         break;
     case TWantedTag::kStyle:
     case TWantedTag::kOther: {
         const char* name =
             tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
-        out << '<' << name;
+        PutByte(out, '<');
+        PutText(out, name);
         column += int(std::strlen(name)) + 2;
         WriteKeptAttributes(out, tag.kept, column);
-        out << '>';
+        PutByte(out, '>');
         break;
     }
     }
@@ -315,11 +338,11 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
 {
     switch (tag.type) {
     case TWantedTag::kLink:
-        out << "</A>";
+        PutText(out, "</A>");
         column += 4;
         break;
     case TWantedTag::kFont:
-        out << "</FONT>";
+        PutText(out, "</FONT>");
         column += 7;
         break;
     case TWantedTag::kStyle:
@@ -331,7 +354,81 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
     }
 }
 
+// Whether WriteCharacter writes c as the byte itself, a blank aside.
+bool IsPlainByte(unsigned char c, bool entities)
+{
+    return c != '"' && c != '&' && c != '<' && c != '>' && c != 13 && c != 27 &&
+           !(entities && c >= 161);
+}
+
+// IsPlainByte as a table per byte, for entities off (0) and on (1).
+struct TPlainBytes {
+    bool plain[2][256];
+    TPlainBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            plain[0][c] = IsPlainByte(static_cast<unsigned char>(c), false);
+            plain[1][c] = IsPlainByte(static_cast<unsigned char>(c), true);
+        }
+    }
+};
+
+// count characters of one format and no inline element as WriteCharacter
+// writes them one by one; a stretch of bytes that stand for themselves goes
+// into the stream as one block.
+void WriteCharacters(std::ostream& out, const char* text, int count, bool verbatim, int kind,
+                     bool entities, int fileLine, int& column)
+{
+    if (verbatim) {
+        PutBytes(out, text, std::size_t(count));
+        column += count;
+        return;
+    }
+    static const TPlainBytes table;
+    const bool* plain = table.plain[entities ? 1 : 0];
+    int i = 0;
+    while (i < count) {
+        int j = i;
+        // A blank stands for itself until the column reaches the file line.
+        while (j < count && plain[static_cast<unsigned char>(text[j])] &&
+               (text[j] != ' ' || kind == pkPre || column + (j - i) < fileLine))
+            ++j;
+        if (j > i) {
+            PutBytes(out, text + i, std::size_t(j - i));
+            column += j - i;
+            i = j;
+            continue;
+        }
+        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
+                       column);
+        ++i;
+    }
+}
+
 } // namespace
+
+void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
+                                      int to, bool entities, int fileLine, int& column)
+{
+    // Characters that share a record stand together: each such stretch is
+    // one block, unless its record carries an inline element, which is
+    // written before each of its characters.
+    while (from < to) {
+        const TCharData& data = Record(from);
+        const int end = int(fCharData.SameRecordEnd(std::size_t(from), std::size_t(to)));
+        if (data.fObject == nullptr) {
+            WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
+                            entities, fileLine, column);
+        } else {
+            for (int i = from; i < end; ++i) {
+                data.fObject->WriteHtml(out, pageFolder, column);
+                WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]),
+                               data.fVerbatim, fParagraphKind, entities, fileLine, column);
+            }
+        }
+        from = end;
+    }
+}
 
 int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
@@ -359,8 +456,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     }
 
     auto holdsKept = [this] {
-        return std::any_of(fCharData.begin(), fCharData.end(),
-                           [](const TCharData& data) { return bool(data.fKept); });
+        bool kept = false;
+        fCharData.ForEachRecord([&kept](const TCharData& data) { kept = kept || data.fKept; });
+        return kept;
     };
     if (fNestTags || holdsKept())
         WriteNestedRuns(out, pageFolder, column);
@@ -388,13 +486,14 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
     std::uint32_t runningStyle = implied;
 
     const int last = GetLength() - 1; // the sentinel is never written
-    for (int i = 0; i < last; ++i) {
-        const TCharData& data = fCharData[i];
-        // Tables of 256 entries are indexed by the byte as unsigned.
-        const unsigned char c = static_cast<unsigned char>(fText[i]);
+    // The tags change only where the record does: each stretch of characters
+    // of one record takes its tags at its first character.
+    for (int i = 0, end = 0; i < last; i = end) {
+        const TCharData& data = Record(i);
+        end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
 
         if (openLink != nullptr && data.fLink != openLink) {
-            out << "</A>";
+            PutText(out, "</A>");
             column += 4;
             openLink = nullptr;
         }
@@ -405,8 +504,10 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
             if (openSize != fsNone)
-                out << "</FONT>";
-            out << "<FONT SIZE = \"" << SizeText(size) << "\">";
+                PutText(out, "</FONT>");
+            PutText(out, "<FONT SIZE = \"");
+            PutText(out, SizeText(size));
+            PutText(out, "\">");
             column += 25;
             openSize = size;
         }
@@ -418,16 +519,13 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         }
 
         if (size == fsNone && openSize != fsNone) {
-            out << "</FONT>";
+            PutText(out, "</FONT>");
             column += 7;
             openSize = fsNone;
         }
         // An inline element stands inside its character's format, so that it
         // reads back with that format.
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-
-        WriteCharacter(out, c, data.fVerbatim, fParagraphKind, entities, fileLine, column);
+        WriteRecords(out, pageFolder, i, end, entities, fileLine, column);
     }
 
     if ((runningStyle & ~implied) != 0)
@@ -449,27 +547,33 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     const int fileLine = TAppData::Get(sidFileLine);
     const int last = GetLength() - 1; // the sentinel is never written
 
-    // The tags of character i are wanted[from[i]] up to wanted[to[i]]; a
-    // character formatted as the one before shares that one's tags.
+    // The characters fall into runs that want the same tags: a character
+    // formatted as the one before shares that one's tags. The tags of run r
+    // are wanted[runs[r].from] up to wanted[runs[r + 1].from]; the last run
+    // is an end mark at the sentinel.
+    struct TRun {
+        int start;
+        std::size_t from;
+    };
     TWantedTags wanted;
-    std::vector<std::size_t> from(std::size_t(std::max(last, 0)));
-    std::vector<std::size_t> to(from.size());
+    std::vector<TRun> runs;
     TWantedTags one;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const TCharData& data = fCharData[i];
-        if (i > 0 && data.fLink == fCharData[i - 1].fLink && data.fKept == fCharData[i - 1].fKept &&
-            data.SameFormat(fCharData[i - 1])) {
-            from[i] = from[i - 1];
-            to[i] = to[i - 1];
+    for (int i = 0, end = 0; i < last; i = end) {
+        // A stretch of one record is one run, or part of one.
+        const TCharData& data = Record(i);
+        end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
+        if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
+            data.SameFormat(Record(i - 1)))
             continue;
-        }
         WantedTagsOf(data, one);
-        from[i] = wanted.size();
+        runs.push_back({i, wanted.size()});
         wanted.insert(wanted.end(), one.begin(), one.end());
-        to[i] = wanted.size();
     }
-    auto tagsOf = [&](int i) {
-        return TTagRange{wanted.data() + from[std::size_t(i)], wanted.data() + to[std::size_t(i)]};
+    const int runCount = int(runs.size());
+    runs.push_back({std::max(last, 0), wanted.size()});
+    auto tagsOf = [&](int r) {
+        return TTagRange{wanted.data() + runs[std::size_t(r)].from,
+                         wanted.data() + runs[std::size_t(r) + 1].from};
     };
 
     // The tags open in the output, outermost first. A character keeps every
@@ -478,13 +582,11 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     TWantedTags open;
     TWantedTags opening;
     std::vector<int> ends;
-    for (int i = 0; i < last; ++i) {
-        // After a character the open tags are exactly the ones it wants: a
-        // character that shares its tags changes nothing.
-        const bool same = i > 0 && from[std::size_t(i)] == from[std::size_t(i) - 1] &&
-                          to[std::size_t(i)] == to[std::size_t(i) - 1];
-        if (!same) {
-            const TTagRange here = tagsOf(i);
+    for (int r = 0; r < runCount; ++r) {
+        // After a character the open tags are exactly the ones it wants: the
+        // characters of a run after its first change nothing.
+        {
+            const TTagRange here = tagsOf(r);
             std::size_t keep = 0;
             while (keep < open.size() && Wants(here, open[keep]))
                 ++keep;
@@ -500,9 +602,10 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             if (opening.size() > 1) {
                 // The tag that stays open longest opens first, so that the ones
                 // that end sooner close inside it.
-                ends.assign(opening.size(), i + 1);
+                // (In runs: the characters of a run want alike.)
+                ends.assign(opening.size(), r + 1);
                 for (std::size_t k = 0; k < opening.size(); ++k)
-                    while (ends[k] < last && WantsLike(tagsOf(ends[k]), opening[k]))
+                    while (ends[k] < runCount && WantsLike(tagsOf(ends[k]), opening[k]))
                         ++ends[k];
                 std::vector<std::size_t> index(opening.size());
                 for (std::size_t k = 0; k < index.size(); ++k)
@@ -524,11 +627,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             }
         }
 
-        const TCharData& data = fCharData[std::size_t(i)];
-        if (data.fObject != nullptr)
-            data.fObject->WriteHtml(out, pageFolder, column);
-        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
-                       fParagraphKind, entities, fileLine, column);
+        WriteRecords(out, pageFolder, runs[std::size_t(r)].start, runs[std::size_t(r) + 1].start,
+                     entities, fileLine, column);
     }
     while (!open.empty()) {
         CloseWanted(out, open.back(), column);
@@ -569,7 +669,7 @@ int TStorageObjectText::WritePlainText(std::ostream& out, int& column)
     const int last = GetLength() - 1;
     for (int i = 0; i < last; ++i) {
         const char c = fText[i];
-        TStorageObject* object = fCharData[i].fObject;
+        TStorageObject* object = Record(i).fObject;
         if (column >= fileLine && c == ' ') {
             // Preformatted text wraps here too.
             out << '\n';

@@ -8,6 +8,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -87,7 +88,7 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
     // keeps nothing.
     if (clipboard.SetData(fFormat, kMarker)) {
         for (int i = start; i < end; ++i) {
-            const TCharData& from = formats[std::size_t(i)];
+            const TCharData& from = std::as_const(formats)[std::size_t(i)];
             fEntries.emplace_back(CopyInlineElement(from.fObject, nullptr), nullptr, from.fSizeCode,
                                   0, from.fStyle & ~std::uint32_t(csSelected));
             // Kept phrase tags are shared, not copied: they never change.
@@ -134,7 +135,7 @@ bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned posit
     // Never behind the sentinel blank.
     const std::size_t at = std::min<std::size_t>(position, text.empty() ? 0 : text.size() - 1);
     TViewServices* view = element->GetView();
-    TCharDataArray records;
+    std::vector<TCharData> records;
     records.reserve(pasted.size());
     const bool ours = fEntries.size() == pasted.size();
     // A raw-HTML block is written as its bytes alone: an image could not be

@@ -60,7 +60,7 @@ class TPasteJar : public TTextJar
     virtual void Clear();
 
     // The kept formats (tests and the paste enabler's questions).
-    const TCharDataArray& GetEntries() const { return fEntries; }
+    const std::vector<TCharData>& GetEntries() const { return fEntries; }
     unsigned GetFormat() const { return fFormat; }
     kvadMainFrame* GetOwner() const { return fOwner; }
 
@@ -69,7 +69,7 @@ class TPasteJar : public TTextJar
 
     // Each entry's fObject, when set, is an owned copy of an image, a line
     // break or HTML kept verbatim that belongs to no page and no view.
-    TCharDataArray fEntries;
+    std::vector<TCharData> fEntries;
     unsigned fFormat;
     kvadMainFrame* fOwner = nullptr;
     TClipboard* fClipboard; // null: the clipboard in use at each call

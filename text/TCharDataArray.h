@@ -1,0 +1,303 @@
+#pragma once
+// The format records of a text, one per character, held compactly: each
+// distinct record is stored once in a table of shared entries, counted by
+// the characters that use it, and each character holds only the number of
+// its entry (one byte while the text has at most 256 entries, two up to
+// 65536, four beyond). A page's paragraphs use a handful of formats each, so
+// a character costs about one byte instead of a whole record.
+//
+// Reading a record (const operator[], iteration) never changes the array.
+// The model changes records through Set, insert and erase. The non-const
+// operator[] and back() give a record of the character's own, detached from
+// the characters that shared it, which may be changed in place as the
+// element of a vector would; it stays the character's own (no other
+// character takes it) until shrink_to_fit, which shares equal records again.
+//
+// References to records stay valid while their character keeps its record:
+// entries do not move when the table grows. An entry goes when its last
+// character changes to another record or goes, and with it the entry's hold
+// on a kept tag. The table never deletes what a record points to.
+
+#include "settings/TCharData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+class TCharDataArray
+{
+  public:
+    // Walks the records in order; only reads them.
+    class const_iterator
+    {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TCharData;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const TCharData*;
+        using reference = const TCharData&;
+
+        const_iterator() = default;
+        const_iterator(const TCharDataArray* array, std::size_t index)
+            : fArray(array), fIndex(index)
+        {
+        }
+        reference operator*() const { return (*fArray)[fIndex]; }
+        pointer operator->() const { return &(*fArray)[fIndex]; }
+        reference operator[](difference_type n) const { return (*fArray)[fIndex + n]; }
+        const_iterator& operator++()
+        {
+            ++fIndex;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++fIndex;
+            return was;
+        }
+        const_iterator& operator--()
+        {
+            --fIndex;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --fIndex;
+            return was;
+        }
+        const_iterator& operator+=(difference_type n)
+        {
+            fIndex += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n)
+        {
+            fIndex -= n;
+            return *this;
+        }
+        const_iterator operator+(difference_type n) const { return {fArray, fIndex + n}; }
+        friend const_iterator operator+(difference_type n, const const_iterator& i)
+        {
+            return i + n;
+        }
+        const_iterator operator-(difference_type n) const { return {fArray, fIndex - n}; }
+        difference_type operator-(const const_iterator& other) const
+        {
+            return difference_type(fIndex) - difference_type(other.fIndex);
+        }
+        bool operator==(const const_iterator& other) const { return fIndex == other.fIndex; }
+        bool operator!=(const const_iterator& other) const { return fIndex != other.fIndex; }
+        bool operator<(const const_iterator& other) const { return fIndex < other.fIndex; }
+        bool operator>(const const_iterator& other) const { return fIndex > other.fIndex; }
+        bool operator<=(const const_iterator& other) const { return fIndex <= other.fIndex; }
+        bool operator>=(const const_iterator& other) const { return fIndex >= other.fIndex; }
+        // The character's position in the array.
+        std::size_t Index() const { return fIndex; }
+
+      private:
+        const TCharDataArray* fArray = nullptr;
+        std::size_t fIndex = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = TCharData;
+    using size_type = std::size_t;
+
+    TCharDataArray() = default;
+    TCharDataArray(const TCharDataArray& other);
+    TCharDataArray(TCharDataArray&&) noexcept = default;
+    TCharDataArray& operator=(const TCharDataArray& other);
+    TCharDataArray& operator=(TCharDataArray&&) noexcept = default;
+    ~TCharDataArray() = default;
+
+    std::size_t size() const { return fIndex.Size(); }
+    bool empty() const { return fIndex.Size() == 0; }
+    const TCharData& operator[](std::size_t i) const { return fEntries[fIndex.Get(i)]->fData; }
+    const TCharData& front() const { return (*this)[0]; }
+    const TCharData& back() const { return (*this)[size() - 1]; }
+    // Character i's own record, to be changed in place (see above).
+    TCharData& operator[](std::size_t i) { return Detach(i); }
+    TCharData& back() { return Detach(size() - 1); }
+
+    // Iteration only reads, on a const array or not.
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    // Character i takes format.
+    void Set(std::size_t i, const TCharData& format);
+    // Character i's record with change applied to a copy of it.
+    template <class TChange> void Change(std::size_t i, TChange&& change)
+    {
+        TCharData format = static_cast<const TCharDataArray&>(*this)[i];
+        change(format);
+        Set(i, format);
+    }
+
+    // count characters of format before position at (at most size()).
+    void insert(const_iterator at, std::size_t count, const TCharData& format);
+    void insert(const_iterator at, const TCharData& format)
+    {
+        // Typing and reading add characters of the record taken last.
+        const std::uint32_t slot = fLast;
+        if (slot < fEntries.size() && fEntries[slot] && !fEntries[slot]->fDetached &&
+            fEntries[slot]->fData == format) {
+            ++fEntries[slot]->fCount;
+            fIndex.InsertOne(at.Index(), slot);
+            return;
+        }
+        insert(at, 1, format);
+    }
+    // The records first up to last before position at.
+    template <class TInput> void insert(const_iterator at, TInput first, TInput last)
+    {
+        std::size_t index = at.Index();
+        const std::size_t count = std::size_t(std::distance(first, last));
+        fIndex.Insert(index, count);
+        for (; first != last; ++first, ++index)
+            fIndex.Set(index, Acquire(*first, index));
+    }
+    void push_back(const TCharData& format) { insert(end(), format); }
+    // Removes the characters from first up to, not including, last.
+    void erase(const_iterator first, const_iterator last);
+    void clear();
+
+    // Room for n characters' numbers.
+    void reserve(std::size_t n) { fIndex.Reserve(n); }
+    // Gives back the room the numbers do not use and shares equal records
+    // again, detached ones included; every reference to a record may go.
+    void shrink_to_fit();
+
+    // Calls visit with every distinct record once (whatever the number of
+    // characters that use it), in no set order.
+    template <class TVisit> void ForEachRecord(TVisit&& visit) const
+    {
+        for (const std::unique_ptr<TEntry>& entry : fEntries)
+            if (entry)
+                visit(entry->fData);
+    }
+    // The end of the stretch of characters from `from` on (before limit)
+    // that share character from's record: the writers' runs.
+    std::size_t SameRecordEnd(std::size_t from, std::size_t limit) const
+    {
+        return fIndex.RunEnd(from, limit);
+    }
+    // The number of entries the table holds (tests and measurements).
+    std::size_t RecordCount() const { return fEntries.size() - fHoles; }
+
+  private:
+    struct TEntry {
+        TCharData fData;
+        std::uint32_t fCount = 0; // the characters that use it
+        bool fDetached = false;   // handed out to be changed: no other character takes it
+    };
+
+    // The entry numbers of the characters, 1, 2 or 4 bytes each, widened as
+    // the table grows. While every number is 0 (a text of one format) only
+    // their count is kept.
+    class TIndex
+    {
+      public:
+        std::size_t Size() const { return fBytes.empty() ? fZeros : fBytes.size() >> fShift; }
+        std::uint32_t Get(std::size_t i) const
+        {
+            if (fBytes.empty())
+                return 0;
+            switch (fShift) {
+            case 0:
+                return fBytes[i];
+            case 1: {
+                std::uint16_t slot;
+                std::memcpy(&slot, fBytes.data() + 2 * i, 2);
+                return slot;
+            }
+            default: {
+                std::uint32_t slot;
+                std::memcpy(&slot, fBytes.data() + 4 * i, 4);
+                return slot;
+            }
+            }
+        }
+        void Set(std::size_t i, std::uint32_t slot);
+        // Makes count numbers (zero) before position at.
+        void Insert(std::size_t at, std::size_t count);
+        // The first position from `from` on (before limit) whose number
+        // differs from from's, else limit.
+        std::size_t RunEnd(std::size_t from, std::size_t limit) const
+        {
+            if (fBytes.empty())
+                return limit;
+            std::size_t end = from + 1;
+            if (fShift == 0) {
+                const std::uint8_t* bytes = fBytes.data();
+                while (end < limit && bytes[end] == bytes[from])
+                    ++end;
+            } else {
+                const std::uint32_t slot = Get(from);
+                while (end < limit && Get(end) == slot)
+                    ++end;
+            }
+            return end;
+        }
+        // Puts slot, one the numbers already hold, before position at.
+        void InsertOne(std::size_t at, std::uint32_t slot)
+        {
+            if (fBytes.empty() && slot == 0) {
+                ++fZeros;
+            } else if (fShift == 0 && !fBytes.empty()) {
+                fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), std::uint8_t(slot));
+            } else {
+                Insert(at, 1);
+                Set(at, slot);
+            }
+        }
+        void Erase(std::size_t from, std::size_t to);
+        // Room for n numbers once they are not all 0.
+        void Reserve(std::size_t n)
+        {
+            if (!fBytes.empty())
+                fBytes.reserve(n << fShift);
+        }
+        // Gives back the room not used, and all of it while every number is 0.
+        void ShrinkToFit();
+        void Clear()
+        {
+            fBytes.clear();
+            fZeros = 0;
+        }
+
+      private:
+        void Widen(unsigned shift);
+        // Stores the numbers, all 0, one by one.
+        void Expand();
+        std::vector<std::uint8_t> fBytes; // empty while every number is 0
+        std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
+        unsigned fShift = 0;              // log2 of the width
+    };
+
+    // The entry of format for a new user at position i: an equal one shared
+    // where one is found near i or among the last ones taken, else a new one.
+    std::uint32_t Acquire(const TCharData& format, std::size_t i);
+    // One user less; the entry goes with its last.
+    void Release(std::uint32_t slot);
+    // An equal shared entry near i, or kNone.
+    std::uint32_t Find(const TCharData& format, std::size_t i) const;
+    std::uint32_t NewEntry(const TCharData& format);
+    // Makes slot the first entry asked for a record.
+    void Remember(std::uint32_t slot);
+    TCharData& Detach(std::size_t i);
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    // Tables up to this many entries are searched whole for an equal one.
+    static constexpr std::size_t kSearchedEntries = 16;
+
+    std::vector<std::unique_ptr<TEntry>> fEntries; // null where an entry went
+    TIndex fIndex;
+    std::uint32_t fHoles = 0;    // null places in fEntries
+    std::uint32_t fLast = kNone; // the entry without inline element taken last
+};
