@@ -1022,8 +1022,8 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
-    // raw HTML.
-    if (!inHead && EqualsNoCase(name, "PLAINTEXT")) {
+    // raw HTML. Inside a list or a table the page's end would follow it.
+    if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())
