@@ -4,9 +4,7 @@
 // crash, leak or overflow on the way.
 //
 // QUILLFEN_FUZZ_STRICT=1 asks more: already the first write, read and
-// written again, gives the same bytes. It still fails where nested phrase
-// tags of one name carry kept attributes ("<I CLASS=a>..<I CLASS=b>..</I>"),
-// whose end tags the reader does not count. One kind of input is let through
+// written again, gives the same bytes. One kind of input is let through
 // that comparison: a page read as code page 1252 whose first write reads
 // back in another encoding. That happens only where every byte that showed
 // the page to be no UTF-8 stood in what the reader drops (a second TITLE, a

@@ -11,6 +11,7 @@
 #include "platform/Strings.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <climits>
@@ -459,10 +460,21 @@ int Parse::LeadingNumber(const std::string& value)
     return int(negative ? -number : number);
 }
 
-bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name)
+void Parse::KeepRepeat(TStorageObject* element, const std::string& name, bool firstWritten)
+{
+    if (firstWritten) {
+        KeepAttribute(element, name);
+        return;
+    }
+    std::string dropped;
+    ReadAttributeValue(dropped);
+}
+
+bool Parse::ReadIntAttribute(TStorageObject* element, int& field, const char* name,
+                             int leastWritten)
 {
     if (field != -1) {
-        KeepAttribute(element, name);
+        KeepRepeat(element, name, field >= leastWritten);
         return false;
     }
     std::string value;
@@ -867,14 +879,22 @@ void Parse::ParseContent()
         case tagCOMMENT:
             ReadComment(false);
             break;
-        case tagCENTER:
+        case tagCENTER: {
+            const bool rawBefore = !fPending.empty() && fCenter == 0;
             FlushPending();
             BeginInnerCenter();
+            // Raw HTML just before the CENTER goes on after it when the
+            // CENTER holds nothing, as it reads back once written.
+            fRawBeforeCenter = nullptr;
+            if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
+                fRawBeforeCenter = fTarget->GetChildren().back();
+            fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             fCenter = 1;
             fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
             break;
+        }
         case tagFORM:
             if (CanNest())
                 ReadForm();
@@ -918,12 +938,28 @@ void Parse::ParseContent()
                 // The CENTER still marks what is read, and every element it
                 // marked writes its own pair: it ends here. Raw HTML read under
                 // it since is put between a pair of its own.
-                if (!fPending.empty())
+                // One that held nothing is kept as raw HTML, where a browser
+                // still sees its block, and goes on with the raw HTML around
+                // it as one element, as it reads back once written.
+                const bool heldNothing = fPending.empty() && fTarget != nullptr &&
+                                         fTarget->GetChildren().size() == fCenterChildren;
+                if (heldNothing && fRawBeforeCenter != nullptr && !fTarget->GetChildren().empty() &&
+                    fTarget->GetChildren().back() == fRawBeforeCenter) {
+                    auto* raw = static_cast<TStorageObjectText*>(fRawBeforeCenter);
+                    fPending = raw->GetText().substr(0, raw->GetText().size() - 1);
+                    fTarget->GetChildren().pop_back();
+                    delete raw;
+                }
+                if (heldNothing)
+                    fPending += CenterStartTag() + "</CENTER>";
+                else if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterHasElement = false;
                 fCenterAttributes.clear();
-                FlushPending();
+                if (!heldNothing)
+                    FlushPending();
+                fRawBeforeCenter = nullptr;
                 EndInnerCenter();
             } else if (fCentersOpenInRaw > 0) {
                 // The raw HTML element that took "<CENTER>" gets its end tag
@@ -964,7 +1000,8 @@ void Parse::ParseContent()
 void Parse::BeginInnerCenter()
 {
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
-        fOuterCenters.push_back({fCenter, fCenterAttributes});
+        fOuterCenters.push_back({fCenter, fCenterAttributes,
+                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
     else
         ++fOuterCentersUnrecorded;
 }
@@ -982,6 +1019,8 @@ void Parse::EndInnerCenter()
         return;
     fCenter = fOuterCenters.back().center;
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
+    fRawBeforeCenter = fOuterCenters.back().rawBefore;
+    fCenterChildren = fOuterCenters.back().children;
     fOuterCenters.pop_back();
 }
 

@@ -26,6 +26,7 @@
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -220,10 +221,17 @@ class Parse
     // The leading decimal number of a value, an optional sign allowed; 0 when
     // there is none. Bounded to int, so that no page can overflow it.
     static int LeadingNumber(const std::string& value);
+    // A repeat of an attribute the element already read: kept under name
+    // when the first value is written back (firstWritten), else it goes, as
+    // written alone it would stand first and read back in the first one's
+    // place, where a browser ignores it.
+    void KeepRepeat(TStorageObject* element, const std::string& name, bool firstWritten);
     // When field is -1 (absent): reads the value and stores its
     // LeadingNumber and answers true; otherwise keeps the attribute under
-    // name and answers false.
-    bool ReadIntAttribute(TStorageObject* element, int& field, const char* name);
+    // name (KeepRepeat: the element writes no value below leastWritten) and
+    // answers false.
+    bool ReadIntAttribute(TStorageObject* element, int& field, const char* name,
+                          int leastWritten = INT_MIN);
     // When field is empty, appends the value; otherwise keeps the attribute.
     void ReadStringAttribute(TStorageObject* element, std::string& field, const char* name);
     // When the link is empty, reads the value undecoded and sets the link
@@ -233,8 +241,9 @@ class Parse
     // ALIGN (TAlignCode) and a list's or item's TYPE (TListType): when field
     // is not -1 the attribute is kept under name and the answer is false;
     // otherwise the value's word is looked up into field (-1 when unknown)
-    // and the answer is true.
-    bool ReadAlign(TStorageObject* element, int& field, const char* name);
+    // and the answer is true. The element writes no ALIGN code above
+    // lastWritten (KeepRepeat).
+    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten);
     bool ReadListType(TStorageObject* element, int& field, const char* name);
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
@@ -319,6 +328,12 @@ class Parse
         std::uint8_t sizeBefore;
         bool kept;
     };
+    // A style start tag being read: its TCharStyle bit, and whether it made
+    // a kept tag.
+    struct TStyleLevel {
+        std::uint32_t bit;
+        bool kept;
+    };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
@@ -329,6 +344,10 @@ class Parse
         TKeptTagRef kept;
         // The FONT tags open now, outermost first, at most kMaxFontLevels.
         std::vector<TFontLevel> fonts;
+        // The style tags open now, outermost first, at most kMaxFontLevels:
+        // an end tag ends only the innermost of its name, so that text after
+        // an inner tag of one name keeps an outer one's kept attributes.
+        std::vector<TStyleLevel> styles;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -518,11 +537,18 @@ class Parse
     struct TOuterCenter {
         int center;
         std::string attributes;
+        TStorageObject* rawBefore; // its fRawBeforeCenter
+        std::size_t children;      // its fCenterChildren
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
     std::string fCenterAttributes; // the attribute text of that CENTER tag
-    bool fInHead = false;          // HEAD seen, and neither its end nor the body yet
+    // The raw HTML element that the start tag of the CENTER being read
+    // ended, while nothing came after it; null otherwise. Not owned.
+    TStorageObject* fRawBeforeCenter = nullptr;
+    // How many children the target held when that CENTER began.
+    std::size_t fCenterChildren = 0;
+    bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;

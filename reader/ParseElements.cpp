@@ -135,10 +135,10 @@ bool Parse::HasElementReader(int)
     return true;
 }
 
-bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name)
+bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten)
 {
     if (field != -1) {
-        KeepAttribute(element, name);
+        KeepRepeat(element, name, field <= lastWritten);
         return false;
     }
     std::string value;
@@ -271,7 +271,7 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
             break;
         case acALIGN:
             field = image->GetAlign();
-            if (ReadAlign(image, field, "ALIGN"))
+            if (ReadAlign(image, field, "ALIGN", acAbsBottom))
                 image->SetAlign(field);
             break;
         case acALT:
@@ -284,27 +284,27 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
             break;
         case acWIDTH:
             field = image->GetWidth();
-            if (ReadIntAttribute(image, field, "WIDTH"))
+            if (ReadIntAttribute(image, field, "WIDTH", 0))
                 image->SetWidth(field);
             break;
         case acHEIGHT:
             field = image->GetHeight();
-            if (ReadIntAttribute(image, field, "HEIGHT"))
+            if (ReadIntAttribute(image, field, "HEIGHT", 0))
                 image->SetHeight(field);
             break;
         case acBORDER:
             field = image->GetBorder();
-            if (ReadIntAttribute(image, field, "BORDER"))
+            if (ReadIntAttribute(image, field, "BORDER", 0))
                 image->SetBorder(field);
             break;
         case acVSPACE:
             field = image->GetVSpace();
-            if (ReadIntAttribute(image, field, "VSPACE"))
+            if (ReadIntAttribute(image, field, "VSPACE", 0))
                 image->SetVSpace(field);
             break;
         case acHSPACE:
             field = image->GetHSpace();
-            if (ReadIntAttribute(image, field, "HSPACE"))
+            if (ReadIntAttribute(image, field, "HSPACE", 0))
                 image->SetHSpace(field);
             break;
         case acISMAP:
@@ -342,7 +342,7 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             break;
         case acALIGN:
             field = input->GetAlign();
-            if (ReadAlign(input, field, "ALIGN"))
+            if (ReadAlign(input, field, "ALIGN", acAbsBottom))
                 input->SetAlign(field);
             break;
         case acNAME:
@@ -435,12 +435,12 @@ TStorageObject* Parse::ReadTextArea(TStorageObjectText* text)
         }
         case acCOLS: // kept in the MAXLENGTH field
             field = area->GetMaxLength();
-            if (ReadIntAttribute(area, field, "COLS"))
+            if (ReadIntAttribute(area, field, "COLS", 0))
                 area->SetMaxLength(field);
             break;
         case acROWS: // kept in the SIZE field
             field = area->GetSize();
-            if (ReadIntAttribute(area, field, "ROWS"))
+            if (ReadIntAttribute(area, field, "ROWS", 0))
                 area->SetSize(field);
             break;
         default:
@@ -467,12 +467,12 @@ void Parse::ReadRule()
         switch (code) {
         case acALIGN:
             field = rule->GetAlign();
-            if (ReadAlign(rule, field, "ALIGN"))
+            if (ReadAlign(rule, field, "ALIGN", TStorageObjectHR::kAlignCenter))
                 rule->SetAlign(field);
             break;
         case acSIZE:
             field = rule->GetSize();
-            if (ReadIntAttribute(rule, field, "SIZE"))
+            if (ReadIntAttribute(rule, field, "SIZE", 0))
                 rule->SetSize(field);
             break;
         case acWIDTH:

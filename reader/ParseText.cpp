@@ -968,21 +968,48 @@ void Parse::SetFormatFlag(int id)
 {
     const std::uint32_t bit = StyleBitOf(id);
     const char* name = StyleTagName(bit);
+    std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
-        fState->style &= ~bit;
-        fState->kept = TKeptTag::Without(fState->kept, name);
         SkipTag();
+        auto level = std::find_if(styles.rbegin(), styles.rend(),
+                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
+        if (level == styles.rend()) {
+            // An end tag without its start tag ends the style and any kept
+            // tag of its name.
+            fState->style &= ~bit;
+            fState->kept = TKeptTag::Without(fState->kept, name);
+            return;
+        }
+        // The innermost kept tag of the name is this one's when it made one:
+        // the plain tags of the name inside it made none.
+        if (level->kept)
+            fState->kept = TKeptTag::Without(fState->kept, name);
+        styles.erase(std::next(level).base());
+        // Plain tags of a name are not counted: their end tag ends the style
+        // unless a tag of the name with kept attributes is still open.
+        if (std::none_of(styles.begin(), styles.end(),
+                         [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
+            fState->style &= ~bit;
         return;
     }
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
-    if (!attributes.empty() && HasKeptRoom())
+    // A tag past the bound of open ones keeps nothing either: no end tag
+    // could tell its kept tag from another.
+    if (int(styles.size()) >= kMaxFontLevels)
+        return;
+    TStyleLevel level{bit, false};
+    if (!attributes.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, name, bit, std::move(attributes));
+        level.kept = true;
+    }
+    styles.push_back(level);
 }
 
 void Parse::AppendToTarget(TStorageObject* element)
 {
+    fRawBeforeCenter = nullptr;
     if (fTarget == nullptr) {
         delete element;
         return;
