@@ -527,7 +527,18 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         return false;
     ++fState->depth;
     Parse nested(*this, element, endCode);
+    // A link left open around a list goes into it and out again.
+    const bool takesLink = endCode == tagUL || endCode == tagOL || endCode == tagDL ||
+                           endCode == tagLI || endCode == tagDT || endCode == tagDD;
+    if (takesLink) {
+        nested.fCarriedLink = fCarriedLink;
+        fCarriedLink = nullptr;
+    }
     nested.ParseContent();
+    if (takesLink && fCarriedLink == nullptr) {
+        fCarriedLink = nested.fCarriedLink;
+        nested.fCarriedLink = nullptr;
+    }
     // A container the element's content left open stays open as written,
     // but no end tag read after the element closes it.
     CloseOpenBlocks(nested.fOpenBlocksBase);
@@ -747,6 +758,11 @@ void Parse::ParseContent()
         if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
             ReadFrameSet(fTagName);
             continue;
+        }
+        // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
+            delete fCarriedLink;
+            fCarriedLink = nullptr;
         }
         if (fState->paragraphOpen && EndsParagraph(id))
             fState->paragraphOpen = false;

@@ -421,6 +421,12 @@ class Parse
     // Whether the text of a block of the start tag id, read next by the
     // reader whose run it ended, takes a link left open before it.
     static bool TakesCarriedLink(int id);
+    // Whether a link carried into blocks stays open across the tag of the id
+    // that ended a run: a start or end tag of such a block or of a list.
+    static bool KeepsLinkOpen(int id);
+    // A link to the same place as link, with its kept attributes but no
+    // NAME, for the text after a block that link is left open around.
+    TStorageObjectAnchor* CopyOfLink(TStorageObjectAnchor& link);
 
     // How a text run ended.
     enum class TRunEnd { OwnEndTag, OtherTag, EndOfInput, Full };

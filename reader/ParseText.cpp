@@ -385,6 +385,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
+    if (id == tagLISTING && kind == pkPre)
+        text->SetKeptTagName("LISTING");
     // Only PRE's own text keeps its white space; what follows the block does not.
     const bool preformatted = id == tagPRE && kind == pkPre;
     if (!continuation) {
@@ -401,6 +403,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
     }
     fRunLink = nullptr;
+    TStorageObjectAnchor* const carried = fCarriedLink;
     if (fCarriedLink != nullptr) {
         fRunLink = fCarriedLink;
         fRunLink->SetParent(text.get());
@@ -552,12 +555,19 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
     // block's text, as a browser links it; dropped, the page would lose it.
     if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
-        TakesCarriedLink(endTag) &&
+        (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag))) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
         fCarriedLink = fRunLink;
         fRunLink = nullptr;
     }
+    // A link left open around a block stays open after the block's end tag,
+    // as in a browser, which links every block up to its end tag
+    // ("<A HREF=x><P>a</P><P>b</P></A>"): the text that follows takes a
+    // link of its own to the same place.
+    if (carried != nullptr && fRunLink == carried && fRunLinkUsed &&
+        (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpen(endTag))))
+        fCarriedLink = CopyOfLink(*carried);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
@@ -789,10 +799,33 @@ bool Parse::TakesCarriedLink(int id)
     case tagLISTING:
     case tagP:
     case tagPRE:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagLI:
+    case tagDT:
+    case tagDD:
         return true;
     default:
         return false;
     }
+}
+
+bool Parse::KeepsLinkOpen(int id)
+{
+    if (TakesCarriedLink(id))
+        return true;
+    // The end of a block or a list a link is open around.
+    return id >= kEndTagOffset && TakesCarriedLink(id - kEndTagOffset);
+}
+
+TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
+{
+    // The NAME stays with the first: a page names a place once.
+    auto* copy = new TStorageObjectAnchor(nullptr, fView);
+    static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
+    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    return copy;
 }
 
 void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
@@ -1194,6 +1227,24 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
+    // To a browser everything after a PLAINTEXT in the body is its text, end
+    // tags too: it is kept whole to the end of the page, as the page's last
+    // raw HTML. Inside a list or a table the page's end would follow it.
+    if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
+        for (int c = GetChar(); c != kEndMark; c = GetChar())
+            tag += char(c);
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        fPending += tag;
+        FlushPending();
+        if (fTarget != nullptr && !fTarget->GetChildren().empty()) {
+            TStorageObject* kept = fTarget->GetChildren().back();
+            if (TStorageObjectText* raw = kept->AsText(kept))
+                raw->SetRunsToPageEnd(true);
+        }
+        return;
+    }
     // The page's document type goes to the front of the head text once the
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a
