@@ -175,6 +175,27 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             c = next();
             continue;
         }
+        // The rest of a tag is no markup, as ReadToTagEnd reads it: a "<"
+        // among its values begins no tag of its own.
+        const bool tag = !name.empty() &&
+                         (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
+                          (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+        int quote = 0;
+        bool afterEquals = false;
+        while (tag && c != kEndMark && (c != '>' || quote != 0)) {
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '=') {
+                afterEquals = true;
+            } else if (afterEquals && (c == '"' || c == '\'')) {
+                quote = c;
+                afterEquals = false;
+            } else if (!IsSpace(c)) {
+                afterEquals = false;
+            }
+            c = next();
+        }
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
