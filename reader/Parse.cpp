@@ -164,7 +164,7 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             name += char(c);
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
-        // title or a text area.
+        // title, a text area or a selection list.
         if (StartsWithNoCase(name, "!--")) {
             // Its own "--" may begin the closer, as in "<!-->".
             std::string window = "--" + name.substr(3);
@@ -196,7 +196,7 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             }
             c = next();
         }
-        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
         int index = 0;
