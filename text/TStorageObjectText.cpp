@@ -43,11 +43,54 @@ TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* vi
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
                                   ImpliedStyleOf(paragraphKind)));
     fLineOffset = 0;
+}
+
+void TStorageObjectText::MakeFramePieces()
+{
+    if (!fManipulationObjects.empty())
+        return;
+    fManipulationObjects.reserve(kFramePieces + 1);
     for (int i = 0; i < kFramePieces; ++i) {
-        auto* piece = new TManipulationObject(view);
+        auto* piece = new TManipulationObject(fView);
         piece->SetOwner(this);
         fManipulationObjects.push_back(piece);
     }
+}
+
+TStorageObject::TPieces& TStorageObjectText::GetManipulationObjects()
+{
+    MakeFramePieces();
+    return fManipulationObjects;
+}
+
+int TStorageObjectText::MoveBoxTo(int x, int y)
+{
+    MakeFramePieces();
+    return TSOLayout::MoveBoxTo(x, y);
+}
+
+int TStorageObjectText::MoveBoxToPoint(const TPoint& p)
+{
+    MakeFramePieces();
+    return TSOLayout::MoveBoxToPoint(p);
+}
+
+int TStorageObjectText::SetBoxRect(const TRect& r)
+{
+    MakeFramePieces();
+    return TSOLayout::SetBoxRect(r);
+}
+
+int TStorageObjectText::SetBoxSize(int cx, int cy)
+{
+    MakeFramePieces();
+    return TSOLayout::SetBoxSize(cx, cy);
+}
+
+int TStorageObjectText::SetBoxSizeOf(const TSize& size)
+{
+    MakeFramePieces();
+    return TSOLayout::SetBoxSizeOf(size);
 }
 
 TStorageObjectText::~TStorageObjectText()
@@ -102,6 +145,7 @@ int TStorageObjectText::SetView(TViewServices* view)
 
 void TStorageObjectText::Offset(int dx, int dy)
 {
+    MakeFramePieces();
     TSOLayout::Offset(dx, dy);
     fCharData.ForEachRecord([dx, dy](const TCharData& data) {
         if (data.fObject != nullptr)

@@ -60,8 +60,10 @@ class TStorageObjectText : public TSOLayout
 
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
-    // setting 26. Makes the four frame pieces: 0 the space above, 1 the space
-    // below, 2 and 3 the margins of a block quote.
+    // setting 26. The four frame pieces (0 the space above, 1 the space below,
+    // 2 and 3 the margins of a block quote) are made when something first
+    // places, moves or asks for them, most often the first layout: a page
+    // read without a view never needs them.
     TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
@@ -85,6 +87,13 @@ class TStorageObjectText : public TSOLayout
     int SetView(TViewServices* view) override;
     // The base, then every inline element by the same amount.
     void Offset(int dx, int dy) override;
+    // The frame pieces exist once the pieces are handed out or placed.
+    TPieces& GetManipulationObjects() override;
+    int MoveBoxTo(int x, int y) override;
+    int MoveBoxToPoint(const TPoint& p) override;
+    int SetBoxRect(const TRect& r) override;
+    int SetBoxSize(int cx, int cy) override;
+    int SetBoxSizeOf(const TSize& size) override;
     // The container's selection, then the caret is placed again.
     void Select() override;
     // No children to pass it to: only fForm. Answers 1.
@@ -344,6 +353,10 @@ class TStorageObjectText : public TSOLayout
         rbTextEnd = 0x40000000, // the sentinel, or an index past the last character
     };
     static constexpr int kFirstLinePiece = 4;
+    // Makes the four frame pieces when they do not exist yet. Until then
+    // every piece would be an empty rectangle at the origin, which touches,
+    // contains and paints nothing.
+    void MakeFramePieces();
 
     // Lays the element out at its container's current y between left and
     // right (-1 keeps an edge), makes its lines, places its inline elements

@@ -328,6 +328,7 @@ bool TStorageObjectText::OpensTheFlow()
 int TStorageObjectText::Layout(int left, int right)
 {
     TSOLayout::Layout(left, right);
+    MakeFramePieces();
     const int top = fCurrentY;
     TPieces& pieces = fManipulationObjects;
     for (int i = 0; i < kFirstLinePiece; ++i)
@@ -602,20 +603,24 @@ TSize TStorageObjectText::GetExtent()
 
 int TStorageObjectText::GetTop()
 {
+    MakeFramePieces();
     return fManipulationObjects[0]->GetRect().top;
 }
 
 int TStorageObjectText::GetContentTop()
 {
+    MakeFramePieces();
     return fManipulationObjects[0]->GetRect().bottom;
 }
 
 int TStorageObjectText::GetContentBottom()
 {
+    MakeFramePieces();
     return fManipulationObjects[1]->GetRect().top;
 }
 
 int TStorageObjectText::GetBottom()
 {
+    MakeFramePieces();
     return fManipulationObjects[1]->GetRect().bottom;
 }
