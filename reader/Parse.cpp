@@ -118,7 +118,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(std::initializer_list<const char*> names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
