@@ -14,6 +14,7 @@
 #include "platform/TProfile.h"
 #include "reader/PageEncoding.h"
 #include "settings/TAppData.h"
+#include "text/TStorageObjectText.h"
 
 #include <cstdio>
 #include <ostream>
@@ -215,9 +216,18 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
         out << ' ' << *fBodyAttributes;
     out << ">\n\n";
 
+    // After a PLAINTEXT everything is text to a browser, the end tags too:
+    // the page ends with it, and what else it holds goes before it.
+    TStorageObject* last = fChildren.empty() ? nullptr : fChildren.back();
+    TStorageObjectText* lastText = last != nullptr ? last->AsText(last) : nullptr;
+    const bool endsInPlainText = lastText != nullptr && lastText->GetRunsToPageEnd();
+    if (endsInPlainText)
+        WritePasswordComment(out);
     if (fCentered)
         out << "<CENTER>";
     WriteChildrenHtml(out, pageFolder, column);
+    if (endsInPlainText)
+        return column;
     if (fCentered)
         out << "</CENTER>";
     WritePasswordComment(out);

@@ -548,7 +548,18 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         return false;
     ++fState->depth;
     Parse nested(*this, element, endCode);
+    // A link left open around a list goes into it and out again.
+    const bool takesLink = endCode == tagUL || endCode == tagOL || endCode == tagDL ||
+                           endCode == tagLI || endCode == tagDT || endCode == tagDD;
+    if (takesLink) {
+        nested.fCarriedLink = fCarriedLink;
+        fCarriedLink = nullptr;
+    }
     nested.ParseContent();
+    if (takesLink && fCarriedLink == nullptr) {
+        fCarriedLink = nested.fCarriedLink;
+        nested.fCarriedLink = nullptr;
+    }
     // A container the element's content left open stays open as written,
     // but no end tag read after the element closes it.
     CloseOpenBlocks(nested.fOpenBlocksBase);
@@ -712,6 +723,8 @@ void Parse::ParseContent()
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
+            if (fOwnState != nullptr && ReadsBodyBlocks())
+                EndOpenOuterTags();
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
@@ -767,6 +780,11 @@ void Parse::ParseContent()
             ReadFrameSet(fTagName);
             continue;
         }
+        // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
+            delete fCarriedLink;
+            fCarriedLink = nullptr;
+        }
         if (fState->paragraphOpen && EndsParagraph(id))
             fState->paragraphOpen = false;
         if (id == EndTagId(tagP)) {
@@ -796,6 +814,37 @@ void Parse::ParseContent()
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
+        }
+        switch (id) {
+        case tagADDRESS:
+        case tagBLOCKQUOTE:
+        case tagH1:
+        case tagH2:
+        case tagH3:
+        case tagH4:
+        case tagH5:
+        case tagH6:
+        case tagLISTING:
+        case tagP:
+        case tagPRE:
+            OpenOuterTags(true);
+            break;
+        case tagDL:
+        case tagOL:
+        case tagUL:
+        case tagDT:
+        case tagDD:
+        case tagLI:
+        case tagHR:
+        case tagFORM:
+            OpenOuterTags(false);
+            break;
+        case tagTABLE:
+            // A browser takes a table's cells out of the tags around it.
+            BarOuterTags();
+            break;
+        default:
+            break;
         }
         switch (id) {
         case tagNONE:
@@ -990,11 +1039,11 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.
-            EndFontTag();
+            EndFontTag(false);
             break;
         default:
             if (StyleBitOf(id) != 0)
-                SetFormatFlag(id);
+                SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
             else
                 SkipTag();
             break;

@@ -398,6 +398,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         waiting->SetParent(text.get());
     text->SetNestTags(true);
     text->SetForm(fState->form);
+    if (id == tagLISTING && kind == pkPre)
+        text->SetKeptTagName("LISTING");
     // Only PRE's own text keeps its white space; what follows the block does not.
     const bool preformatted = id == tagPRE && kind == pkPre;
     if (!continuation) {
@@ -414,6 +416,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
     }
     fRunLink = nullptr;
+    TStorageObjectAnchor* const carried = fCarriedLink;
     if (fCarriedLink != nullptr) {
         fRunLink = fCarriedLink;
         fRunLink->SetParent(text.get());
@@ -421,6 +424,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
+    // A plain text of the body's own reader stands between its blocks.
+    const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     int endTag = tagNONE; // the tag that ended the run, when another one did
@@ -475,8 +480,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 if (fRunLink != nullptr && !fRunLinkUsed)
                     KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
+            } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
+                // Its end tag is kept as raw HTML between the blocks.
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                endTag = tag;
+                break;
             } else if (StyleBitOf(tag) != 0) {
-                SetFormatFlag(tag);
+                SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -491,9 +502,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else if (tag == tagFONT) {
-                ReadFontTag();
+                ReadFontTag(betweenBlocks);
             } else if (tag == EndTagId(tagFONT)) {
-                EndFontTag();
+                EndFontTag(!betweenBlocks);
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -557,12 +568,19 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
     // block's text, as a browser links it; dropped, the page would lose it.
     if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
-        TakesCarriedLink(endTag) &&
+        (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag))) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
         fCarriedLink = fRunLink;
         fRunLink = nullptr;
     }
+    // A link left open around a block stays open after the block's end tag,
+    // as in a browser, which links every block up to its end tag
+    // ("<A HREF=x><P>a</P><P>b</P></A>"): the text that follows takes a
+    // link of its own to the same place.
+    if (carried != nullptr && fRunLink == carried && fRunLinkUsed &&
+        (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpen(endTag))))
+        fCarriedLink = CopyOfLink(*carried);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
@@ -620,6 +638,30 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             drop = true;
         }
     }
+    if (!fOuterEnds.empty()) {
+        // Written back they follow the raw HTML before the block with
+        // nothing between, and read back they join it.
+        auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
+                         ? nullptr
+                         : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+        if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
+            last->GetParagraphKind() == pkRawHtml &&
+            last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength)) {
+            std::string& chars = last->GetText();
+            chars.insert(chars.size() - 1, fOuterEnds);
+            TStorageObjectText::TCharDataArray& formats = last->GetCharData();
+            formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
+        } else {
+            fPending.insert(0, fOuterEnds);
+        }
+        fOuterEnds.clear();
+    }
+    if (!fOuterStarts.empty()) {
+        fPending.insert(0, fOuterStarts);
+        fOuterStarts.clear();
+    }
+    for (TOuterTag& outer : fState->outerTags)
+        outer.forBlock = false;
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -770,10 +812,33 @@ bool Parse::TakesCarriedLink(int id)
     case tagLISTING:
     case tagP:
     case tagPRE:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagLI:
+    case tagDT:
+    case tagDD:
         return true;
     default:
         return false;
     }
+}
+
+bool Parse::KeepsLinkOpen(int id)
+{
+    if (TakesCarriedLink(id))
+        return true;
+    // The end of a block or a list a link is open around.
+    return id >= kEndTagOffset && TakesCarriedLink(id - kEndTagOffset);
+}
+
+TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
+{
+    // The NAME stays with the first: a page names a place once.
+    auto* copy = new TStorageObjectAnchor(nullptr, fView);
+    static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
+    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    return copy;
 }
 
 void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
@@ -829,9 +894,10 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     return kept;
 }
 
-void Parse::ReadFontTag()
+void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
+    std::string sizeValue;
     bool sized = false;
     std::string rest;
     std::string emptySize;
@@ -848,6 +914,7 @@ void Parse::ReadFontTag()
             if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
                 sized = true;
+                sizeValue = value;
             } else {
                 // A SIZE that gives no size is kept, so that the next SIZE
                 // stays behind it when read back.
@@ -861,16 +928,121 @@ void Parse::ReadFontTag()
     ReadKeptAttributes(rest);
     if (!emptySize.empty())
         rest = rest.empty() ? emptySize : emptySize + " " + rest;
+    std::string start = "<FONT";
+    if (sized) {
+        const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
+        start += std::string(" SIZE=") + quote + sizeValue + quote;
+    }
+    if (!rest.empty())
+        start += " " + rest;
+    start += ">";
+    // Inside an outer FONT, between blocks too once it stands open around them.
+    const TOuterTag* same = LastOuterTag(tagFONT);
+    const bool inside = same != nullptr && (!betweenBlocks || same->open);
     if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
     }
-    if (int(fState->fonts.size()) < kMaxFontLevels)
+    if (int(fState->fonts.size()) < kMaxFontLevels) {
+        // Only a FONT of a size alone: one with attributes kept around its
+        // characters would take them twice once read back.
+        if (betweenBlocks && !inside && !level.kept && sized &&
+            fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
+            fState->outerTags.push_back({tagFONT, std::move(start), false, false, false, {}});
+            level.outer = true;
+        }
         fState->fonts.push_back(level);
+    }
 }
 
-void Parse::EndFontTag()
+bool Parse::ReadsBodyBlocks() const
+{
+    return fState->root != nullptr && fTarget == fState->root;
+}
+
+Parse::TOuterTag* Parse::LastOuterTag(int id)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
+        if (at->id == id)
+            return &*at;
+    return nullptr;
+}
+
+void Parse::OpenOuterTags(bool textBlock)
+{
+    if (!ReadsBodyBlocks())
+        return;
+    for (TOuterTag& outer : fState->outerTags) {
+        if (outer.open || outer.barred)
+            continue;
+        (textBlock ? fOuterStarts : fPending) += outer.start;
+        outer.open = true;
+        outer.forBlock = textBlock;
+    }
+}
+
+void Parse::BarOuterTags()
+{
+    for (TOuterTag& outer : fState->outerTags)
+        outer.barred = true;
+}
+
+void Parse::EndOpenOuterTags()
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
+        if (at->open)
+            fPending += std::string("</") +
+                        (at->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(at->id))) + ">";
+    outer.clear();
+}
+
+bool Parse::EndsOpenOuterTag(int id) const
+{
+    if (id < EndTagId(tagA))
+        return false;
+    for (auto at = fState->outerTags.rbegin(); at != fState->outerTags.rend(); ++at)
+        if (at->id == id - kEndTagOffset)
+            return at->open && at->inner.empty();
+    return false;
+}
+
+void Parse::EndOuterTag(int id, const char* name, bool inBlock)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    auto at = outer.rbegin();
+    while (at != outer.rend() && at->id != id)
+        ++at;
+    if (at == outer.rend())
+        return;
+    if (!at->inner.empty()) {
+        at->inner.pop_back();
+        return;
+    }
+    // Inside a block, the end tag takes the block out of the tag to a
+    // browser: it goes before the block's text, and a tag kept open for
+    // that very block wraps nothing.
+    if (at->forBlock && inBlock) {
+        const std::size_t from = fOuterStarts.rfind(at->start);
+        if (from != std::string::npos)
+            fOuterStarts.erase(from, at->start.size());
+    } else if (at->open && inBlock) {
+        fOuterEnds += std::string("</") + name + ">";
+    } else if (at->open) {
+        // Between blocks, the white space before it stays as written, as it
+        // does between other tags kept as raw HTML.
+        if (!inBlock && !fPending.empty())
+            fPending += fSpaceBefore;
+        if (!inBlock)
+            fSpaceBefore.clear();
+        fPending += std::string("</") + name + ">";
+    }
+    outer.erase(std::next(at).base());
+}
+
+void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
     if (fState->fonts.empty()) {
@@ -881,6 +1053,8 @@ void Parse::EndFontTag()
     const TFontLevel level = fState->fonts.back();
     fState->fonts.pop_back();
     fState->sizeCode = level.sizeBefore;
+    if (level.outer)
+        EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
 }
@@ -944,19 +1118,49 @@ void Parse::ReadKeptAttributes(std::string& text)
     text = text.substr(start, end - start);
 }
 
-void Parse::SetFormatFlag(int id)
+namespace
+{
+
+// A style tag that shows the same nested in itself, so that it may stand
+// both around blocks and around their characters.
+bool StyleNestsUnchanged(int id)
+{
+    return id == tagB || id == tagI || id == tagU || id == tagEM || id == tagSTRONG;
+}
+
+} // namespace
+
+void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
 {
     const std::uint32_t bit = StyleBitOf(id);
     const char* name = StyleTagName(bit);
     std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
+        TOuterTag* outer =
+            StyleNestsUnchanged(id - kEndTagOffset) ? LastOuterTag(id - kEndTagOffset) : nullptr;
+        if (outer != nullptr)
+            EndOuterTag(id - kEndTagOffset, name, inBlock);
+        // One that still stands open around blocks keeps its style, as it
+        // does in a browser; one around no block yet ends with the style, as
+        // an end tag ends it without counting.
+        const TOuterTag* still = outer != nullptr ? LastOuterTag(id - kEndTagOffset) : nullptr;
+        if (still != nullptr && !still->open) {
+            std::vector<TOuterTag>& tags = fState->outerTags;
+            tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                      [&](const TOuterTag& t) {
+                                          return t.id == id - kEndTagOffset && !t.open;
+                                      }),
+                       tags.end());
+            still = nullptr;
+        }
         SkipTag();
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
         if (level == styles.rend()) {
             // An end tag without its start tag ends the style and any kept
             // tag of its name.
-            fState->style &= ~bit;
+            if (still == nullptr)
+                fState->style &= ~bit;
             fState->kept = TKeptTag::Without(fState->kept, name);
             return;
         }
@@ -967,7 +1171,8 @@ void Parse::SetFormatFlag(int id)
         styles.erase(std::next(level).base());
         // Plain tags of a name are not counted: their end tag ends the style
         // unless a tag of the name with kept attributes is still open.
-        if (std::none_of(styles.begin(), styles.end(),
+        if (still == nullptr &&
+            std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
         return;
@@ -975,6 +1180,14 @@ void Parse::SetFormatFlag(int id)
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
+    TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
+    // Inside its outer one, between blocks too once it stands open around them.
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    if (inside && outer->inner.size() < std::size_t(kMaxKeptDepth))
+        outer->inner.push_back(false);
+    if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
+        fState->outerTags.size() < std::size_t(kMaxKeptDepth))
+        fState->outerTags.push_back({id, "<" + std::string(name) + ">", false, false, false, {}});
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
     if (int(styles.size()) >= kMaxFontLevels)
@@ -1027,6 +1240,24 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
     TStorageObjectMain* root = fState->root;
+    // To a browser everything after a PLAINTEXT in the body is its text, end
+    // tags too: it is kept whole to the end of the page, as the page's last
+    // raw HTML. Inside a list or a table the page's end would follow it.
+    if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
+        for (int c = GetChar(); c != kEndMark; c = GetChar())
+            tag += char(c);
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        fPending += tag;
+        FlushPending();
+        if (fTarget != nullptr && !fTarget->GetChildren().empty()) {
+            TStorageObject* kept = fTarget->GetChildren().back();
+            if (TStorageObjectText* raw = kept->AsText(kept))
+                raw->SetRunsToPageEnd(true);
+        }
+        return;
+    }
     // The page's document type goes to the front of the head text once the
     // page is read, so that it is written before <HTML>. A page holds one:
     // any later one is kept where it stands, like any other tag, so that a

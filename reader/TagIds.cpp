@@ -255,8 +255,13 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
     const unsigned char c = CharOfCode(code);
     if (c != 0)
         return static_cast<char>(c) + rest;
-    // Control characters stand for nothing; what lies beyond Latin-1 stays.
-    return code > 255 ? keep() : rest;
+    // The five codes the code page leaves undefined are no character of the
+    // model, but a browser shows something for them, so like what lies
+    // beyond Latin-1 they stay as written. Other control characters stand for
+    // nothing.
+    const bool undefined =
+        code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+    return code > 255 || undefined ? keep() : rest;
 }
 
 std::size_t KeptReferenceLength(const std::string& text, std::size_t pos, TTextEncoding encoding)

@@ -217,6 +217,8 @@ int TStorageObjectText::GetParagraphKind()
 
 int TStorageObjectText::SetParagraphKind(int kind)
 {
+    if (kind != fParagraphKind)
+        fKeptTagName.clear();
     fParagraphKind = kind;
     return 1;
 }

@@ -203,6 +203,16 @@ class TStorageObjectText : public TSOLayout
     // only the nested form writes.
     bool GetNestTags() const { return fNestTags; }
     void SetNestTags(bool on) { fNestTags = on; }
+    // The name a preformatted block was read under when that was not PRE
+    // (LISTING), written in PRE's place while the block stays preformatted;
+    // empty for none. A change of kind drops it.
+    const std::string& GetKeptTagName() const { return fKeptTagName; }
+    void SetKeptTagName(const std::string& name) { fKeptTagName = name; }
+    // Whether this raw HTML runs to the end of the page, as a PLAINTEXT
+    // does, whose content is everything after its tag: it is written with
+    // nothing after it, and the page writes nothing after it either.
+    bool GetRunsToPageEnd() const { return fRunsToPageEnd; }
+    void SetRunsToPageEnd(bool on) { fRunsToPageEnd = on; }
 
     // ---- Paragraph, style and link and target commands ---------------------
     // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends
@@ -480,6 +490,8 @@ class TStorageObjectText : public TSOLayout
     int fCombineStyles;
     int fDragging = 0;
     bool fNestTags = false;
+    std::string fKeptTagName;
+    bool fRunsToPageEnd = false;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;

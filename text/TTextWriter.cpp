@@ -433,7 +433,14 @@ void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& page
 int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
     if (fParagraphKind == pkRawHtml) {
-        // The string is HTML the reader kept: the sentinel blank goes too.
+        // The string is HTML the reader kept: the sentinel blank goes too,
+        // unless the HTML runs to the end of the page, where anything more
+        // would show.
+        if (fRunsToPageEnd) {
+            out << fText.substr(0, fText.size() - 1);
+            column += GetLength() - 1;
+            return column;
+        }
         out << fText << '\n';
         column += GetLength();
         return column;
@@ -631,7 +638,9 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
 
 int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int part)
 {
-    const char* name = ParagraphTagName(fParagraphKind);
+    const char* name = fParagraphKind == pkPre && !fKeptTagName.empty()
+                           ? fKeptTagName.c_str()
+                           : ParagraphTagName(fParagraphKind);
     if (name == nullptr)
         return column;
     if (part == 2 && fParagraphKind == pkP && TAppData::Get(sidUseEndP) == 0)
