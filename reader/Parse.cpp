@@ -118,7 +118,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(std::initializer_list<const char*> names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -164,7 +164,7 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             name += char(c);
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
-        // title or a text area.
+        // title, a text area or a selection list.
         if (StartsWithNoCase(name, "!--")) {
             // Its own "--" may begin the closer, as in "<!-->".
             std::string window = "--" + name.substr(3);
@@ -175,7 +175,28 @@ int Parse::FirstTagAhead(std::initializer_list<const char*> names)
             c = next();
             continue;
         }
-        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"})
+        // The rest of a tag is no markup, as ReadToTagEnd reads it: a "<"
+        // among its values begins no tag of its own.
+        const bool tag = !name.empty() &&
+                         (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
+                          (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+        int quote = 0;
+        bool afterEquals = false;
+        while (tag && c != kEndMark && (c != '>' || quote != 0)) {
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '=') {
+                afterEquals = true;
+            } else if (afterEquals && (c == '"' || c == '\'')) {
+                quote = c;
+                afterEquals = false;
+            } else if (!IsSpace(c)) {
+                afterEquals = false;
+            }
+            c = next();
+        }
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
         int index = 0;

@@ -29,7 +29,6 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -168,7 +167,7 @@ class Parse
     // ReadTagName ends it), or -1 when none does before the end. A caller
     // scans only up to the next tag of its own kind, so that a page is
     // scanned about once however many such tags it holds.
-    int FirstTagAhead(std::initializer_list<const char*> names);
+    int FirstTagAhead(const std::vector<const char*>& names);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 

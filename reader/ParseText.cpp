@@ -319,8 +319,21 @@ bool Parse::HoldsBlocks(int id, int kind)
         return true;
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
-    const int first = FirstTagAhead(
-        {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "H1", "H2", "H3", "H4", "H5", "H6"});
+    // Nor does it end past the end of what holds it: a container ended
+    // there leaves the heading's start tag without its end.
+    std::vector<const char*> names = {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6",
+                                      "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
+    if (!IsStrayTag(EndTagId(tagUL)))
+        names.insert(names.end(), {"/UL", "/OL", "/DL"});
+    if (IsItemReader())
+        names.insert(names.end(), {"/LI", "/DT", "/DD", "LI", "DT", "DD"});
+    if (!IsStrayTag(EndTagId(tagFORM)))
+        names.push_back("/FORM");
+    if (ClosesOpenBlock(EndTagId(tagBLOCKQUOTE)))
+        names.push_back("/BLOCKQUOTE");
+    if (ClosesOpenBlock(EndTagId(tagADDRESS)))
+        names.push_back("/ADDRESS");
+    const int first = FirstTagAhead(names);
     return first >= 0 && first < 6;
 }
 
