@@ -1,5 +1,6 @@
 #include "document/TManipulationObject.h"
 
+#include "document/MockSystemLook.h"
 #include "document/TAppServices.h"
 #include "document/TSOLayout.h"
 #include "document/TViewServices.h"
@@ -13,18 +14,14 @@ namespace
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;
 
-// The old platform's system metrics and colours that the mock scroll bars
-// reproduce (its standard values).
+// The old platform's system metrics that the mock scroll bars reproduce (its
+// standard values).
 constexpr int SM_CXVSCROLL = 16;
 constexpr int SM_CYVSCROLL = 16;
 constexpr int SM_CYVTHUMB = 16;
 constexpr int SM_CXHSCROLL = 16;
 constexpr int SM_CYHSCROLL = 16;
 constexpr int SM_CXHTHUMB = 16;
-constexpr COLORREF COLOR_SCROLLBAR = RGB(192, 192, 192);
-constexpr COLORREF COLOR_BTNFACE = RGB(192, 192, 192);
-constexpr COLORREF COLOR_BTNSHADOW = RGB(128, 128, 128);
-constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
 
 // Mathematical remainder: the tiles line up from the page's origin even for
 // a box left or above it.

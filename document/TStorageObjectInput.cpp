@@ -1,5 +1,6 @@
 #include "document/TStorageObjectInput.h"
 
+#include "document/MockSystemLook.h"
 #include "document/TElementDialogs.h"
 #include "document/TElementMenus.h"
 #include "document/TScroller.h"
@@ -22,12 +23,6 @@
 namespace
 {
 
-// The old platform's standard system colours that the mock widgets use.
-constexpr COLORREF COLOR_BTNFACE = RGB(192, 192, 192);
-constexpr COLORREF COLOR_BTNSHADOW = RGB(128, 128, 128);
-constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
-constexpr COLORREF COLOR_BTNTEXT = RGB(0, 0, 0);
-constexpr COLORREF COLOR_SCROLLBAR = RGB(192, 192, 192);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

@@ -1,5 +1,6 @@
 #include "document/TStorageObjectVerbatim.h"
 
+#include "document/MockSystemLook.h"
 #include "document/TSOLayout.h"
 #include "platform/Strings.h"
 #include "platform/TDC.h"
@@ -12,10 +13,6 @@
 namespace
 {
 
-// The old platform's standard system colours that the mock widgets use.
-constexpr COLORREF COLOR_BTNFACE = RGB(192, 192, 192);
-constexpr COLORREF COLOR_BTNSHADOW = RGB(128, 128, 128);
-constexpr COLORREF COLOR_BTNHIGHLIGHT = RGB(255, 255, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
