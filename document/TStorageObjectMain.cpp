@@ -88,7 +88,7 @@ TStorageObjectMain::TStorageObjectMain(TStorageObject* parent, TViewServices* vi
       fTail(new TMOTail(this, view)), fDocumentPath(std::make_unique<std::string>())
 {
     TAppData::GetColor(sidBackgroundColor, fBackgroundColor);
-    if ((fBackgroundColor & 0x00FFFFFFu) == kSettingsDefaultBackgroundColor)
+    if (SameColor(fBackgroundColor, kSettingsDefaultBackgroundColor))
         fBackgroundColor = kDefaultBackgroundColor;
     TAppData::GetColor(sidTextColor, fTextColor);
     TAppData::GetColor(sidLinkColor, fLinkColor);
