@@ -36,6 +36,42 @@ bool LinkIsEmpty(const TURL& link)
     return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
 }
 
+// Follows a tag's values: a tag ends only at its ">", and not at one inside
+// a quoted value. A quote opens a value only right after "=", so that
+// "Don't" in a bare value opens nothing.
+class TagQuotes
+{
+  public:
+    explicit TagQuotes(bool quotesHold) : fQuotesHold(quotesHold) {}
+
+    // Takes the tag's next character; true at the ">" that ends the tag.
+    bool Ends(int c)
+    {
+        if (fQuote != 0) {
+            if (c == fQuote)
+                fQuote = 0;
+        } else if (c == '>') {
+            return true;
+        } else if (c == '=') {
+            fAfterEquals = fQuotesHold;
+        } else if (fAfterEquals && (c == '"' || c == '\'')) {
+            fQuote = c;
+            fAfterEquals = false;
+        } else if (!Parse::IsSpace(c)) {
+            fAfterEquals = false;
+        }
+        return false;
+    }
+
+    // The quote still open, or 0.
+    int Open() const { return fQuote; }
+
+  private:
+    bool fQuotesHold;
+    int fQuote = 0;
+    bool fAfterEquals = false;
+};
+
 } // namespace
 
 Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int endCode)
@@ -180,22 +216,9 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
         const bool tag = !name.empty() &&
                          (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
                           (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-        int quote = 0;
-        bool afterEquals = false;
-        while (tag && c != kEndMark && (c != '>' || quote != 0)) {
-            if (quote != 0) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '=') {
-                afterEquals = true;
-            } else if (afterEquals && (c == '"' || c == '\'')) {
-                quote = c;
-                afterEquals = false;
-            } else if (!IsSpace(c)) {
-                afterEquals = false;
-            }
+        TagQuotes quotes(true);
+        while (tag && c != kEndMark && !quotes.Ends(c))
             c = next();
-        }
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
@@ -280,28 +303,15 @@ void Parse::SkipTag(std::string* collect)
 
 int Parse::ReadToTagEnd(std::string* collect, bool quotesHold)
 {
-    // A tag ends only at its ">", and not at one inside a quoted value: cut
-    // short, its rest would read as page text. A quote opens a value only
-    // right after "=", so that "Don't" in a bare value opens nothing.
-    int quote = 0;
-    bool afterEquals = false;
+    // Cut short at a ">" inside a quoted value, the tag's rest would read as
+    // page text.
+    TagQuotes quotes(quotesHold);
     for (;;) {
         const int c = GetChar();
         if (c == kEndMark)
-            return quote;
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '>') {
+            return quotes.Open();
+        if (quotes.Ends(c))
             return 0;
-        } else if (c == '=') {
-            afterEquals = quotesHold;
-        } else if (afterEquals && (c == '"' || c == '\'')) {
-            quote = c;
-            afterEquals = false;
-        } else if (!IsSpace(c)) {
-            afterEquals = false;
-        }
         if (collect != nullptr)
             *collect += char(c);
     }
