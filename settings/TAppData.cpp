@@ -170,12 +170,13 @@ const TItem* FindIntItem(int id)
     // times for a long page: the first item of each id is indexed once.
     static const std::unordered_map<int, const TItem*> index = [] {
         std::unordered_map<int, const TItem*> items;
-        for (const TItem& item : kHeadItems)
-            if (item.kind == TKind::Int || item.kind == TKind::Word)
-                items.emplace(item.id, &item);
-        for (const TItem& item : kTailItems)
-            if (item.kind == TKind::Int || item.kind == TKind::Word)
-                items.emplace(item.id, &item);
+        auto add = [&items](const auto& table) {
+            for (const TItem& item : table)
+                if (item.kind == TKind::Int || item.kind == TKind::Word)
+                    items.emplace(item.id, &item);
+        };
+        add(kHeadItems);
+        add(kTailItems);
         return items;
     }();
     const auto found = index.find(id);

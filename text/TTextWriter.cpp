@@ -357,7 +357,7 @@ void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
 // Whether WriteCharacter writes c as the byte itself, a blank aside.
 bool IsPlainByte(unsigned char c, bool entities)
 {
-    return c != '"' && c != '&' && c != '<' && c != '>' && c != 13 && c != 27 &&
+    return TStorageObject::MarkupReference(char(c)) == nullptr && c != 13 && c != 27 &&
            !(entities && c >= 161);
 }
 
