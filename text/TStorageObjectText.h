@@ -406,6 +406,8 @@ class TStorageObjectText : public TSOLayout
     // Measures the run at index, adding its width to width; on return index
     // names the run's last character.
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
+    // MeasureRun's work, called inline by the line fillers.
+    std::uint32_t MeasureNextRun(TDC& dc, int& index, int& width);
     // After an edit at the caret that changed the number of characters by
     // delta: refills the lines from the one above the caret's line until one
     // starts where it did (shifted) with its height, shifts the ranges of the

@@ -11,6 +11,7 @@
 #include "text/TMOText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -47,6 +48,20 @@ void StartLineMetrics(TDC& dc, const TCharData* first)
     sDescentMax = TFontBuilder::GetDescent();
 }
 
+// The stretch of characters sharing one record that MeasureRun met last:
+// its text, its first character, the character after it and the record.
+// Layout and Reflow forget it before they measure, so it never outlives the
+// text as it was measured.
+const TStorageObjectText* sStretchOwner = nullptr;
+int sStretchFrom = 0;
+int sStretchEnd = 0;
+const TCharData* sStretchRecord = nullptr;
+
+void ForgetStretch()
+{
+    sStretchOwner = nullptr;
+}
+
 // The characters that end a measured run: the separators (IsSeparator) and
 // ESC. Tested per character, so not through a virtual call.
 constexpr bool EndsRun(char c)
@@ -62,10 +77,25 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
                         int first, int last, int rightEdge, int lineHeight)
 {
     const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
-    for (int i = std::max(first, 0); i < end; ++i) {
-        const char c = text[std::size_t(i)];
-        if (c != 27 && c != 13)
-            continue;
+    // The next ESC and the next CR from i on, each searched for only when i
+    // passes it: most lines hold neither.
+    const char* chars = text.data();
+    auto next = [&](int from, char c) {
+        if (from >= end)
+            return end;
+        const void* found = std::memchr(chars + from, c, std::size_t(end - from));
+        return found != nullptr ? int(static_cast<const char*>(found) - chars) : end;
+    };
+    int nextEsc = next(std::max(first, 0), 27);
+    int nextCr = next(std::max(first, 0), 13);
+    for (;;) {
+        const int i = std::min(nextEsc, nextCr);
+        if (i >= end)
+            break;
+        if (i == nextEsc)
+            nextEsc = next(i + 1, 27);
+        else
+            nextCr = next(i + 1, 13);
         TStorageObject* object = formats[std::size_t(i)].fObject;
         if (object == nullptr)
             continue;
@@ -83,15 +113,71 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
     }
 }
 
+// The inline element on an ESC or CR character, measured and placed at the
+// pen as the run that it is; its answer is the run's break code and width.
+std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int& width)
+{
+    if (object == nullptr)
+        return TStorageObjectText::rbLineEnd;
+    TSize extent;
+    std::uint32_t code;
+    switch (object->GetKind()) {
+    case ekInput:
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbInput;
+        break;
+    case ekImage:
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbImage;
+        break;
+    case ekEOL:
+        code = TStorageObjectText::rbLineEnd;
+        break;
+    case ekElement:
+        // HTML kept verbatim stands in the line as a field does.
+        if (object->AsVerbatim(object) == nullptr)
+            return TStorageObjectText::rbLineEnd;
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbInput;
+        break;
+    default:
+        // No other element sits on a character; one that did would be no
+        // usable inline element and end the line.
+        return TStorageObjectText::rbLineEnd;
+    }
+    object->MoveBoxTo(penX, penY);
+    sHeightMax = std::max(sHeightMax, extent.cy);
+    width = extent.cx;
+    return code;
+}
+
 } // namespace
 
-std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
+// Inline in the line fillers, which measure one run after another.
+[[gnu::always_inline]] inline std::uint32_t TStorageObjectText::MeasureNextRun(TDC& dc, int& index,
+                                                                               int& width)
 {
     const int length = GetLength();
     if (index > length - 1)
         return rbTextEnd;
     index = std::max(index, 0);
-    const TCharData* current = &Record(index);
+    // The stretch of characters that share character i's record: the one
+    // found last while it holds i, else found now, once per stretch and
+    // layout.
+    int stretchFrom = sStretchFrom;
+    int stretchEnd = sStretchEnd;
+    const TCharData* stretchRecord = sStretchRecord;
+    auto findStretch = [&](int i) {
+        stretchFrom = i;
+        stretchEnd = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(length)));
+        stretchRecord = &Record(std::size_t(i));
+    };
+    if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd)
+        findStretch(index);
+    const TCharData* current = stretchRecord;
     TFontBuilder::Select(dc, *current);
     // The run's first character counts for the line's height as much as the
     // others: a word in a larger font makes its line taller.
@@ -100,29 +186,31 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
     const int* widths = TFontBuilder::GetCharWidths();
     if (widths == nullptr)
         widths = kNoWidths;
-    // The characters of one font are summed in locals; index and width hold
-    // the progress whenever anything else is asked.
+    // The characters of one font are summed in locals; index, width and the
+    // stretch hold the progress whenever anything else is asked.
     const char* chars = fText.data();
-    const TCharDataArray& records = fCharData;
     int i = index;
     int sum = width;
-    // The first character from i on that ends a run; it moves on only when
-    // i passes it (10, 11 and 12 are measured), so each character is looked
-    // at once.
-    int stop = i - 1;
     for (;;) {
-        if (stop < i) {
-            stop = i;
-            while (stop != length && !EndsRun(chars[stop]))
-                ++stop;
+        // The characters of current's font up to the first that ends a run
+        // or has another font; each is looked at once.
+        for (;;) {
+            if (i == stretchEnd) {
+                if (i == length)
+                    break;
+                findStretch(i);
+                if (!stretchRecord->SameFormat(*current))
+                    break;
+            }
+            while (i != stretchEnd && !EndsRun(chars[i]))
+                sum += widths[static_cast<unsigned char>(chars[i++])];
+            if (i != stretchEnd)
+                break;
         }
-        // A stretch of characters that share a record shares its font: its
-        // record is compared once.
-        while (i != stop && records[std::size_t(i)].SameFormat(*current)) {
-            const int stretch = int(records.SameRecordEnd(std::size_t(i), std::size_t(stop)));
-            for (; i != stretch; ++i)
-                sum += widths[static_cast<unsigned char>(chars[i])];
-        }
+        sStretchOwner = this;
+        sStretchFrom = stretchFrom;
+        sStretchEnd = stretchEnd;
+        sStretchRecord = stretchRecord;
         index = i;
         width = sum;
         if (i == length)
@@ -143,47 +231,11 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
                 return rbBlank;
             }
-            if (c == 13 || c == 27) {
-                TStorageObject* object = Record(index).fObject;
-                if (object == nullptr)
-                    return rbLineEnd;
-                TSize extent;
-                std::uint32_t code;
-                switch (object->GetKind()) {
-                case ekInput:
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbInput;
-                    break;
-                case ekImage:
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbImage;
-                    break;
-                case ekEOL:
-                    code = rbLineEnd;
-                    break;
-                case ekElement:
-                    // HTML kept verbatim stands in the line as a field does.
-                    if (object->AsVerbatim(object) == nullptr)
-                        return rbLineEnd;
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbInput;
-                    break;
-                default:
-                    // No other element sits on a character; one that did
-                    // would be no usable inline element and end the line.
-                    return rbLineEnd;
-                }
-                object->MoveBoxTo(fPenX, fPenY);
-                sHeightMax = std::max(sHeightMax, extent.cy);
-                width = extent.cx;
-                return code;
-            }
+            if (c == 13 || c == 27)
+                return PlaceInlineElement(Record(index).fObject, fPenX, fPenY, width);
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = records[std::size_t(i)];
+        const TCharData& data = *stretchRecord;
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
@@ -195,6 +247,11 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
         sum += widths[static_cast<unsigned char>(c)];
         ++i;
     }
+}
+
+std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
+{
+    return MeasureNextRun(dc, index, width);
 }
 
 std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
@@ -215,7 +272,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
-        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
         if (fRunBreak >= 0x10000000u)
             break;
@@ -269,7 +326,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
-        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
     } while (fRunBreak < 0x10000000u);
     if (fRunBreak != rbLineEnd)
@@ -370,6 +427,7 @@ int TStorageObjectText::Layout(int left, int right)
     pieces.resize(kFirstLinePiece);
 
     const int length = GetLength();
+    ForgetStretch();
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
         auto* line = new TMOText(this, fView, 0, 0);
@@ -449,6 +507,7 @@ void TStorageObjectText::Reflow(int delta)
     const int length = GetLength();
     int start = std::min(pieces[std::size_t(s)]->AsMOText()->GetFirst(), length - 1);
 
+    ForgetStretch();
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
     TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr;
     const TPoint origin =
