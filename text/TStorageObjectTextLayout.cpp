@@ -11,7 +11,10 @@
 #include "text/TMOText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace
 {
@@ -48,6 +51,27 @@ void StartLineMetrics(TDC& dc, const TCharData* first)
     sDescentMax = TFontBuilder::GetDescent();
 }
 
+// The lines a text being laid out again had, made again in place as its new
+// lines: a relayout of a long page would otherwise free and allocate every
+// line. A layout takes back what it put here before it ends, so the list is
+// empty between layouts of texts.
+std::vector<TMOText*>& SpareLines()
+{
+    static std::vector<TMOText*> spare;
+    return spare;
+}
+
+TMOText* NewLine(TStorageObjectText* text, TViewServices* view, int first, int last)
+{
+    std::vector<TMOText*>& spare = SpareLines();
+    if (spare.empty())
+        return new TMOText(text, view, first, last);
+    TMOText* line = spare.back();
+    spare.pop_back();
+    line->~TMOText();
+    return new (line) TMOText(text, view, first, last);
+}
+
 // The stretch of characters sharing one record that MeasureRun met last:
 // its text, its first character, the character after it and the record.
 // Layout and Reflow forget it before they measure, so it never outlives the
@@ -68,6 +92,14 @@ constexpr bool EndsRun(char c)
 {
     return (c >= 9 && c <= 13) || c == ' ' || c == 27;
 }
+
+// EndsRun for every byte, for the measuring loop: one look-up a character.
+constexpr std::array<bool, 256> kEndsRun = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 256; ++c)
+        ends[std::size_t(c)] = EndsRun(char(c));
+    return ends;
+}();
 
 // Every inline element of the characters first to last takes the height of
 // its line; a line break also reaches to the right edge. Only an ESC or a CR
@@ -202,7 +234,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
                 if (!stretchRecord->SameFormat(*current))
                     break;
             }
-            while (i != stretchEnd && !EndsRun(chars[i]))
+            while (i != stretchEnd && !kEndsRun[static_cast<unsigned char>(chars[i])])
                 sum += widths[static_cast<unsigned char>(chars[i++])];
             if (i != stretchEnd)
                 break;
@@ -358,7 +390,7 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
         fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
-    auto* line = new TMOText(this, fView, first, index);
+    TMOText* line = NewLine(this, fView, first, index);
     line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
     line->SetBaseline(fLineHeight - fLineDescent);
     line->SetXOffset(fLineOffset);
@@ -422,15 +454,23 @@ int TStorageObjectText::Layout(int left, int right)
 
     fPenY = y;
     fPenX = fLeftEdge;
-    for (std::size_t i = kFirstLinePiece; i < pieces.size(); ++i)
-        delete pieces[i];
+    // The old lines wait among the spare ones, the first on top; a text laid
+    // out meanwhile (an inline element's) may take some of them.
+    std::vector<TMOText*>& spare = SpareLines();
+    const std::size_t spareBefore = spare.size();
+    for (std::size_t i = pieces.size(); i-- > std::size_t(kFirstLinePiece);) {
+        if (TMOText* line = pieces[i]->AsMOText())
+            spare.push_back(line);
+        else
+            delete pieces[i];
+    }
     pieces.resize(kFirstLinePiece);
 
     const int length = GetLength();
     ForgetStretch();
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
-        auto* line = new TMOText(this, fView, 0, 0);
+        TMOText* line = NewLine(this, fView, 0, 0);
         line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
         line->SetBaseline(fLineHeight - fLineDescent);
         line->MoveTo(fLeftEdge, y);
@@ -450,6 +490,11 @@ int TStorageObjectText::Layout(int left, int right)
             SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
+    }
+
+    while (spare.size() > spareBefore) {
+        delete spare.back();
+        spare.pop_back();
     }
 
     SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
