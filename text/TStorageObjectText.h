@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -494,6 +495,10 @@ class TStorageObjectText : public TSOLayout
     bool fNestTags = false;
     std::string fKeptTagName;
     bool fRunsToPageEnd = false;
+    // The frame pieces, made in one block with their first layout; the
+    // first kFirstLinePiece pieces point into it.
+    struct TFramePieces;
+    std::unique_ptr<TFramePieces> fFramePieces;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;

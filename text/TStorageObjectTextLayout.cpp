@@ -43,10 +43,17 @@ void RaiseMaxima()
 // height depends on its own characters only and a reflow fills it exactly as
 // a layout does. first is null past the end of the text, where the font
 // selected last stays.
+// The record whose font the line filling selected last, which the line's
+// maxima count, or null: a run in that record's font needs neither. Only
+// the line filling selects fonts while it measures, except an inline
+// element, after which it is null.
+const TCharData* sLineFont = nullptr;
+
 void StartLineMetrics(TDC& dc, const TCharData* first)
 {
     if (first != nullptr)
         TFontBuilder::Select(dc, *first);
+    sLineFont = first;
     sHeightMax = TFontBuilder::GetHeight();
     sDescentMax = TFontBuilder::GetDescent();
 }
@@ -84,6 +91,7 @@ const TCharData* sStretchRecord = nullptr;
 void ForgetStretch()
 {
     sStretchOwner = nullptr;
+    sLineFont = nullptr;
 }
 
 // The characters that end a measured run: the separators (IsSeparator) and
@@ -210,10 +218,13 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
     if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd)
         findStretch(index);
     const TCharData* current = stretchRecord;
-    TFontBuilder::Select(dc, *current);
-    // The run's first character counts for the line's height as much as the
-    // others: a word in a larger font makes its line taller.
-    RaiseMaxima();
+    if (current != sLineFont) {
+        TFontBuilder::Select(dc, *current);
+        // The run's first character counts for the line's height as much as
+        // the others: a word in a larger font makes its line taller.
+        RaiseMaxima();
+        sLineFont = current;
+    }
     static const int kNoWidths[256] = {};
     const int* widths = TFontBuilder::GetCharWidths();
     if (widths == nullptr)
@@ -263,8 +274,10 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
                 width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
                 return rbBlank;
             }
-            if (c == 13 || c == 27)
+            if (c == 13 || c == 27) {
+                sLineFont = nullptr;
                 return PlaceInlineElement(Record(index).fObject, fPenX, fPenY, width);
+            }
             // 10, 11 and 12 are measured as characters.
         }
         const TCharData& data = *stretchRecord;
@@ -272,6 +285,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
             current = &data;
             TFontBuilder::Select(dc, data);
             RaiseMaxima();
+            sLineFont = current;
             widths = TFontBuilder::GetCharWidths();
             if (widths == nullptr)
                 widths = kNoWidths;
@@ -283,6 +297,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 
 std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
 {
+    sLineFont = nullptr;
     return MeasureNextRun(dc, index, width);
 }
 
