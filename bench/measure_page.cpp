@@ -8,10 +8,12 @@
 //   measure_page view IN OUT     opens IN in an editing view's window on the
 //                                offscreen platform, lays it out, lays it
 //                                out again after a resize, saves it as OUT
-//   measure_page rects IN OUT RECTS  as view, and writes to RECTS the box of
-//                                every element and piece after the open
-//                                and after the relayout, so that two builds'
-//                                layouts can be compared line by line
+//   measure_page rects IN OUT RECTS [WIDTH NARROWER]
+//                                as view, the window WIDTH (800) and then
+//                                NARROWER (700) pixels wide, and writes to
+//                                RECTS the box of every element and piece
+//                                after the open and after the relayout, so
+//                                that two builds' layouts can be compared
 //
 // Every mode takes the page down before it ends, as closing the page does.
 // It prints one line of "name=value" figures: the milliseconds of each step,
@@ -160,7 +162,7 @@ void DumpRects(std::FILE* file, TStorageObject* element, int depth)
 }
 
 int ThroughView(int argc, char** argv, const std::string& in, const std::string& out,
-                const char* rectsPath = nullptr)
+                const char* rectsPath = nullptr, int openWidth = 800, int narrowWidth = 700)
 {
     std::FILE* rects = nullptr;
     if (rectsPath != nullptr && (rects = std::fopen(rectsPath, "w")) == nullptr)
@@ -188,7 +190,7 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     view->SetDocPath(in);
     auto widget = std::make_unique<kvadViewWidget>(std::move(view));
     const double readMs = MsSince(start);
-    widget->resize(800, 600);
+    widget->resize(openWidth, 600);
     widget->show();
     QCoreApplication::processEvents();
     double openMs = MsSince(start);
@@ -208,7 +210,7 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     }
 
     start = TClock::now();
-    widget->resize(700, 600);
+    widget->resize(narrowWidth, 600);
     QCoreApplication::processEvents();
     const double relayoutMs = MsSince(start);
     if (rects != nullptr) {
@@ -268,7 +270,10 @@ int main(int argc, char** argv)
         return ThroughView(argc, argv, argv[2], argv[3]);
     if (mode == "rects" && argc == 5)
         return ThroughView(argc, argv, argv[2], argv[3], argv[4]);
+    if (mode == "rects" && argc == 7)
+        return ThroughView(argc, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]),
+                           std::atoi(argv[6]));
     std::fprintf(stderr, "usage: measure_page generate BYTES OUT | read IN | readwrite IN OUT | "
-                         "view IN OUT | rects IN OUT RECTS\n");
+                         "view IN OUT | rects IN OUT RECTS [WIDTH NARROWER]\n");
     return 2;
 }

@@ -493,6 +493,9 @@ int TStorageObjectText::Layout(int left, int right)
         pieces.push_back(line);
         y += fLineHeight;
     } else {
+        // Most texts carry no inline element (no ESC or CR) on any line.
+        const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
+                                    std::memchr(fText.data(), 13, fText.size()) != nullptr;
         int j = 0;
         std::uint32_t code;
         do {
@@ -502,7 +505,8 @@ int TStorageObjectText::Layout(int left, int right)
             pieces.back()->MoveTo(fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
-            SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
+            if (inlineElements)
+                SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
     }
