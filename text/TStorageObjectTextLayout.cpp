@@ -88,6 +88,10 @@ int sStretchFrom = 0;
 int sStretchEnd = 0;
 const TCharData* sStretchRecord = nullptr;
 
+// How far one look for a stretch's end reaches: a keystroke's reflow looks
+// no farther than that into a long stretch, whatever its length.
+constexpr int kStretchLook = 256;
+
 void ForgetStretch()
 {
     sStretchOwner = nullptr;
@@ -212,7 +216,8 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
     const TCharData* stretchRecord = sStretchRecord;
     auto findStretch = [&](int i) {
         stretchFrom = i;
-        stretchEnd = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(length)));
+        stretchEnd = int(fCharData.SameRecordEnd(std::size_t(i),
+                                                 std::size_t(std::min(length, i + kStretchLook))));
         stretchRecord = &Record(std::size_t(i));
     };
     if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd)
