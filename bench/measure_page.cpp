@@ -16,9 +16,10 @@
 //                                that two builds' layouts can be compared
 //
 // Every mode takes the page down before it ends, as closing the page does.
-// It prints one line of "name=value" figures: the milliseconds of each step,
-// and peak_kb and start_kb, the peak resident size of the process and its
-// resident size before the page was read, in KB. The settings are the
+// It prints one line of "name=value" figures: the milliseconds of each step
+// (the view's steps also in processor time, *_cpu_ms), and peak_kb and
+// start_kb, the peak resident size of the process and its resident size
+// before the page was read, in KB. The settings are the
 // program's defaults, never the user's settings file.
 
 #include "BenchSettings.h"
@@ -44,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,6 +58,15 @@ using TClock = std::chrono::steady_clock;
 double MsSince(TClock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// The processor time the process took so far, in ms: on a busy machine the
+// wall time of a step counts the time other programs took as well.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 // The peak resident size so far, in KB.
@@ -186,6 +197,7 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     const long startKb = ResidentKb();
 
     TClock::time_point start = TClock::now();
+    double cpuStart = CpuMs();
     auto view = std::make_unique<kvadWindowView>();
     view->SetDocPath(in);
     auto widget = std::make_unique<kvadViewWidget>(std::move(view));
@@ -203,6 +215,7 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
         shown->LayoutPage();
         openMs = MsSince(start);
     }
+    const double openCpuMs = CpuMs() - cpuStart;
     if (rects != nullptr) {
         std::fprintf(rects, "open height %d width %d\n", shown->GetDocHeight(),
                      shown->GetDocWidth());
@@ -210,9 +223,11 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     }
 
     start = TClock::now();
+    cpuStart = CpuMs();
     widget->resize(narrowWidth, 600);
     QCoreApplication::processEvents();
     const double relayoutMs = MsSince(start);
+    const double relayoutCpuMs = CpuMs() - cpuStart;
     if (rects != nullptr) {
         std::fprintf(rects, "relayout height %d width %d\n", shown->GetDocHeight(),
                      shown->GetDocWidth());
@@ -221,16 +236,20 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     }
 
     start = TClock::now();
+    cpuStart = CpuMs();
     shown->CmFileSaveAs();
     const double saveMs = MsSince(start);
+    const double saveCpuMs = CpuMs() - cpuStart;
 
     const int docHeight = shown->GetDocHeight();
     start = TClock::now();
     widget.reset();
     const double closeMs = MsSince(start);
     std::printf("read_ms=%.2f open_ms=%.2f relayout_ms=%.2f saveas_ms=%.2f close_ms=%.2f "
+                "open_cpu_ms=%.2f relayout_cpu_ms=%.2f saveas_cpu_ms=%.2f "
                 "doc_height=%d peak_kb=%ld start_kb=%ld\n",
-                readMs, openMs, relayoutMs, saveMs, closeMs, docHeight, PeakKb(), startKb);
+                readMs, openMs, relayoutMs, saveMs, closeMs, openCpuMs, relayoutCpuMs, saveCpuMs,
+                docHeight, PeakKb(), startKb);
     return 0;
 }
 
