@@ -2,9 +2,7 @@
 
 #include "platform/Strings.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -64,25 +62,6 @@ std::string CharsetOfTag(const std::string& tag)
     return std::string();
 }
 
-// Some byte above 127; the page is looked at eight bytes at a time (a
-// saved page is asked whole).
-bool HasHighByte(const std::string& page)
-{
-    const char* bytes = page.data();
-    const std::size_t size = page.size();
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if ((word & 0x8080808080808080u) != 0)
-            return true;
-    }
-    for (; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) > 127)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::string DeclaredCharset(const std::string& page)
@@ -123,8 +102,10 @@ TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
         return TTextEncoding::CodePage1252;
     if (!charset.empty())
         return TTextEncoding::Unconverted;
-    return HasHighByte(page) && IsValidUtf8(page) ? TTextEncoding::Utf8
-                                                  : TTextEncoding::CodePage1252;
+    bool high = false;
+    for (char c : page)
+        high = high || static_cast<unsigned char>(c) > 127;
+    return high && IsValidUtf8(page) ? TTextEncoding::Utf8 : TTextEncoding::CodePage1252;
 }
 
 namespace
