@@ -220,8 +220,15 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
                                                  std::size_t(std::min(length, i + kStretchLook))));
         stretchRecord = &Record(std::size_t(i));
     };
-    if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd)
+    if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd) {
         findStretch(index);
+    } else if (width == 0 && stretchRecord == sLineFont && fText[std::size_t(index)] == ' ' &&
+               index != length - 1) {
+        // A blank in the font the line holds (most blanks): what the course
+        // below answers, the stretch and the font as they are.
+        width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
+        return rbBlank;
+    }
     const TCharData* current = stretchRecord;
     if (current != sLineFont) {
         TFontBuilder::Select(dc, *current);
