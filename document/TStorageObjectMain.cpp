@@ -16,12 +16,81 @@
 #include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 
 namespace
 {
+
+// The bytes of a whole page gathered in one string, written straight into
+// its storage: the encoding test reads them and then they go to the file,
+// with no copy between.
+class TPageBytes : public std::streambuf
+{
+  public:
+    TPageBytes() { Grow(kFirstSize); }
+    // The bytes put so far; the buffer starts empty again.
+    std::string Take()
+    {
+        fBytes.resize(Used());
+        setp(nullptr, nullptr);
+        std::string bytes = std::move(fBytes);
+        fBytes = std::string();
+        Grow(kFirstSize);
+        return bytes;
+    }
+
+  protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        Grow(1);
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+        return ch;
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (n <= 0)
+            return 0;
+        if (n > epptr() - pptr())
+            Grow(std::size_t(n));
+        std::memcpy(pptr(), s, std::size_t(n));
+        Advance(std::size_t(n));
+        return n;
+    }
+
+  private:
+    static constexpr std::size_t kFirstSize = 64 * 1024;
+
+    std::size_t Used() const { return std::size_t(pptr() - pbase()); }
+
+    void Advance(std::size_t n)
+    {
+        while (n > 0) {
+            const int step = int(std::min<std::size_t>(n, 1u << 30));
+            pbump(step);
+            n -= std::size_t(step);
+        }
+    }
+
+    // Room for at least more bytes after those put; the storage doubles.
+    void Grow(std::size_t more)
+    {
+        const std::size_t used = pbase() != nullptr ? Used() : 0;
+        const std::size_t size = std::max(fBytes.size() * 2, used + more);
+        fBytes.resize(size);
+        setp(&fBytes[0], &fBytes[0] + size);
+        Advance(used);
+    }
+
+    std::string fBytes;
+};
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;
 
@@ -133,21 +202,22 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         // as its own bytes, which are no UTF-8. Both writes place the same
         // files, so the second finds what the first put beside the page.
         const int start = column;
-        std::ostringstream page;
+        TPageBytes gathered;
+        std::ostream page(&gathered);
         WritePage(page, pageFolder, column);
         bool byteOrderMark = false;
         // One copy of the written bytes serves the test and the output.
-        std::string bytes = page.str();
+        std::string bytes = gathered.Take();
         if (DetectPageEncoding(bytes, byteOrderMark) == TTextEncoding::Utf8) {
             const bool outerBytes = WritesLatinBytes();
             SetWritesLatinBytes(true);
             column = start;
-            page.str(std::string());
+            page.clear();
             WritePage(page, pageFolder, column);
             SetWritesLatinBytes(outerBytes);
-            bytes = page.str();
+            bytes = gathered.Take();
         }
-        out << bytes;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
     } else if (fEncoding != TTextEncoding::Utf8) {
         WritePage(out, pageFolder, column);
     } else {

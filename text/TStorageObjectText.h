@@ -483,6 +483,9 @@ class TStorageObjectText : public TSOLayout
     // element on it, inside the tags already written.
     void WriteRecords(std::ostream& out, const std::string& pageFolder, int from, int to,
                       bool entities, int fileLine, int& column);
+    // The same for from up to end, characters known to share one record.
+    void WriteStretch(std::ostream& out, const std::string& pageFolder, int from, int end,
+                      bool entities, int fileLine, int& column);
 
     int fParagraphKind;
     std::string fText;

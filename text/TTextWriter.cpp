@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -361,15 +362,20 @@ bool IsPlainByte(unsigned char c, bool entities)
            !(entities && c >= 161);
 }
 
-// IsPlainByte as a table per byte, for entities off (0) and on (1).
+// IsPlainByte as a table per byte, for entities off (0) and on (1): kPlain
+// for a byte that stands for itself, kBlank for a blank, which does so only
+// short of the file line, and 0 for the rest.
+constexpr std::uint8_t kPlain = 1;
+constexpr std::uint8_t kBlank = 2;
 struct TPlainBytes {
-    bool plain[2][256];
+    std::uint8_t plain[2][256];
     TPlainBytes()
     {
-        for (int c = 0; c < 256; ++c) {
-            plain[0][c] = IsPlainByte(static_cast<unsigned char>(c), false);
-            plain[1][c] = IsPlainByte(static_cast<unsigned char>(c), true);
-        }
+        for (int c = 0; c < 256; ++c)
+            for (int entities = 0; entities < 2; ++entities) {
+                const bool stands = IsPlainByte(static_cast<unsigned char>(c), entities != 0);
+                plain[entities][c] = !stands ? 0 : c == ' ' ? kBlank : kPlain;
+            }
     }
 };
 
@@ -385,14 +391,21 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
         return;
     }
     static const TPlainBytes table;
-    const bool* plain = table.plain[entities ? 1 : 0];
+    const std::uint8_t* plain = table.plain[entities ? 1 : 0];
     int i = 0;
     while (i < count) {
         int j = i;
-        // A blank stands for itself until the column reaches the file line.
-        while (j < count && plain[static_cast<unsigned char>(text[j])] &&
-               (text[j] != ' ' || kind == pkPre || column + (j - i) < fileLine))
+        // A blank stands for itself until the column reaches the file line:
+        // short of blanksStand (column + (j - i) < fileLine), as any plain
+        // byte does.
+        const long long blankEnd =
+            kind == pkPre ? count : (long long)fileLine - (long long)column + i;
+        const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
+        while (j < blanksStand && plain[static_cast<unsigned char>(text[j])] != 0)
             ++j;
+        if (j == blanksStand)
+            while (j < count && plain[static_cast<unsigned char>(text[j])] == kPlain)
+                ++j;
         if (j > i) {
             PutBytes(out, text + i, std::size_t(j - i));
             column += j - i;
@@ -405,6 +418,76 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
     }
 }
 
+// A stretch of characters that want the same tags, for the nested writer:
+// its first character and where its tags start in the wanted list.
+struct TNestedRun {
+    int start;
+    std::size_t from;
+};
+
+// The nested writer's working lists. A page writes thousands of texts, and
+// each would allocate its lists anew: they are kept from one text to the
+// next. An inline element written inside a text may write a text of its
+// own, which takes the next set.
+struct TNestedLists {
+    TWantedTags wanted;
+    std::vector<TNestedRun> runs;
+    std::vector<int> stretchEnds;
+    TWantedTags one;
+    TWantedTags open;
+    TWantedTags opening;
+    TWantedTags sorted;
+    std::vector<int> ends;
+    std::vector<std::size_t> index;
+
+    void Clear()
+    {
+        wanted.clear();
+        runs.clear();
+        stretchEnds.clear();
+        one.clear();
+        open.clear();
+        opening.clear();
+        sorted.clear();
+        ends.clear();
+        index.clear();
+    }
+};
+
+// The lists of the texts being written, one set per level of texts written
+// inside others; a set taken is given back when its text is written.
+class TNestedListsLease
+{
+  public:
+    TNestedListsLease()
+    {
+        if (sDepth == sSets.size())
+            sSets.push_back(std::make_unique<TNestedLists>());
+        fLists = sSets[sDepth++].get();
+        fLists->Clear();
+    }
+    ~TNestedListsLease()
+    {
+        --sDepth;
+        // A very long text's lists are not kept for the ones after it.
+        if (fLists->wanted.capacity() > kKeptCapacity || fLists->runs.capacity() > kKeptCapacity ||
+            fLists->stretchEnds.capacity() > kKeptCapacity)
+            *fLists = TNestedLists();
+    }
+    TNestedListsLease(const TNestedListsLease&) = delete;
+    TNestedListsLease& operator=(const TNestedListsLease&) = delete;
+    TNestedLists& operator*() const { return *fLists; }
+
+  private:
+    static constexpr std::size_t kKeptCapacity = 64 * 1024;
+    static thread_local std::vector<std::unique_ptr<TNestedLists>> sSets;
+    static thread_local std::size_t sDepth;
+    TNestedLists* fLists;
+};
+
+thread_local std::vector<std::unique_ptr<TNestedLists>> TNestedListsLease::sSets;
+thread_local std::size_t TNestedListsLease::sDepth = 0;
+
 } // namespace
 
 void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
@@ -414,19 +497,25 @@ void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& page
     // one block, unless its record carries an inline element, which is
     // written before each of its characters.
     while (from < to) {
-        const TCharData& data = Record(from);
         const int end = int(fCharData.SameRecordEnd(std::size_t(from), std::size_t(to)));
-        if (data.fObject == nullptr) {
-            WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
-                            entities, fileLine, column);
-        } else {
-            for (int i = from; i < end; ++i) {
-                data.fObject->WriteHtml(out, pageFolder, column);
-                WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]),
-                               data.fVerbatim, fParagraphKind, entities, fileLine, column);
-            }
-        }
+        WriteStretch(out, pageFolder, from, end, entities, fileLine, column);
         from = end;
+    }
+}
+
+void TStorageObjectText::WriteStretch(std::ostream& out, const std::string& pageFolder, int from,
+                                      int end, bool entities, int fileLine, int& column)
+{
+    const TCharData& data = Record(from);
+    if (data.fObject == nullptr) {
+        WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
+                        entities, fileLine, column);
+        return;
+    }
+    for (int i = from; i < end; ++i) {
+        data.fObject->WriteHtml(out, pageFolder, column);
+        WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
+                       fParagraphKind, entities, fileLine, column);
     }
 }
 
@@ -437,11 +526,12 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         // unless the HTML runs to the end of the page, where anything more
         // would show.
         if (fRunsToPageEnd) {
-            out << fText.substr(0, fText.size() - 1);
+            PutBytes(out, fText.data(), fText.empty() ? 0 : fText.size() - 1);
             column += GetLength() - 1;
             return column;
         }
-        out << fText << '\n';
+        PutText(out, fText);
+        PutByte(out, '\n');
         column += GetLength();
         return column;
     }
@@ -451,7 +541,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
-        out << '\n';
+        PutByte(out, '\n');
         column = 0;
     }
 
@@ -465,10 +555,10 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     else
         WriteOrderedRuns(out, pageFolder, column);
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
-        out << '\n';
+        PutByte(out, '\n');
     WriteParagraphTag(out, column, 2);
     if (fParagraphKind != pkPlain) {
-        out << '\n';
+        PutByte(out, '\n');
         column = 0;
     }
     WriteCenterEnd(out);
@@ -525,7 +615,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         }
         // An inline element stands inside its character's format, so that it
         // reads back with that format.
-        WriteRecords(out, pageFolder, i, end, entities, fileLine, column);
+        WriteStretch(out, pageFolder, i, end, entities, fileLine, column);
     }
 
     if ((runningStyle & ~implied) != 0)
@@ -551,17 +641,19 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     // formatted as the one before shares that one's tags. The tags of run r
     // are wanted[runs[r].from] up to wanted[runs[r + 1].from]; the last run
     // is an end mark at the sentinel.
-    struct TRun {
-        int start;
-        std::size_t from;
-    };
-    TWantedTags wanted;
-    std::vector<TRun> runs;
-    TWantedTags one;
+    const TNestedListsLease lease;
+    TNestedLists& lists = *lease;
+    TWantedTags& wanted = lists.wanted;
+    std::vector<TNestedRun>& runs = lists.runs;
+    TWantedTags& one = lists.one;
+    // Where each stretch of one record ends, so that the characters are
+    // parted by record once.
+    std::vector<int>& stretchEnds = lists.stretchEnds;
     for (int i = 0, end = 0; i < last; i = end) {
         // A stretch of one record is one run, or part of one.
         const TCharData& data = Record(i);
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
+        stretchEnds.push_back(end);
         if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
             data.SameFormat(Record(i - 1)))
             continue;
@@ -579,9 +671,10 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     // The tags open in the output, outermost first. A character keeps every
     // open tag up to the first it does not want; that one and all inside it
     // close, and what it wants besides opens inside what stays.
-    TWantedTags open;
-    TWantedTags opening;
-    std::vector<int> ends;
+    TWantedTags& open = lists.open;
+    TWantedTags& opening = lists.opening;
+    std::vector<int>& ends = lists.ends;
+    std::size_t stretch = 0;
     for (int r = 0; r < runCount; ++r) {
         // After a character the open tags are exactly the ones it wants: the
         // characters of a run after its first change nothing.
@@ -607,7 +700,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
                 for (std::size_t k = 0; k < opening.size(); ++k)
                     while (ends[k] < runCount && WantsLike(tagsOf(ends[k]), opening[k]))
                         ++ends[k];
-                std::vector<std::size_t> index(opening.size());
+                std::vector<std::size_t>& index = lists.index;
+                index.resize(opening.size());
                 for (std::size_t k = 0; k < index.size(); ++k)
                     index[k] = k;
                 std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
@@ -615,8 +709,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
                         return ends[a] > ends[b];
                     return opening[a].order < opening[b].order;
                 });
-                TWantedTags sorted;
-                sorted.reserve(opening.size());
+                TWantedTags& sorted = lists.sorted;
+                sorted.clear();
                 for (std::size_t k : index)
                     sorted.push_back(opening[k]);
                 opening.swap(sorted);
@@ -627,8 +721,12 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
             }
         }
 
-        WriteRecords(out, pageFolder, runs[std::size_t(r)].start, runs[std::size_t(r) + 1].start,
-                     entities, fileLine, column);
+        const int runEnd = runs[std::size_t(r) + 1].start;
+        for (int from = runs[std::size_t(r)].start; from < runEnd; ++stretch) {
+            const int end = stretchEnds[stretch];
+            WriteStretch(out, pageFolder, from, end, entities, fileLine, column);
+            from = end;
+        }
     }
     while (!open.empty()) {
         CloseWanted(out, open.back(), column);
@@ -645,20 +743,21 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
         return column;
     if (part == 2 && fParagraphKind == pkP && TAppData::Get(sidUseEndP) == 0)
         return column;
-    out << '<';
+    PutByte(out, '<');
     column += 1;
     if (part == 2) {
-        out << '/';
+        PutByte(out, '/');
         column += 1;
     }
-    out << name;
+    PutText(out, name);
     column += int(std::strlen(name));
     if (part == 1 && fExtraAttributes != nullptr && !fExtraAttributes->empty()) {
         // Attribute text kept as the reader met it: written as it stands.
-        out << ' ' << *fExtraAttributes;
+        PutByte(out, ' ');
+        PutText(out, *fExtraAttributes);
         column += int(fExtraAttributes->size()) + 1;
     }
-    out << '>';
+    PutByte(out, '>');
     column += 1;
     return column;
 }
