@@ -192,6 +192,7 @@ TElementKind TStorageObjectMain::GetKind()
 
 int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
+    const TStorageObjectText::TWriteSettings settings;
     const TTextEncoding outer = WritingEncoding();
     SetWritingEncoding(fEncoding);
     if (fEncoding == TTextEncoding::CodePage1252) {

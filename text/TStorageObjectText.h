@@ -59,6 +59,26 @@ class TStorageObjectText : public TSOLayout
     // One record per character; record i belongs to character i.
     using TCharDataArray = ::TCharDataArray;
 
+    // While one lives, the text writers take the settings they follow (the
+    // file line, entities, the end tag of P) as it found them, read once
+    // for a whole page rather than once per text. Without one they read
+    // them each time. One made inside another keeps the outer one's.
+    class TWriteSettings
+    {
+      public:
+        TWriteSettings();
+        ~TWriteSettings();
+        TWriteSettings(const TWriteSettings&) = delete;
+        TWriteSettings& operator=(const TWriteSettings&) = delete;
+
+        bool fUseEntities;
+        int fFileLine;
+        bool fUseEndP;
+
+      private:
+        bool fHeld = false;
+    };
+
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
     // setting 26. The four frame pieces (0 the space above, 1 the space below,

@@ -488,7 +488,40 @@ class TNestedListsLease
 thread_local std::vector<std::unique_ptr<TNestedLists>> TNestedListsLease::sSets;
 thread_local std::size_t TNestedListsLease::sDepth = 0;
 
+// The settings of the page being written, null while none is.
+const TStorageObjectText::TWriteSettings* sWriteSettings = nullptr;
+
+struct TWriterSettings {
+    bool useEntities;
+    int fileLine;
+    bool useEndP;
+};
+
+TWriterSettings CurrentWriterSettings()
+{
+    if (sWriteSettings != nullptr)
+        return {sWriteSettings->fUseEntities, sWriteSettings->fFileLine, sWriteSettings->fUseEndP};
+    return {TAppData::Get(sidUseISOSet) != 0, TAppData::Get(sidFileLine),
+            TAppData::Get(sidUseEndP) != 0};
+}
+
 } // namespace
+
+TStorageObjectText::TWriteSettings::TWriteSettings()
+    : fUseEntities(TAppData::Get(sidUseISOSet) != 0), fFileLine(TAppData::Get(sidFileLine)),
+      fUseEndP(TAppData::Get(sidUseEndP) != 0)
+{
+    if (sWriteSettings == nullptr) {
+        sWriteSettings = this;
+        fHeld = true;
+    }
+}
+
+TStorageObjectText::TWriteSettings::~TWriteSettings()
+{
+    if (fHeld)
+        sWriteSettings = nullptr;
+}
 
 void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
                                       int to, bool entities, int fileLine, int& column)
@@ -568,8 +601,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
 void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& pageFolder,
                                           int& column)
 {
-    const bool entities = TAppData::Get(sidUseISOSet) != 0 && !TStorageObject::WritesLatinBytes();
-    const int fileLine = TAppData::Get(sidFileLine);
+    const TWriterSettings settings = CurrentWriterSettings();
+    const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
+    const int fileLine = settings.fileLine;
     const std::uint32_t implied = ImpliedStyleOf(fParagraphKind);
     TStorageObjectAnchor* openLink = nullptr;
     std::uint8_t openSize = fsNone;
@@ -633,8 +667,9 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
 void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& pageFolder,
                                          int& column)
 {
-    const bool entities = TAppData::Get(sidUseISOSet) != 0 && !TStorageObject::WritesLatinBytes();
-    const int fileLine = TAppData::Get(sidFileLine);
+    const TWriterSettings settings = CurrentWriterSettings();
+    const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
+    const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
 
     // The characters fall into runs that want the same tags: a character
@@ -741,7 +776,7 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
                            : ParagraphTagName(fParagraphKind);
     if (name == nullptr)
         return column;
-    if (part == 2 && fParagraphKind == pkP && TAppData::Get(sidUseEndP) == 0)
+    if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
         return column;
     PutByte(out, '<');
     column += 1;
@@ -764,7 +799,7 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
 
 int TStorageObjectText::WritePlainText(std::ostream& out, int& column)
 {
-    const int fileLine = TAppData::Get(sidFileLine);
+    const int fileLine = CurrentWriterSettings().fileLine;
     const int last = GetLength() - 1;
     for (int i = 0; i < last; ++i) {
         const char c = fText[i];
