@@ -146,6 +146,49 @@ int Parse::ReadNextChar()
     }
 }
 
+void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count)
+{
+    TSharedState& state = *fState;
+    if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
+        return;
+    const std::string& page = state.page;
+    const std::size_t size = page.size();
+    std::size_t pos = state.pagePos;
+    const bool undecoded = state.encoding == TTextEncoding::Unconverted;
+    int room = kMaxRunLength - count;
+    // The stretch follows a plain character that is no blank.
+    bool afterBlank = false;
+    fStretch.clear();
+    for (; pos < size && room > 0; ++pos) {
+        int c = static_cast<unsigned char>(page[pos]);
+        if (c == '<' || c == '&' || (c > 127 && undecoded))
+            break;
+        if (c == '\r')
+            continue;
+        if (c == 0 || c == 27)
+            c = ' ';
+        if (IsSpace(c)) {
+            if (preformatted) {
+                if (c == '\n')
+                    break;
+            } else if (afterBlank) {
+                continue;
+            } else {
+                c = ' ';
+            }
+            afterBlank = true;
+        } else {
+            afterBlank = false;
+        }
+        fStretch += char(c);
+        --room;
+    }
+    if (fStretch.empty() || !text.AppendSame(fStretch.data(), fStretch.size()))
+        return;
+    state.pagePos = pos;
+    count += int(fStretch.size());
+}
+
 void Parse::SkipSpace()
 {
     int c = GetChar();

@@ -72,6 +72,13 @@ void TCharDataArray::TIndex::Insert(std::size_t at, std::size_t count)
     fBytes.insert(fBytes.begin() + std::ptrdiff_t(at << fShift), count << fShift, 0);
 }
 
+void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot)
+{
+    Insert(at, count);
+    for (std::size_t i = at; i < at + count; ++i)
+        Set(i, slot);
+}
+
 void TCharDataArray::TIndex::Erase(std::size_t from, std::size_t to)
 {
     if (fBytes.empty()) {

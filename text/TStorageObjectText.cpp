@@ -409,6 +409,15 @@ void TStorageObjectText::AppendChar(char c, const TCharData& format)
     InsertChar(GetLength() - 1, c, format);
 }
 
+bool TStorageObjectText::AppendSame(const char* chars, std::size_t count)
+{
+    const std::size_t at = fText.size() - 1;
+    if (!fCharData.InsertSame(at, count))
+        return false;
+    fText.insert(at, chars, count);
+    return true;
+}
+
 void TStorageObjectText::EraseChars(int from, int to)
 {
     OrderRange(from, to);
