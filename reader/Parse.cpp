@@ -208,14 +208,14 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         const std::size_t limit = std::min(size, pos + room);
         for (; pos < limit; ++pos) {
             const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
-            if (kind == sbSpace && !afterBlank)
-                afterBlank = true;
-            else if (kind == sbPlain)
-                afterBlank = false;
-            else
+            if (kind == sbPlain)
+                continue;
+            // A blank after one taken is white space of a row.
+            if (kind != sbSpace || (pos > from ? page[pos - 1] == ' ' : afterBlank))
                 break;
         }
         if (pos > from) {
+            afterBlank = page[pos - 1] == ' ';
             fStretch.append(page + from, pos - from);
             room -= pos - from;
             if (pos == limit)

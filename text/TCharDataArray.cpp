@@ -247,8 +247,31 @@ void TCharDataArray::clear()
     fLast = kNone;
 }
 
+bool TCharDataArray::KeepsNumbers() const
+{
+    if (fHoles != 0)
+        return false;
+    if (fEntries.size() > 4 * kSearchedEntries)
+        return true;
+    for (std::size_t a = 0; a < fEntries.size(); ++a)
+        for (std::size_t b = a + 1; b < fEntries.size(); ++b)
+            if (fEntries[a]->fData == fEntries[b]->fData)
+                return false;
+    return true;
+}
+
 void TCharDataArray::shrink_to_fit()
 {
+    if (KeepsNumbers()) {
+        // Nothing to share or close up, as a text just read has it: only
+        // the room goes.
+        for (const std::unique_ptr<TEntry>& entry : fEntries)
+            entry->fDetached = false;
+        fEntries.shrink_to_fit();
+        fLast = kNone;
+        fIndex.ShrinkToFit();
+        return;
+    }
     // Equal records share one entry again (a table too long to compare
     // whole keeps what it has), and the entries close up.
     std::vector<std::uint32_t> renumber(fEntries.size(), kNone);

@@ -320,6 +320,9 @@ class TCharDataArray
     // Makes slot the first entry asked for a record.
     void Remember(std::uint32_t slot);
     TCharData& Detach(std::size_t i);
+    // Whether shrink_to_fit leaves every entry at its number: no place is
+    // empty and no two records it would share are equal.
+    bool KeepsNumbers() const;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     // Tables up to this many entries are searched whole for an equal one.
