@@ -141,7 +141,7 @@ std::uint32_t TCharDataArray::NewEntry(const TCharData& format)
     // The smallest block the allocator hands out holds three numbers: most
     // texts never need a second.
     if (fEntries.empty())
-        fEntries.reserve(3);
+        fEntries.reserve(kSmallestEntryRoom);
     fEntries.push_back(std::move(entry));
     return std::uint32_t(fEntries.size() - 1);
 }
@@ -267,7 +267,9 @@ void TCharDataArray::shrink_to_fit()
         // the room goes.
         for (const std::unique_ptr<TEntry>& entry : fEntries)
             entry->fDetached = false;
-        fEntries.shrink_to_fit();
+        // Fewer places than the smallest block holds would take no less room.
+        if (fEntries.capacity() > kSmallestEntryRoom)
+            fEntries.shrink_to_fit();
         fLast = kNone;
         fIndex.ShrinkToFit();
         return;

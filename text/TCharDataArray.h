@@ -325,6 +325,8 @@ class TCharDataArray
     bool KeepsNumbers() const;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    // The entry places the allocator's smallest block holds.
+    static constexpr std::size_t kSmallestEntryRoom = 3;
     // Tables up to this many entries are searched whole for an equal one.
     static constexpr std::size_t kSearchedEntries = 16;
 
