@@ -89,7 +89,7 @@ std::string DeclaredCharset(const std::string& page)
 {
     std::size_t pos = 0;
     while ((pos = page.find('<', pos)) != std::string::npos) {
-        if (page.compare(pos, 4, "<!--") == 0) {
+        if (pos + 1 < page.size() && page[pos + 1] == '!' && page.compare(pos, 4, "<!--") == 0) {
             const std::size_t end = page.find("-->", pos + 4);
             if (end == std::string::npos)
                 return std::string();
@@ -101,7 +101,10 @@ std::string DeclaredCharset(const std::string& page)
             return std::string();
         const std::size_t start = pos + 1;
         pos = end + 1;
-        if (end - start < 5 || !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
+        // Only a META tag names the charset: its first letter tells most
+        // tags apart at once.
+        if (end - start < 5 || (page[start] != 'M' && page[start] != 'm') ||
+            !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
             continue;
         const std::string charset = CharsetOfTag(page.substr(start, end - start));
         if (!charset.empty())
