@@ -786,11 +786,11 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
     }
     PutText(out, name);
     column += int(std::strlen(name));
-    if (part == 1 && fExtraAttributes != nullptr && !fExtraAttributes->empty()) {
+    if (part == 1 && !fExtraAttributes.empty()) {
         // Attribute text kept as the reader met it: written as it stands.
         PutByte(out, ' ');
-        PutText(out, *fExtraAttributes);
-        column += int(fExtraAttributes->size()) + 1;
+        PutText(out, fExtraAttributes);
+        column += int(fExtraAttributes.size()) + 1;
     }
     PutByte(out, '>');
     column += 1;
