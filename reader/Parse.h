@@ -468,8 +468,9 @@ class Parse
     // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
     bool HoldsBlocks(int id, int kind);
-    // At a PRE start tag: a block starts inside it before its end tag.
-    bool PreformattedHoldsBlocks();
+    // At a PRE or LISTING start tag (id): a block starts inside it before
+    // its end tag.
+    bool PreformattedHoldsBlocks(int id);
     // The end tag of id closes a block kept as a container by this reader
     // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;

@@ -97,6 +97,12 @@ void TrimTrailingSpace(TStorageObjectText& text, bool keepBreaks)
     text.EraseChars(TrailingSpaceStart(text, keepBreaks), text.GetLength() - 1);
 }
 
+// The blocks whose own text keeps its white space and line ends.
+bool IsPreformattedId(int id)
+{
+    return id == tagPRE || id == tagLISTING;
+}
+
 bool IsHeadingId(int id)
 {
     return id >= tagH1 && id <= tagH6;
@@ -256,7 +262,7 @@ void Parse::ReadBlock(int id)
         ReadRun(tagNONE, pkPlain, false);
         return;
     }
-    if (id == tagPRE && PreformattedHoldsBlocks()) {
+    if (IsPreformattedId(id) && PreformattedHoldsBlocks(id)) {
         // A browser keeps the preformatted block around a table or another
         // block inside it, and the text after that preformatted, which no
         // text of the model can hold. The block is kept as it stands.
@@ -278,22 +284,26 @@ void Parse::ReadBlock(int id)
         fState->paragraphOpen = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
-    while (end == TRunEnd::Full && id == tagPRE)
+    while (end == TRunEnd::Full && IsPreformattedId(id))
         end = ReadRun(id, format.kind, true);
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
     ReadRun(id, pkPlain, false);
 }
 
-bool Parse::PreformattedHoldsBlocks()
+bool Parse::PreformattedHoldsBlocks(int id)
 {
+    const bool listing = id == tagLISTING;
+    const char* const end = listing ? "/LISTING" : "/PRE";
+    const char* const start = listing ? "LISTING" : "PRE";
+    const char* const other = listing ? "PRE" : "LISTING";
     const int first =
-        FirstTagAhead({"/PRE", "PRE", "TABLE", "HR", "P",  "CENTER", "UL",         "OL",
-                       "DL",   "DIR", "MENU",  "LI", "DT", "DD",     "BLOCKQUOTE", "ADDRESS",
-                       "H1",   "H2",  "H3",    "H4", "H5", "H6",     "DIV",        "FORM"});
+        FirstTagAhead({end,  start, other,  "TABLE", "HR", "P",   "CENTER",     "UL",      "OL",
+                       "DL", "DIR", "MENU", "LI",    "DT", "DD",  "BLOCKQUOTE", "ADDRESS", "H1",
+                       "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"});
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
-    return first >= 2 && FirstTagAhead({"/PRE", "PRE"}) == 0;
+    return first >= 2 && FirstTagAhead({end, start}) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
@@ -400,13 +410,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     text->SetForm(fState->form);
     if (id == tagLISTING && kind == pkPre)
         text->SetKeptTagName("LISTING");
-    // Only PRE's own text keeps its white space; what follows the block does not.
-    const bool preformatted = id == tagPRE && kind == pkPre;
+    // Only the preformatted block's own text keeps its white space (LISTING
+    // as PRE, as a browser shows both); what follows the block does not.
+    const bool preformatted = IsPreformattedId(id) && kind == pkPre;
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
         if (preformatted) {
-            // A browser drops the one line break right after <PRE>; the
+            // A browser drops the one line break right after <PRE> (and
+            // <LISTING>); the
             // blanks and the further lines are the block's own.
             const int c = GetChar();
             if (c != '\n')
