@@ -533,7 +533,12 @@ void Parse::ReadList(int id)
             break;
         }
     });
+    // A link open around the list goes into its items. When it is still open
+    // after the list, a browser shows their markers linked too; one that
+    // ended inside an item does not reach them.
+    const bool linked = fCarriedLink != nullptr;
     ReadNested(list, id);
+    list->SetReadInsideLink(linked && fCarriedLink != nullptr);
 }
 
 void Parse::ReadListItem(int id)
@@ -564,7 +569,10 @@ void Parse::ReadListItem(int id)
             break;
         }
     });
+    // As for a list.
+    const bool linked = fCarriedLink != nullptr;
     ReadNested(item, id);
+    item->SetReadInsideLink(linked && fCarriedLink != nullptr);
 }
 
 void Parse::ReadForm()
