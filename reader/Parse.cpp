@@ -154,7 +154,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -187,15 +187,27 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
     };
     int found = -1;
     int c = next();
+    if (inTag) {
+        // A "<" among its values ("<PRE <P>") begins no tag, as ReadToTagEnd
+        // reads it.
+        TagQuotes quotes(true);
+        while (c != kEndMark && !quotes.Ends(c))
+            c = next();
+    }
     while (found < 0 && c != kEndMark) {
         if (c != '<') {
             c = next();
             continue;
         }
+        // A "<" that no letter, "/", "!" or "?" follows is text, as the
+        // reader takes it ("<<H2>" is "<" and a tag).
+        c = next();
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' && c != '?')
+            continue;
         // The name ends where ReadTagName ends it.
         std::string name;
-        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
-                         !IsSpace(c) && (c != '/' || name.empty());
+        for (; name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+               !IsSpace(c) && (c != '/' || name.empty());
              c = next())
             name += char(c);
         // What the reader reads as no markup is skipped: a comment from
@@ -766,8 +778,14 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
-            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
-                ReadFrameSet(fTagName);
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET")) {
+                // Kept in the head text, a frame set the page's content came
+                // before would take that content at the next reading; a
+                // browser shows it only in place of a body.
+                if (FrameSetTakesBody())
+                    ReadFrameSet(fTagName);
+                else
+                    KeepUnknownTag(fTagName, false);
                 continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
@@ -902,7 +920,10 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            fInHead = true;
+            // Inside a list, a form or another element the body has begun,
+            // and a browser takes no second head.
+            if (fState->root == nullptr || fTarget == fState->root)
+                fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();

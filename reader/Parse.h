@@ -166,8 +166,9 @@ class Parse
     // starts a tag ahead ("<" and the name in any case, ended as
     // ReadTagName ends it), or -1 when none does before the end. A caller
     // scans only up to the next tag of its own kind, so that a page is
-    // scanned about once however many such tags it holds.
-    int FirstTagAhead(const std::vector<const char*>& names);
+    // scanned about once however many such tags it holds. inTag: what is
+    // read next is the rest of a tag whose name was read, which is no markup.
+    int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false);
     void PutBackFront(int c);
     void PutBackEnd(int c);
 

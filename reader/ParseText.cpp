@@ -300,10 +300,11 @@ bool Parse::PreformattedHoldsBlocks(int id)
     const int first =
         FirstTagAhead({end,  start, other,  "TABLE", "HR", "P",   "CENTER",     "UL",      "OL",
                        "DL", "DIR", "MENU", "LI",    "DT", "DD",  "BLOCKQUOTE", "ADDRESS", "H1",
-                       "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"});
+                       "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"},
+                      true);
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
-    return first >= 2 && FirstTagAhead({end, start}) == 0;
+    return first >= 2 && FirstTagAhead({end, start}, true) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
