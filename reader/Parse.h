@@ -290,6 +290,11 @@ class Parse
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.
     std::size_t ReadScriptContent(std::string& text, const std::string& name);
+    // Appends a block's content as it stands up to and including its end
+    // tag ("/" and name, any case), reading its tags as the look-ahead does:
+    // an end tag among another tag's values, in a comment or in a script is
+    // no end. One left open is closed at the end of the page.
+    void ReadMarkupContent(std::string& text, const std::string& name);
     // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
     // a line feed appended as "\r\n", other tags kept as text, all of it;
     // reading goes on to the end tag or the end of the input.

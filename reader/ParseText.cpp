@@ -268,7 +268,7 @@ void Parse::ReadBlock(int id)
         // text of the model can hold. The block is kept as it stands.
         std::string block = "<" + fTagName;
         ReadRestOfTag(block);
-        ReadScriptContent(block, fTagName);
+        ReadMarkupContent(block, fTagName);
         fPending += block;
         return;
     }
@@ -1262,6 +1262,40 @@ std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)
             return closerAt;
         }
         PutBackFront(next);
+    }
+}
+
+void Parse::ReadMarkupContent(std::string& text, const std::string& name)
+{
+    const std::string end = "/" + name;
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEndMark) {
+            text += "<" + end + ">";
+            return;
+        }
+        text += char(c);
+        if (c != '<' || !TagFollows())
+            continue;
+        std::string tag;
+        ReadTagName(tag);
+        if (StartsWithNoCase(tag, "!--")) {
+            // What was read as part of the name is the comment's own.
+            for (auto back = tag.rbegin(); back + 3 != tag.rend(); ++back)
+                PutBackFront(static_cast<unsigned char>(*back));
+            std::string comment;
+            text.pop_back(); // the comment brings its own "<"
+            if (ReadCommentText(comment))
+                text += comment;
+            continue;
+        }
+        text += tag;
+        ReadRestOfTag(text);
+        if (EqualsNoCase(tag, end))
+            return;
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
+            if (EqualsNoCase(tag, raw))
+                ReadScriptContent(text, raw);
     }
 }
 
