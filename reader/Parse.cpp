@@ -807,6 +807,8 @@ void Parse::ParseContent()
             continue;
         }
         // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA))
+            ++fState->linkEnds;
         if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
             delete fCarriedLink;
             fCarriedLink = nullptr;

@@ -372,6 +372,9 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
+        // How many link end tags were read: a list or an item that a link
+        // was open around and that holds none of them stands inside it.
+        std::size_t linkEnds = 0;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.

@@ -533,12 +533,12 @@ void Parse::ReadList(int id)
             break;
         }
     });
-    // A link open around the list goes into its items. When it is still open
-    // after the list, a browser shows their markers linked too; one that
-    // ended inside an item does not reach them.
+    // A link open around the list goes into its items. Unless it ends
+    // inside the list, a browser shows their markers linked too.
     const bool linked = fCarriedLink != nullptr;
+    const std::size_t linkEnds = fState->linkEnds;
     ReadNested(list, id);
-    list->SetReadInsideLink(linked && fCarriedLink != nullptr);
+    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
 void Parse::ReadListItem(int id)
@@ -571,8 +571,9 @@ void Parse::ReadListItem(int id)
     });
     // As for a list.
     const bool linked = fCarriedLink != nullptr;
+    const std::size_t linkEnds = fState->linkEnds;
     ReadNested(item, id);
-    item->SetReadInsideLink(linked && fCarriedLink != nullptr);
+    item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
 void Parse::ReadForm()

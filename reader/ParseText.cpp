@@ -488,6 +488,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     KeepOrDropUnused(previous);
             } else if (tag == EndTagId(tagA)) {
                 SkipTag();
+                ++fState->linkEnds;
                 if (fRunLink != nullptr && !fRunLinkUsed)
                     KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
