@@ -154,7 +154,8 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag)
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
+                         const std::function<bool(int)>& takes)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -237,7 +238,8 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag)
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
-                found = index;
+                if (!takes || takes(index))
+                    found = index;
                 break;
             }
             ++index;

@@ -29,6 +29,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -168,7 +169,10 @@ class Parse
     // scans only up to the next tag of its own kind, so that a page is
     // scanned about once however many such tags it holds. inTag: what is
     // read next is the rest of a tag whose name was read, which is no markup.
-    int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false);
+    // takes, when given, is asked about each tag of names met in turn (its
+    // index) and answers false to look on past it.
+    int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
+                      const std::function<bool(int)>& takes = {});
     void PutBackFront(int c);
     void PutBackEnd(int c);
 

@@ -331,20 +331,52 @@ bool Parse::HoldsBlocks(int id, int kind)
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
     // Nor does it end past the end of what holds it: a container ended
-    // there leaves the heading's start tag without its end.
+    // there leaves the heading's start tag without its end. A container of
+    // the same kind opened inside the heading ends before that end.
     std::vector<const char*> names = {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6",
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
+    // For each name past the headings: the kind of container (kList,
+    // kItem, ...) and whether it is its start.
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kKinds };
+    std::vector<std::pair<int, bool>> roles;
+    auto add = [&](std::initializer_list<const char*> ends,
+                   std::initializer_list<const char*> starts, int kind) {
+        for (const char* name : ends) {
+            names.push_back(name);
+            roles.push_back({kind, false});
+        }
+        for (const char* name : starts) {
+            names.push_back(name);
+            roles.push_back({kind, true});
+        }
+    };
     if (!IsStrayTag(EndTagId(tagUL)))
-        names.insert(names.end(), {"/UL", "/OL", "/DL"});
+        add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
-        names.insert(names.end(), {"/LI", "/DT", "/DD", "LI", "DT", "DD"});
+        add({"/LI", "/DT", "/DD", "LI", "DT", "DD"}, {}, kItem);
     if (!IsStrayTag(EndTagId(tagFORM)))
-        names.push_back("/FORM");
+        add({"/FORM"}, {"FORM"}, kForm);
     if (ClosesOpenBlock(EndTagId(tagBLOCKQUOTE)))
-        names.push_back("/BLOCKQUOTE");
+        add({"/BLOCKQUOTE"}, {"BLOCKQUOTE"}, kQuote);
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
-        names.push_back("/ADDRESS");
-    const int first = FirstTagAhead(names);
+        add({"/ADDRESS"}, {"ADDRESS"}, kAddress);
+    int depth[kKinds] = {};
+    const int first = FirstTagAhead(names, false, [&](int index) {
+        if (index < 12)
+            return true;
+        const auto [kind, start] = roles[std::size_t(index - 12)];
+        // An item of a list opened inside the heading is that list's.
+        if (kind == kItem)
+            return depth[kList] == 0;
+        if (start) {
+            ++depth[kind];
+            return false;
+        }
+        if (depth[kind] == 0)
+            return true;
+        --depth[kind];
+        return false;
+    });
     return first >= 0 && first < 6;
 }
 
