@@ -505,6 +505,13 @@ class Parse
     // The attribute loop of an element reader: handler gets each attribute's
     // name and code and reads its value (or not).
     template <typename THandler> void ReadAttributes(THandler handler);
+    // An attribute of code was met before in the tag ReadAttributes reads.
+    bool AttributeRead(int code) const
+    {
+        return code > 0 && code < 64 && (fAttributesRead & (std::uint64_t(1) << code)) != 0;
+    }
+    // One bit for each attribute code met in that tag so far.
+    std::uint64_t fAttributesRead = 0;
     // A tag that the main loop drops, leaving nothing of it in the page
     // (HTML, end tags without their start); a text run reads past it.
     static bool IsDroppedTag(int id);
