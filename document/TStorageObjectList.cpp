@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <utility>
 
@@ -77,29 +78,35 @@ namespace
 
 bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
 {
-    for (TStorageObject* child : element.GetChildren()) {
-        switch (child->GetKind()) {
-        case ekList:
-        case ekListItem:
+    const auto& children = element.GetChildren();
+    for (auto at = children.begin(); at != children.end(); ++at) {
+        TStorageObject* child = *at;
+        // A list holds only items here, and an item only text that no
+        // CENTER cuts, and a list last: text after a block inside an item
+        // would be linked by the one tag only, and read back it might not be.
+        if (element.GetKind() == ekList) {
+            if (child->GetKind() != ekListItem || !AllLinkedToOnePlace(*child, first))
+                return false;
+            continue;
+        }
+        if (child->GetKind() == ekList && std::next(at) == children.end() &&
+            child->IsCentered() == 0) {
             if (!AllLinkedToOnePlace(*child, first))
                 return false;
-            break;
-        case ekText: {
-            TStorageObjectText* text = child->AsText(child);
-            const TCharDataArray& data = std::as_const(text->GetCharData());
-            for (int i = 0; i + 1 < text->GetLength(); ++i) {
-                TStorageObjectAnchor* link = data[std::size_t(i)].fLink;
-                if (link == nullptr || !link->HasHref())
-                    return false;
-                if (first == nullptr)
-                    first = link;
-                else if (link != first && (!link->GetName().empty() || !SamePlace(*link, *first)))
-                    return false;
-            }
-            break;
+            continue;
         }
-        default:
+        if (child->GetKind() != ekText || child->IsCentered() != 0)
             return false;
+        TStorageObjectText* text = child->AsText(child);
+        const TCharDataArray& data = std::as_const(text->GetCharData());
+        for (int i = 0; i + 1 < text->GetLength(); ++i) {
+            TStorageObjectAnchor* link = data[std::size_t(i)].fLink;
+            if (link == nullptr || !link->HasHref())
+                return false;
+            if (first == nullptr)
+                first = link;
+            else if (link != first && (!link->GetName().empty() || !SamePlace(*link, *first)))
+                return false;
         }
     }
     return true;
