@@ -175,14 +175,22 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
     };
-    // Skips up to and including closer (any case), or to the end.
-    auto skipPast = [&](const std::string& closer) {
+    // Skips up to and including closer (any case), or to the end. An end
+    // tag (endTag) closes only where white space, "/", ">" or the end
+    // follows its name, as ReadScriptContent ends the content.
+    auto skipPast = [&](const std::string& closer, bool endTag) {
         std::string window;
-        for (int c = next(); c != kEndMark; c = next()) {
+        int c = next();
+        while (c != kEndMark) {
             window += char(c);
             if (window.size() > closer.size())
                 window.erase(0, 1);
-            if (EqualsNoCase(window, closer))
+            const bool closes = EqualsNoCase(window, closer);
+            if (closes && !endTag)
+                return;
+            c = next();
+            // What follows an end tag's name is no "<" of a tag of its own.
+            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c)))
                 return;
         }
     };
@@ -220,7 +228,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->");
+                skipPast("-->", false);
             c = next();
             continue;
         }
@@ -234,7 +242,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw);
+                skipPast(std::string("</") + raw, true);
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
