@@ -81,8 +81,8 @@ bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
     const auto& children = element.GetChildren();
     for (auto at = children.begin(); at != children.end(); ++at) {
         TStorageObject* child = *at;
-        // A list holds only items here, and an item only text that no
-        // CENTER cuts, and a list last: text after a block inside an item
+        // A list holds only items here, and an item one text that no CENTER
+        // cuts, a list after it or both: text after a block inside an item
         // would be linked by the one tag only, and read back it might not be.
         if (element.GetKind() == ekList) {
             if (child->GetKind() != ekListItem || !AllLinkedToOnePlace(*child, first))
@@ -95,7 +95,7 @@ bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
                 return false;
             continue;
         }
-        if (child->GetKind() != ekText || child->IsCentered() != 0)
+        if (child->GetKind() != ekText || child->IsCentered() != 0 || at != children.begin())
             return false;
         TStorageObjectText* text = child->AsText(child);
         const TCharDataArray& data = std::as_const(text->GetCharData());
