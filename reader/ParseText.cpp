@@ -629,7 +629,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
-    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
+    // A quote or an address the end of the page cuts off before any text is
+    // kept as it was written, as it is when a block follows it there.
+    const bool emptyAtEnd = end == TRunEnd::EndOfInput && IsEmptyText(*text) &&
+                            (kind == pkBlockquote || kind == pkAddress) && keptTargets.empty();
+    if ((end == TRunEnd::OtherTag || emptyAtEnd) && !continuation && HoldsBlocks(id, kind)) {
         KeepBlockAsContainer(*text, id, blockName);
         kind = pkPlain;
     }
