@@ -481,7 +481,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
         // A blank may still follow the last character, so that the word
         // after the cut does not join the one before it.
-        if (count >= kMaxRunLength && (preformatted || !IsSpace(c))) {
+        // So may a tag after that blank: the block's end tag there ends
+        // the text as it would have without the blank (and so it reads
+        // back once written); a tag that adds a character fills the run.
+        if (count >= kMaxRunLength && (preformatted || !IsSpace(c)) &&
+            !(c == '<' && count == kMaxRunLength + 1)) {
             PutBackFront(c);
             end = TRunEnd::Full;
             break;
