@@ -493,6 +493,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (c == '<' && TagFollows()) {
             std::string name;
             ReadTagName(name);
+            // A tag whose name the end of the page cuts off is none, as in a
+            // browser: the text ends there.
+            const int after = GetChar();
+            PutBackFront(after);
+            if (after == kEndMark)
+                continue;
             const int tag = TagIdFromName(name);
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
