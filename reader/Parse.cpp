@@ -310,6 +310,10 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
                !IsSpace(c) && (c != '/' || name.empty());
              c = next())
             name += char(c);
+        // A tag whose name the end of the page cuts off is none to the
+        // reader either.
+        if (c == kEndMark)
+            break;
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
         // title, a text area or a selection list.
