@@ -245,7 +245,8 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
+                         const std::function<bool(int)>& takes)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -265,30 +266,54 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
     };
-    // Skips up to and including closer (any case), or to the end.
-    auto skipPast = [&](const std::string& closer) {
+    // Skips up to and including closer (any case), or to the end. An end
+    // tag (endTag) closes only where white space, "/", ">" or the end
+    // follows its name, as ReadScriptContent ends the content.
+    auto skipPast = [&](const std::string& closer, bool endTag) {
         std::string window;
-        for (int c = next(); c != kEndMark; c = next()) {
+        int c = next();
+        while (c != kEndMark) {
             window += char(c);
             if (window.size() > closer.size())
                 window.erase(0, 1);
-            if (EqualsNoCase(window, closer))
+            const bool closes = EqualsNoCase(window, closer);
+            if (closes && !endTag)
+                return;
+            c = next();
+            // What follows an end tag's name is no "<" of a tag of its own.
+            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c)))
                 return;
         }
     };
     int found = -1;
     int c = next();
+    if (inTag) {
+        // A "<" among its values ("<PRE <P>") begins no tag, as ReadToTagEnd
+        // reads it.
+        TagQuotes quotes(true);
+        while (c != kEndMark && !quotes.Ends(c))
+            c = next();
+    }
     while (found < 0 && c != kEndMark) {
         if (c != '<') {
             c = next();
             continue;
         }
+        // A "<" that no letter, "/", "!" or "?" follows is text, as the
+        // reader takes it ("<<H2>" is "<" and a tag).
+        c = next();
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' && c != '?')
+            continue;
         // The name ends where ReadTagName ends it.
         std::string name;
-        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
-                         !IsSpace(c) && (c != '/' || name.empty());
+        for (; name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+               !IsSpace(c) && (c != '/' || name.empty());
              c = next())
             name += char(c);
+        // A tag whose name the end of the page cuts off is none to the
+        // reader either.
+        if (c == kEndMark)
+            break;
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
         // title, a text area or a selection list.
@@ -298,7 +323,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->");
+                skipPast("-->", false);
             c = next();
             continue;
         }
@@ -312,11 +337,12 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw);
+                skipPast(std::string("</") + raw, true);
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
-                found = index;
+                if (!takes || takes(index))
+                    found = index;
                 break;
             }
             ++index;
@@ -865,8 +891,14 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
-            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
-                ReadFrameSet(fTagName);
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET")) {
+                // Kept in the head text, a frame set the page's content came
+                // before would take that content at the next reading; a
+                // browser shows it only in place of a body.
+                if (FrameSetTakesBody())
+                    ReadFrameSet(fTagName);
+                else
+                    KeepUnknownTag(fTagName, false);
                 continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
@@ -888,6 +920,8 @@ void Parse::ParseContent()
             continue;
         }
         // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA))
+            ++fState->linkEnds;
         if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
             delete fCarriedLink;
             fCarriedLink = nullptr;
@@ -1001,7 +1035,10 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            fInHead = true;
+            // Inside a list, a form or another element the body has begun,
+            // and a browser takes no second head.
+            if (fState->root == nullptr || fTarget == fState->root)
+                fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();
