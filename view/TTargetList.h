@@ -56,30 +56,17 @@ class TTargetList
   private:
     // Removed entries leave holes until they are as many as the anchors left.
     static constexpr std::size_t kMinHoles = 16;
-    // In place: a page closing takes its anchors out one by one, and a new
-    // list each time would be a large allocation among the many small frees.
-    // Each anchor's slot follows its entry down.
     void Compact()
     {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < fEntries.size(); ++i) {
-            TStorageObjectAnchor* anchor = fEntries[i];
-            if (anchor == nullptr)
-                continue;
-            if (kept != i) {
-                // The slots of anchor already moved hold positions below
-                // kept, so only the one of this entry holds i.
-                const auto range = fSlots.equal_range(anchor);
-                for (auto it = range.first; it != range.second; ++it)
-                    if (it->second == i) {
-                        it->second = kept;
-                        break;
-                    }
-                fEntries[kept] = anchor;
+        std::vector<TStorageObjectAnchor*> kept;
+        kept.reserve(fEntries.size() - fHoles);
+        fSlots.clear();
+        for (TStorageObjectAnchor* anchor : fEntries)
+            if (anchor != nullptr) {
+                fSlots.emplace(anchor, kept.size());
+                kept.push_back(anchor);
             }
-            ++kept;
-        }
-        fEntries.resize(kept);
+        fEntries.swap(kept);
         fHoles = 0;
     }
 
