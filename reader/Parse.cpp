@@ -154,22 +154,26 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names)
+template <typename TVisit> void Parse::WalkTagsAhead(bool inTag, TVisit visit)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
-        return -1; // a source read as it goes is not looked into
+        return; // a source read as it goes is not looked into
     const std::deque<int>& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
     const std::string& page = fState->page;
     std::size_t pos = fState->pagePos;
+    std::size_t taken = 0;
     auto next = [&]() -> int {
-        if (nextPutBack < putBack.size())
+        if (nextPutBack < putBack.size()) {
+            ++taken;
             return putBack[nextPutBack++];
+        }
         while (pos < page.size() && page[pos] == '\r')
             ++pos;
         if (pos == page.size())
             return kEndMark;
+        ++taken;
         // As GetChar answers it.
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
@@ -185,9 +189,16 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
                 return;
         }
     };
-    int found = -1;
     int c = next();
-    while (found < 0 && c != kEndMark) {
+    if (inTag) {
+        // The rest of the tag whose name was read last.
+        TagQuotes quotes(true);
+        while (c != kEndMark && !quotes.Ends(c))
+            c = next();
+        if (c != kEndMark)
+            c = next();
+    }
+    while (c != kEndMark) {
         if (c != '<') {
             c = next();
             continue;
@@ -222,16 +233,59 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
+        if (visit(name, taken))
+            return;
+    }
+}
+
+int Parse::FirstTagAhead(const std::vector<const char*>& names)
+{
+    int found = -1;
+    WalkTagsAhead(false, [&](const std::string& name, std::size_t) {
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
                 found = index;
-                break;
+                return true;
             }
             ++index;
         }
-    }
+        return false;
+    });
     return found;
+}
+
+std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds)
+{
+    // The start tags of blocks that end a paragraph open in a browser, and
+    // "</P>", which ends it too.
+    static const char* const kParagraphEnds[] = {
+        "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",        "DETAILS",
+        "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",  "FIGCAPTION",
+        "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",        "H4",
+        "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",        "LISTING",
+        "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT", "PRE",
+        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",       "/P",
+    };
+    const std::string end = "/" + name;
+    std::size_t length = 0;
+    int depth = 1;
+    WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken) {
+        if (EqualsNoCase(tag, name)) {
+            ++depth;
+        } else if (EqualsNoCase(tag, end)) {
+            if (--depth == 0) {
+                length = taken;
+                return true;
+            }
+        } else if (paragraphEnds) {
+            for (const char* block : kParagraphEnds)
+                if (EqualsNoCase(tag, block))
+                    return true;
+        }
+        return false;
+    });
+    return length;
 }
 
 void Parse::SkipSpace(std::string& blanks)
@@ -571,8 +625,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         nested.fCarriedLink = nullptr;
     }
     // A container the element's content left open stays open as written,
-    // but no end tag read after the element closes it.
-    CloseOpenBlocks(nested.fOpenBlocksBase);
+    // but no end tag read after the element closes it. A heading with no
+    // end tag ends inside the element, as the element's end ends it.
+    nested.CloseOpenBlocks(nested.fOpenBlocksBase);
+    nested.FlushPending();
     --fState->depth;
     return true;
 }
@@ -677,6 +733,9 @@ bool Parse::EndsParagraph(int id) const
     case tagPRE:
     case tagUL:
         return true;
+    case tagTABLE:
+        // In quirks mode a browser keeps the paragraph open around it.
+        return !InQuirksMode();
     case EndTagId(tagCENTER):
     case EndTagId(tagDL):
     case EndTagId(tagOL):
@@ -733,6 +792,7 @@ void Parse::ParseContent()
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
+            CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
@@ -871,6 +931,8 @@ void Parse::ParseContent()
         case tagLISTING:
         case tagP:
         case tagPRE:
+            if (id >= tagH1 && id <= tagH6)
+                EndOwnHeading();
             ReadBlock(id);
             break;
         case tagBODY:

@@ -177,6 +177,148 @@ std::string BareTagName(const std::string& name)
     return name.substr(from, end - from);
 }
 
+// The public identifiers (their beginnings, any case) of the document
+// types that put a browser in quirks mode.
+// clang-format off
+const char* const kQuirksTypePrefixes[] = {
+    "+//Silmaril//dtd html Pro v0r11 19970101//",
+    "-//AS//DTD HTML 3.0 asWedit + extensions//",
+    "-//AdvaSoft Ltd//DTD HTML 3.0 asWedit + extensions//",
+    "-//IETF//DTD HTML 2.0 Level 1//",
+    "-//IETF//DTD HTML 2.0 Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict Level 1//",
+    "-//IETF//DTD HTML 2.0 Strict Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict//",
+    "-//IETF//DTD HTML 2.0//",
+    "-//IETF//DTD HTML 2.1E//",
+    "-//IETF//DTD HTML 3.0//",
+    "-//IETF//DTD HTML 3.2 Final//",
+    "-//IETF//DTD HTML 3.2//",
+    "-//IETF//DTD HTML 3//",
+    "-//IETF//DTD HTML Level 0//",
+    "-//IETF//DTD HTML Level 1//",
+    "-//IETF//DTD HTML Level 2//",
+    "-//IETF//DTD HTML Level 3//",
+    "-//IETF//DTD HTML Strict Level 0//",
+    "-//IETF//DTD HTML Strict Level 1//",
+    "-//IETF//DTD HTML Strict Level 2//",
+    "-//IETF//DTD HTML Strict Level 3//",
+    "-//IETF//DTD HTML Strict//",
+    "-//IETF//DTD HTML//",
+    "-//Metrius//DTD Metrius Presentational//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 2.0 Tables//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 3.0 Tables//",
+    "-//Netscape Comm. Corp.//DTD HTML//",
+    "-//Netscape Comm. Corp.//DTD Strict HTML//",
+    "-//O'Reilly and Associates//DTD HTML 2.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended 1.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended Relaxed 1.0//",
+    "-//SQ//DTD HTML 2.0 HoTMetaL + extensions//",
+    "-//SoftQuad Software//DTD HoTMetaL PRO 6.0::19990601::extensions to HTML 4.0//",
+    "-//SoftQuad//DTD HoTMetaL PRO 4.0::19971010::extensions to HTML 4.0//",
+    "-//Spyglass//DTD HTML 2.0 Extended//",
+    "-//Sun Microsystems Corp.//DTD HotJava HTML//",
+    "-//Sun Microsystems Corp.//DTD HotJava Strict HTML//",
+    "-//W3C//DTD HTML 3 1995-03-24//",
+    "-//W3C//DTD HTML 3.2 Draft//",
+    "-//W3C//DTD HTML 3.2 Final//",
+    "-//W3C//DTD HTML 3.2//",
+    "-//W3C//DTD HTML 3.2S Draft//",
+    "-//W3C//DTD HTML 4.0 Frameset//",
+    "-//W3C//DTD HTML 4.0 Transitional//",
+    "-//W3C//DTD HTML Experimental 19960712//",
+    "-//W3C//DTD HTML Experimental 970421//",
+    "-//W3C//DTD W3 HTML//",
+    "-//W3O//DTD W3 HTML 3.0//",
+    "-//WebTechs//DTD Mozilla HTML 2.0//",
+    "-//WebTechs//DTD Mozilla HTML//",
+};
+// clang-format on
+
+// Whether a document type ("<!DOCTYPE ...>" as written) puts a browser in
+// quirks mode, read as a browser reads it: a type with no name or another
+// name than HTML, an identifier that is not quoted, or a public identifier
+// of an old type does.
+bool TypeAsksForQuirks(const std::string& type)
+{
+    std::size_t at = std::min(type.size(), std::size_t(9)); // "<!DOCTYPE"
+    const auto skipSpace = [&]() {
+        while (at < type.size() && Parse::IsSpace(static_cast<unsigned char>(type[at])))
+            ++at;
+    };
+    const auto ended = [&]() { return at >= type.size() || type[at] == '>'; };
+    skipSpace();
+    std::string name;
+    while (!ended() && !Parse::IsSpace(static_cast<unsigned char>(type[at])))
+        name += type[at++];
+    if (!EqualsNoCase(name, "html"))
+        return true;
+    // A quoted identifier, or false where none stands (a quirk in itself).
+    const auto quoted = [&](std::string& id) {
+        skipSpace();
+        if (ended() || (type[at] != '"' && type[at] != '\''))
+            return false;
+        const char quote = type[at++];
+        while (at < type.size() && type[at] != quote) {
+            if (type[at] == '>')
+                return false; // a browser ends the type there
+            id += type[at++];
+        }
+        ++at;
+        return true;
+    };
+    std::string publicId;
+    std::string systemId;
+    bool hasSystemId = false;
+    skipSpace();
+    if (!ended()) {
+        const std::string keyword = type.substr(at, 6);
+        at += keyword.size();
+        if (EqualsNoCase(keyword, "PUBLIC")) {
+            if (!quoted(publicId))
+                return true;
+            skipSpace();
+            if (!ended()) {
+                if (!quoted(systemId))
+                    return true;
+                hasSystemId = true;
+            }
+        } else if (EqualsNoCase(keyword, "SYSTEM")) {
+            if (!quoted(systemId))
+                return true;
+            hasSystemId = true;
+        } else {
+            return true;
+        }
+        skipSpace();
+        if (!ended())
+            return true;
+    }
+    if (EqualsNoCase(publicId, "-//W3O//DTD W3 HTML Strict 3.0//EN//") ||
+        EqualsNoCase(publicId, "-/W3C/DTD HTML 4.0 Transitional/EN") ||
+        EqualsNoCase(publicId, "HTML") ||
+        EqualsNoCase(systemId, "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd"))
+        return true;
+    for (const char* prefix : kQuirksTypePrefixes)
+        if (StartsWithNoCase(publicId, prefix))
+            return true;
+    return !hasSystemId && (StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Frameset//") ||
+                            StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Transitional//"));
+}
+
+// The elements a browser keeps whole in a paragraph's text whatever they
+// hold: the content of an inline frame is no markup to it, and an object,
+// an applet or a marquee is a wall that no block inside breaks through.
+bool IsInlineWall(const std::string& name)
+{
+    return EqualsNoCase(name, "IFRAME") || EqualsNoCase(name, "OBJECT") ||
+           EqualsNoCase(name, "APPLET") || EqualsNoCase(name, "MARQUEE");
+}
+
 // A STYLE or SCRIPT element, kept whole with its content.
 bool HoldsScriptContent(const std::string& name)
 {
@@ -296,7 +438,8 @@ bool Parse::PreformattedHoldsBlocks()
     return first >= 2 && FirstTagAhead({"/PRE", "PRE"}) == 0;
 }
 
-void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
+void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
+                                 bool writesEnd)
 {
     const std::string& attributes = *text.GetExtraAttributes();
     fPending += "<" + name;
@@ -306,19 +449,41 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.GetExtraAttributes()->clear();
     text.SetImpliedStyle(0);
     text.SetParagraphKind(pkPlain);
-    fState->openBlocks.push_back(id);
+    fState->openBlocks.push_back(writesEnd ? -id : id);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
         ++fState->openHeadings;
 }
 
-bool Parse::HoldsBlocks(int id, int kind)
+bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
 {
+    writesEnd = false;
     if (kind == pkBlockquote || kind == pkAddress)
         return true;
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
+    // A heading with no end tag goes on around the blocks a browser takes
+    // into it, up to the next heading or the end of what holds it.
+    bool takesBlock = false;
+    switch (endTag) {
+    case tagP:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagHR:
+    case tagTABLE:
+    case tagPRE:
+    case tagLISTING:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagCENTER:
+    case tagFORM:
+        takesBlock = true;
+        break;
+    default:
+        break;
+    }
     // Nor does it end past the end of what holds it: a container ended
     // there leaves the heading's start tag without its end.
     std::vector<const char*> names = {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6",
@@ -326,15 +491,24 @@ bool Parse::HoldsBlocks(int id, int kind)
     if (!IsStrayTag(EndTagId(tagUL)))
         names.insert(names.end(), {"/UL", "/OL", "/DL"});
     if (IsItemReader())
-        names.insert(names.end(), {"/LI", "/DT", "/DD", "LI", "DT", "DD"});
-    if (!IsStrayTag(EndTagId(tagFORM)))
-        names.push_back("/FORM");
+        names.insert(names.end(), {"/LI", "/DT", "/DD"});
     if (ClosesOpenBlock(EndTagId(tagBLOCKQUOTE)))
         names.push_back("/BLOCKQUOTE");
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
         names.push_back("/ADDRESS");
+    const std::size_t itemStarts = names.size();
+    if (IsItemReader())
+        names.insert(names.end(), {"LI", "DT", "DD"});
+    if (!IsStrayTag(EndTagId(tagFORM)))
+        names.push_back("/FORM");
     const int first = FirstTagAhead(names);
-    return first >= 0 && first < 6;
+    if (first >= 0 && first < 6)
+        return true;
+    // But not when a list item begins inside it, which a browser puts into
+    // the heading, or a form that holds it ends, which does not end it: the
+    // heading written around what follows would hold more or less than it.
+    writesEnd = takesBlock && (first < 0 || std::size_t(first) < itemStarts);
+    return writesEnd;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
@@ -352,7 +526,8 @@ bool Parse::EndOpenBlock(int id)
 {
     std::vector<int>& open = fState->openBlocks;
     const int start = id - kEndTagOffset;
-    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int block) {
+    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int entry) {
+        const int block = OpenBlockId(entry);
         return block == start || (IsHeadingId(start) && IsHeadingId(block));
     });
     const std::size_t index = std::size_t(open.rend() - at) - 1;
@@ -367,13 +542,25 @@ bool Parse::EndOpenBlock(int id)
 void Parse::CloseOpenBlocks(std::size_t index)
 {
     std::vector<int>& open = fState->openBlocks;
-    for (std::size_t i = index; i < open.size(); ++i)
-        if (open[i] == tagBLOCKQUOTE)
+    for (std::size_t i = open.size(); i > index; --i) {
+        const int block = OpenBlockId(open[i - 1]);
+        if (block == tagBLOCKQUOTE)
             --fState->openQuotes;
-        else if (IsHeadingId(open[i]))
+        else if (IsHeadingId(block))
             --fState->openHeadings;
+        // A heading that the page never ends ends where a browser ends it.
+        if (open[i - 1] < 0)
+            fPending += "</H" + std::to_string(block - tagH1 + 1) + ">";
+    }
     if (index < open.size())
         open.resize(index);
+}
+
+void Parse::EndOwnHeading()
+{
+    const std::vector<int>& open = fState->openBlocks;
+    if (open.size() > fOpenBlocksBase && open.back() < 0)
+        CloseOpenBlocks(open.size() - 1);
 }
 
 void Parse::ReadTextRun(int id, int kind)
@@ -513,6 +700,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
+            } else if (const std::size_t length =
+                           InlineElementAhead(name, tag, id, kind, kind == pkPlain && count == 0)) {
+                // Kept whole at its place in the text, where a browser shows it.
+                AppendFormatted(text.get(), 27, ReadInlineElement(text.get(), name, length),
+                                fRunLink);
+                ++count;
             } else if (IsInlineVerbatim(name, tag, kind == pkPlain && count == 0)) {
                 // Kept at its place in the text, as a browser shows it there.
                 if (TStorageObject* kept = ReadInlineVerbatim(text.get(), name, tag)) {
@@ -583,8 +776,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
-    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
-        KeepBlockAsContainer(*text, id, blockName);
+    bool writesEnd = false;
+    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind, endTag, writesEnd)) {
+        KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
     }
 
@@ -676,6 +870,63 @@ bool Parse::IsInlineVerbatim(const std::string& name, int id, bool atPlainStart)
         if (EqualsNoCase(bare, block))
             return false;
     return true;
+}
+
+bool Parse::InQuirksMode() const
+{
+    // The type the page will be written with: the first met, which goes
+    // before <HTML>.
+    if (!fState->documentTypes.empty())
+        return TypeAsksForQuirks(fState->documentTypes.front());
+    if (fState->root == nullptr)
+        return true;
+    const std::string& head = *fState->root->GetHeadText();
+    const std::size_t at = FindNoCase(head, "<!DOCTYPE");
+    if (at == std::string::npos)
+        return true;
+    return TypeAsksForQuirks(head.substr(at, head.find('>', at) - at));
+}
+
+std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind,
+                                      bool atPlainStart)
+{
+    if (atPlainStart)
+        return 0;
+    if (tag == tagTABLE)
+        return id == tagP && kind == pkP && InQuirksMode() ? ElementLengthAhead(name, false) : 0;
+    if (tag != tagNONE || name.empty() || name[0] == '/')
+        return 0;
+    // An inline frame's content is no markup: any end tag of it ends it.
+    if (EqualsNoCase(name, "IFRAME"))
+        return FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
+    if (IsInlineWall(name))
+        return ElementLengthAhead(name, false);
+    // A map does not wall in what it holds: a block inside it ends the
+    // paragraph, and the map with it.
+    if (EqualsNoCase(name, "MAP"))
+        return ElementLengthAhead(name, true);
+    return 0;
+}
+
+TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::string& name,
+                                         std::size_t length)
+{
+    std::string html = "<" + name;
+    if (EqualsNoCase(name, "IFRAME")) {
+        ReadRestOfTag(html);
+        ReadScriptContent(html, name);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) {
+            const int c = GetChar();
+            if (c == kEndMark)
+                break;
+            html += char(c);
+        }
+        // An end tag cut off by the end of the page ends there.
+        if (html.back() != '>')
+            html += '>';
+    }
+    return new TStorageObjectVerbatim(text, fView, std::move(html));
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
