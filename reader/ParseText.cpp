@@ -533,7 +533,9 @@ bool Parse::EndOpenBlock(int id)
     const std::size_t index = std::size_t(open.rend() - at) - 1;
     if (at == open.rend() || index < fOpenBlocksBase)
         return false;
-    // Those opened inside it end with it, as in a browser.
+    // Those opened inside it end with it, as in a browser; its own end is
+    // the page's.
+    open[index] = OpenBlockId(open[index]);
     CloseOpenBlocks(index);
     KeepUnknownTag(fTagName, false);
     return true;
