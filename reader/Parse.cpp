@@ -154,11 +154,11 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-template <typename TVisit> void Parse::WalkTagsAhead(bool inTag, TVisit visit)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
-        return; // a source read as it goes is not looked into
+        return false; // a source read as it goes is not looked into
     const std::deque<int>& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
     const std::string& page = fState->page;
@@ -198,8 +198,10 @@ template <typename TVisit> void Parse::WalkTagsAhead(bool inTag, TVisit visit)
         if (c != kEndMark)
             c = next();
     }
+    bool text = false; // since the last tag
     while (c != kEndMark) {
         if (c != '<') {
+            text = text || !IsSpace(c);
             c = next();
             continue;
         }
@@ -227,21 +229,29 @@ template <typename TVisit> void Parse::WalkTagsAhead(bool inTag, TVisit visit)
         const bool tag = !name.empty() &&
                          (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
                           (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+        if (!tag) {
+            text = true; // a "<" that begins no tag is text
+            continue;
+        }
         TagQuotes quotes(true);
         while (tag && c != kEndMark && !quotes.Ends(c))
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw);
-        if (visit(name, taken))
-            return;
+        if (visit(name, taken, text))
+            return false;
+        text = false;
+        if (c != kEndMark)
+            c = next(); // past the tag's ">"
     }
+    return text;
 }
 
 int Parse::FirstTagAhead(const std::vector<const char*>& names)
 {
     int found = -1;
-    WalkTagsAhead(false, [&](const std::string& name, std::size_t) {
+    WalkTagsAhead(false, [&](const std::string& name, std::size_t, bool) {
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
@@ -255,7 +265,8 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
     return found;
 }
 
-std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds)
+std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                      bool* paragraphGoesOn)
 {
     // The start tags of blocks that end a paragraph open in a browser, and
     // "</P>", which ends it too.
@@ -267,24 +278,39 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT", "PRE",
         "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",       "/P",
     };
+    const auto endsParagraph = [](const std::string& tag) {
+        for (const char* block : kParagraphEnds)
+            if (EqualsNoCase(tag, block))
+                return true;
+        return false;
+    };
     const std::string end = "/" + name;
     std::size_t length = 0;
     int depth = 1;
-    WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken) {
-        if (EqualsNoCase(tag, name)) {
-            ++depth;
-        } else if (EqualsNoCase(tag, end)) {
-            if (--depth == 0) {
-                length = taken;
+    bool goesOn = false;
+    const bool textAtEnd =
+        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text) {
+            if (depth == 0) {
+                // The first tag after it: text before it, or a tag that stands
+                // in the text, goes on in the paragraph.
+                goesOn = text || !(tag[0] == '/' || tag[0] == '!' || endsParagraph(tag) ||
+                                   EqualsNoCase(tag, name));
                 return true;
             }
-        } else if (paragraphEnds) {
-            for (const char* block : kParagraphEnds)
-                if (EqualsNoCase(tag, block))
-                    return true;
-        }
-        return false;
-    });
+            if (EqualsNoCase(tag, name)) {
+                ++depth;
+            } else if (EqualsNoCase(tag, end)) {
+                if (--depth == 0) {
+                    length = taken;
+                    return paragraphGoesOn == nullptr;
+                }
+            } else if (paragraphEnds && endsParagraph(tag)) {
+                return true;
+            }
+            return false;
+        });
+    if (paragraphGoesOn != nullptr)
+        *paragraphGoesOn = goesOn || textAtEnd;
     return length;
 }
 

@@ -172,8 +172,11 @@ class Parse
     // including the ">" of its matching end tag (tags of its name inside
     // counted), read by nothing, or 0 when none closes it before the end.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
-    // browser stands before it.
-    std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds);
+    // browser stands before it. paragraphGoesOn, when given, tells whether
+    // text or a tag that stands in text follows the end tag before the
+    // paragraph ends.
+    std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                   bool* paragraphGoesOn = nullptr);
     void PutBackFront(int c);
     void PutBackEnd(int c);
     // Whether a browser lays the page out in quirks mode: it has no
@@ -391,10 +394,12 @@ class Parse
     // source before the page was taken in.
     int ReadNextChar();
     // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
-    // and calls visit(name, taken) for every tag ahead with its name as read
-    // and the number of characters up to its ">", until visit answers true.
-    // With inTag the rest of the tag whose name was just read comes first.
-    template <typename TVisit> void WalkTagsAhead(bool inTag, TVisit visit);
+    // and calls visit(name, taken, text) for every tag ahead with its name
+    // as read, the number of characters up to its ">" and whether text
+    // stands between it and the tag before, until visit answers true. With
+    // inTag the rest of the tag whose name was just read comes first.
+    // Answers whether text follows the last tag when the end is reached.
+    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -451,9 +456,12 @@ class Parse
     // quirks mode a TABLE in a paragraph. Answers the length of the rest of
     // the element ahead, end tag included (ElementLengthAhead), or 0 when
     // the tag of name and tag (id) is none of them, has no end tag, or opens
-    // a plain run that holds nothing yet (atPlainStart).
-    std::size_t InlineElementAhead(const std::string& name, int tag, int id, int kind,
-                                   bool atPlainStart);
+    // a plain run that holds nothing yet (count is the run's characters).
+    // A table that a paragraph without attributes begins with and that
+    // nothing of the paragraph follows is left to end it, so that its cells
+    // stay text of their own; a browser shows it alike.
+    std::size_t InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
+                                   bool attributes);
     // Reads that element whole, as written, into an element for an ESC of
     // text.
     TStorageObject* ReadInlineElement(TStorageObjectText* text, const std::string& name,

@@ -702,8 +702,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
-            } else if (const std::size_t length =
-                           InlineElementAhead(name, tag, id, kind, kind == pkPlain && count == 0)) {
+            } else if (const std::size_t length = InlineElementAhead(
+                           name, tag, id, kind, count, !text->GetExtraAttributes()->empty())) {
                 // Kept whole at its place in the text, where a browser shows it.
                 AppendFormatted(text.get(), 27, ReadInlineElement(text.get(), name, length),
                                 fRunLink);
@@ -889,13 +889,18 @@ bool Parse::InQuirksMode() const
     return TypeAsksForQuirks(head.substr(at, head.find('>', at) - at));
 }
 
-std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind,
-                                      bool atPlainStart)
+std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
+                                      bool attributes)
 {
-    if (atPlainStart)
+    if (kind == pkPlain && count == 0)
         return 0;
-    if (tag == tagTABLE)
-        return id == tagP && kind == pkP && InQuirksMode() ? ElementLengthAhead(name, false) : 0;
+    if (tag == tagTABLE) {
+        if (id != tagP || kind != pkP || !InQuirksMode())
+            return 0;
+        bool goesOn = false;
+        const std::size_t length = ElementLengthAhead(name, false, &goesOn);
+        return count > 0 || goesOn || attributes ? length : 0;
+    }
     if (tag != tagNONE || name.empty() || name[0] == '/')
         return 0;
     // An inline frame's content is no markup: any end tag of it ends it.
