@@ -372,6 +372,8 @@ class Parse
         // reader running; a reader's own begin at its fOpenBlocksBase. A
         // heading with no end tag in the page is held as its id negated.
         std::vector<int> openBlocks;
+        // For each of them, the CENTERs open in its reader when it began.
+        std::vector<std::size_t> openBlockCenters;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -527,6 +529,8 @@ class Parse
     void EndOwnHeading();
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
+    // The CENTERs open in this reader now.
+    std::size_t OpenCenters() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off

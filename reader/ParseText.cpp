@@ -450,6 +450,7 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetImpliedStyle(0);
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(writesEnd ? -id : id);
+    fState->openBlockCenters.push_back(OpenCenters());
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
@@ -550,19 +551,29 @@ void Parse::CloseOpenBlocks(std::size_t index)
             --fState->openQuotes;
         else if (IsHeadingId(block))
             --fState->openHeadings;
-        // A heading that the page never ends ends where a browser ends it.
-        if (open[i - 1] < 0)
+        // A heading that the page never ends ends where a browser ends it,
+        // but inside a CENTER begun inside it, it stays to the browser.
+        if (open[i - 1] < 0 && fState->openBlockCenters[i - 1] == OpenCenters())
             fPending += "</H" + std::to_string(block - tagH1 + 1) + ">";
     }
-    if (index < open.size())
+    if (index < open.size()) {
         open.resize(index);
+        fState->openBlockCenters.resize(index);
+    }
 }
 
 void Parse::EndOwnHeading()
 {
+    // A browser ends the heading only when it is the innermost element.
     const std::vector<int>& open = fState->openBlocks;
-    if (open.size() > fOpenBlocksBase && open.back() < 0)
+    if (open.size() > fOpenBlocksBase && open.back() < 0 &&
+        fState->openBlockCenters.back() == OpenCenters())
         CloseOpenBlocks(open.size() - 1);
+}
+
+std::size_t Parse::OpenCenters() const
+{
+    return fOuterCenters.size() + std::size_t(fOuterCentersUnrecorded);
 }
 
 void Parse::ReadTextRun(int id, int kind)
