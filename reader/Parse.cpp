@@ -1141,6 +1141,12 @@ void Parse::BeginInnerCenter()
 
 void Parse::EndInnerCenter()
 {
+    // A heading the page never ends that began inside this CENTER ends with
+    // it in a browser, which writes no end tag of its own.
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] < 0 && fState->openBlockCenters[i] >= OpenCenters())
+            open[i] = -open[i];
     fCenterHasElement = false;
     if (fOuterCentersUnrecorded > 0) {
         // Deeper than recorded: the CENTER around it still centres.
