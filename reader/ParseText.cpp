@@ -465,7 +465,9 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
     // A heading with no end tag goes on around the blocks a browser takes
-    // into it, up to the next heading or the end of what holds it.
+    // into it, up to the next heading or the end of what holds it. A CENTER
+    // is left to end it: the reader writes no empty one, and a CENTER's
+    // pair need not end where the heading does.
     bool takesBlock = false;
     switch (endTag) {
     case tagP:
@@ -478,7 +480,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     case tagLISTING:
     case tagBLOCKQUOTE:
     case tagADDRESS:
-    case tagCENTER:
     case tagFORM:
         takesBlock = true;
         break;
@@ -789,8 +790,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
+    // A heading the page never ends is kept around blocks only when it holds
+    // text of its own, which its start tag goes on to hold when read again.
     bool writesEnd = false;
-    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind, endTag, writesEnd)) {
+    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind, endTag, writesEnd) &&
+        !(writesEnd && IsEmptyText(*text))) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
     }
