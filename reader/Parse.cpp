@@ -1132,6 +1132,13 @@ void Parse::ParseContent()
 
 void Parse::BeginInnerCenter()
 {
+    // A CENTER inside a heading the page never ends: the CENTER's pairs
+    // need not end where the heading does, so the heading is left to the
+    // browser to end, as the page left it.
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] < 0)
+            open[i] = -open[i];
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
                                  fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});

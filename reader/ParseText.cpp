@@ -509,7 +509,9 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
-    writesEnd = takesBlock && (first < 0 || std::size_t(first) < itemStarts);
+    // Nor inside a CENTER, whose pairs need not end where it does.
+    writesEnd = takesBlock && (first < 0 || std::size_t(first) < itemStarts) &&
+                OpenCenters() == 0 && fCentersOpenInRaw == 0;
     return writesEnd;
 }
 
