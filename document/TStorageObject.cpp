@@ -125,7 +125,7 @@ std::string FillFormat(const std::string& format, const std::string& text)
 } // namespace
 
 TStorageObject::TStorageObject(TStorageObject* parent, TViewServices* view)
-    : fParent(parent), fView(view), fExtraAttributes(std::make_unique<std::string>())
+    : fParent(parent), fView(view)
 {
     if (parent == nullptr)
         Parentless().push_back(this);
@@ -137,7 +137,6 @@ TStorageObject::~TStorageObject()
         --sSelectedElements;
     std::vector<TStorageObject*>& parentless = Parentless();
     parentless.erase(std::remove(parentless.begin(), parentless.end(), this), parentless.end());
-    fExtraAttributes.reset();
     for (TStorageObject* child : fChildren)
         delete child;
     fChildren.clear();
@@ -369,7 +368,7 @@ TStorageObject::TPieces& TStorageObject::GetManipulationObjects()
 }
 std::string* TStorageObject::GetExtraAttributes()
 {
-    return fExtraAttributes.get();
+    return &fExtraAttributes;
 }
 
 bool TStorageObject::ContainsPoint(const TPoint& p)

@@ -362,7 +362,7 @@ class TStorageObject
 
     TStorageObject* fParent;
     TViewServices* fView;
-    std::unique_ptr<std::string> fExtraAttributes;
+    std::string fExtraAttributes;
     TChildren fChildren;
     TPieces fManipulationObjects;
     TChRect fRect;

@@ -31,6 +31,48 @@ const char* const kAttributeNames[] = {
     "TYPE",    "VALUE",  "START",       "CLEAR",       "DULK_BLINK",
 };
 
+// How the stretch of plain characters after a run's character takes each
+// byte of the page (Parse::AppendPlainStretch).
+enum TStretchByte : std::uint8_t {
+    sbPlain, // a character of its own
+    sbSpace, // the blank: a character of its own unless a blank comes before it
+    sbBlank, // other white space, and the NUL and ESC that read as a blank
+    sbCR,    // dropped, as the character source drops it
+    sbStop,  // a tag, a reference or something else the run looks at
+};
+
+struct TStretchBytes {
+    TStretchByte of[256];
+};
+
+// In a preformatted block every blank is a character of its own and a line
+// break ends the stretch (it is an element); elsewhere a row of white space
+// is one blank. With undecoded, the bytes above 127 stop the stretch: the
+// run marks them one by one.
+constexpr TStretchBytes MakeStretchBytes(bool preformatted, bool undecoded)
+{
+    TStretchBytes bytes{};
+    for (int c = 0; c < 256; ++c) {
+        TStretchByte kind = sbPlain;
+        if (c == '<' || c == '&' || (c > 127 && undecoded) || (c == '\n' && preformatted))
+            kind = sbStop;
+        else if (c == '\r')
+            kind = sbCR;
+        else if (c == 0 || c == 27)
+            kind = sbBlank;
+        else if ((c >= 9 && c <= 13) || c == ' ')
+            kind = preformatted ? sbPlain : c == ' ' ? sbSpace : sbBlank;
+        bytes.of[c] = kind;
+    }
+    return bytes;
+}
+
+// By preformatted, then undecoded.
+constexpr TStretchBytes kStretchBytes[2][2] = {
+    {MakeStretchBytes(false, false), MakeStretchBytes(false, true)},
+    {MakeStretchBytes(true, false), MakeStretchBytes(true, true)},
+};
+
 bool LinkIsEmpty(const TURL& link)
 {
     return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
@@ -144,6 +186,55 @@ int Parse::ReadNextChar()
             return ' ';
         return c;
     }
+}
+
+void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count)
+{
+    TSharedState& state = *fState;
+    if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
+        return;
+    const TStretchByte* const kinds =
+        kStretchBytes[preformatted][state.encoding == TTextEncoding::Unconverted].of;
+    const char* const page = state.page.data();
+    const std::size_t size = state.page.size();
+    std::size_t pos = state.pagePos;
+    std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
+    // The stretch follows a plain character that is no blank.
+    bool afterBlank = false;
+    fStretch.clear();
+    while (pos < size && room > 0) {
+        // The characters that stand for themselves go in at once.
+        const std::size_t from = pos;
+        const std::size_t limit = std::min(size, pos + room);
+        for (; pos < limit; ++pos) {
+            const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
+            if (kind == sbPlain)
+                continue;
+            // A blank after one taken is white space of a row.
+            if (kind != sbSpace || (pos > from ? page[pos - 1] == ' ' : afterBlank))
+                break;
+        }
+        if (pos > from) {
+            afterBlank = page[pos - 1] == ' ';
+            fStretch.append(page + from, pos - from);
+            room -= pos - from;
+            if (pos == limit)
+                break;
+        }
+        const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
+        if (kind == sbStop)
+            break;
+        ++pos;
+        if (kind == sbCR || (afterBlank && !preformatted))
+            continue;
+        fStretch += ' ';
+        --room;
+        afterBlank = !preformatted;
+    }
+    if (fStretch.empty() || !text.AppendSame(fStretch.data(), fStretch.size()))
+        return;
+    state.pagePos = pos;
+    count += int(fStretch.size());
 }
 
 void Parse::SkipSpace()
@@ -795,6 +886,11 @@ void Parse::BeginPage()
     std::string bytes;
     if (fBuffer != nullptr) {
         constexpr std::streamsize kBlock = 1 << 16;
+        // Room for what the source says it holds, so that the page is not
+        // copied as it grows.
+        const std::streamsize expected = fBuffer->in_avail();
+        if (expected > 0)
+            bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
         for (;;) {
             const std::size_t size = bytes.size();
             bytes.resize(size + std::size_t(kBlock));
@@ -807,7 +903,10 @@ void Parse::BeginPage()
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
-    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+    const std::size_t firstCR = bytes.find('\r');
+    if (firstCR != std::string::npos)
+        bytes.erase(std::remove(bytes.begin() + std::ptrdiff_t(firstCR), bytes.end(), '\r'),
+                    bytes.end());
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)

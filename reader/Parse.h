@@ -475,6 +475,13 @@ class Parse
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
+    // After a plain character that InsertRunChar has just appended: the
+    // plain characters of the page that follow it up to the next tag,
+    // reference, line of a preformatted block or the length bound, by the
+    // same white-space rules, appended in one go with that character's
+    // record, which they would all take one by one. Does nothing while a
+    // target waits for a character or something was put back.
+    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count);
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
@@ -610,6 +617,7 @@ class Parse
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
+    std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

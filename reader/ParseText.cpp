@@ -761,6 +761,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
+        else if (!IsSpace(c))
+            AppendPlainStretch(*text, preformatted, count);
     }
 
     // A link or target that ended up holding no character goes (and with it

@@ -172,9 +172,10 @@ int TagIdFromName(const std::string& name)
 {
     if (name.empty())
         return tagNONE;
-    if (name == "!--")
+    // The lengths first: nearly every name is neither.
+    if (name.size() == 3 && name.compare("!--") == 0)
         return tagCOMMENT;
-    if (name == "--")
+    if (name.size() == 2 && name.compare("--") == 0)
         return EndTagId(tagCOMMENT);
     const bool endTag = name[0] == '/';
     const std::size_t from = endTag ? 1 : 0;

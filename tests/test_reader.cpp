@@ -270,6 +270,36 @@ TEST(Reader, RawEscAndNulBytesReadAsBlanks)
         EXPECT_EQ(data.fObject, nullptr);
 }
 
+TEST(Reader, PlainCharactersFollowTheWhiteSpaceRulesInRowsToo)
+{
+    // Rows of plain characters, blanks and dropped bytes between tags, as
+    // the reader takes them in at once.
+    struct Case {
+        std::string html;
+        std::string chars; // of the first text
+    } cases[] = {
+        {"a  \t\n b", "a b"},                        // a row of white space is one blank
+        {std::string("ab \x1B\0 \ncd", 9), "ab cd"}, // so are the bytes that read as blanks
+        {"a\r\nb\rc", "a bc"},                       // every CR goes
+        {std::string("<PRE>a\x1B\0b\tc  d</PRE>", 20),
+         "a  b\tc  d"},                                // preformatted, every blank stays
+        {"<PRE>ab\r\ncd\n\nef</PRE>", "ab\rcd\r\ref"}, // and each line break is one
+        {"ab <B>cd </B> ef", "ab cd ef"},              // a tag ends the row
+        {"a b&amp;c d", "a b&c d"},                    // so does a reference
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_GE(page.Count(), 1u) << c.html;
+        EXPECT_EQ(Chars(page.Text(0)), c.chars) << c.html;
+    }
+    TReadPage styled("ab <B>cd </B> ef");
+    const std::string bold = "...BBB.."; // "ab cd ef", B where bold
+    for (std::size_t i = 0; i < bold.size(); ++i)
+        EXPECT_EQ(std::as_const(styled.Text(0)->GetCharData())[i].fStyle,
+                  bold[i] == 'B' ? std::uint32_t(csBold) : 0u)
+            << i;
+}
+
 TEST(Reader, Byte255IsACharacterAndNotTheEnd)
 {
     TReadPage page("a\xFF"

@@ -653,10 +653,10 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
     }
     out << name;
     column += int(std::strlen(name));
-    if (part == 1 && fExtraAttributes != nullptr && !fExtraAttributes->empty()) {
+    if (part == 1 && !fExtraAttributes.empty()) {
         // Attribute text kept as the reader met it: written as it stands.
-        out << ' ' << *fExtraAttributes;
-        column += int(fExtraAttributes->size()) + 1;
+        out << ' ' << fExtraAttributes;
+        column += int(fExtraAttributes.size()) + 1;
     }
     out << '>';
     column += 1;
