@@ -375,45 +375,31 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 return true;
         return false;
     };
-    std::vector<std::string>& endless = fState->endlessNames;
-    const auto known = std::find_if(endless.begin(), endless.end(), [&](const std::string& other) {
-        return EqualsNoCase(other, name);
-    });
-    if (known != endless.end())
-        return 0;
     const std::string end = "/" + name;
     std::size_t length = 0;
     int depth = 1;
     bool goesOn = false;
-    bool stopped = false;
-    // Answers whether the walk stops at this tag.
-    const auto atTag = [&](const std::string& tag, std::size_t taken, bool text) {
-        if (depth == 0) {
-            // The first tag after it: text before it, or a tag that stands
-            // in the text, goes on in the paragraph.
-            goesOn = text || !(tag[0] == '/' || tag[0] == '!' || endsParagraph(tag) ||
-                               EqualsNoCase(tag, name));
-            return true;
-        }
-        if (EqualsNoCase(tag, name)) {
-            ++depth;
-        } else if (EqualsNoCase(tag, end)) {
-            if (--depth == 0) {
-                length = taken;
-                return paragraphGoesOn == nullptr;
-            }
-        } else if (paragraphEnds && endsParagraph(tag)) {
-            return true;
-        }
-        return false;
-    };
     const bool textAtEnd =
         WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text) {
-            stopped = atTag(tag, taken, text);
-            return stopped;
+            if (depth == 0) {
+                // The first tag after it: text before it, or a tag that stands
+                // in the text, goes on in the paragraph.
+                goesOn = text || !(tag[0] == '/' || tag[0] == '!' || endsParagraph(tag) ||
+                                   EqualsNoCase(tag, name));
+                return true;
+            }
+            if (EqualsNoCase(tag, name)) {
+                ++depth;
+            } else if (EqualsNoCase(tag, end)) {
+                if (--depth == 0) {
+                    length = taken;
+                    return paragraphGoesOn == nullptr;
+                }
+            } else if (paragraphEnds && endsParagraph(tag)) {
+                return true;
+            }
+            return false;
         });
-    if (length == 0 && !stopped)
-        endless.push_back(name);
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
     return length;

@@ -374,10 +374,6 @@ class Parse
         std::vector<int> openBlocks;
         // For each of them, the CENTERs open in its reader when it began.
         std::vector<std::size_t> openBlockCenters;
-        // The names of elements kept whole in a text (InlineElementAhead)
-        // that one of them met ahead has no end tag for: the look-ahead for
-        // one runs to the end of the page, and is not made again.
-        std::vector<std::string> endlessNames;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;

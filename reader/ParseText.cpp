@@ -922,17 +922,9 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     }
     if (tag != tagNONE || name.empty() || name[0] == '/')
         return 0;
-    // An inline frame's content is no markup: any end tag of it ends it
-    // (1 stands for its length, read as a script's content is).
-    if (EqualsNoCase(name, "IFRAME")) {
-        std::vector<std::string>& endless = fState->endlessNames;
-        if (std::find(endless.begin(), endless.end(), "IFRAME") != endless.end())
-            return 0;
-        if (FirstTagAhead({"/IFRAME"}) == 0)
-            return 1;
-        endless.push_back("IFRAME");
-        return 0;
-    }
+    // An inline frame's content is no markup: any end tag of it ends it.
+    if (EqualsNoCase(name, "IFRAME"))
+        return FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
     if (IsInlineWall(name))
         return ElementLengthAhead(name, false);
     // A map does not wall in what it holds: a block inside it ends the
