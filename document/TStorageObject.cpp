@@ -191,7 +191,18 @@ namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
 bool sWritesLatinBytes = false;
+TStorageObjectAnchor* sLinkWrittenAround = nullptr;
 } // namespace
+
+TStorageObjectAnchor* TStorageObject::LinkWrittenAround()
+{
+    return sLinkWrittenAround;
+}
+
+void TStorageObject::SetLinkWrittenAround(TStorageObjectAnchor* link)
+{
+    sLinkWrittenAround = link;
+}
 
 bool TStorageObject::WritesLatinBytes()
 {

@@ -269,25 +269,34 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
     };
-    // Skips up to and including closer (any case), or to the end.
-    auto skipPast = [&](const std::string& closer) {
+    // Skips up to and including closer (any case), or to the end. An end
+    // tag (endTag) closes only where white space, "/", ">" or the end
+    // follows its name, as ReadScriptContent ends the content.
+    auto skipPast = [&](const std::string& closer, bool endTag) {
         std::string window;
-        for (int c = next(); c != kEndMark; c = next()) {
+        int c = next();
+        while (c != kEndMark) {
             window += char(c);
             if (window.size() > closer.size())
                 window.erase(0, 1);
-            if (EqualsNoCase(window, closer))
+            const bool closes = EqualsNoCase(window, closer);
+            if (closes && !endTag)
+                return;
+            c = next();
+            // What follows an end tag's name is no "<" of a tag of its own.
+            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c)))
                 return;
         }
     };
     int c = next();
     if (inTag) {
-        // The rest of the tag whose name was read last.
+        // A "<" among its values ("<PRE <P>") begins no tag, as ReadToTagEnd
+        // reads it.
         TagQuotes quotes(true);
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
         if (c != kEndMark)
-            c = next();
+            c = next(); // past the tag's ">"
     }
     bool text = false; // since the last tag
     while (c != kEndMark) {
@@ -296,12 +305,24 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             c = next();
             continue;
         }
+        // A "<" that no letter, "/", "!" or "?" follows is text, as the
+        // reader takes it ("<<H2>" is "<" and a tag).
+        c = next();
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' &&
+            c != '?') {
+            text = true;
+            continue;
+        }
         // The name ends where ReadTagName ends it.
         std::string name;
-        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
-                         !IsSpace(c) && (c != '/' || name.empty());
+        for (; name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+               !IsSpace(c) && (c != '/' || name.empty());
              c = next())
             name += char(c);
+        // A tag whose name the end of the page cuts off is none to the
+        // reader either.
+        if (c == kEndMark)
+            break;
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
         // title, a text area or a selection list.
@@ -311,25 +332,18 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->");
+                skipPast("-->", false);
             c = next();
             continue;
         }
         // The rest of a tag is no markup, as ReadToTagEnd reads it: a "<"
         // among its values begins no tag of its own.
-        const bool tag = !name.empty() &&
-                         (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
-                          (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-        if (!tag) {
-            text = true; // a "<" that begins no tag is text
-            continue;
-        }
         TagQuotes quotes(true);
-        while (tag && c != kEndMark && !quotes.Ends(c))
+        while (c != kEndMark && !quotes.Ends(c))
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw);
+                skipPast(std::string("</") + raw, true);
         if (visit(name, taken, text))
             return false;
         text = false;
@@ -339,19 +353,21 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
     return text;
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
+                         const std::function<bool(int)>& takes)
 {
     int found = -1;
-    WalkTagsAhead(false, [&](const std::string& name, std::size_t, bool) {
+    WalkTagsAhead(inTag, [&](const std::string& name, std::size_t, bool) {
         int index = 0;
         for (const char* wanted : names) {
-            if (EqualsNoCase(name, wanted)) {
-                found = index;
-                return true;
-            }
+            if (EqualsNoCase(name, wanted))
+                break;
             ++index;
         }
-        return false;
+        if (index == int(names.size()) || (takes && !takes(index)))
+            return false;
+        found = index;
+        return true;
     });
     return found;
 }
@@ -951,8 +967,14 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
-            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
-                ReadFrameSet(fTagName);
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET")) {
+                // Kept in the head text, a frame set the page's content came
+                // before would take that content at the next reading; a
+                // browser shows it only in place of a body.
+                if (FrameSetTakesBody())
+                    ReadFrameSet(fTagName);
+                else
+                    KeepUnknownTag(fTagName, false);
                 continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
@@ -974,6 +996,8 @@ void Parse::ParseContent()
             continue;
         }
         // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA))
+            ++fState->linkEnds;
         if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
             delete fCarriedLink;
             fCarriedLink = nullptr;
@@ -1089,7 +1113,10 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            fInHead = true;
+            // Inside a list, a form or another element the body has begun,
+            // and a browser takes no second head.
+            if (fState->root == nullptr || fTarget == fState->root)
+                fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();

@@ -240,9 +240,12 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
         return asWritten;
     };
     if (IsReferenceName(reference)) {
-        const char32_t codePoint = NamedReferenceCodePoint(reference.substr(1));
+        const std::string name = reference.substr(1);
+        const char32_t codePoint = NamedReferenceCodePoint(name);
+        // A name known only in another case ("&EACUTE;") is none to a
+        // browser, which shows it as it stands: so does the page saved.
         if (codePoint == 0)
-            return closedBySemicolon ? keep() : asWritten;
+            return closedBySemicolon || IsNamedReferenceInOtherCase(name) ? keep() : asWritten;
         const int byte = UnicodeToCodePage1252(codePoint);
         return byte == kNoCharacter || byte == 0 ? keep() : std::string(1, static_cast<char>(byte));
     }

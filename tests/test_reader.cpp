@@ -149,12 +149,12 @@ TEST(Reader, TextAfterPreFollowsThePlainWhiteSpaceRules)
     EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, 0u);
 }
 
-TEST(Reader, ListingIsPreformattedButCollapsesWhiteSpace)
+TEST(Reader, ListingIsPreformattedAndKeepsItsWhiteSpace)
 {
     TReadPage page("<LISTING>a   b</LISTING>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkPre);
-    EXPECT_EQ(Chars(page.Text(0)), "a b");
+    EXPECT_EQ(Chars(page.Text(0)), "a   b");
 }
 
 TEST(Reader, HeadingStepEndsWithTheHeading)
