@@ -622,6 +622,11 @@ bool TStorageObject::WritesCenterTags()
     return false;
 }
 
+bool TStorageObject::PassesCenterThrough()
+{
+    return false;
+}
+
 void TStorageObject::WriteCenterStart(std::ostream& out) const
 {
     if (fCentered && !fCenterOpenBefore)
@@ -653,8 +658,15 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
     const std::size_t count = fChildren.size();
     for (std::size_t i = 0; i < count; ++i) {
         TStorageObject* child = fChildren[i];
-        child->fCenterOpenBefore = i > 0 && SharesCenter(fChildren[i - 1], child);
-        child->fCenterOpenAfter = i + 1 < count && SharesCenter(child, fChildren[i + 1]);
+        // The neighbours a pair runs on to, past the elements it runs across.
+        std::size_t before = i;
+        while (before > 0 && fChildren[before - 1]->PassesCenterThrough())
+            --before;
+        std::size_t after = i + 1;
+        while (after < count && fChildren[after]->PassesCenterThrough())
+            ++after;
+        child->fCenterOpenBefore = before > 0 && SharesCenter(fChildren[before - 1], child);
+        child->fCenterOpenAfter = after < count && SharesCenter(child, fChildren[after]);
         child->WriteHtml(out, pageFolder, column);
         child->fCenterOpenBefore = false;
         child->fCenterOpenAfter = false;

@@ -149,6 +149,9 @@ class TStorageObject
     bool JoinsCenter() const;
     // Whether the element writes a CENTER pair of its own while centred.
     virtual bool WritesCenterTags();
+    // Whether a CENTER pair shared by the elements on both sides of this
+    // one runs on across it: it stood inside that CENTER in the page read.
+    virtual bool PassesCenterThrough();
     // The CENTER start / end tag of a centred element, left out where it
     // shares the pair with the element before / after it.
     void WriteCenterStart(std::ostream& out) const;

@@ -155,6 +155,16 @@ TSize TStorageObjectHR::GetExtent()
     return piece != nullptr ? piece->GetSize() : TSize();
 }
 
+bool TStorageObjectHR::PassesCenterThrough()
+{
+    return fStandsInCenter;
+}
+
+void TStorageObjectHR::SetStandsInCenter(bool inCenter)
+{
+    fStandsInCenter = inCenter;
+}
+
 int TStorageObjectHR::IsCentered()
 {
     return fAlign == kAlignCenter ? 1 : 0;

@@ -61,6 +61,10 @@ class TStorageObjectHR : public TStorageObject
     bool IsEffectivelyCentered() override;
     // ALIGN 10 becomes 4, anything else 10; repaints without a new layout.
     void ToggleCenter() override;
+    // A rule read inside a CENTER stays inside the pair that the elements
+    // around it share, as the page had it.
+    bool PassesCenterThrough() override;
+    void SetStandsInCenter(bool inCenter);
     int LButtonDblClk(unsigned flags, const TPoint& p) override;
     int LButtonDown(unsigned flags, const TPoint& p) override;
     // Selects the rule and tracks menu 13 at p (page coordinates).
@@ -101,6 +105,7 @@ class TStorageObjectHR : public TStorageObject
     int fWidthUnit = wuPercent;
     int fAlign = -1;
     int fShade = -1;
+    bool fStandsInCenter = false;
     std::unique_ptr<std::string> fSpareText;
 };
 

@@ -245,23 +245,26 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
-                         const std::function<bool(int)>& takes)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
-        return -1; // a source read as it goes is not looked into
+        return false; // a source read as it goes is not looked into
     const std::deque<int>& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
     const std::string& page = fState->page;
     std::size_t pos = fState->pagePos;
+    std::size_t taken = 0;
     auto next = [&]() -> int {
-        if (nextPutBack < putBack.size())
+        if (nextPutBack < putBack.size()) {
+            ++taken;
             return putBack[nextPutBack++];
+        }
         while (pos < page.size() && page[pos] == '\r')
             ++pos;
         if (pos == page.size())
             return kEndMark;
+        ++taken;
         // As GetChar answers it.
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
@@ -285,7 +288,6 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
                 return;
         }
     };
-    int found = -1;
     int c = next();
     if (inTag) {
         // A "<" among its values ("<PRE <P>") begins no tag, as ReadToTagEnd
@@ -293,17 +295,24 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
         TagQuotes quotes(true);
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
+        if (c != kEndMark)
+            c = next(); // past the tag's ">"
     }
-    while (found < 0 && c != kEndMark) {
+    bool text = false; // since the last tag
+    while (c != kEndMark) {
         if (c != '<') {
+            text = text || !IsSpace(c);
             c = next();
             continue;
         }
         // A "<" that no letter, "/", "!" or "?" follows is text, as the
         // reader takes it ("<<H2>" is "<" and a tag).
         c = next();
-        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' && c != '?')
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' &&
+            c != '?') {
+            text = true;
             continue;
+        }
         // The name ends where ReadTagName ends it.
         std::string name;
         for (; name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
@@ -329,26 +338,87 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
         }
         // The rest of a tag is no markup, as ReadToTagEnd reads it: a "<"
         // among its values begins no tag of its own.
-        const bool tag = !name.empty() &&
-                         (name[0] == '/' || name[0] == '!' || name[0] == '?' ||
-                          (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
         TagQuotes quotes(true);
-        while (tag && c != kEndMark && !quotes.Ends(c))
+        while (c != kEndMark && !quotes.Ends(c))
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw, true);
+        if (visit(name, taken, text))
+            return false;
+        text = false;
+        if (c != kEndMark)
+            c = next(); // past the tag's ">"
+    }
+    return text;
+}
+
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
+                         const std::function<bool(int)>& takes)
+{
+    int found = -1;
+    WalkTagsAhead(inTag, [&](const std::string& name, std::size_t, bool) {
         int index = 0;
         for (const char* wanted : names) {
-            if (EqualsNoCase(name, wanted)) {
-                if (!takes || takes(index))
-                    found = index;
+            if (EqualsNoCase(name, wanted))
                 break;
-            }
             ++index;
         }
-    }
+        if (index == int(names.size()) || (takes && !takes(index)))
+            return false;
+        found = index;
+        return true;
+    });
     return found;
+}
+
+std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                      bool* paragraphGoesOn)
+{
+    // The start tags of blocks that end a paragraph open in a browser, and
+    // "</P>", which ends it too.
+    static const char* const kParagraphEnds[] = {
+        "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",        "DETAILS",
+        "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",  "FIGCAPTION",
+        "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",        "H4",
+        "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",        "LISTING",
+        "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT", "PRE",
+        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",       "/P",
+    };
+    const auto endsParagraph = [](const std::string& tag) {
+        for (const char* block : kParagraphEnds)
+            if (EqualsNoCase(tag, block))
+                return true;
+        return false;
+    };
+    const std::string end = "/" + name;
+    std::size_t length = 0;
+    int depth = 1;
+    bool goesOn = false;
+    const bool textAtEnd =
+        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text) {
+            if (depth == 0) {
+                // The first tag after it: text before it, or a tag that stands
+                // in the text, goes on in the paragraph.
+                goesOn = text || !(tag[0] == '/' || tag[0] == '!' || endsParagraph(tag) ||
+                                   EqualsNoCase(tag, name));
+                return true;
+            }
+            if (EqualsNoCase(tag, name)) {
+                ++depth;
+            } else if (EqualsNoCase(tag, end)) {
+                if (--depth == 0) {
+                    length = taken;
+                    return paragraphGoesOn == nullptr;
+                }
+            } else if (paragraphEnds && endsParagraph(tag)) {
+                return true;
+            }
+            return false;
+        });
+    if (paragraphGoesOn != nullptr)
+        *paragraphGoesOn = goesOn || textAtEnd;
+    return length;
 }
 
 void Parse::SkipSpace(std::string& blanks)
@@ -688,8 +758,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         nested.fCarriedLink = nullptr;
     }
     // A container the element's content left open stays open as written,
-    // but no end tag read after the element closes it.
-    CloseOpenBlocks(nested.fOpenBlocksBase);
+    // but no end tag read after the element closes it. A heading with no
+    // end tag ends inside the element, as the element's end ends it.
+    nested.CloseOpenBlocks(nested.fOpenBlocksBase);
+    nested.FlushPending();
     --fState->depth;
     return true;
 }
@@ -794,6 +866,9 @@ bool Parse::EndsParagraph(int id) const
     case tagPRE:
     case tagUL:
         return true;
+    case tagTABLE:
+        // In quirks mode a browser keeps the paragraph open around it.
+        return !InQuirksMode();
     case EndTagId(tagCENTER):
     case EndTagId(tagDL):
     case EndTagId(tagOL):
@@ -858,6 +933,7 @@ void Parse::ParseContent()
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
+            CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
@@ -1004,6 +1080,8 @@ void Parse::ParseContent()
         case tagLISTING:
         case tagP:
         case tagPRE:
+            if (id >= tagH1 && id <= tagH6)
+                EndOwnHeading();
             ReadBlock(id);
             break;
         case tagBODY:
@@ -1166,6 +1244,13 @@ void Parse::ParseContent()
 
 void Parse::BeginInnerCenter()
 {
+    // A CENTER inside a heading the page never ends: the CENTER's pairs
+    // need not end where the heading does, so the heading is left to the
+    // browser to end, as the page left it.
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] < 0)
+            open[i] = -open[i];
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
                                  fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
@@ -1175,6 +1260,12 @@ void Parse::BeginInnerCenter()
 
 void Parse::EndInnerCenter()
 {
+    // A heading the page never ends that began inside this CENTER ends with
+    // it in a browser, which writes no end tag of its own.
+    std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] < 0 && fState->openBlockCenters[i] >= OpenCenters())
+            open[i] = -open[i];
     fCenterHasElement = false;
     if (fOuterCentersUnrecorded > 0) {
         // Deeper than recorded: the CENTER around it still centres.

@@ -173,8 +173,21 @@ class Parse
     // index) and answers false to look on past it.
     int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
                       const std::function<bool(int)>& takes = {});
+    // Right after the name of a start tag read: the characters up to and
+    // including the ">" of its matching end tag (tags of its name inside
+    // counted), read by nothing, or 0 when none closes it before the end.
+    // With paragraphEnds, also 0 when a tag that ends a paragraph in a
+    // browser stands before it. paragraphGoesOn, when given, tells whether
+    // text or a tag that stands in text follows the end tag before the
+    // paragraph ends.
+    std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                   bool* paragraphGoesOn = nullptr);
     void PutBackFront(int c);
     void PutBackEnd(int c);
+    // Whether a browser lays the page out in quirks mode: it has no
+    // document type, or one that asks for it. A table then stands inside
+    // a paragraph, which it ends in any other mode.
+    bool InQuirksMode() const;
 
     // After "<": appends the characters up to white space, ">" or the end
     // mark, case kept, "/" included; the stopping character is put back at
@@ -366,8 +379,11 @@ class Parse
         std::vector<std::string> documentTypes;
         // The block quotes and addresses kept as raw start and end tags around
         // the blocks they hold (by start-tag id), outermost first, of every
-        // reader running; a reader's own begin at its fOpenBlocksBase.
+        // reader running; a reader's own begin at its fOpenBlocksBase. A
+        // heading with no end tag in the page is held as its id negated.
         std::vector<int> openBlocks;
+        // For each of them, the CENTERs open in its reader when it began.
+        std::vector<std::size_t> openBlockCenters;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -392,6 +408,13 @@ class Parse
     // put back, a CR to drop, a byte that reads as a blank, the end, or the
     // source before the page was taken in.
     int ReadNextChar();
+    // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
+    // and calls visit(name, taken, text) for every tag ahead with its name
+    // as read, the number of characters up to its ">" and whether text
+    // stands between it and the tag before, until visit answers true. With
+    // inTag the rest of the tag whose name was just read comes first.
+    // Answers whether text follows the last tag when the end is reached.
+    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -442,6 +465,22 @@ class Parse
     // Reads that HTML whole into an element for an ESC of text; null for
     // the page-password comment, which goes.
     TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
+    // An element whose content may hold blocks that a browser keeps inside
+    // the text of the block of id (kind) all the same, met in its run: an
+    // IFRAME, OBJECT, APPLET or MARQUEE, a MAP that holds no block, and in
+    // quirks mode a TABLE in a paragraph. Answers the length of the rest of
+    // the element ahead, end tag included (ElementLengthAhead), or 0 when
+    // the tag of name and tag (id) is none of them, has no end tag, or opens
+    // a plain run that holds nothing yet (count is the run's characters).
+    // A table that a paragraph without attributes begins with and that
+    // nothing of the paragraph follows is left to end it, so that its cells
+    // stay text of their own; a browser shows it alike.
+    std::size_t InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
+                                   bool attributes);
+    // Reads that element whole, as written, into an element for an ESC of
+    // text.
+    TStorageObject* ReadInlineElement(TStorageObjectText* text, const std::string& name,
+                                      std::size_t length);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
@@ -483,11 +522,16 @@ class Parse
     // one text cannot: its start tag (name as read) is kept as raw HTML,
     // what it read so far becomes plain text inside it, and its end tag is
     // kept where it stands, so that a browser finds the blocks inside it.
-    // So is a heading, but only when a heading's end tag follows before the
-    // next heading begins: a browser ends a heading at nothing else, while a
-    // heading that ends nowhere stays a heading of its own text.
-    void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
-    bool HoldsBlocks(int id, int kind);
+    // So is a heading when a heading's end tag follows before the next
+    // heading begins, or when it has no end tag and its text ended at a
+    // block that a browser takes into it (endTag: the start tag that ended
+    // the run, if one did): the heading then goes on up to the next heading
+    // or the end of what holds it, but for a list item begun inside it.
+    // writesEnd: the page gives the heading no end tag, and the reader
+    // writes one where a browser ends it (CloseOpenBlocks).
+    void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
+                              bool writesEnd = false);
+    bool HoldsBlocks(int id, int kind, int endTag, bool& writesEnd);
     // At a PRE or LISTING start tag (id): a block starts inside it before
     // its end tag.
     bool PreformattedHoldsBlocks(int id);
@@ -498,8 +542,16 @@ class Parse
     // closes it with those opened inside it; false when the container is an
     // enclosing reader's.
     bool EndOpenBlock(int id);
-    // Forgets the open containers from index on.
+    // Forgets the open containers from index on; the end tags of headings
+    // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);
+    // At a heading's start tag: a heading this reader keeps open with no
+    // end tag of its own ends, as a browser ends the heading it is in.
+    void EndOwnHeading();
+    // The start-tag id of an entry of openBlocks.
+    static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
+    // The CENTERs open in this reader now.
+    std::size_t OpenCenters() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off

@@ -479,8 +479,10 @@ TStorageObject* Parse::ReadTextArea(TStorageObjectText* text)
 void Parse::ReadRule()
 {
     FlushPending();
-    // CENTER does not mark rules: a rule is centred by its ALIGN.
+    // CENTER does not mark rules: a rule is centred by its ALIGN. It stays
+    // inside the CENTER's pair all the same.
     auto* rule = new TStorageObjectHR(fTarget, fView);
+    rule->SetStandsInCenter(fCenter != 0);
     rule->SetForm(fState->form);
     TAppended appended(fTarget, rule);
     ReadAttributes([&](const std::string& name, int code) {

@@ -183,6 +183,148 @@ std::string BareTagName(const std::string& name)
     return name.substr(from, end - from);
 }
 
+// The public identifiers (their beginnings, any case) of the document
+// types that put a browser in quirks mode.
+// clang-format off
+const char* const kQuirksTypePrefixes[] = {
+    "+//Silmaril//dtd html Pro v0r11 19970101//",
+    "-//AS//DTD HTML 3.0 asWedit + extensions//",
+    "-//AdvaSoft Ltd//DTD HTML 3.0 asWedit + extensions//",
+    "-//IETF//DTD HTML 2.0 Level 1//",
+    "-//IETF//DTD HTML 2.0 Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict Level 1//",
+    "-//IETF//DTD HTML 2.0 Strict Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict//",
+    "-//IETF//DTD HTML 2.0//",
+    "-//IETF//DTD HTML 2.1E//",
+    "-//IETF//DTD HTML 3.0//",
+    "-//IETF//DTD HTML 3.2 Final//",
+    "-//IETF//DTD HTML 3.2//",
+    "-//IETF//DTD HTML 3//",
+    "-//IETF//DTD HTML Level 0//",
+    "-//IETF//DTD HTML Level 1//",
+    "-//IETF//DTD HTML Level 2//",
+    "-//IETF//DTD HTML Level 3//",
+    "-//IETF//DTD HTML Strict Level 0//",
+    "-//IETF//DTD HTML Strict Level 1//",
+    "-//IETF//DTD HTML Strict Level 2//",
+    "-//IETF//DTD HTML Strict Level 3//",
+    "-//IETF//DTD HTML Strict//",
+    "-//IETF//DTD HTML//",
+    "-//Metrius//DTD Metrius Presentational//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 2.0 Tables//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 3.0 Tables//",
+    "-//Netscape Comm. Corp.//DTD HTML//",
+    "-//Netscape Comm. Corp.//DTD Strict HTML//",
+    "-//O'Reilly and Associates//DTD HTML 2.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended 1.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended Relaxed 1.0//",
+    "-//SQ//DTD HTML 2.0 HoTMetaL + extensions//",
+    "-//SoftQuad Software//DTD HoTMetaL PRO 6.0::19990601::extensions to HTML 4.0//",
+    "-//SoftQuad//DTD HoTMetaL PRO 4.0::19971010::extensions to HTML 4.0//",
+    "-//Spyglass//DTD HTML 2.0 Extended//",
+    "-//Sun Microsystems Corp.//DTD HotJava HTML//",
+    "-//Sun Microsystems Corp.//DTD HotJava Strict HTML//",
+    "-//W3C//DTD HTML 3 1995-03-24//",
+    "-//W3C//DTD HTML 3.2 Draft//",
+    "-//W3C//DTD HTML 3.2 Final//",
+    "-//W3C//DTD HTML 3.2//",
+    "-//W3C//DTD HTML 3.2S Draft//",
+    "-//W3C//DTD HTML 4.0 Frameset//",
+    "-//W3C//DTD HTML 4.0 Transitional//",
+    "-//W3C//DTD HTML Experimental 19960712//",
+    "-//W3C//DTD HTML Experimental 970421//",
+    "-//W3C//DTD W3 HTML//",
+    "-//W3O//DTD W3 HTML 3.0//",
+    "-//WebTechs//DTD Mozilla HTML 2.0//",
+    "-//WebTechs//DTD Mozilla HTML//",
+};
+// clang-format on
+
+// Whether a document type ("<!DOCTYPE ...>" as written) puts a browser in
+// quirks mode, read as a browser reads it: a type with no name or another
+// name than HTML, an identifier that is not quoted, or a public identifier
+// of an old type does.
+bool TypeAsksForQuirks(const std::string& type)
+{
+    std::size_t at = std::min(type.size(), std::size_t(9)); // "<!DOCTYPE"
+    const auto skipSpace = [&]() {
+        while (at < type.size() && Parse::IsSpace(static_cast<unsigned char>(type[at])))
+            ++at;
+    };
+    const auto ended = [&]() { return at >= type.size() || type[at] == '>'; };
+    skipSpace();
+    std::string name;
+    while (!ended() && !Parse::IsSpace(static_cast<unsigned char>(type[at])))
+        name += type[at++];
+    if (!EqualsNoCase(name, "html"))
+        return true;
+    // A quoted identifier, or false where none stands (a quirk in itself).
+    const auto quoted = [&](std::string& id) {
+        skipSpace();
+        if (ended() || (type[at] != '"' && type[at] != '\''))
+            return false;
+        const char quote = type[at++];
+        while (at < type.size() && type[at] != quote) {
+            if (type[at] == '>')
+                return false; // a browser ends the type there
+            id += type[at++];
+        }
+        ++at;
+        return true;
+    };
+    std::string publicId;
+    std::string systemId;
+    bool hasSystemId = false;
+    skipSpace();
+    if (!ended()) {
+        const std::string keyword = type.substr(at, 6);
+        at += keyword.size();
+        if (EqualsNoCase(keyword, "PUBLIC")) {
+            if (!quoted(publicId))
+                return true;
+            skipSpace();
+            if (!ended()) {
+                if (!quoted(systemId))
+                    return true;
+                hasSystemId = true;
+            }
+        } else if (EqualsNoCase(keyword, "SYSTEM")) {
+            if (!quoted(systemId))
+                return true;
+            hasSystemId = true;
+        } else {
+            return true;
+        }
+        skipSpace();
+        if (!ended())
+            return true;
+    }
+    if (EqualsNoCase(publicId, "-//W3O//DTD W3 HTML Strict 3.0//EN//") ||
+        EqualsNoCase(publicId, "-/W3C/DTD HTML 4.0 Transitional/EN") ||
+        EqualsNoCase(publicId, "HTML") ||
+        EqualsNoCase(systemId, "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd"))
+        return true;
+    for (const char* prefix : kQuirksTypePrefixes)
+        if (StartsWithNoCase(publicId, prefix))
+            return true;
+    return !hasSystemId && (StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Frameset//") ||
+                            StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Transitional//"));
+}
+
+// The elements a browser keeps whole in a paragraph's text whatever they
+// hold: the content of an inline frame is no markup to it, and an object,
+// an applet or a marquee is a wall that no block inside breaks through.
+bool IsInlineWall(const std::string& name)
+{
+    return EqualsNoCase(name, "IFRAME") || EqualsNoCase(name, "OBJECT") ||
+           EqualsNoCase(name, "APPLET") || EqualsNoCase(name, "MARQUEE");
+}
+
 // A STYLE or SCRIPT element, kept whole with its content.
 bool HoldsScriptContent(const std::string& name)
 {
@@ -307,7 +449,8 @@ bool Parse::PreformattedHoldsBlocks(int id)
     return first >= 2 && FirstTagAhead({end, start}, true) == 0;
 }
 
-void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
+void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
+                                 bool writesEnd)
 {
     const std::string& attributes = *text.GetExtraAttributes();
     fPending += "<" + name;
@@ -317,19 +460,43 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.GetExtraAttributes()->clear();
     text.SetImpliedStyle(0);
     text.SetParagraphKind(pkPlain);
-    fState->openBlocks.push_back(id);
+    fState->openBlocks.push_back(writesEnd ? -id : id);
+    fState->openBlockCenters.push_back(OpenCenters());
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
         ++fState->openHeadings;
 }
 
-bool Parse::HoldsBlocks(int id, int kind)
+bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
 {
+    writesEnd = false;
     if (kind == pkBlockquote || kind == pkAddress)
         return true;
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
+    // A heading with no end tag goes on around the blocks a browser takes
+    // into it, up to the next heading or the end of what holds it. A CENTER
+    // is left to end it: the reader writes no empty one, and a CENTER's
+    // pair need not end where the heading does.
+    bool takesBlock = false;
+    switch (endTag) {
+    case tagP:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagHR:
+    case tagTABLE:
+    case tagPRE:
+    case tagLISTING:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagFORM:
+        takesBlock = true;
+        break;
+    default:
+        break;
+    }
     // Nor does it end past the end of what holds it: a container ended
     // there leaves the heading's start tag without its end. A container of
     // the same kind opened inside the heading ends before that end.
@@ -377,7 +544,16 @@ bool Parse::HoldsBlocks(int id, int kind)
         --depth[kind];
         return false;
     });
-    return first >= 0 && first < 6;
+    if (first >= 0 && first < 6)
+        return true;
+    // But not when a list item begins inside it, which a browser puts into
+    // the heading, or a form that holds it ends, which does not end it: the
+    // heading written around what follows would hold more or less than it.
+    // Nor inside a CENTER, whose pairs need not end where it does.
+    const bool stops =
+        first >= 12 && (roles[std::size_t(first - 12)].first == kForm || names[first][0] != '/');
+    writesEnd = takesBlock && !stops && OpenCenters() == 0 && fCentersOpenInRaw == 0;
+    return writesEnd;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
@@ -395,13 +571,16 @@ bool Parse::EndOpenBlock(int id)
 {
     std::vector<int>& open = fState->openBlocks;
     const int start = id - kEndTagOffset;
-    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int block) {
+    const auto at = std::find_if(open.rbegin(), open.rend(), [start](int entry) {
+        const int block = OpenBlockId(entry);
         return block == start || (IsHeadingId(start) && IsHeadingId(block));
     });
     const std::size_t index = std::size_t(open.rend() - at) - 1;
     if (at == open.rend() || index < fOpenBlocksBase)
         return false;
-    // Those opened inside it end with it, as in a browser.
+    // Those opened inside it end with it, as in a browser; its own end is
+    // the page's.
+    open[index] = OpenBlockId(open[index]);
     CloseOpenBlocks(index);
     KeepUnknownTag(fTagName, false);
     return true;
@@ -410,13 +589,35 @@ bool Parse::EndOpenBlock(int id)
 void Parse::CloseOpenBlocks(std::size_t index)
 {
     std::vector<int>& open = fState->openBlocks;
-    for (std::size_t i = index; i < open.size(); ++i)
-        if (open[i] == tagBLOCKQUOTE)
+    for (std::size_t i = open.size(); i > index; --i) {
+        const int block = OpenBlockId(open[i - 1]);
+        if (block == tagBLOCKQUOTE)
             --fState->openQuotes;
-        else if (IsHeadingId(open[i]))
+        else if (IsHeadingId(block))
             --fState->openHeadings;
-    if (index < open.size())
+        // A heading that the page never ends ends where a browser ends it,
+        // but inside a CENTER begun inside it, it stays to the browser.
+        if (open[i - 1] < 0 && fState->openBlockCenters[i - 1] == OpenCenters())
+            fPending += "</H" + std::to_string(block - tagH1 + 1) + ">";
+    }
+    if (index < open.size()) {
         open.resize(index);
+        fState->openBlockCenters.resize(index);
+    }
+}
+
+void Parse::EndOwnHeading()
+{
+    // A browser ends the heading only when it is the innermost element.
+    const std::vector<int>& open = fState->openBlocks;
+    if (open.size() > fOpenBlocksBase && open.back() < 0 &&
+        fState->openBlockCenters.back() == OpenCenters())
+        CloseOpenBlocks(open.size() - 1);
+}
+
+std::size_t Parse::OpenCenters() const
+{
+    return fOuterCenters.size() + std::size_t(fOuterCentersUnrecorded);
 }
 
 void Parse::ReadTextRun(int id, int kind)
@@ -569,6 +770,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
+            } else if (const std::size_t length = InlineElementAhead(
+                           name, tag, id, kind, count, !text->GetExtraAttributes()->empty())) {
+                // Kept whole at its place in the text, where a browser shows it.
+                AppendFormatted(text.get(), 27, ReadInlineElement(text.get(), name, length),
+                                fRunLink);
+                ++count;
             } else if (IsInlineVerbatim(name, tag, kind == pkPlain && count == 0)) {
                 // Kept at its place in the text, as a browser shows it there.
                 if (TStorageObject* kept = ReadInlineVerbatim(text.get(), name, tag)) {
@@ -645,8 +852,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // kept as it was written, as it is when a block follows it there.
     const bool emptyAtEnd = end == TRunEnd::EndOfInput && IsEmptyText(*text) &&
                             (kind == pkBlockquote || kind == pkAddress) && keptTargets.empty();
-    if ((end == TRunEnd::OtherTag || emptyAtEnd) && !continuation && HoldsBlocks(id, kind)) {
-        KeepBlockAsContainer(*text, id, blockName);
+    // A heading the page never ends is kept around blocks only when it holds
+    // text of its own, which its start tag goes on to hold when read again.
+    bool writesEnd = false;
+    if ((end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
+        HoldsBlocks(id, kind, endTag, writesEnd) && !(writesEnd && IsEmptyText(*text))) {
+        KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
     }
 
@@ -738,6 +949,68 @@ bool Parse::IsInlineVerbatim(const std::string& name, int id, bool atPlainStart)
         if (EqualsNoCase(bare, block))
             return false;
     return true;
+}
+
+bool Parse::InQuirksMode() const
+{
+    // The type the page will be written with: the first met, which goes
+    // before <HTML>.
+    if (!fState->documentTypes.empty())
+        return TypeAsksForQuirks(fState->documentTypes.front());
+    if (fState->root == nullptr)
+        return true;
+    const std::string& head = *fState->root->GetHeadText();
+    const std::size_t at = FindNoCase(head, "<!DOCTYPE");
+    if (at == std::string::npos)
+        return true;
+    return TypeAsksForQuirks(head.substr(at, head.find('>', at) - at));
+}
+
+std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
+                                      bool attributes)
+{
+    if (kind == pkPlain && count == 0)
+        return 0;
+    if (tag == tagTABLE) {
+        if (id != tagP || kind != pkP || !InQuirksMode())
+            return 0;
+        bool goesOn = false;
+        const std::size_t length = ElementLengthAhead(name, false, &goesOn);
+        return count > 0 || goesOn || attributes ? length : 0;
+    }
+    if (tag != tagNONE || name.empty() || name[0] == '/')
+        return 0;
+    // An inline frame's content is no markup: any end tag of it ends it.
+    if (EqualsNoCase(name, "IFRAME"))
+        return FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
+    if (IsInlineWall(name))
+        return ElementLengthAhead(name, false);
+    // A map does not wall in what it holds: a block inside it ends the
+    // paragraph, and the map with it.
+    if (EqualsNoCase(name, "MAP"))
+        return ElementLengthAhead(name, true);
+    return 0;
+}
+
+TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::string& name,
+                                         std::size_t length)
+{
+    std::string html = "<" + name;
+    if (EqualsNoCase(name, "IFRAME")) {
+        ReadRestOfTag(html);
+        ReadScriptContent(html, name);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) {
+            const int c = GetChar();
+            if (c == kEndMark)
+                break;
+            html += char(c);
+        }
+        // An end tag cut off by the end of the page ends there.
+        if (html.back() != '>')
+            html += '>';
+    }
+    return new TStorageObjectVerbatim(text, fView, std::move(html));
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)

@@ -331,6 +331,52 @@ TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
         EXPECT_TRUE(data == TCharData());
 }
 
+TEST(Reader, ATableStaysInAParagraphWhereTheDocumentTypeAsksForQuirksMode)
+{
+    // Each type as a browser takes it: in quirks mode a table does not end
+    // the paragraph holding it.
+    struct Case {
+        const char* type;
+        bool quirks;
+    } cases[] = {
+        {"", true},
+        {"<!DOCTYPE html>", false},
+        {"<!doctype HTML>", false},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", true},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+         "\"http://www.w3.org/TR/html4/loose.dtd\">",
+         false},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", false},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">", true},
+        {"<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">", true},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
+         false},
+        {"<!DOCTYPE>", true},
+        {"<!DOCTYPE foo>", true},
+        {"<!DOCTYPE html SYSTEM \"about:legacy-compat\">", false},
+        {"<!DOCTYPE html PUBLIC>", true},
+        {"<!DOCTYPE html PUBLIC \"HTML\">", true},
+        {"<!DOCTYPE html junk>", true},
+        {"<!DOCTYPE html SYSTEM "
+         "\"http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd\">",
+         true},
+        {"<!DOCTYPE html PUBLIC '-//W3C//DTD HTML 4.0 Transitional//EN' \"x\">", true},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">", true},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" junk>", true},
+        {"<!DOCTYPE\"x\">", true},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(std::string(c.type) + "<P>a <TABLE><TR><TD>t</TD></TR></TABLE> b</P>");
+        if (c.quirks) {
+            ASSERT_EQ(page.Count(), 1u) << c.type;
+            EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkP) << c.type;
+        } else {
+            EXPECT_GT(page.Count(), 1u) << c.type;
+        }
+    }
+}
+
 TEST(Reader, CommentsBecomeTheirOwnRawElementsAndThePasswordCommentGoes)
 {
     TReadPage page("<TABLE><!-- a > b --><!-- __d_u_l_k__challenge \"q\", \"a\" -->x");
