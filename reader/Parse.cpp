@@ -391,6 +391,10 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 return true;
         return false;
     };
+    if (paragraphGoesOn != nullptr)
+        *paragraphGoesOn = false;
+    if (!EndTagTextAhead(name))
+        return 0;
     const std::string end = "/" + name;
     std::size_t length = 0;
     int depth = 1;
@@ -419,6 +423,51 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
     return length;
+}
+
+bool Parse::EndTagTextAhead(const std::string& name)
+{
+    if (!fState->pageBegun)
+        return false; // a source read as it goes is not looked into
+    for (int c : fState->pushBack)
+        if (c == '<')
+            return true; // a tag may begin in what was put back
+    const std::string& page = fState->page;
+    const std::size_t from = fState->pagePos;
+    std::string upper;
+    for (char c : name)
+        upper += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    auto& known = fState->endTagsAhead;
+    auto entry = std::find_if(known.begin(), known.end(),
+                              [&](const auto& item) { return item.first == upper; });
+    if (entry == known.end())
+        entry = known.insert(known.end(), {upper, 0});
+    else if (entry->second == std::string::npos || entry->second >= from)
+        return entry->second != std::string::npos;
+    // The characters from at on, past CRs, spell "</" and the name.
+    const auto spells = [&](std::size_t at) {
+        const auto next = [&](char wanted) {
+            while (at < page.size() && page[at] == '\r')
+                ++at;
+            if (at == page.size())
+                return false;
+            char c = page[at++];
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            return c == wanted;
+        };
+        if (!next('/'))
+            return false;
+        for (char c : upper)
+            if (!next(c))
+                return false;
+        return true;
+    };
+    std::size_t at = page.find('<', from);
+    while (at != std::string::npos && !spells(at + 1))
+        at = page.find('<', at + 1);
+    entry->second = at;
+    return at != std::string::npos;
 }
 
 void Parse::SkipSpace(std::string& blanks)

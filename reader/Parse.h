@@ -182,6 +182,10 @@ class Parse
     // paragraph ends.
     std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                    bool* paragraphGoesOn = nullptr);
+    // Whether "</" and name (any case, CRs dropped as GetChar drops them)
+    // stand anywhere ahead, tag or not. When they do not, no look-ahead for
+    // that end tag can find it, and none need walk the rest of the page.
+    bool EndTagTextAhead(const std::string& name);
     void PutBackFront(int c);
     void PutBackEnd(int c);
     // Whether a browser lays the page out in quirks mode: it has no
@@ -402,6 +406,11 @@ class Parse
         std::size_t pagePos = 0;
         bool pageBegun = false;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
+        // For each name EndTagTextAhead looked for (upper case): where the
+        // page next spells its end tag, or npos when it never does again.
+        // Looks only move forward, so each name's search passes over the
+        // page once, however many of its elements the page leaves open.
+        std::vector<std::pair<std::string, std::size_t>> endTagsAhead;
     };
 
     // GetChar's way for what is not a plain byte of the page: a character

@@ -982,7 +982,7 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
         return 0;
     // An inline frame's content is no markup: any end tag of it ends it.
     if (EqualsNoCase(name, "IFRAME"))
-        return FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
+        return EndTagTextAhead("IFRAME") && FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
     if (IsInlineWall(name))
         return ElementLengthAhead(name, false);
     // A map does not wall in what it holds: a block inside it ends the
