@@ -733,6 +733,8 @@ void Parse::ParseContent()
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
+            if (fOwnState != nullptr && ReadsBodyBlocks())
+                EndOpenOuterTags();
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
@@ -822,6 +824,37 @@ void Parse::ParseContent()
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
+        }
+        switch (id) {
+        case tagADDRESS:
+        case tagBLOCKQUOTE:
+        case tagH1:
+        case tagH2:
+        case tagH3:
+        case tagH4:
+        case tagH5:
+        case tagH6:
+        case tagLISTING:
+        case tagP:
+        case tagPRE:
+            OpenOuterTags(true);
+            break;
+        case tagDL:
+        case tagOL:
+        case tagUL:
+        case tagDT:
+        case tagDD:
+        case tagLI:
+        case tagHR:
+        case tagFORM:
+            OpenOuterTags(false);
+            break;
+        case tagTABLE:
+            // A browser takes a table's cells out of the tags around it.
+            BarOuterTags();
+            break;
+        default:
+            break;
         }
         switch (id) {
         case tagNONE:
@@ -1016,11 +1049,11 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.
-            EndFontTag();
+            EndFontTag(false);
             break;
         default:
             if (StyleBitOf(id) != 0)
-                SetFormatFlag(id);
+                SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
             else
                 SkipTag();
             break;

@@ -259,7 +259,7 @@ class Parse
     // Sets the style bit of a style start tag or clears that of its end tag.
     // A start tag's attributes are kept around the characters that follow,
     // as written; its end tag ends them with the bit.
-    void SetFormatFlag(int id);
+    void SetFormatFlag(int id, bool betweenBlocks, bool inBlock);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
     // A CENTER begins: the one around it (if any) is taken up again when it
@@ -326,6 +326,23 @@ class Parse
     struct TFontLevel {
         std::uint8_t sizeBefore;
         bool kept;
+        bool outer = false; // it made an entry of outerTags
+    };
+    // A FONT or a style tag opened between blocks of the page's body: a
+    // block begun inside it is inside it to a browser, which sizes the
+    // block's margins by its font. Its start tag (id, as it reads back) is
+    // kept as raw HTML before the first such block, open, and its end tag
+    // where it ends; the characters keep their format as well.
+    struct TOuterTag {
+        int id;
+        std::string start;
+        bool open;
+        bool barred = false; // never kept open: a table came first
+        // Kept open for the block being read: an end tag inside that block
+        // takes the block out of it, and it wraps nothing.
+        bool forBlock = false;
+        // Style tags of its id opened inside it and still open.
+        int inner = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -347,6 +364,9 @@ class Parse
         // an end tag ends only the innermost of its name, so that text after
         // an inner tag of one name keeps an outer one's kept attributes.
         std::vector<TStyleLevel> styles;
+        // The FONT and style tags open between blocks of the body, in the
+        // order read.
+        std::vector<TOuterTag> outerTags;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -448,9 +468,28 @@ class Parse
     std::string PlaceEmptyTargets(TStorageObjectText& text, bool carry = false);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
-    void ReadFontTag();
-    // /FONT: the size code and the kept tags as they were before its FONT.
-    void EndFontTag();
+    // betweenBlocks: the tag stands in a plain text, outside any block.
+    void ReadFontTag(bool betweenBlocks);
+    // /FONT: the size code and the kept tags as they were before its FONT;
+    // inBlock: it stands in a block's text.
+    void EndFontTag(bool inBlock);
+    // Whether tags between blocks are read by the reader of the page's body.
+    bool ReadsBodyBlocks() const;
+    // A block begins: the outer tags not yet kept open are kept as raw HTML,
+    // for a block of text (textBlock) once its text is read.
+    void OpenOuterTags(bool textBlock);
+    // The last outer tag of id, or null.
+    TOuterTag* LastOuterTag(int id);
+    // The end of the page: the outer tags kept open end, so that the page
+    // written back stays well nested.
+    void EndOpenOuterTags();
+    // Those not kept open yet never are.
+    void BarOuterTags();
+    // The end of the last outer tag of id, if any: its end tag as raw HTML
+    // when it was kept open (before the block being read when inBlock).
+    void EndOuterTag(int id, const char* name, bool inBlock);
+    // The end tag of id ends an outer tag kept open.
+    bool EndsOpenOuterTag(int id) const;
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text
@@ -551,6 +590,12 @@ class Parse
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // The start tags of the outer tags kept open for the block of text being
+    // read, to go before its text.
+    std::string fOuterStarts;
+    // The end tags of outer tags that end inside the block of text being
+    // read: they go before its text.
+    std::string fOuterEnds;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read

@@ -424,6 +424,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
+    // A plain text of the body's own reader stands between its blocks.
+    const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     int endTag = tagNONE; // the tag that ended the run, when another one did
@@ -478,8 +480,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 if (fRunLink != nullptr && !fRunLinkUsed)
                     KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
+            } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
+                // Its end tag is kept as raw HTML between the blocks.
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                endTag = tag;
+                break;
             } else if (StyleBitOf(tag) != 0) {
-                SetFormatFlag(tag);
+                SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -494,9 +502,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else if (tag == tagFONT) {
-                ReadFontTag();
+                ReadFontTag(betweenBlocks);
             } else if (tag == EndTagId(tagFONT)) {
-                EndFontTag();
+                EndFontTag(!betweenBlocks);
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -630,6 +638,30 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             drop = true;
         }
     }
+    if (!fOuterEnds.empty()) {
+        // Written back they follow the raw HTML before the block with
+        // nothing between, and read back they join it.
+        auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
+                         ? nullptr
+                         : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+        if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
+            last->GetParagraphKind() == pkRawHtml &&
+            last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength)) {
+            std::string& chars = last->GetText();
+            chars.insert(chars.size() - 1, fOuterEnds);
+            TStorageObjectText::TCharDataArray& formats = last->GetCharData();
+            formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
+        } else {
+            fPending.insert(0, fOuterEnds);
+        }
+        fOuterEnds.clear();
+    }
+    if (!fOuterStarts.empty()) {
+        fPending.insert(0, fOuterStarts);
+        fOuterStarts.clear();
+    }
+    for (TOuterTag& outer : fState->outerTags)
+        outer.forBlock = false;
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -862,9 +894,10 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     return kept;
 }
 
-void Parse::ReadFontTag()
+void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
+    std::string sizeValue;
     bool sized = false;
     std::string rest;
     std::string emptySize;
@@ -881,6 +914,7 @@ void Parse::ReadFontTag()
             if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
                 sized = true;
+                sizeValue = value;
             } else {
                 // A SIZE that gives no size is kept, so that the next SIZE
                 // stays behind it when read back.
@@ -894,16 +928,117 @@ void Parse::ReadFontTag()
     ReadKeptAttributes(rest);
     if (!emptySize.empty())
         rest = rest.empty() ? emptySize : emptySize + " " + rest;
+    const bool sizeAlone = sized && rest.empty();
+    const TOuterTag* same = LastOuterTag(tagFONT);
+    // A FONT inside an outer FONT stays inside it, between blocks too once
+    // the outer one stands open around them.
+    const bool inside = same != nullptr && (!betweenBlocks || same->open);
     if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
     }
-    if (int(fState->fonts.size()) < kMaxFontLevels)
+    if (int(fState->fonts.size()) < kMaxFontLevels) {
+        // Only a FONT of a size alone: one with attributes kept around its
+        // characters would take them twice once read back.
+        if (betweenBlocks && !inside && sizeAlone &&
+            fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
+            const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
+            fState->outerTags.push_back(
+                {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
+            level.outer = true;
+        }
         fState->fonts.push_back(level);
+    }
 }
 
-void Parse::EndFontTag()
+bool Parse::ReadsBodyBlocks() const
+{
+    return fState->root != nullptr && fTarget == fState->root;
+}
+
+Parse::TOuterTag* Parse::LastOuterTag(int id)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
+        if (at->id == id)
+            return &*at;
+    return nullptr;
+}
+
+void Parse::OpenOuterTags(bool textBlock)
+{
+    if (!ReadsBodyBlocks())
+        return;
+    for (TOuterTag& outer : fState->outerTags) {
+        if (outer.open || outer.barred)
+            continue;
+        (textBlock ? fOuterStarts : fPending) += outer.start;
+        outer.open = true;
+        outer.forBlock = textBlock;
+    }
+}
+
+void Parse::BarOuterTags()
+{
+    for (TOuterTag& outer : fState->outerTags)
+        outer.barred = true;
+}
+
+void Parse::EndOpenOuterTags()
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
+        if (at->open)
+            fPending += std::string("</") +
+                        (at->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(at->id))) + ">";
+    outer.clear();
+}
+
+bool Parse::EndsOpenOuterTag(int id) const
+{
+    if (id < EndTagId(tagA))
+        return false;
+    for (auto at = fState->outerTags.rbegin(); at != fState->outerTags.rend(); ++at)
+        if (at->id == id - kEndTagOffset)
+            return at->open && at->inner == 0;
+    return false;
+}
+
+void Parse::EndOuterTag(int id, const char* name, bool inBlock)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    auto at = outer.rbegin();
+    while (at != outer.rend() && at->id != id)
+        ++at;
+    if (at == outer.rend())
+        return;
+    if (at->inner > 0) {
+        --at->inner;
+        return;
+    }
+    // Inside a block, the end tag takes the block out of the tag to a
+    // browser: it goes before the block's text, and a tag kept open for
+    // that very block wraps nothing.
+    if (at->forBlock && inBlock) {
+        const std::size_t from = fOuterStarts.rfind(at->start);
+        if (from != std::string::npos)
+            fOuterStarts.erase(from, at->start.size());
+    } else if (at->open && inBlock) {
+        fOuterEnds += std::string("</") + name + ">";
+    } else if (at->open) {
+        // Between blocks, the white space before it stays as written, as it
+        // does between other tags kept as raw HTML.
+        if (!inBlock && !fPending.empty())
+            fPending += fSpaceBefore;
+        if (!inBlock)
+            fSpaceBefore.clear();
+        fPending += std::string("</") + name + ">";
+    }
+    outer.erase(std::next(at).base());
+}
+
+void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
     if (fState->fonts.empty()) {
@@ -914,6 +1049,8 @@ void Parse::EndFontTag()
     const TFontLevel level = fState->fonts.back();
     fState->fonts.pop_back();
     fState->sizeCode = level.sizeBefore;
+    if (level.outer)
+        EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
 }
@@ -977,19 +1114,52 @@ void Parse::ReadKeptAttributes(std::string& text)
     text = text.substr(start, end - start);
 }
 
-void Parse::SetFormatFlag(int id)
+namespace
+{
+
+// A style tag that shows the same nested in itself, so that it may stand
+// both around blocks and around their characters.
+bool StyleNestsUnchanged(int id)
+{
+    return id == tagB || id == tagI || id == tagU || id == tagEM || id == tagSTRONG;
+}
+
+} // namespace
+
+void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
 {
     const std::uint32_t bit = StyleBitOf(id);
     const char* name = StyleTagName(bit);
     std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
         SkipTag();
+        const int startId = id - kEndTagOffset;
+        const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+        if (hadOuter)
+            EndOuterTag(startId, name, inBlock);
+        // One that still stands open around blocks keeps its style, as it
+        // does in a browser; one around no block yet ends with the style, as
+        // an end tag ends it without counting.
+        bool stillOpen = false;
+        if (hadOuter) {
+            std::vector<TOuterTag>& tags = fState->outerTags;
+            const TOuterTag* still = LastOuterTag(startId);
+            if (still != nullptr && !still->open)
+                tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                          [&](const TOuterTag& t) {
+                                              return t.id == startId && !t.open;
+                                          }),
+                           tags.end());
+            else
+                stillOpen = still != nullptr;
+        }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
         if (level == styles.rend()) {
             // An end tag without its start tag ends the style and any kept
             // tag of its name.
-            fState->style &= ~bit;
+            if (!stillOpen)
+                fState->style &= ~bit;
             fState->kept = TKeptTag::Without(fState->kept, name);
             return;
         }
@@ -1000,14 +1170,25 @@ void Parse::SetFormatFlag(int id)
         styles.erase(std::next(level).base());
         // Plain tags of a name are not counted: their end tag ends the style
         // unless a tag of the name with kept attributes is still open.
-        if (std::none_of(styles.begin(), styles.end(),
+        if (!stillOpen &&
+            std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
-        return;
+    return;
     }
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
+    TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
+    // The same tag inside its outer one is counted, so that its end tag
+    // leaves the outer one open. Between blocks too, once the outer one
+    // stands open around them.
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    if (inside && outer->inner < kMaxKeptDepth)
+        ++outer->inner;
+    if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
+        fState->outerTags.size() < std::size_t(kMaxKeptDepth))
+        fState->outerTags.push_back({id, "<" + std::string(name) + ">", false});
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
     if (int(styles.size()) >= kMaxFontLevels)
