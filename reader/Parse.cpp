@@ -573,6 +573,8 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     // A container the element's content left open stays open as written,
     // but no end tag read after the element closes it.
     CloseOpenBlocks(nested.fOpenBlocksBase);
+    if (ReadsBodyBlocks())
+        EndOuterTagsAfterNested();
     --fState->depth;
     return true;
 }

@@ -327,6 +327,7 @@ class Parse
         std::uint8_t sizeBefore;
         bool kept;
         bool outer = false; // it made an entry of outerTags
+        bool sized = false; // it gave a size
     };
     // A FONT or a style tag opened between blocks of the page's body: a
     // block begun inside it is inside it to a browser, which sizes the
@@ -343,6 +344,12 @@ class Parse
         bool forBlock = false;
         // Style tags of its id opened inside it and still open.
         int inner = 0;
+        // Its end tag came inside a list, an item, a form or a block kept as
+        // a container, opened inside it: it ends, as raw HTML, after that
+        // element, and until then its format lasts, so that every character
+        // inside its raw start tag takes it.
+        bool ending = false;
+        std::size_t blocksOpen = 0; // the containers open when it opened
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -490,6 +497,18 @@ class Parse
     void EndOuterTag(int id, const char* name, bool inBlock);
     // The end tag of id ends an outer tag kept open.
     bool EndsOpenOuterTag(int id) const;
+    // The end tag of the outer tag of id, read by a nested reader or inside
+    // a container opened inside it, ends it after that element.
+    bool EndsAfterNested(int id);
+    // A heading's own text begins: when the size in effect is that of an
+    // outer FONT standing open around it, its characters take none.
+    void BeginHeadingInOuterFont();
+    // The heading's text ends, or (text given) the outer FONT ends inside
+    // it: the size goes on, and the characters that took none take it.
+    void EndHeadingInOuterFont(TStorageObjectText* text);
+    // Back between the body's blocks: the outer tags whose end tags came
+    // inside the nested element end.
+    void EndOuterTagsAfterNested();
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text
@@ -596,6 +615,13 @@ class Parse
     // The end tags of outer tags that end inside the block of text being
     // read: they go before its text.
     std::string fOuterEnds;
+    // While a heading's own text is read inside an outer FONT: the size that
+    // FONT gives, which the characters do not take, and its index in fonts.
+    struct THeadingInFont {
+        bool active = false;
+        std::uint8_t size = 0;
+        std::size_t level = 0;
+    } fHeadingInFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read

@@ -272,7 +272,14 @@ void Parse::ReadBlock(int id)
     if (id == tagP)
         fState->paragraphOpen = true;
     fCarryTargets = true;
+    // A heading inside a FONT of a size that stands around it as raw HTML is
+    // sized by a browser relative to that FONT; a FONT of the size inside
+    // the heading would override the heading's own size. Its characters
+    // take no size from that FONT.
+    if (format.bit == csHeading)
+        BeginHeadingInOuterFont();
     TRunEnd end = ReadRun(id, format.kind, false);
+    EndHeadingInOuterFont(nullptr);
     fCarryTargets = false;
     if (id == tagP && end == TRunEnd::OwnEndTag)
         fState->paragraphOpen = false;
@@ -361,6 +368,8 @@ bool Parse::EndOpenBlock(int id)
     // Those opened inside it end with it, as in a browser.
     CloseOpenBlocks(index);
     KeepUnknownTag(fTagName, false);
+    if (ReadsBodyBlocks())
+        EndOuterTagsAfterNested();
     return true;
 }
 
@@ -505,6 +514,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadFontTag(betweenBlocks);
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag(!betweenBlocks);
+                if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
+                    EndHeadingInOuterFont(text.get());
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -948,8 +959,50 @@ void Parse::ReadFontTag(bool betweenBlocks)
                 {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
             level.outer = true;
         }
+        level.sized = sized;
         fState->fonts.push_back(level);
     }
+}
+
+void Parse::BeginHeadingInOuterFont()
+{
+    const std::vector<TFontLevel>& fonts = fState->fonts;
+    auto sized = std::find_if(fonts.rbegin(), fonts.rend(),
+                              [](const TFontLevel& open) { return open.sized; });
+    const TOuterTag* outer = LastOuterTag(tagFONT);
+    if (sized == fonts.rend() || !sized->outer || outer == nullptr || !outer->open ||
+        fState->sizeCode == 0)
+        return;
+    fHeadingInFont = {true, fState->sizeCode, std::size_t(std::distance(sized, fonts.rend()) - 1)};
+    fState->sizeCode = 0;
+}
+
+void Parse::EndHeadingInOuterFont(TStorageObjectText* text)
+{
+    if (!fHeadingInFont.active)
+        return;
+    fHeadingInFont.active = false;
+    const std::uint8_t size = fHeadingInFont.size;
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    if (fonts.size() <= fHeadingInFont.level) {
+        // Its end tag inside the heading takes the heading out of it to a
+        // browser, which gives the characters before that end tag the
+        // FONT's size of their own.
+        if (text != nullptr) {
+            TStorageObjectText::TCharDataArray& formats = text->GetCharData();
+            for (std::size_t i = 0; i + 1 < formats.size(); ++i)
+                if (std::as_const(formats)[i].fSizeCode == 0)
+                    formats.Change(i, [size](TCharData& data) { data.fSizeCode = size; });
+        }
+        return;
+    }
+    // The FONT goes on after the heading, and so do the FONTs the heading
+    // left open inside it.
+    for (std::size_t i = fHeadingInFont.level + 1; i < fonts.size(); ++i)
+        if (fonts[i].sizeBefore == 0)
+            fonts[i].sizeBefore = size;
+    if (fState->sizeCode == 0)
+        fState->sizeCode = size;
 }
 
 bool Parse::ReadsBodyBlocks() const
@@ -975,6 +1028,7 @@ void Parse::OpenOuterTags(bool textBlock)
             continue;
         (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
+        outer.blocksOpen = fState->openBlocks.size();
         outer.forBlock = textBlock;
     }
 }
@@ -995,13 +1049,57 @@ void Parse::EndOpenOuterTags()
     outer.clear();
 }
 
+bool Parse::EndsAfterNested(int id)
+{
+    const TOuterTag* outer = LastOuterTag(id);
+    return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
+           (!ReadsBodyBlocks() || fState->openBlocks.size() > outer->blocksOpen);
+}
+
+void Parse::EndOuterTagsAfterNested()
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > 0;) {
+        if (!outer[at].ending || outer[at].blocksOpen < fState->openBlocks.size())
+            continue;
+        const int id = outer[at].id;
+        const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
+        fPending += std::string("</") + name + ">";
+        outer.erase(outer.begin() + std::ptrdiff_t(at));
+        if (id == tagFONT) {
+            // Its level is the innermost outer one; a FONT the nested
+            // element left open above it goes back to the size before it.
+            std::vector<TFontLevel>& fonts = fState->fonts;
+            auto level = std::find_if(fonts.rbegin(), fonts.rend(),
+                                      [](const TFontLevel& open) { return open.outer; });
+            if (level == fonts.rend())
+                continue;
+            if (level == fonts.rbegin())
+                fState->sizeCode = level->sizeBefore;
+            else
+                std::prev(level)->sizeBefore = level->sizeBefore;
+            fonts.erase(std::next(level).base());
+            continue;
+        }
+        const std::uint32_t bit = StyleBitOf(id);
+        if (LastOuterTag(id) == nullptr &&
+            std::none_of(fState->styles.begin(), fState->styles.end(),
+                         [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
+            fState->style &= ~bit;
+    }
+}
+
 bool Parse::EndsOpenOuterTag(int id) const
 {
     if (id < EndTagId(tagA))
         return false;
+    // A FONT end tag ends the innermost FONT, which may be one inside the
+    // outer one: the text goes on through it, as it reads back once written.
+    if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
+        return false;
     for (auto at = fState->outerTags.rbegin(); at != fState->outerTags.rend(); ++at)
         if (at->id == id - kEndTagOffset)
-            return at->open && at->inner == 0;
+            return at->open && at->inner == 0 && !at->ending;
     return false;
 }
 
@@ -1015,6 +1113,12 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (at->inner > 0) {
         --at->inner;
+        return;
+    }
+    if (at->ending)
+        return;
+    if (EndsAfterNested(id)) {
+        at->ending = true;
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
@@ -1047,6 +1151,11 @@ void Parse::EndFontTag(bool inBlock)
         return;
     }
     const TFontLevel level = fState->fonts.back();
+    if (level.outer && EndsAfterNested(tagFONT)) {
+        // Its size lasts as long as its raw start tag stands open.
+        EndOuterTag(tagFONT, "FONT", inBlock);
+        return;
+    }
     fState->fonts.pop_back();
     fState->sizeCode = level.sizeBefore;
     if (level.outer)
@@ -1145,11 +1254,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::vector<TOuterTag>& tags = fState->outerTags;
             const TOuterTag* still = LastOuterTag(startId);
             if (still != nullptr && !still->open)
-                tags.erase(std::remove_if(tags.begin(), tags.end(),
-                                          [&](const TOuterTag& t) {
-                                              return t.id == startId && !t.open;
-                                          }),
-                           tags.end());
+                tags.erase(
+                    std::remove_if(tags.begin(), tags.end(),
+                                   [&](const TOuterTag& t) { return t.id == startId && !t.open; }),
+                    tags.end());
             else
                 stillOpen = still != nullptr;
         }
@@ -1174,7 +1282,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
-    return;
+        return;
     }
     fState->style |= bit;
     std::string attributes;
@@ -1245,6 +1353,8 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML. Inside a list or a table the page's end would follow it.
     if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
+        // Nothing written after it ends the tags it stands in.
+        fState->outerTags.clear();
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())
