@@ -9,6 +9,7 @@
 #include "document/TViewServices.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 #include "text/TStorageObjectText.h"
@@ -719,6 +720,7 @@ void Parse::BeginPage()
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;
+    fState->quirks = IsQuirksModePage(fState->page);
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
         if (root == fTarget)
@@ -854,6 +856,10 @@ void Parse::ParseContent()
         case tagTABLE:
             // A browser takes a table's cells out of the tags around it.
             BarOuterTags();
+            BeginTable();
+            break;
+        case EndTagId(tagTABLE):
+            EndTable();
             break;
         default:
             break;

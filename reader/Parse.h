@@ -374,6 +374,13 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
+        // The page is laid out in quirks mode, where a table takes no size
+        // from the FONTs around it.
+        bool quirks = false;
+        // In quirks mode, the tables open, outermost first: the size before
+        // each and the number of FONTs open around it.
+        std::vector<std::pair<std::uint8_t, std::size_t>> tables;
+        int tablesPastBound = 0;   // nested deeper than kMaxNesting
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -506,6 +513,11 @@ class Parse
     // The heading's text ends, or (text given) the outer FONT ends inside
     // it: the size goes on, and the characters that took none take it.
     void EndHeadingInOuterFont(TStorageObjectText* text);
+    // A table begins or ends: in quirks mode its cells take no size from
+    // the FONTs around it, and an end tag inside it ends none of them, as
+    // in a browser.
+    void BeginTable();
+    void EndTable();
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();

@@ -1142,9 +1142,42 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     outer.erase(std::next(at).base());
 }
 
+void Parse::BeginTable()
+{
+    if (!fState->quirks)
+        return;
+    if (fState->tables.size() >= std::size_t(kMaxNesting)) {
+        ++fState->tablesPastBound;
+        return;
+    }
+    fState->tables.emplace_back(fState->sizeCode, fState->fonts.size());
+    fState->sizeCode = 0;
+}
+
+void Parse::EndTable()
+{
+    if (fState->tablesPastBound > 0) {
+        --fState->tablesPastBound;
+        return;
+    }
+    if (fState->tables.empty())
+        return;
+    const auto [size, fonts] = fState->tables.back();
+    fState->tables.pop_back();
+    std::vector<TFontLevel>& open = fState->fonts;
+    // A FONT the table left open goes on after it, back to the size before
+    // the table at its end.
+    if (open.size() > fonts)
+        open[fonts].sizeBefore = size;
+    else if (open.size() == fonts)
+        fState->sizeCode = size;
+}
+
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
+    if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().second)
+        return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
         fState->sizeCode = 0;
