@@ -357,6 +357,15 @@ class Parse
         std::uint32_t bit;
         bool kept;
     };
+    // A table open in quirks mode: what the tags around it gave, which its
+    // cells do not take.
+    struct TTableFrame {
+        std::uint8_t sizeCode; // the size before it
+        std::size_t fonts;     // the FONTs open around it
+        std::uint32_t style;   // the weight and slant bits it took away
+        std::size_t styles;    // the style tags open around it
+        std::size_t outerTags; // the outer tags open around it
+    };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
@@ -377,9 +386,8 @@ class Parse
         // The page is laid out in quirks mode, where a table takes no size
         // from the FONTs around it.
         bool quirks = false;
-        // In quirks mode, the tables open, outermost first: the size before
-        // each and the number of FONTs open around it.
-        std::vector<std::pair<std::uint8_t, std::size_t>> tables;
+        // In quirks mode, the tables open, outermost first.
+        std::vector<TTableFrame> tables;
         int tablesPastBound = 0;   // nested deeper than kMaxNesting
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
@@ -494,6 +502,12 @@ class Parse
     void OpenOuterTags(bool textBlock);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
+    // Where the outer tags of the open table begin: those around it hold
+    // nothing inside it.
+    std::size_t OuterTagsInTable() const;
+    // Inside a table: no style tag of bit is open in it, but one around it
+    // is, or the table took the bit away.
+    bool EndsOnlyOutsideTable(std::uint32_t bit) const;
     // The end of the page: the outer tags kept open end, so that the page
     // written back stays well nested.
     void EndOpenOuterTags();
@@ -521,6 +535,9 @@ class Parse
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();
+    // The outer tag at the index ends: its end tag as raw HTML, and its
+    // format with it.
+    void EndOuterTagAt(std::size_t at);
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text

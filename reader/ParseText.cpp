@@ -375,6 +375,12 @@ bool Parse::EndOpenBlock(int id)
 
 void Parse::CloseOpenBlocks(std::size_t index)
 {
+    // The outer tags opened inside the blocks end with them, before their
+    // end tags, so that the page written back stays well nested.
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].open && outer[at].blocksOpen > index)
+            EndOuterTagAt(at);
     std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = index; i < open.size(); ++i)
         if (open[i] == tagBLOCKQUOTE)
@@ -1010,12 +1016,18 @@ bool Parse::ReadsBodyBlocks() const
     return fState->root != nullptr && fTarget == fState->root;
 }
 
+std::size_t Parse::OuterTagsInTable() const
+{
+    const std::size_t size = fState->outerTags.size();
+    return fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, size);
+}
+
 Parse::TOuterTag* Parse::LastOuterTag(int id)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
-        if (at->id == id)
-            return &*at;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].id == id)
+            return &outer[at];
     return nullptr;
 }
 
@@ -1049,6 +1061,18 @@ void Parse::EndOpenOuterTags()
     outer.clear();
 }
 
+bool Parse::EndsOnlyOutsideTable(std::uint32_t bit) const
+{
+    const TTableFrame& table = fState->tables.back();
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    for (std::size_t i = styles.size(); i-- > table.styles;)
+        if (styles[i].bit == bit)
+            return false;
+    return (table.style & bit) != 0 ||
+           std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(table.styles),
+                       [bit](const TStyleLevel& open) { return open.bit == bit; });
+}
+
 bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
@@ -1059,34 +1083,39 @@ bool Parse::EndsAfterNested(int id)
 void Parse::EndOuterTagsAfterNested()
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = outer.size(); at-- > 0;) {
-        if (!outer[at].ending || outer[at].blocksOpen < fState->openBlocks.size())
-            continue;
-        const int id = outer[at].id;
-        const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
-        fPending += std::string("</") + name + ">";
-        outer.erase(outer.begin() + std::ptrdiff_t(at));
-        if (id == tagFONT) {
-            // Its level is the innermost outer one; a FONT the nested
-            // element left open above it goes back to the size before it.
-            std::vector<TFontLevel>& fonts = fState->fonts;
-            auto level = std::find_if(fonts.rbegin(), fonts.rend(),
-                                      [](const TFontLevel& open) { return open.outer; });
-            if (level == fonts.rend())
-                continue;
-            if (level == fonts.rbegin())
-                fState->sizeCode = level->sizeBefore;
-            else
-                std::prev(level)->sizeBefore = level->sizeBefore;
-            fonts.erase(std::next(level).base());
-            continue;
-        }
-        const std::uint32_t bit = StyleBitOf(id);
-        if (LastOuterTag(id) == nullptr &&
-            std::none_of(fState->styles.begin(), fState->styles.end(),
-                         [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
-            fState->style &= ~bit;
+    // Those around an open table end after it.
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && outer[at].blocksOpen >= fState->openBlocks.size())
+            EndOuterTagAt(at);
+}
+
+void Parse::EndOuterTagAt(std::size_t at)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    const int id = outer[at].id;
+    const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
+    fPending += std::string("</") + name + ">";
+    outer.erase(outer.begin() + std::ptrdiff_t(at));
+    if (id == tagFONT) {
+        // Its level is the innermost outer one; a FONT left open above it
+        // goes back to the size before it.
+        std::vector<TFontLevel>& fonts = fState->fonts;
+        auto level = std::find_if(fonts.rbegin(), fonts.rend(),
+                                  [](const TFontLevel& open) { return open.outer; });
+        if (level == fonts.rend())
+            return;
+        if (level == fonts.rbegin())
+            fState->sizeCode = level->sizeBefore;
+        else
+            std::prev(level)->sizeBefore = level->sizeBefore;
+        fonts.erase(std::next(level).base());
+        return;
     }
+    const std::uint32_t bit = StyleBitOf(id);
+    if (LastOuterTag(id) == nullptr &&
+        std::none_of(fState->styles.begin(), fState->styles.end(),
+                     [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
+        fState->style &= ~bit;
 }
 
 bool Parse::EndsOpenOuterTag(int id) const
@@ -1097,20 +1126,20 @@ bool Parse::EndsOpenOuterTag(int id) const
     // outer one: the text goes on through it, as it reads back once written.
     if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
         return false;
-    for (auto at = fState->outerTags.rbegin(); at != fState->outerTags.rend(); ++at)
-        if (at->id == id - kEndTagOffset)
-            return at->open && at->inner == 0 && !at->ending;
+    const std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].id == id - kEndTagOffset)
+            return outer[at].open && outer[at].inner == 0 && !outer[at].ending;
     return false;
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    auto at = outer.rbegin();
-    while (at != outer.rend() && at->id != id)
-        ++at;
-    if (at == outer.rend())
+    TOuterTag* const last = LastOuterTag(id);
+    if (last == nullptr)
         return;
+    const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
     if (at->inner > 0) {
         --at->inner;
         return;
@@ -1142,6 +1171,16 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     outer.erase(std::next(at).base());
 }
 
+namespace
+{
+
+// The style bits of the weight, slant and size of the font, which a table
+// in quirks mode does not take from the tags around it.
+constexpr std::uint32_t kTableResetStyles =
+    csBold | csStrong | csItalic | csEm | csCite | csVar | csDfn | csBig | csSmall;
+
+} // namespace
+
 void Parse::BeginTable()
 {
     if (!fState->quirks)
@@ -1150,8 +1189,16 @@ void Parse::BeginTable()
         ++fState->tablesPastBound;
         return;
     }
-    fState->tables.emplace_back(fState->sizeCode, fState->fonts.size());
+    // The style bits of a plain tag go; one with kept attributes keeps them
+    // with its kept tag.
+    std::uint32_t style = fState->style & kTableResetStyles;
+    for (const TStyleLevel& level : fState->styles)
+        if (level.kept)
+            style &= ~level.bit;
+    fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
+                              fState->outerTags.size()});
     fState->sizeCode = 0;
+    fState->style &= ~style;
 }
 
 void Parse::EndTable()
@@ -1162,8 +1209,11 @@ void Parse::EndTable()
     }
     if (fState->tables.empty())
         return;
-    const auto [size, fonts] = fState->tables.back();
+    const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
+    fState->style = (fState->style & ~table.style) | table.style;
+    const std::uint8_t size = table.sizeCode;
+    const std::size_t fonts = table.fonts;
     std::vector<TFontLevel>& open = fState->fonts;
     // A FONT the table left open goes on after it, back to the size before
     // the table at its end.
@@ -1176,7 +1226,7 @@ void Parse::EndTable()
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
-    if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().second)
+    if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
@@ -1276,6 +1326,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     if (id >= EndTagId(tagA)) {
         SkipTag();
         const int startId = id - kEndTagOffset;
+        // Inside a table, the end tag of a tag around it ends nothing, as in a
+        // browser.
+        if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+            return;
         const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
