@@ -608,7 +608,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
-    if (end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind)) {
+    const bool container = end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind);
+    if (container) {
         KeepBlockAsContainer(*text, id, blockName);
         kind = pkPlain;
     }
@@ -672,6 +673,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             fPending.insert(0, fOuterEnds);
         }
         fOuterEnds.clear();
+    }
+    if (drop && !container) {
+        // A block that goes opens nothing around it.
+        for (TOuterTag& outer : fState->outerTags)
+            if (outer.forBlock)
+                outer.open = false;
+        fOuterStarts.clear();
     }
     if (!fOuterStarts.empty()) {
         fPending.insert(0, fOuterStarts);
