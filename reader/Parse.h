@@ -345,11 +345,10 @@ class Parse
         // Style tags of its id opened inside it and still open.
         int inner = 0;
         // Its end tag came inside a list, an item, a form or a block kept as
-        // a container, opened inside it: it ends, as raw HTML, after that
-        // element, and until then its format lasts, so that every character
-        // inside its raw start tag takes it.
+        // a container: it ends, as raw HTML, after that element, and until
+        // then its format lasts, so that every character inside its raw
+        // start tag takes it.
         bool ending = false;
-        std::size_t blocksOpen = 0; // the containers open when it opened
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -519,7 +518,7 @@ class Parse
     // The end tag of id ends an outer tag kept open.
     bool EndsOpenOuterTag(int id) const;
     // The end tag of the outer tag of id, read by a nested reader or inside
-    // a container opened inside it, ends it after that element.
+    // a container, ends it after that element.
     bool EndsAfterNested(int id);
     // A heading's own text begins: when the size in effect is that of an
     // outer FONT standing open around it, its characters take none.

@@ -375,12 +375,6 @@ bool Parse::EndOpenBlock(int id)
 
 void Parse::CloseOpenBlocks(std::size_t index)
 {
-    // The outer tags opened inside the blocks end with them, before their
-    // end tags, so that the page written back stays well nested.
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
-        if (outer[at].open && outer[at].blocksOpen > index)
-            EndOuterTagAt(at);
     std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = index; i < open.size(); ++i)
         if (open[i] == tagBLOCKQUOTE)
@@ -1041,14 +1035,16 @@ Parse::TOuterTag* Parse::LastOuterTag(int id)
 
 void Parse::OpenOuterTags(bool textBlock)
 {
-    if (!ReadsBodyBlocks())
+    // Only between the body's own blocks: inside a block quote or another
+    // block kept as a container, whose end tag may be left out, the tags
+    // are repeated in each block.
+    if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
         return;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred)
             continue;
         (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
-        outer.blocksOpen = fState->openBlocks.size();
         outer.forBlock = textBlock;
     }
 }
@@ -1085,7 +1081,7 @@ bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
     return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
-           (!ReadsBodyBlocks() || fState->openBlocks.size() > outer->blocksOpen);
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty());
 }
 
 void Parse::EndOuterTagsAfterNested()
@@ -1093,7 +1089,7 @@ void Parse::EndOuterTagsAfterNested()
     std::vector<TOuterTag>& outer = fState->outerTags;
     // Those around an open table end after it.
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
-        if (outer[at].ending && outer[at].blocksOpen >= fState->openBlocks.size())
+        if (outer[at].ending && fState->openBlocks.empty())
             EndOuterTagAt(at);
 }
 
