@@ -382,8 +382,9 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
-        // The page is laid out in quirks mode, where a table takes no size
-        // from the FONTs around it.
+        // The page is laid out in quirks mode, where a table takes neither
+        // the size nor the weight or slant of the font from the tags around
+        // it.
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
@@ -527,8 +528,9 @@ class Parse
     // it: the size goes on, and the characters that took none take it.
     void EndHeadingInOuterFont(TStorageObjectText* text);
     // A table begins or ends: in quirks mode its cells take no size from
-    // the FONTs around it, and an end tag inside it ends none of them, as
-    // in a browser.
+    // the FONTs around it, nor the weight or slant of the plain B, I and
+    // like tags, and an end tag inside it ends none of them, as in a
+    // browser.
     void BeginTable();
     void EndTable();
     // Back between the body's blocks: the outer tags whose end tags came
