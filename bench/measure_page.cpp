@@ -8,11 +8,18 @@
 //   measure_page view IN OUT     opens IN in an editing view's window on the
 //                                offscreen platform, lays it out, lays it
 //                                out again after a resize, saves it as OUT
+//   measure_page rects IN OUT RECTS [WIDTH NARROWER]
+//                                as view, the window WIDTH (800) and then
+//                                NARROWER (700) pixels wide, and writes to
+//                                RECTS the box of every element and piece
+//                                after the open and after the relayout, so
+//                                that two builds' layouts can be compared
 //
 // Every mode takes the page down before it ends, as closing the page does.
-// It prints one line of "name=value" figures: the milliseconds of each step,
-// and peak_kb and start_kb, the peak resident size of the process and its
-// resident size before the page was read, in KB. The settings are the
+// It prints one line of "name=value" figures: the milliseconds of each step
+// (the view's steps also in processor time, *_cpu_ms), and peak_kb and
+// start_kb, the peak resident size of the process and its resident size
+// before the page was read, in KB. The settings are the
 // program's defaults, never the user's settings file.
 
 #include "BenchSettings.h"
@@ -26,6 +33,8 @@
 #include "platform/qt/QtFaces.h"
 #include "reader/Parse.h"
 #include "shell/kvadViewWidget.h"
+#include "text/TMOText.h"
+#include "text/TStorageObjectText.h"
 #include "view/kvadWindowView.h"
 
 #include <QApplication>
@@ -36,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -48,6 +58,15 @@ using TClock = std::chrono::steady_clock;
 double MsSince(TClock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// The processor time the process took so far, in ms: on a busy machine the
+// wall time of a step counts the time other programs took as well.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 // The peak resident size so far, in KB.
@@ -113,8 +132,52 @@ int ReadAndWrite(const std::string& in, const std::string* out)
     return 0;
 }
 
-int ThroughView(int argc, char** argv, const std::string& in, const std::string& out)
+void PutRect(std::FILE* file, const TRect& r)
 {
+    std::fprintf(file, " %d %d %d %d", r.left, r.top, r.right, r.bottom);
+}
+
+// One line per element (its kind, depth and box), per piece (its box,
+// baseline and offset, and a line's characters) and per inline element a
+// text carries (its box), in the tree's order.
+void DumpRects(std::FILE* file, TStorageObject* element, int depth)
+{
+    std::fprintf(file, "E %d %d", depth, int(element->GetKind()));
+    PutRect(file, element->GetRect());
+    std::fputc('\n', file);
+    for (TManipulationObject* piece : element->GetManipulationObjects()) {
+        std::fprintf(file, "P %d", piece->GetKind());
+        PutRect(file, piece->GetRect());
+        std::fprintf(file, " %d %d", piece->GetBaseline(), piece->GetXOffset());
+        if (TMOText* line = piece->AsMOText())
+            std::fprintf(file, " %d %d", line->GetFirst(), line->GetLast());
+        std::fputc('\n', file);
+    }
+    if (auto* text = dynamic_cast<TStorageObjectText*>(element)) {
+        const std::string& chars = text->GetText();
+        const auto& records = static_cast<const TCharDataArray&>(text->GetCharData());
+        for (std::size_t i = 0; i < chars.size() && i < records.size(); ++i)
+            if (TStorageObject* object = records[i].fObject) {
+                std::fprintf(file, "I %zu", i);
+                PutRect(file, object->GetRect());
+                std::fputc('\n', file);
+                for (TManipulationObject* piece : object->GetManipulationObjects()) {
+                    std::fprintf(file, "IP");
+                    PutRect(file, piece->GetRect());
+                    std::fputc('\n', file);
+                }
+            }
+    }
+    for (TStorageObject* child : element->GetChildren())
+        DumpRects(file, child, depth + 1);
+}
+
+int ThroughView(int argc, char** argv, const std::string& in, const std::string& out,
+                const char* rectsPath = nullptr, int openWidth = 800, int narrowWidth = 700)
+{
+    std::FILE* rects = nullptr;
+    if (rectsPath != nullptr && (rects = std::fopen(rectsPath, "w")) == nullptr)
+        return Fail("cannot write", rectsPath);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallLinuxFaces();
@@ -134,11 +197,12 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
     const long startKb = ResidentKb();
 
     TClock::time_point start = TClock::now();
+    double cpuStart = CpuMs();
     auto view = std::make_unique<kvadWindowView>();
     view->SetDocPath(in);
     auto widget = std::make_unique<kvadViewWidget>(std::move(view));
     const double readMs = MsSince(start);
-    widget->resize(800, 600);
+    widget->resize(openWidth, 600);
     widget->show();
     QCoreApplication::processEvents();
     double openMs = MsSince(start);
@@ -151,23 +215,41 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
         shown->LayoutPage();
         openMs = MsSince(start);
     }
+    const double openCpuMs = CpuMs() - cpuStart;
+    if (rects != nullptr) {
+        std::fprintf(rects, "open height %d width %d\n", shown->GetDocHeight(),
+                     shown->GetDocWidth());
+        DumpRects(rects, shown->GetRoot(), 0);
+    }
 
     start = TClock::now();
-    widget->resize(700, 600);
+    cpuStart = CpuMs();
+    widget->resize(narrowWidth, 600);
     QCoreApplication::processEvents();
     const double relayoutMs = MsSince(start);
+    const double relayoutCpuMs = CpuMs() - cpuStart;
+    if (rects != nullptr) {
+        std::fprintf(rects, "relayout height %d width %d\n", shown->GetDocHeight(),
+                     shown->GetDocWidth());
+        DumpRects(rects, shown->GetRoot(), 0);
+        std::fclose(rects);
+    }
 
     start = TClock::now();
+    cpuStart = CpuMs();
     shown->CmFileSaveAs();
     const double saveMs = MsSince(start);
+    const double saveCpuMs = CpuMs() - cpuStart;
 
     const int docHeight = shown->GetDocHeight();
     start = TClock::now();
     widget.reset();
     const double closeMs = MsSince(start);
     std::printf("read_ms=%.2f open_ms=%.2f relayout_ms=%.2f saveas_ms=%.2f close_ms=%.2f "
+                "open_cpu_ms=%.2f relayout_cpu_ms=%.2f saveas_cpu_ms=%.2f "
                 "doc_height=%d peak_kb=%ld start_kb=%ld\n",
-                readMs, openMs, relayoutMs, saveMs, closeMs, docHeight, PeakKb(), startKb);
+                readMs, openMs, relayoutMs, saveMs, closeMs, openCpuMs, relayoutCpuMs, saveCpuMs,
+                docHeight, PeakKb(), startKb);
     return 0;
 }
 
@@ -176,12 +258,18 @@ int ThroughView(int argc, char** argv, const std::string& in, const std::string&
 int main(int argc, char** argv)
 {
     SetKeyStateHandler([](int) { return false; });
-    SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned) -> int {
-        std::fprintf(stderr, "measure_page stopped by a message box: %s: %s\n", caption.c_str(),
-                     text.c_str());
-        std::abort();
-    });
     const std::string mode = argc > 1 ? argv[1] : "";
+    // A timed run stops at a message box; a layout to compare answers it
+    // (a missing picture, say) and goes on.
+    const bool answer = mode == "rects";
+    SetMessageBoxHandler(
+        [answer](const std::string& text, const std::string& caption, unsigned) -> int {
+            std::fprintf(stderr, "measure_page %s a message box: %s: %s\n",
+                         answer ? "answered" : "stopped by", caption.c_str(), text.c_str());
+            if (!answer)
+                std::abort();
+            return IDOK;
+        });
     if (mode == "read" && argc == 3) {
         UseDefaultSettings();
         return ReadAndWrite(argv[2], nullptr);
@@ -199,7 +287,12 @@ int main(int argc, char** argv)
     }
     if (mode == "view" && argc == 4)
         return ThroughView(argc, argv, argv[2], argv[3]);
+    if (mode == "rects" && argc == 5)
+        return ThroughView(argc, argv, argv[2], argv[3], argv[4]);
+    if (mode == "rects" && argc == 7)
+        return ThroughView(argc, argv, argv[2], argv[3], argv[4], std::atoi(argv[5]),
+                           std::atoi(argv[6]));
     std::fprintf(stderr, "usage: measure_page generate BYTES OUT | read IN | readwrite IN OUT | "
-                         "view IN OUT\n");
+                         "view IN OUT | rects IN OUT RECTS [WIDTH NARROWER]\n");
     return 2;
 }

@@ -136,15 +136,18 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         std::ostringstream page;
         WritePage(page, pageFolder, column);
         bool byteOrderMark = false;
-        if (DetectPageEncoding(page.str(), byteOrderMark) == TTextEncoding::Utf8) {
+        // One copy of the written bytes serves the test and the output.
+        std::string bytes = page.str();
+        if (DetectPageEncoding(bytes, byteOrderMark) == TTextEncoding::Utf8) {
             const bool outerBytes = WritesLatinBytes();
             SetWritesLatinBytes(true);
             column = start;
             page.str(std::string());
             WritePage(page, pageFolder, column);
             SetWritesLatinBytes(outerBytes);
+            bytes = page.str();
         }
-        out << page.str();
+        out << bytes;
     } else if (fEncoding != TTextEncoding::Utf8) {
         WritePage(out, pageFolder, column);
     } else {

@@ -8,6 +8,7 @@
 #include "settings/TAppData.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -45,15 +46,25 @@ TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* vi
     fLineOffset = 0;
 }
 
+// One allocation for the four: a long page has as many texts as paragraphs.
+struct TStorageObjectText::TFramePieces {
+    explicit TFramePieces(TViewServices* view)
+        : pieces{TManipulationObject(view), TManipulationObject(view), TManipulationObject(view),
+                 TManipulationObject(view)}
+    {
+    }
+    std::array<TManipulationObject, kFramePieces> pieces;
+};
+
 void TStorageObjectText::MakeFramePieces()
 {
     if (!fManipulationObjects.empty())
         return;
+    fFramePieces = std::make_unique<TFramePieces>(fView);
     fManipulationObjects.reserve(kFramePieces + 1);
-    for (int i = 0; i < kFramePieces; ++i) {
-        auto* piece = new TManipulationObject(fView);
-        piece->SetOwner(this);
-        fManipulationObjects.push_back(piece);
+    for (TManipulationObject& piece : fFramePieces->pieces) {
+        piece.SetOwner(this);
+        fManipulationObjects.push_back(&piece);
     }
 }
 
@@ -105,6 +116,18 @@ TStorageObjectText::~TStorageObjectText()
         if (data.fLink != nullptr && gone.insert(data.fLink).second)
             delete data.fLink;
     });
+    // The frame pieces go with their block, not one by one with the lines.
+    if (fFramePieces) {
+        auto inBlock = [this](const TManipulationObject* piece) {
+            for (const TManipulationObject& framePiece : fFramePieces->pieces)
+                if (piece == &framePiece)
+                    return true;
+            return false;
+        };
+        fManipulationObjects.erase(
+            std::remove_if(fManipulationObjects.begin(), fManipulationObjects.end(), inBlock),
+            fManipulationObjects.end());
+    }
 }
 
 TElementKind TStorageObjectText::GetKind()

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,8 @@ class TStorageObjectText : public TSOLayout
     // Measures the run at index, adding its width to width; on return index
     // names the run's last character.
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
+    // MeasureRun's work, called inline by the line fillers.
+    std::uint32_t MeasureNextRun(TDC& dc, int& index, int& width);
     // After an edit at the caret that changed the number of characters by
     // delta: refills the lines from the one above the caret's line until one
     // starts where it did (shifted) with its height, shifts the ranges of the
@@ -492,6 +495,10 @@ class TStorageObjectText : public TSOLayout
     bool fNestTags = false;
     std::string fKeptTagName;
     bool fRunsToPageEnd = false;
+    // The frame pieces, made in one block with their first layout; the
+    // first kFirstLinePiece pieces point into it.
+    struct TFramePieces;
+    std::unique_ptr<TFramePieces> fFramePieces;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;

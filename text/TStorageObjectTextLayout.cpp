@@ -11,6 +11,10 @@
 #include "text/TMOText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace
 {
@@ -39,12 +43,59 @@ void RaiseMaxima()
 // height depends on its own characters only and a reflow fills it exactly as
 // a layout does. first is null past the end of the text, where the font
 // selected last stays.
+// The record whose font the line filling selected last, which the line's
+// maxima count, or null: a run in that record's font needs neither. Only
+// the line filling selects fonts while it measures, except an inline
+// element, after which it is null.
+const TCharData* sLineFont = nullptr;
+
 void StartLineMetrics(TDC& dc, const TCharData* first)
 {
     if (first != nullptr)
         TFontBuilder::Select(dc, *first);
+    sLineFont = first;
     sHeightMax = TFontBuilder::GetHeight();
     sDescentMax = TFontBuilder::GetDescent();
+}
+
+// The lines a text being laid out again had, made again in place as its new
+// lines: a relayout of a long page would otherwise free and allocate every
+// line. A layout takes back what it put here before it ends, so the list is
+// empty between layouts of texts.
+std::vector<TMOText*>& SpareLines()
+{
+    static std::vector<TMOText*> spare;
+    return spare;
+}
+
+TMOText* NewLine(TStorageObjectText* text, TViewServices* view, int first, int last)
+{
+    std::vector<TMOText*>& spare = SpareLines();
+    if (spare.empty())
+        return new TMOText(text, view, first, last);
+    TMOText* line = spare.back();
+    spare.pop_back();
+    line->~TMOText();
+    return new (line) TMOText(text, view, first, last);
+}
+
+// The stretch of characters sharing one record that MeasureRun met last:
+// its text, its first character, the character after it and the record.
+// Layout and Reflow forget it before they measure, so it never outlives the
+// text as it was measured.
+const TStorageObjectText* sStretchOwner = nullptr;
+int sStretchFrom = 0;
+int sStretchEnd = 0;
+const TCharData* sStretchRecord = nullptr;
+
+// How far one look for a stretch's end reaches: a keystroke's reflow looks
+// no farther than that into a long stretch, whatever its length.
+constexpr int kStretchLook = 256;
+
+void ForgetStretch()
+{
+    sStretchOwner = nullptr;
+    sLineFont = nullptr;
 }
 
 // The characters that end a measured run: the separators (IsSeparator) and
@@ -54,6 +105,14 @@ constexpr bool EndsRun(char c)
     return (c >= 9 && c <= 13) || c == ' ' || c == 27;
 }
 
+// EndsRun for every byte, for the measuring loop: one look-up a character.
+constexpr std::array<bool, 256> kEndsRun = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 256; ++c)
+        ends[std::size_t(c)] = EndsRun(char(c));
+    return ends;
+}();
+
 // Every inline element of the characters first to last takes the height of
 // its line; a line break also reaches to the right edge. Only an ESC or a CR
 // carries an inline element, so the records of the other characters are not
@@ -62,10 +121,25 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
                         int first, int last, int rightEdge, int lineHeight)
 {
     const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
-    for (int i = std::max(first, 0); i < end; ++i) {
-        const char c = text[std::size_t(i)];
-        if (c != 27 && c != 13)
-            continue;
+    // The next ESC and the next CR from i on, each searched for only when i
+    // passes it: most lines hold neither.
+    const char* chars = text.data();
+    auto next = [&](int from, char c) {
+        if (from >= end)
+            return end;
+        const void* found = std::memchr(chars + from, c, std::size_t(end - from));
+        return found != nullptr ? int(static_cast<const char*>(found) - chars) : end;
+    };
+    int nextEsc = next(std::max(first, 0), 27);
+    int nextCr = next(std::max(first, 0), 13);
+    for (;;) {
+        const int i = std::min(nextEsc, nextCr);
+        if (i >= end)
+            break;
+        if (i == nextEsc)
+            nextEsc = next(i + 1, 27);
+        else
+            nextCr = next(i + 1, 13);
         TStorageObject* object = formats[std::size_t(i)].fObject;
         if (object == nullptr)
             continue;
@@ -83,46 +157,115 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
     }
 }
 
+// The inline element on an ESC or CR character, measured and placed at the
+// pen as the run that it is; its answer is the run's break code and width.
+std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int& width)
+{
+    if (object == nullptr)
+        return TStorageObjectText::rbLineEnd;
+    TSize extent;
+    std::uint32_t code;
+    switch (object->GetKind()) {
+    case ekInput:
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbInput;
+        break;
+    case ekImage:
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbImage;
+        break;
+    case ekEOL:
+        code = TStorageObjectText::rbLineEnd;
+        break;
+    case ekElement:
+        // HTML kept verbatim stands in the line as a field does.
+        if (object->AsVerbatim(object) == nullptr)
+            return TStorageObjectText::rbLineEnd;
+        object->ResetLayout();
+        extent = object->GetExtent();
+        code = TStorageObjectText::rbInput;
+        break;
+    default:
+        // No other element sits on a character; one that did would be no
+        // usable inline element and end the line.
+        return TStorageObjectText::rbLineEnd;
+    }
+    object->MoveBoxTo(penX, penY);
+    sHeightMax = std::max(sHeightMax, extent.cy);
+    width = extent.cx;
+    return code;
+}
+
 } // namespace
 
-std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
+// Inline in the line fillers, which measure one run after another.
+[[gnu::always_inline]] inline std::uint32_t TStorageObjectText::MeasureNextRun(TDC& dc, int& index,
+                                                                               int& width)
 {
     const int length = GetLength();
     if (index > length - 1)
         return rbTextEnd;
     index = std::max(index, 0);
-    const TCharData* current = &Record(index);
-    TFontBuilder::Select(dc, *current);
-    // The run's first character counts for the line's height as much as the
-    // others: a word in a larger font makes its line taller.
-    RaiseMaxima();
+    // The stretch of characters that share character i's record: the one
+    // found last while it holds i, else found now, once per stretch and
+    // layout.
+    int stretchFrom = sStretchFrom;
+    int stretchEnd = sStretchEnd;
+    const TCharData* stretchRecord = sStretchRecord;
+    auto findStretch = [&](int i) {
+        stretchFrom = i;
+        stretchEnd = int(fCharData.SameRecordEnd(std::size_t(i),
+                                                 std::size_t(std::min(length, i + kStretchLook))));
+        stretchRecord = &Record(std::size_t(i));
+    };
+    if (sStretchOwner != this || index < stretchFrom || index >= stretchEnd) {
+        findStretch(index);
+    } else if (width == 0 && stretchRecord == sLineFont && fText[std::size_t(index)] == ' ' &&
+               index != length - 1) {
+        // A blank in the font the line holds (most blanks): what the course
+        // below answers, the stretch and the font as they are.
+        width = TFontBuilder::GetCharExtra() + TFontBuilder::GetCharWidth(' ');
+        return rbBlank;
+    }
+    const TCharData* current = stretchRecord;
+    if (current != sLineFont) {
+        TFontBuilder::Select(dc, *current);
+        // The run's first character counts for the line's height as much as
+        // the others: a word in a larger font makes its line taller.
+        RaiseMaxima();
+        sLineFont = current;
+    }
     static const int kNoWidths[256] = {};
     const int* widths = TFontBuilder::GetCharWidths();
     if (widths == nullptr)
         widths = kNoWidths;
-    // The characters of one font are summed in locals; index and width hold
-    // the progress whenever anything else is asked.
+    // The characters of one font are summed in locals; index, width and the
+    // stretch hold the progress whenever anything else is asked.
     const char* chars = fText.data();
-    const TCharDataArray& records = fCharData;
     int i = index;
     int sum = width;
-    // The first character from i on that ends a run; it moves on only when
-    // i passes it (10, 11 and 12 are measured), so each character is looked
-    // at once.
-    int stop = i - 1;
     for (;;) {
-        if (stop < i) {
-            stop = i;
-            while (stop != length && !EndsRun(chars[stop]))
-                ++stop;
+        // The characters of current's font up to the first that ends a run
+        // or has another font; each is looked at once.
+        for (;;) {
+            if (i == stretchEnd) {
+                if (i == length)
+                    break;
+                findStretch(i);
+                if (!stretchRecord->SameFormat(*current))
+                    break;
+            }
+            while (i != stretchEnd && !kEndsRun[static_cast<unsigned char>(chars[i])])
+                sum += widths[static_cast<unsigned char>(chars[i++])];
+            if (i != stretchEnd)
+                break;
         }
-        // A stretch of characters that share a record shares its font: its
-        // record is compared once.
-        while (i != stop && records[std::size_t(i)].SameFormat(*current)) {
-            const int stretch = int(records.SameRecordEnd(std::size_t(i), std::size_t(stop)));
-            for (; i != stretch; ++i)
-                sum += widths[static_cast<unsigned char>(chars[i])];
-        }
+        sStretchOwner = this;
+        sStretchFrom = stretchFrom;
+        sStretchEnd = stretchEnd;
+        sStretchRecord = stretchRecord;
         index = i;
         width = sum;
         if (i == length)
@@ -144,50 +287,17 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
                 return rbBlank;
             }
             if (c == 13 || c == 27) {
-                TStorageObject* object = Record(index).fObject;
-                if (object == nullptr)
-                    return rbLineEnd;
-                TSize extent;
-                std::uint32_t code;
-                switch (object->GetKind()) {
-                case ekInput:
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbInput;
-                    break;
-                case ekImage:
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbImage;
-                    break;
-                case ekEOL:
-                    code = rbLineEnd;
-                    break;
-                case ekElement:
-                    // HTML kept verbatim stands in the line as a field does.
-                    if (object->AsVerbatim(object) == nullptr)
-                        return rbLineEnd;
-                    object->ResetLayout();
-                    extent = object->GetExtent();
-                    code = rbInput;
-                    break;
-                default:
-                    // No other element sits on a character; one that did
-                    // would be no usable inline element and end the line.
-                    return rbLineEnd;
-                }
-                object->MoveBoxTo(fPenX, fPenY);
-                sHeightMax = std::max(sHeightMax, extent.cy);
-                width = extent.cx;
-                return code;
+                sLineFont = nullptr;
+                return PlaceInlineElement(Record(index).fObject, fPenX, fPenY, width);
             }
             // 10, 11 and 12 are measured as characters.
         }
-        const TCharData& data = records[std::size_t(i)];
+        const TCharData& data = *stretchRecord;
         if (!data.SameFormat(*current)) {
             current = &data;
             TFontBuilder::Select(dc, data);
             RaiseMaxima();
+            sLineFont = current;
             widths = TFontBuilder::GetCharWidths();
             if (widths == nullptr)
                 widths = kNoWidths;
@@ -195,6 +305,12 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
         sum += widths[static_cast<unsigned char>(c)];
         ++i;
     }
+}
+
+std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
+{
+    sLineFont = nullptr;
+    return MeasureNextRun(dc, index, width);
 }
 
 std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
@@ -215,7 +331,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
-        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
         if (fRunBreak >= 0x10000000u)
             break;
@@ -269,7 +385,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
-        fRunBreak = MeasureRun(dc, next, fRunWidth);
+        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
     } while (fRunBreak < 0x10000000u);
     if (fRunBreak != rbLineEnd)
@@ -301,7 +417,7 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
         fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
-    auto* line = new TMOText(this, fView, first, index);
+    TMOText* line = NewLine(this, fView, first, index);
     line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
     line->SetBaseline(fLineHeight - fLineDescent);
     line->SetXOffset(fLineOffset);
@@ -365,14 +481,23 @@ int TStorageObjectText::Layout(int left, int right)
 
     fPenY = y;
     fPenX = fLeftEdge;
-    for (std::size_t i = kFirstLinePiece; i < pieces.size(); ++i)
-        delete pieces[i];
+    // The old lines wait among the spare ones, the first on top; a text laid
+    // out meanwhile (an inline element's) may take some of them.
+    std::vector<TMOText*>& spare = SpareLines();
+    const std::size_t spareBefore = spare.size();
+    for (std::size_t i = pieces.size(); i-- > std::size_t(kFirstLinePiece);) {
+        if (TMOText* line = pieces[i]->AsMOText())
+            spare.push_back(line);
+        else
+            delete pieces[i];
+    }
     pieces.resize(kFirstLinePiece);
 
     const int length = GetLength();
+    ForgetStretch();
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
-        auto* line = new TMOText(this, fView, 0, 0);
+        TMOText* line = NewLine(this, fView, 0, 0);
         line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
         line->SetBaseline(fLineHeight - fLineDescent);
         line->MoveTo(fLeftEdge, y);
@@ -380,6 +505,9 @@ int TStorageObjectText::Layout(int left, int right)
         pieces.push_back(line);
         y += fLineHeight;
     } else {
+        // Most texts carry no inline element (no ESC or CR) on any line.
+        const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
+                                    std::memchr(fText.data(), 13, fText.size()) != nullptr;
         int j = 0;
         std::uint32_t code;
         do {
@@ -389,9 +517,15 @@ int TStorageObjectText::Layout(int left, int right)
             pieces.back()->MoveTo(fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
-            SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
+            if (inlineElements)
+                SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
+    }
+
+    while (spare.size() > spareBefore) {
+        delete spare.back();
+        spare.pop_back();
     }
 
     SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
@@ -449,6 +583,7 @@ void TStorageObjectText::Reflow(int delta)
     const int length = GetLength();
     int start = std::min(pieces[std::size_t(s)]->AsMOText()->GetFirst(), length - 1);
 
+    ForgetStretch();
     std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
     TScroller* scroller = fView != nullptr ? fView->GetScroller() : nullptr;
     const TPoint origin =
