@@ -263,7 +263,11 @@ void Parse::ReadBlock(int id)
         std::string block = "<" + fTagName;
         ReadRestOfTag(block);
         ReadScriptContent(block, fTagName);
-        fPending += block;
+        // The outer tags kept open for it go before it.
+        fPending += fOuterStarts + block;
+        fOuterStarts.clear();
+        for (TOuterTag& outer : fState->outerTags)
+            outer.forBlock = false;
         return;
     }
     const TBlockFormat format = BlockFormatOf(id);
