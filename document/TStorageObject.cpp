@@ -125,7 +125,7 @@ std::string FillFormat(const std::string& format, const std::string& text)
 } // namespace
 
 TStorageObject::TStorageObject(TStorageObject* parent, TViewServices* view)
-    : fParent(parent), fView(view), fExtraAttributes(std::make_unique<std::string>())
+    : fParent(parent), fView(view)
 {
     if (parent == nullptr)
         Parentless().push_back(this);
@@ -137,7 +137,6 @@ TStorageObject::~TStorageObject()
         --sSelectedElements;
     std::vector<TStorageObject*>& parentless = Parentless();
     parentless.erase(std::remove(parentless.begin(), parentless.end(), this), parentless.end());
-    fExtraAttributes.reset();
     for (TStorageObject* child : fChildren)
         delete child;
     fChildren.clear();
@@ -192,7 +191,18 @@ namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
 bool sWritesLatinBytes = false;
+TStorageObjectAnchor* sLinkWrittenAround = nullptr;
 } // namespace
+
+TStorageObjectAnchor* TStorageObject::LinkWrittenAround()
+{
+    return sLinkWrittenAround;
+}
+
+void TStorageObject::SetLinkWrittenAround(TStorageObjectAnchor* link)
+{
+    sLinkWrittenAround = link;
+}
 
 bool TStorageObject::WritesLatinBytes()
 {
@@ -369,7 +379,7 @@ TStorageObject::TPieces& TStorageObject::GetManipulationObjects()
 }
 std::string* TStorageObject::GetExtraAttributes()
 {
-    return fExtraAttributes.get();
+    return &fExtraAttributes;
 }
 
 bool TStorageObject::ContainsPoint(const TPoint& p)

@@ -344,6 +344,12 @@ class TStorageObject
     // left it reading back as UTF-8 (TStorageObjectMain::WriteHtml).
     static bool WritesLatinBytes();
     static void SetWritesLatinBytes(bool bytes);
+    // The link a list writes around itself, for the time its items are
+    // written (TStorageObjectList::WriteHtml): the links of their text to
+    // that place are written by that one tag, not by tags of their own.
+    // Null at every other time.
+    static TStorageObjectAnchor* LinkWrittenAround();
+    static void SetLinkWrittenAround(TStorageObjectAnchor* link);
     // The string ids of the two link warnings and their captions.
     static constexpr int kTargetWarningString = 34;
     static constexpr int kUnlinkWarningString = 35;
@@ -359,7 +365,7 @@ class TStorageObject
 
     TStorageObject* fParent;
     TViewServices* fView;
-    std::unique_ptr<std::string> fExtraAttributes;
+    std::string fExtraAttributes;
     TChildren fChildren;
     TPieces fManipulationObjects;
     TChRect fRect;

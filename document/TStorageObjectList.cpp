@@ -3,6 +3,7 @@
 #include "document/TContextMenu.h"
 #include "document/TElementDialogs.h"
 #include "document/TManipulationObject.h"
+#include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectListItem.h"
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
@@ -11,15 +12,105 @@
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
+#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <utility>
 
 namespace
 {
+
+// Whether two links go to one place: the same HREF and the same attributes
+// kept besides, whatever their NAME.
+bool SamePlace(TStorageObjectAnchor& a, TStorageObjectAnchor& b)
+{
+    if (&a == &b)
+        return true;
+    if (*a.GetExtraAttributes() != *b.GetExtraAttributes())
+        return false;
+    std::string hrefA, hrefB;
+    a.GetRelativeText(hrefA, std::string());
+    b.GetRelativeText(hrefB, std::string());
+    return hrefA == hrefB;
+}
+
+} // namespace
+
+const char* TStorageObjectList::TypeWord(int type)
+{
+    static const char* const kWords[8] = {"DISC", "CIRCLE", "SQUARE", "A", "a", "I", "i", "1"};
+    return type >= ltDisc && type <= ltDecimal ? kWords[type - 1] : nullptr;
+}
+
+TStorageObjectList::TStorageObjectList(TStorageObject* parent, TViewServices* view)
+    : TSOLayout(parent, view)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* piece = new TManipulationObject(view);
+        piece->SetOwner(this);
+        fManipulationObjects.push_back(piece);
+    }
+}
+
+TStorageObjectList::~TStorageObjectList() = default;
+
+TElementKind TStorageObjectList::GetKind()
+{
+    return ekList;
+}
+
+int TStorageObjectList::GetDescriptionSubKind()
+{
+    return fListKind;
+}
+
+bool TStorageObjectList::IsNested()
+{
+    return fParent != nullptr && fParent->GetKind() == ekListItem;
+}
+
+namespace
+{
+
+bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
+{
+    const auto& children = element.GetChildren();
+    for (auto at = children.begin(); at != children.end(); ++at) {
+        TStorageObject* child = *at;
+        // A list holds only items here, and an item one text that no CENTER
+        // cuts, a list after it or both: text after a block inside an item
+        // would be linked by the one tag only, and read back it might not be.
+        if (element.GetKind() == ekList) {
+            if (child->GetKind() != ekListItem || !AllLinkedToOnePlace(*child, first))
+                return false;
+            continue;
+        }
+        if (child->GetKind() == ekList && std::next(at) == children.end() &&
+            child->IsCentered() == 0) {
+            if (!AllLinkedToOnePlace(*child, first))
+                return false;
+            continue;
+        }
+        if (child->GetKind() != ekText || child->IsCentered() != 0 || at != children.begin())
+            return false;
+        TStorageObjectText* text = child->AsText(child);
+        const TCharDataArray& data = std::as_const(text->GetCharData());
+        for (int i = 0; i + 1 < text->GetLength(); ++i) {
+            TStorageObjectAnchor* link = data[std::size_t(i)].fLink;
+            if (link == nullptr || !link->HasHref())
+                return false;
+            if (first == nullptr)
+                first = link;
+            else if (link != first && (!link->GetName().empty() || !SamePlace(*link, *first)))
+                return false;
+        }
+    }
+    return true;
+}
 
 // The pieces of a list.
 enum : std::size_t {
@@ -76,37 +167,10 @@ int NextNumber(int n)
 
 } // namespace
 
-const char* TStorageObjectList::TypeWord(int type)
+TStorageObjectAnchor* TStorageObjectList::OneLinkOver(TStorageObject& element)
 {
-    static const char* const kWords[8] = {"DISC", "CIRCLE", "SQUARE", "A", "a", "I", "i", "1"};
-    return type >= ltDisc && type <= ltDecimal ? kWords[type - 1] : nullptr;
-}
-
-TStorageObjectList::TStorageObjectList(TStorageObject* parent, TViewServices* view)
-    : TSOLayout(parent, view)
-{
-    for (int i = 0; i < 3; ++i) {
-        auto* piece = new TManipulationObject(view);
-        piece->SetOwner(this);
-        fManipulationObjects.push_back(piece);
-    }
-}
-
-TStorageObjectList::~TStorageObjectList() = default;
-
-TElementKind TStorageObjectList::GetKind()
-{
-    return ekList;
-}
-
-int TStorageObjectList::GetDescriptionSubKind()
-{
-    return fListKind;
-}
-
-bool TStorageObjectList::IsNested()
-{
-    return fParent != nullptr && fParent->GetKind() == ekListItem;
+    TStorageObjectAnchor* first = nullptr;
+    return AllLinkedToOnePlace(element, first) ? first : nullptr;
 }
 
 int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
@@ -115,7 +179,16 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     column = 0;
     const char* tag =
         fListKind == lkUL && !fKeptTagName.empty() ? fKeptTagName.c_str() : KindTag(fListKind);
-    out << "\n<" << tag;
+    // Written inside the link it was read in, the list shows its markers
+    // linked, as the page did; a list inside another one so written is
+    // inside that link already.
+    TStorageObjectAnchor* around = nullptr;
+    if (fReadInsideLink && LinkWrittenAround() == nullptr && !AllLinkedToOnePlace(*this, around))
+        around = nullptr;
+    out << '\n';
+    if (around != nullptr)
+        around->WriteHtml(out, pageFolder, column);
+    out << '<' << tag;
     // A code outside the table has no word: the attribute is left out rather
     // than written empty.
     if (const char* word = TypeWord(fType))
@@ -129,8 +202,15 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << ">\n";
+    if (around != nullptr)
+        SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
-    out << "\n</" << tag << ">\n";
+    if (around != nullptr)
+        SetLinkWrittenAround(nullptr);
+    out << "\n</" << tag << '>';
+    if (around != nullptr)
+        out << "</A>";
+    out << '\n';
     WriteCenterEnd(out);
     column = 0;
     return column;

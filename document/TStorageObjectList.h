@@ -102,6 +102,19 @@ class TStorageObjectList : public TSOLayout
     // for none.
     const std::string& GetKeptTagName() const;
     void SetKeptTagName(const std::string& name);
+    // The list was read inside a link that stood around it
+    // ("<A HREF=x><UL>...</UL></A>"), which a browser shows on the items'
+    // markers too. While every character of its items' text is still linked
+    // to that one place, it is written so again, and a browser shows the
+    // markers linked; the link's NAME may stand on the first character only.
+    bool IsReadInsideLink() const { return fReadInsideLink; }
+    void SetReadInsideLink(bool inside) { fReadInsideLink = inside; }
+    // The link that every character of the text under element (a list or
+    // an item) is linked to, when all go to one place and the list holds
+    // only items, each holding one text outside any CENTER, a list after it
+    // or both: the first link met, which alone may carry a NAME. Null
+    // otherwise, and for no text.
+    static TStorageObjectAnchor* OneLinkOver(TStorageObject& element);
     // Every item gets that item kind. Answers 1.
     virtual int SetItemKinds(int itemKind);
     // Gives the items of an OL the numbers the next layout gives them (from
@@ -117,4 +130,5 @@ class TStorageObjectList : public TSOLayout
     int fType = -1;
     int fStart = -1;
     std::string fKeptTagName;
+    bool fReadInsideLink = false;
 };

@@ -1,6 +1,8 @@
 #include "document/TStorageObjectListItem.h"
 
 #include "document/TContextMenu.h"
+#include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectList.h"
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
 #include "platform/TDC.h"
@@ -66,7 +68,15 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     WriteCenterStart(out);
     column = 0;
     const char* tag = ItemTag(fItemKind);
-    out << "\n  <" << tag;
+    // Inside a link written around it, the item shows its marker linked,
+    // as the page did; in a list written inside a link it is so already.
+    TStorageObjectAnchor* const around = fReadInsideLink && LinkWrittenAround() == nullptr
+                                             ? TStorageObjectList::OneLinkOver(*this)
+                                             : nullptr;
+    out << "\n  ";
+    if (around != nullptr)
+        around->WriteHtml(out, pageFolder, column);
+    out << '<' << tag;
     if (const char* word = TStorageObjectList::TypeWord(fType))
         out << " TYPE = \"" << word << '"';
     if (fValue != -1) {
@@ -78,9 +88,16 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << '>';
+    if (around != nullptr)
+        SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
-    if (TAppData::Get(sidCloseLI) != 0)
+    if (around != nullptr) {
+        SetLinkWrittenAround(nullptr);
+        // Left open, the item would be taken out of the link's end tag.
+        out << "</" << tag << "></A>";
+    } else if (TAppData::Get(sidCloseLI) != 0) {
         out << "</" << tag << '>';
+    }
     WriteCenterEnd(out);
     column = 0;
     return column;

@@ -81,12 +81,20 @@ class TStorageObjectListItem : public TSOLayout
     // drawn beside that line, as browsers draw it.
     int GetMarkerDrop();
 
+    // The item was read inside a link that stood around it in its list
+    // ("<UL><A HREF=x><LI>...</LI></A>"), which a browser shows on its marker
+    // too. While every character of its text is still linked to that one
+    // place, it is written so again (with its end tag, which the link needs).
+    bool IsReadInsideLink() const { return fReadInsideLink; }
+    void SetReadInsideLink(bool inside) { fReadInsideLink = inside; }
+
   private:
     int fType = -1;
     int fValue = -1;
     int fItemKind = ikLI;
     int fMarkerStyle = -1;
     int fNumber = 1;
+    bool fReadInsideLink = false;
 };
 
 // The marker of a list item: a bullet, a square, a letter, a roman numeral or

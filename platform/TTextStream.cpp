@@ -50,17 +50,23 @@ class TDropCRBuffer : public std::streambuf
                 break;
             }
             char* out = fOut.data();
-            for (ssize_t i = 0; i < n; ++i) {
-                const char c = fChunk[std::size_t(i)];
-                // A CR held at the end of the last chunk learns only now
-                // whether a LF follows it.
-                if (fCRHeld && c != '\n')
+            const char* in = fChunk.data();
+            const char* const end = in + n;
+            while (in < end) {
+                // A CR held (at the end of the last chunk too) learns only
+                // now whether a LF follows it.
+                if (fCRHeld && *in != '\n')
                     *out++ = '\n';
                 fCRHeld = false;
-                if (c == '\r')
-                    fCRHeld = fLoneCR;
-                else
-                    *out++ = c;
+                const auto* cr =
+                    static_cast<const char*>(std::memchr(in, '\r', std::size_t(end - in)));
+                const char* const stop = cr != nullptr ? cr : end;
+                std::memcpy(out, in, std::size_t(stop - in));
+                out += stop - in;
+                if (cr == nullptr)
+                    break;
+                fCRHeld = fLoneCR;
+                in = cr + 1;
             }
             if (out != fOut.data()) {
                 setg(fOut.data(), fOut.data(), out);
@@ -74,6 +80,16 @@ class TDropCRBuffer : public std::streambuf
             return traits_type::to_int_type(*gptr());
         }
         return traits_type::eof();
+    }
+    // The bytes left in the file: an estimate (CRs still count) that lets a
+    // reader make room for the whole at once.
+    std::streamsize showmanyc() override
+    {
+        struct stat status;
+        if (fFd < 0 || ::fstat(fFd, &status) != 0 || !S_ISREG(status.st_mode))
+            return 0;
+        const off_t at = ::lseek(fFd, 0, SEEK_CUR);
+        return at < 0 || status.st_size <= at ? 0 : std::streamsize(status.st_size - at);
     }
 
   private:

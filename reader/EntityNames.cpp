@@ -80,6 +80,12 @@ const TNamedReference kNamedReferences[] = {
     {"rfloor", 0x230B}, {"lang", 0x2329}, {"rang", 0x232A}, {"loz", 0x25CA},
     {"spades", 0x2660}, {"clubs", 0x2663}, {"hearts", 0x2665}, {"diams", 0x2666},
 };
+
+// The upper-case names a browser knows too, beside the names above.
+const TNamedReference kUpperCaseReferences[] = {
+    {"QUOT", 0x0022}, {"AMP", 0x0026}, {"LT", 0x003C}, {"GT", 0x003E},
+    {"COPY", 0x00A9}, {"REG", 0x00AE}, {"TRADE", 0x2122},
+};
 // clang-format on
 
 } // namespace
@@ -91,9 +97,18 @@ char32_t NamedReferenceCodePoint(const std::string& name)
     for (const TNamedReference& reference : kNamedReferences)
         if (name == reference.name)
             return reference.codePoint;
-    const std::string rest = name.substr(1);
-    for (const TNamedReference& reference : kNamedReferences)
-        if (reference.name[0] == name[0] && EqualsNoCase(rest, reference.name + 1))
+    for (const TNamedReference& reference : kUpperCaseReferences)
+        if (name == reference.name)
             return reference.codePoint;
     return 0;
+}
+
+bool IsNamedReferenceInOtherCase(const std::string& name)
+{
+    if (name.empty() || NamedReferenceCodePoint(name) != 0)
+        return false;
+    for (const TNamedReference& reference : kNamedReferences)
+        if (EqualsNoCase(name, reference.name))
+            return true;
+    return false;
 }

@@ -7,7 +7,12 @@
 #include <string>
 
 // The code point a reference name stands for (the name without "&" and ";"),
-// 0 for no name of the set. Names are matched exactly first, so that "rArr"
-// and "rarr" stay apart; failing that, the first letter exactly and the rest
-// ignoring case ("aMP" is "amp", "AMP" is none), as old pages were read.
+// 0 for no name of the set. Names are matched exactly, as a browser matches
+// them: "rArr" and "rarr" stay apart, and "EACUTE" or "aMP" is none. The
+// upper-case forms a browser knows besides (the legacy "AMP", "COPY", "GT",
+// "LT", "QUOT", "REG", and "TRADE") are names of the set.
 [[nodiscard]] char32_t NamedReferenceCodePoint(const std::string& name);
+
+// The name is none of the set, but one of it in another case ("EACUTE",
+// "aMP", "Nbsp"): a browser shows such a reference as it stands.
+[[nodiscard]] bool IsNamedReferenceInOtherCase(const std::string& name);

@@ -2,7 +2,9 @@
 
 #include "platform/Strings.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -62,13 +64,32 @@ std::string CharsetOfTag(const std::string& tag)
     return std::string();
 }
 
+// Whether a byte of page is above 127; eight at a time, as most pages have
+// none.
+bool HasHighByte(const std::string& page)
+{
+    const char* bytes = page.data();
+    const std::size_t size = page.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if ((word & 0x8080808080808080u) != 0)
+            return true;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) > 127)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string DeclaredCharset(const std::string& page)
 {
     std::size_t pos = 0;
     while ((pos = page.find('<', pos)) != std::string::npos) {
-        if (page.compare(pos, 4, "<!--") == 0) {
+        if (pos + 1 < page.size() && page[pos + 1] == '!' && page.compare(pos, 4, "<!--") == 0) {
             const std::size_t end = page.find("-->", pos + 4);
             if (end == std::string::npos)
                 return std::string();
@@ -80,8 +101,10 @@ std::string DeclaredCharset(const std::string& page)
             return std::string();
         const std::size_t start = pos + 1;
         pos = end + 1;
-        if (end - start < 5 || !EqualsNoCase(page.substr(start, 4), "META") ||
-            !IsBlank(page[start + 4]))
+        // Only a META tag names the charset: its first letter tells most
+        // tags apart at once.
+        if (end - start < 5 || (page[start] != 'M' && page[start] != 'm') ||
+            !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
             continue;
         const std::string charset = CharsetOfTag(page.substr(start, end - start));
         if (!charset.empty())
@@ -102,10 +125,8 @@ TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
         return TTextEncoding::CodePage1252;
     if (!charset.empty())
         return TTextEncoding::Unconverted;
-    bool high = false;
-    for (char c : page)
-        high = high || static_cast<unsigned char>(c) > 127;
-    return high && IsValidUtf8(page) ? TTextEncoding::Utf8 : TTextEncoding::CodePage1252;
+    return HasHighByte(page) && IsValidUtf8(page) ? TTextEncoding::Utf8
+                                                  : TTextEncoding::CodePage1252;
 }
 
 namespace

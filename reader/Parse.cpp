@@ -32,6 +32,48 @@ const char* const kAttributeNames[] = {
     "TYPE",    "VALUE",  "START",       "CLEAR",       "DULK_BLINK",
 };
 
+// How the stretch of plain characters after a run's character takes each
+// byte of the page (Parse::AppendPlainStretch).
+enum TStretchByte : std::uint8_t {
+    sbPlain, // a character of its own
+    sbSpace, // the blank: a character of its own unless a blank comes before it
+    sbBlank, // other white space, and the NUL and ESC that read as a blank
+    sbCR,    // dropped, as the character source drops it
+    sbStop,  // a tag, a reference or something else the run looks at
+};
+
+struct TStretchBytes {
+    TStretchByte of[256];
+};
+
+// In a preformatted block every blank is a character of its own and a line
+// break ends the stretch (it is an element); elsewhere a row of white space
+// is one blank. With undecoded, the bytes above 127 stop the stretch: the
+// run marks them one by one.
+constexpr TStretchBytes MakeStretchBytes(bool preformatted, bool undecoded)
+{
+    TStretchBytes bytes{};
+    for (int c = 0; c < 256; ++c) {
+        TStretchByte kind = sbPlain;
+        if (c == '<' || c == '&' || (c > 127 && undecoded) || (c == '\n' && preformatted))
+            kind = sbStop;
+        else if (c == '\r')
+            kind = sbCR;
+        else if (c == 0 || c == 27)
+            kind = sbBlank;
+        else if ((c >= 9 && c <= 13) || c == ' ')
+            kind = preformatted ? sbPlain : c == ' ' ? sbSpace : sbBlank;
+        bytes.of[c] = kind;
+    }
+    return bytes;
+}
+
+// By preformatted, then undecoded.
+constexpr TStretchBytes kStretchBytes[2][2] = {
+    {MakeStretchBytes(false, false), MakeStretchBytes(false, true)},
+    {MakeStretchBytes(true, false), MakeStretchBytes(true, true)},
+};
+
 bool LinkIsEmpty(const TURL& link)
 {
     return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
@@ -147,6 +189,55 @@ int Parse::ReadNextChar()
     }
 }
 
+void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count)
+{
+    TSharedState& state = *fState;
+    if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
+        return;
+    const TStretchByte* const kinds =
+        kStretchBytes[preformatted][state.encoding == TTextEncoding::Unconverted].of;
+    const char* const page = state.page.data();
+    const std::size_t size = state.page.size();
+    std::size_t pos = state.pagePos;
+    std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
+    // The stretch follows a plain character that is no blank.
+    bool afterBlank = false;
+    fStretch.clear();
+    while (pos < size && room > 0) {
+        // The characters that stand for themselves go in at once.
+        const std::size_t from = pos;
+        const std::size_t limit = std::min(size, pos + room);
+        for (; pos < limit; ++pos) {
+            const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
+            if (kind == sbPlain)
+                continue;
+            // A blank after one taken is white space of a row.
+            if (kind != sbSpace || (pos > from ? page[pos - 1] == ' ' : afterBlank))
+                break;
+        }
+        if (pos > from) {
+            afterBlank = page[pos - 1] == ' ';
+            fStretch.append(page + from, pos - from);
+            room -= pos - from;
+            if (pos == limit)
+                break;
+        }
+        const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
+        if (kind == sbStop)
+            break;
+        ++pos;
+        if (kind == sbCR || (afterBlank && !preformatted))
+            continue;
+        fStretch += ' ';
+        --room;
+        afterBlank = !preformatted;
+    }
+    if (fStretch.empty() || !text.AppendSame(fStretch.data(), fStretch.size()))
+        return;
+    state.pagePos = pos;
+    count += int(fStretch.size());
+}
+
 void Parse::SkipSpace()
 {
     int c = GetChar();
@@ -155,7 +246,8 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::FirstTagAhead(const std::vector<const char*>& names)
+int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
+                         const std::function<bool(int)>& takes)
 {
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -175,30 +267,54 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
         const int c = static_cast<unsigned char>(page[pos++]);
         return c == 0 || c == 27 ? ' ' : c;
     };
-    // Skips up to and including closer (any case), or to the end.
-    auto skipPast = [&](const std::string& closer) {
+    // Skips up to and including closer (any case), or to the end. An end
+    // tag (endTag) closes only where white space, "/", ">" or the end
+    // follows its name, as ReadScriptContent ends the content.
+    auto skipPast = [&](const std::string& closer, bool endTag) {
         std::string window;
-        for (int c = next(); c != kEndMark; c = next()) {
+        int c = next();
+        while (c != kEndMark) {
             window += char(c);
             if (window.size() > closer.size())
                 window.erase(0, 1);
-            if (EqualsNoCase(window, closer))
+            const bool closes = EqualsNoCase(window, closer);
+            if (closes && !endTag)
+                return;
+            c = next();
+            // What follows an end tag's name is no "<" of a tag of its own.
+            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c)))
                 return;
         }
     };
     int found = -1;
     int c = next();
+    if (inTag) {
+        // A "<" among its values ("<PRE <P>") begins no tag, as ReadToTagEnd
+        // reads it.
+        TagQuotes quotes(true);
+        while (c != kEndMark && !quotes.Ends(c))
+            c = next();
+    }
     while (found < 0 && c != kEndMark) {
         if (c != '<') {
             c = next();
             continue;
         }
+        // A "<" that no letter, "/", "!" or "?" follows is text, as the
+        // reader takes it ("<<H2>" is "<" and a tag).
+        c = next();
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' && c != '?')
+            continue;
         // The name ends where ReadTagName ends it.
         std::string name;
-        for (c = next(); name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
-                         !IsSpace(c) && (c != '/' || name.empty());
+        for (; name.size() < std::size_t(kMaxItemLength) && c != kEndMark && c != '>' &&
+               !IsSpace(c) && (c != '/' || name.empty());
              c = next())
             name += char(c);
+        // A tag whose name the end of the page cuts off is none to the
+        // reader either.
+        if (c == kEndMark)
+            break;
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
         // title, a text area or a selection list.
@@ -208,7 +324,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->");
+                skipPast("-->", false);
             c = next();
             continue;
         }
@@ -222,11 +338,12 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names)
             c = next();
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw);
+                skipPast(std::string("</") + raw, true);
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted)) {
-                found = index;
+                if (!takes || takes(index))
+                    found = index;
                 break;
             }
             ++index;
@@ -699,6 +816,11 @@ void Parse::BeginPage()
     std::string bytes;
     if (fBuffer != nullptr) {
         constexpr std::streamsize kBlock = 1 << 16;
+        // Room for what the source says it holds, so that the page is not
+        // copied as it grows.
+        const std::streamsize expected = fBuffer->in_avail();
+        if (expected > 0)
+            bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
         for (;;) {
             const std::size_t size = bytes.size();
             bytes.resize(size + std::size_t(kBlock));
@@ -711,7 +833,10 @@ void Parse::BeginPage()
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
-    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+    const std::size_t firstCR = bytes.find('\r');
+    if (firstCR != std::string::npos)
+        bytes.erase(std::remove(bytes.begin() + std::ptrdiff_t(firstCR), bytes.end(), '\r'),
+                    bytes.end());
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
@@ -772,8 +897,14 @@ void Parse::ParseContent()
             } else if (id == tagCOMMENT) {
                 ReadComment(true);
                 continue;
-            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET") && FrameSetTakesBody()) {
-                ReadFrameSet(fTagName);
+            } else if (id == tagNONE && EqualsNoCase(fTagName, "FRAMESET")) {
+                // Kept in the head text, a frame set the page's content came
+                // before would take that content at the next reading; a
+                // browser shows it only in place of a body.
+                if (FrameSetTakesBody())
+                    ReadFrameSet(fTagName);
+                else
+                    KeepUnknownTag(fTagName, false);
                 continue;
             } else if (id != tagTITLE && id != EndTagId(tagHEAD) && id != EndTagId(tagTITLE)) {
                 KeepUnknownTag(fTagName, true);
@@ -795,6 +926,8 @@ void Parse::ParseContent()
             continue;
         }
         // The end of a link left open around blocks or lists.
+        if (id == EndTagId(tagA))
+            ++fState->linkEnds;
         if (id == EndTagId(tagA) && fCarriedLink != nullptr) {
             delete fCarriedLink;
             fCarriedLink = nullptr;
@@ -943,7 +1076,10 @@ void Parse::ParseContent()
             break;
         case tagHEAD:
             SkipTag();
-            fInHead = true;
+            // Inside a list, a form or another element the body has begun,
+            // and a browser takes no second head.
+            if (fState->root == nullptr || fTarget == fState->root)
+                fInHead = true;
             break;
         case tagTITLE:
             ReadTitle();

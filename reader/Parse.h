@@ -29,6 +29,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -166,8 +167,12 @@ class Parse
     // starts a tag ahead ("<" and the name in any case, ended as
     // ReadTagName ends it), or -1 when none does before the end. A caller
     // scans only up to the next tag of its own kind, so that a page is
-    // scanned about once however many such tags it holds.
-    int FirstTagAhead(const std::vector<const char*>& names);
+    // scanned about once however many such tags it holds. inTag: what is
+    // read next is the rest of a tag whose name was read, which is no markup.
+    // takes, when given, is asked about each tag of names met in turn (its
+    // index) and answers false to look on past it.
+    int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
+                      const std::function<bool(int)>& takes = {});
     void PutBackFront(int c);
     void PutBackEnd(int c);
 
@@ -289,6 +294,11 @@ class Parse
     // appends its content and its end tag to text as they stand, and
     // answers where in text the end tag starts.
     std::size_t ReadScriptContent(std::string& text, const std::string& name);
+    // Appends a block's content as it stands up to and including its end
+    // tag ("/" and name, any case), reading its tags as the look-ahead does:
+    // an end tag among another tag's values, in a comment or in a script is
+    // no end. One left open is closed at the end of the page.
+    void ReadMarkupContent(std::string& text, const std::string& name);
     // Raw content up to the end tag of id (TITLE or TEXTAREA): not decoded,
     // a line feed appended as "\r\n", other tags kept as text, all of it;
     // reading goes on to the end tag or the end of the input.
@@ -408,6 +418,9 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
+        // How many link end tags were read: a list or an item that a link
+        // was open around and that holds none of them stands inside it.
+        std::size_t linkEnds = 0;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -474,6 +487,13 @@ class Parse
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
+    // After a plain character that InsertRunChar has just appended: the
+    // plain characters of the page that follow it up to the next tag,
+    // reference, line of a preformatted block or the length bound, by the
+    // same white-space rules, appended in one go with that character's
+    // record, which they would all take one by one. Does nothing while a
+    // target waits for a character or something was put back.
+    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count);
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
@@ -556,8 +576,9 @@ class Parse
     // heading that ends nowhere stays a heading of its own text.
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name);
     bool HoldsBlocks(int id, int kind);
-    // At a PRE start tag: a block starts inside it before its end tag.
-    bool PreformattedHoldsBlocks();
+    // At a PRE or LISTING start tag (id): a block starts inside it before
+    // its end tag.
+    bool PreformattedHoldsBlocks(int id);
     // The end tag of id closes a block kept as a container by this reader
     // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;
@@ -579,6 +600,13 @@ class Parse
     // The attribute loop of an element reader: handler gets each attribute's
     // name and code and reads its value (or not).
     template <typename THandler> void ReadAttributes(THandler handler);
+    // An attribute of code was met before in the tag ReadAttributes reads.
+    bool AttributeRead(int code) const
+    {
+        return code > 0 && code < 64 && (fAttributesRead & (std::uint64_t(1) << code)) != 0;
+    }
+    // One bit for each attribute code met in that tag so far.
+    std::uint64_t fAttributesRead = 0;
     // A tag that the main loop drops, leaving nothing of it in the page
     // (HTML, end tags without their start); a text run reads past it.
     static bool IsDroppedTag(int id);
@@ -655,6 +683,7 @@ class Parse
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
+    std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

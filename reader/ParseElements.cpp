@@ -40,6 +40,13 @@ int AlignCodeOf(const std::string& word)
     return -1;
 }
 
+// The value begins with a number, signed or not ("12px" does, "x" not).
+bool StartsWithNumber(const std::string& value)
+{
+    const std::size_t digit = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+    return digit < value.size() && value[digit] >= '0' && value[digit] <= '9';
+}
+
 // The list TYPE of a word as written: the numbering words with their case,
 // the bullet words in any case; -1 for any other.
 int ListTypeOf(const std::string& word)
@@ -118,12 +125,16 @@ class TAppended
 
 template <typename THandler> void Parse::ReadAttributes(THandler handler)
 {
+    fAttributesRead = 0;
     SkipSpace();
     int c = GetChar();
     while (c != '>' && c != kEndMark) {
         std::string name(1, char(c));
         ReadAttributeName(name);
-        handler(name, AttributeCode(name));
+        const int code = AttributeCode(name);
+        handler(name, code);
+        if (code > 0 && code < 64)
+            fAttributesRead |= std::uint64_t(1) << code;
         SkipSpace();
         c = GetChar();
     }
@@ -139,6 +150,12 @@ bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int
 {
     if (field != -1) {
         KeepRepeat(element, name, field <= lastWritten);
+        return false;
+    }
+    // A browser takes the first ALIGN, whatever its word: after an unknown
+    // one, a repeat is dropped with it.
+    if (AttributeRead(acALIGN)) {
+        KeepRepeat(element, name, false);
         return false;
     }
     std::string value;
@@ -354,12 +371,17 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             ReadAttributeValue(*fieldValue);
             break;
         case acSIZE:
+            // The first counts, as in a browser, even when it is no number.
             ReadAttributeValue(value);
-            input->SetSize(LeadingNumber(value));
+            if (!AttributeRead(acSIZE))
+                input->SetSize(LeadingNumber(value));
             break;
         case acMAXLENGTH:
             ReadAttributeValue(value);
-            input->SetMaxLength(LeadingNumber(value));
+            // No number sets no limit in a browser, where 0 allows no
+            // character at all.
+            if (!AttributeRead(acMAXLENGTH))
+                input->SetMaxLength(StartsWithNumber(value) ? LeadingNumber(value) : -1);
             break;
         case acCHECKED:
             if (input->GetChecked() != -1) {
@@ -533,7 +555,12 @@ void Parse::ReadList(int id)
             break;
         }
     });
+    // A link open around the list goes into its items. Unless it ends
+    // inside the list, a browser shows their markers linked too.
+    const bool linked = fCarriedLink != nullptr;
+    const std::size_t linkEnds = fState->linkEnds;
     ReadNested(list, id);
+    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
 void Parse::ReadListItem(int id)
@@ -564,7 +591,11 @@ void Parse::ReadListItem(int id)
             break;
         }
     });
+    // As for a list.
+    const bool linked = fCarriedLink != nullptr;
+    const std::size_t linkEnds = fState->linkEnds;
     ReadNested(item, id);
+    item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
 void Parse::ReadForm()

@@ -97,6 +97,12 @@ void TrimTrailingSpace(TStorageObjectText& text, bool keepBreaks)
     text.EraseChars(TrailingSpaceStart(text, keepBreaks), text.GetLength() - 1);
 }
 
+// The blocks whose own text keeps its white space and line ends.
+bool IsPreformattedId(int id)
+{
+    return id == tagPRE || id == tagLISTING;
+}
+
 bool IsHeadingId(int id)
 {
     return id >= tagH1 && id <= tagH6;
@@ -256,13 +262,13 @@ void Parse::ReadBlock(int id)
         ReadRun(tagNONE, pkPlain, false);
         return;
     }
-    if (id == tagPRE && PreformattedHoldsBlocks()) {
+    if (IsPreformattedId(id) && PreformattedHoldsBlocks(id)) {
         // A browser keeps the preformatted block around a table or another
         // block inside it, and the text after that preformatted, which no
         // text of the model can hold. The block is kept as it stands.
         std::string block = "<" + fTagName;
         ReadRestOfTag(block);
-        ReadScriptContent(block, fTagName);
+        ReadMarkupContent(block, fTagName);
         // The outer tags kept open for it go before it.
         fPending += fOuterStarts + block;
         fOuterStarts.clear();
@@ -289,22 +295,27 @@ void Parse::ReadBlock(int id)
         fState->paragraphOpen = false;
     // A preformatted block cut at the length bound goes on preformatted, so
     // that its line breaks and blanks survive.
-    while (end == TRunEnd::Full && id == tagPRE)
+    while (end == TRunEnd::Full && IsPreformattedId(id))
         end = ReadRun(id, format.kind, true);
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
     ReadRun(id, pkPlain, false);
 }
 
-bool Parse::PreformattedHoldsBlocks()
+bool Parse::PreformattedHoldsBlocks(int id)
 {
+    const bool listing = id == tagLISTING;
+    const char* const end = listing ? "/LISTING" : "/PRE";
+    const char* const start = listing ? "LISTING" : "PRE";
+    const char* const other = listing ? "PRE" : "LISTING";
     const int first =
-        FirstTagAhead({"/PRE", "PRE", "TABLE", "HR", "P",  "CENTER", "UL",         "OL",
-                       "DL",   "DIR", "MENU",  "LI", "DT", "DD",     "BLOCKQUOTE", "ADDRESS",
-                       "H1",   "H2",  "H3",    "H4", "H5", "H6",     "DIV",        "FORM"});
+        FirstTagAhead({end,  start, other,  "TABLE", "HR", "P",   "CENTER",     "UL",      "OL",
+                       "DL", "DIR", "MENU", "LI",    "DT", "DD",  "BLOCKQUOTE", "ADDRESS", "H1",
+                       "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"},
+                      true);
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
-    return first >= 2 && FirstTagAhead({"/PRE", "PRE"}) == 0;
+    return first >= 2 && FirstTagAhead({end, start}, true) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name)
@@ -331,20 +342,52 @@ bool Parse::HoldsBlocks(int id, int kind)
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
     // Nor does it end past the end of what holds it: a container ended
-    // there leaves the heading's start tag without its end.
+    // there leaves the heading's start tag without its end. A container of
+    // the same kind opened inside the heading ends before that end.
     std::vector<const char*> names = {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6",
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
+    // For each name past the headings: the kind of container (kList,
+    // kItem, ...) and whether it is its start.
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kKinds };
+    std::vector<std::pair<int, bool>> roles;
+    auto add = [&](std::initializer_list<const char*> ends,
+                   std::initializer_list<const char*> starts, int kind) {
+        for (const char* name : ends) {
+            names.push_back(name);
+            roles.push_back({kind, false});
+        }
+        for (const char* name : starts) {
+            names.push_back(name);
+            roles.push_back({kind, true});
+        }
+    };
     if (!IsStrayTag(EndTagId(tagUL)))
-        names.insert(names.end(), {"/UL", "/OL", "/DL"});
+        add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
-        names.insert(names.end(), {"/LI", "/DT", "/DD", "LI", "DT", "DD"});
+        add({"/LI", "/DT", "/DD", "LI", "DT", "DD"}, {}, kItem);
     if (!IsStrayTag(EndTagId(tagFORM)))
-        names.push_back("/FORM");
+        add({"/FORM"}, {"FORM"}, kForm);
     if (ClosesOpenBlock(EndTagId(tagBLOCKQUOTE)))
-        names.push_back("/BLOCKQUOTE");
+        add({"/BLOCKQUOTE"}, {"BLOCKQUOTE"}, kQuote);
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
-        names.push_back("/ADDRESS");
-    const int first = FirstTagAhead(names);
+        add({"/ADDRESS"}, {"ADDRESS"}, kAddress);
+    int depth[kKinds] = {};
+    const int first = FirstTagAhead(names, false, [&](int index) {
+        if (index < 12)
+            return true;
+        const auto [kind, start] = roles[std::size_t(index - 12)];
+        // An item of a list opened inside the heading is that list's.
+        if (kind == kItem)
+            return depth[kList] == 0;
+        if (start) {
+            ++depth[kind];
+            return false;
+        }
+        if (depth[kind] == 0)
+            return true;
+        --depth[kind];
+        return false;
+    });
     return first >= 0 && first < 6;
 }
 
@@ -413,13 +456,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     text->SetForm(fState->form);
     if (id == tagLISTING && kind == pkPre)
         text->SetKeptTagName("LISTING");
-    // Only PRE's own text keeps its white space; what follows the block does not.
-    const bool preformatted = id == tagPRE && kind == pkPre;
+    // Only the preformatted block's own text keeps its white space (LISTING
+    // as PRE, as a browser shows both); what follows the block does not.
+    const bool preformatted = IsPreformattedId(id) && kind == pkPre;
     if (!continuation) {
         if (kind != pkPlain)
             SkipTag(text->GetExtraAttributes());
         if (preformatted) {
-            // A browser drops the one line break right after <PRE>; the
+            // A browser drops the one line break right after <PRE> (and
+            // <LISTING>); the
             // blanks and the further lines are the block's own.
             const int c = GetChar();
             if (c != '\n')
@@ -451,7 +496,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
         // A blank may still follow the last character, so that the word
         // after the cut does not join the one before it.
-        if (count >= kMaxRunLength && (preformatted || !IsSpace(c))) {
+        // So may a tag after that blank: the block's end tag there ends
+        // the text as it would have without the blank (and so it reads
+        // back once written); a tag that adds a character fills the run.
+        if (count >= kMaxRunLength && (preformatted || !IsSpace(c)) &&
+            !(c == '<' && count == kMaxRunLength + 1)) {
             PutBackFront(c);
             end = TRunEnd::Full;
             break;
@@ -459,6 +508,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (c == '<' && TagFollows()) {
             std::string name;
             ReadTagName(name);
+            // A tag whose name the end of the page cuts off is none, as in a
+            // browser: the text ends there.
+            const int after = GetChar();
+            PutBackFront(after);
+            if (after == kEndMark)
+                continue;
             const int tag = TagIdFromName(name);
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
@@ -490,6 +545,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     KeepOrDropUnused(previous);
             } else if (tag == EndTagId(tagA)) {
                 SkipTag();
+                ++fState->linkEnds;
                 if (fRunLink != nullptr && !fRunLinkUsed)
                     KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
@@ -575,6 +631,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
+        else if (!IsSpace(c))
+            AppendPlainStretch(*text, preformatted, count);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -606,7 +664,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const std::string keptTargets =
         PlaceEmptyTargets(*text, fCarryTargets && kind != pkPlain && end == TRunEnd::OwnEndTag);
 
-    const bool container = end == TRunEnd::OtherTag && !continuation && HoldsBlocks(id, kind);
+    // A quote or an address the end of the page cuts off before any text is
+    // kept as it was written, as it is when a block follows it there.
+    const bool emptyAtEnd = end == TRunEnd::EndOfInput && IsEmptyText(*text) &&
+                            (kind == pkBlockquote || kind == pkAddress) && keptTargets.empty();
+    const bool container =
+        (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation && HoldsBlocks(id, kind);
     if (container) {
         KeepBlockAsContainer(*text, id, blockName);
         kind = pkPlain;
@@ -1635,6 +1698,40 @@ std::size_t Parse::ReadScriptContent(std::string& text, const std::string& name)
             return closerAt;
         }
         PutBackFront(next);
+    }
+}
+
+void Parse::ReadMarkupContent(std::string& text, const std::string& name)
+{
+    const std::string end = "/" + name;
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEndMark) {
+            text += "<" + end + ">";
+            return;
+        }
+        text += char(c);
+        if (c != '<' || !TagFollows())
+            continue;
+        std::string tag;
+        ReadTagName(tag);
+        if (StartsWithNoCase(tag, "!--")) {
+            // What was read as part of the name is the comment's own.
+            for (auto back = tag.rbegin(); back + 3 != tag.rend(); ++back)
+                PutBackFront(static_cast<unsigned char>(*back));
+            std::string comment;
+            text.pop_back(); // the comment brings its own "<"
+            if (ReadCommentText(comment))
+                text += comment;
+            continue;
+        }
+        text += tag;
+        ReadRestOfTag(text);
+        if (EqualsNoCase(tag, end))
+            return;
+        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
+            if (EqualsNoCase(tag, raw))
+                ReadScriptContent(text, raw);
     }
 }
 

@@ -172,9 +172,10 @@ int TagIdFromName(const std::string& name)
 {
     if (name.empty())
         return tagNONE;
-    if (name == "!--")
+    // The lengths first: nearly every name is neither.
+    if (name.size() == 3 && name.compare("!--") == 0)
         return tagCOMMENT;
-    if (name == "--")
+    if (name.size() == 2 && name.compare("--") == 0)
         return EndTagId(tagCOMMENT);
     const bool endTag = name[0] == '/';
     const std::size_t from = endTag ? 1 : 0;
@@ -239,9 +240,12 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
         return asWritten;
     };
     if (IsReferenceName(reference)) {
-        const char32_t codePoint = NamedReferenceCodePoint(reference.substr(1));
+        const std::string name = reference.substr(1);
+        const char32_t codePoint = NamedReferenceCodePoint(name);
+        // A name known only in another case ("&EACUTE;") is none to a
+        // browser, which shows it as it stands: so does the page saved.
         if (codePoint == 0)
-            return closedBySemicolon ? keep() : asWritten;
+            return closedBySemicolon || IsNamedReferenceInOtherCase(name) ? keep() : asWritten;
         const int byte = UnicodeToCodePage1252(codePoint);
         return byte == kNoCharacter || byte == 0 ? keep() : std::string(1, static_cast<char>(byte));
     }

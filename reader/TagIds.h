@@ -102,9 +102,10 @@ constexpr int EndTagId(int startId)
 // reference ("&", "&#"), else 0 when it stands for no character the page can
 // hold, or is no reference known here.
 //
-// Named references: the 252 names of HTML 4.01 (EntityNames.h); a name whose
-// character code page 1252 lacks ("&alpha") gives 0. The first letter after
-// "&" must match exactly ("&Eacute" is not "&eacute").
+// Named references: the 252 names of HTML 4.01 and the upper-case ones a
+// browser knows (EntityNames.h); a name whose character code page 1252 lacks
+// ("&alpha") gives 0. A name matches exactly ("&Eacute" is not "&eacute",
+// "&EACUTE" and "&aMP" are none; "&AMP" is "&amp").
 //
 // Numeric references "&#" and decimal digits, or "&#x" and hexadecimal digits:
 // every digit is read; characters after the digits are ignored ("&#65a" is
@@ -119,6 +120,8 @@ constexpr int EndTagId(int startId)
 // for one whose character code page 1252 lacks ("&alpha;", "&#x3B1;",
 // "&#8800;") and for an unknown name closed by ";" ("&foo;"), which *kept
 // then marks (these must be written back as they stand, never as "&amp;...");
+// a name known only in another case ("&EACUTE", "&aMP;"), kept so too, as a
+// browser shows it as it stands;
 // and the text as written for anything that is no reference at all ("AT&T"
 // stays "AT&T", "& b" stays "& b"). What follows the digits of a numeric
 // reference is text ("&#8217s" is the quote and "s"). closedBySemicolon says

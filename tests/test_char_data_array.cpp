@@ -207,3 +207,44 @@ TEST(CharDataArray, HoldsWhatAVectorOfRecordsHolds)
             ASSERT_TRUE(read[i] == expected[i]) << step << " at " << i;
     }
 }
+
+TEST(CharDataArray, InsertSameRepeatsTheRecordBeforeIt)
+{
+    // Characters added with the record of the one before them, in a text of
+    // one format, with one-, two- and four-byte numbers, and after a record
+    // handed out, which no other character may take.
+    struct TCase {
+        std::uint32_t records; // distinct records before the insertion
+        std::size_t at;        // where the characters go
+    };
+    const TCase cases[] = {{1, 1}, {1, 3}, {3, 2}, {300, 150}, {70000, 70000}};
+    for (const TCase& c : cases) {
+        TCharDataArray formats;
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t i = 0; i < c.records; ++i) {
+            formats.push_back(Styled(i));
+            expected.push_back(i);
+        }
+        if (c.records == 1) {
+            formats.push_back(Styled(0));
+            formats.push_back(Styled(0));
+            expected.assign(3, 0);
+        }
+        const std::size_t entries = formats.RecordCount();
+        ASSERT_TRUE(formats.InsertSame(c.at, 5)) << c.records;
+        expected.insert(expected.begin() + std::ptrdiff_t(c.at), 5, expected[c.at - 1]);
+        EXPECT_EQ(Styles(formats), expected) << c.records;
+        EXPECT_EQ(formats.RecordCount(), entries) << c.records;
+        // The record goes only with the last of its characters.
+        formats.erase(formats.begin() + std::ptrdiff_t(c.at - 1),
+                      formats.begin() + std::ptrdiff_t(c.at + 4));
+        EXPECT_EQ(std::as_const(formats)[c.at - 1].fStyle, expected[c.at - 1]) << c.records;
+        EXPECT_EQ(formats.RecordCount(), entries) << c.records;
+    }
+    TCharDataArray formats;
+    formats.insert(formats.end(), 2, Styled(csBold));
+    formats[1].fStyle = csItalic;
+    EXPECT_FALSE(formats.InsertSame(2, 3));
+    EXPECT_TRUE(formats.InsertSame(1, 2));
+    EXPECT_EQ(Styles(formats), (std::vector<std::uint32_t>{csBold, csBold, csBold, csItalic}));
+}

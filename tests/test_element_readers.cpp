@@ -358,8 +358,8 @@ TEST(ElementReaders, InputAttributes)
     EXPECT_EQ(field->GetChecked(), 1);
     EXPECT_EQ(*field->GetName(), "b"); // the last NAME wins
     EXPECT_EQ(*field->GetValue(), "x&y");
-    EXPECT_EQ(field->GetSize(), 7);      // every SIZE is read
-    EXPECT_EQ(field->GetMaxLength(), 0); // ... and every MAXLENGTH
+    EXPECT_EQ(field->GetSize(), 5);      // the first SIZE counts, as in a browser
+    EXPECT_EQ(field->GetMaxLength(), 9); // ... and the first MAXLENGTH
     EXPECT_EQ(field->GetAlign(), 2);
     EXPECT_EQ(*field->GetSrc()->GetPath(), "/site/p.gif");
     EXPECT_EQ(*field->GetExtraAttributes(), "CHECKED = \"no\" SRC = \"q.gif\" ALIGN = \"top\"");

@@ -149,12 +149,12 @@ TEST(Reader, TextAfterPreFollowsThePlainWhiteSpaceRules)
     EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, 0u);
 }
 
-TEST(Reader, ListingIsPreformattedButCollapsesWhiteSpace)
+TEST(Reader, ListingIsPreformattedAndKeepsItsWhiteSpace)
 {
     TReadPage page("<LISTING>a   b</LISTING>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(page.Text(0)->GetParagraphKind(), pkPre);
-    EXPECT_EQ(Chars(page.Text(0)), "a b");
+    EXPECT_EQ(Chars(page.Text(0)), "a   b");
 }
 
 TEST(Reader, HeadingStepEndsWithTheHeading)
@@ -272,6 +272,36 @@ TEST(Reader, RawEscAndNulBytesReadAsBlanks)
     EXPECT_EQ(Chars(page.Text(0)), "a b c");
     for (const TCharData& data : page.Text(0)->GetCharData())
         EXPECT_EQ(data.fObject, nullptr);
+}
+
+TEST(Reader, PlainCharactersFollowTheWhiteSpaceRulesInRowsToo)
+{
+    // Rows of plain characters, blanks and dropped bytes between tags, as
+    // the reader takes them in at once.
+    struct Case {
+        std::string html;
+        std::string chars; // of the first text
+    } cases[] = {
+        {"a  \t\n b", "a b"},                        // a row of white space is one blank
+        {std::string("ab \x1B\0 \ncd", 9), "ab cd"}, // so are the bytes that read as blanks
+        {"a\r\nb\rc", "a bc"},                       // every CR goes
+        {std::string("<PRE>a\x1B\0b\tc  d</PRE>", 20),
+         "a  b\tc  d"},                                // preformatted, every blank stays
+        {"<PRE>ab\r\ncd\n\nef</PRE>", "ab\rcd\r\ref"}, // and each line break is one
+        {"ab <B>cd </B> ef", "ab cd ef"},              // a tag ends the row
+        {"a b&amp;c d", "a b&c d"},                    // so does a reference
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_GE(page.Count(), 1u) << c.html;
+        EXPECT_EQ(Chars(page.Text(0)), c.chars) << c.html;
+    }
+    TReadPage styled("ab <B>cd </B> ef");
+    const std::string bold = "...BBB.."; // "ab cd ef", B where bold
+    for (std::size_t i = 0; i < bold.size(); ++i)
+        EXPECT_EQ(std::as_const(styled.Text(0)->GetCharData())[i].fStyle,
+                  bold[i] == 'B' ? std::uint32_t(csBold) : 0u)
+            << i;
 }
 
 TEST(Reader, Byte255IsACharacterAndNotTheEnd)

@@ -108,11 +108,15 @@ TEST(TagIds, NamedReferences)
         {"&", 38},          // too short to be decided
         {"&quot", 34},
         {"&amp", 38},
-        {"&aMP", 38},       // only the first letter is exact
-        {"&AMP", 0},
+        {"&aMP", 0},        // a name matches exactly: kept by ReferenceText
+        {"&AMP", 38},       // the upper-case names a browser knows
         {"&ampx", 0},       // the whole text must match
         {"&lt", 60},
-        {"&LT", 0},
+        {"&LT", 60},
+        {"&COPY", 169},
+        {"&REG", 174},
+        {"&TRADE", 153},
+        {"&EACUTE", 0},     // known only in another case
         {"&gt", 62},
         {"&copy", 169},
         {"&reg", 174},
@@ -237,7 +241,10 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
         {"&Yuml", true, "\x9F"},
         {"&T", false, "&T"},           // "AT&T" stays as written
         {"&foo", true, "&foo;"},       // an unknown name keeps its ";"
-        {"&AMP", true, "&AMP;"},
+        {"&AMP", true, "&"},           // an upper-case name a browser knows
+        {"&EACUTE", true, "&EACUTE;"}, // a name known only in another case
+        {"&EACUTE", false, "&EACUTE"},
+        {"&aMP", true, "&aMP;"},
         {"&", false, "&"},             // a lone ampersand
         {"&", true, "&;"},
         {"&#", false, "&#"},           // no digits: kept as written
@@ -269,6 +276,10 @@ TEST(TagIds, ReferencesToCharactersTheCodePageLacksAreKept)
         {"&#1114112", true, true}, // beyond Unicode: still the page's own text
         {"&foo", true, true},      // an unknown name: never written as "&amp;foo;"
         {"&foo", false, false},    // text, as "AT&T"
+        {"&EACUTE", true, true},   // a name in another case: shown as it stands
+        {"&EACUTE", false, true},
+        {"&Nbsp", false, true},
+        {"&QUOT", true, false},    // an upper-case name a browser knows
         {"&T,", false, false},     // no name
         {"&eacute", true, false},  // the code page holds it
         {"&mdash", true, false},
@@ -300,6 +311,8 @@ TEST(TagIds, KeptReferenceLength)
         {"AT&T", 2, 0},
         {"&eacute;", 0, 0},
         {"&foo;", 0, 5},
+        {"&EACUTE; x", 0, 8},      // a name known only in another case
+        {"&AMP;", 0, 0},
         {"x", 0, 0},
         {"&", 0, 0},
         {"&alpha;", 9, 0},         // beyond the text

@@ -72,6 +72,13 @@ void TCharDataArray::TIndex::Insert(std::size_t at, std::size_t count)
     fBytes.insert(fBytes.begin() + std::ptrdiff_t(at << fShift), count << fShift, 0);
 }
 
+void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot)
+{
+    Insert(at, count);
+    for (std::size_t i = at; i < at + count; ++i)
+        Set(i, slot);
+}
+
 void TCharDataArray::TIndex::Erase(std::size_t from, std::size_t to)
 {
     if (fBytes.empty()) {
@@ -134,7 +141,7 @@ std::uint32_t TCharDataArray::NewEntry(const TCharData& format)
     // The smallest block the allocator hands out holds three numbers: most
     // texts never need a second.
     if (fEntries.empty())
-        fEntries.reserve(3);
+        fEntries.reserve(kSmallestEntryRoom);
     fEntries.push_back(std::move(entry));
     return std::uint32_t(fEntries.size() - 1);
 }
@@ -240,8 +247,33 @@ void TCharDataArray::clear()
     fLast = kNone;
 }
 
+bool TCharDataArray::KeepsNumbers() const
+{
+    if (fHoles != 0)
+        return false;
+    if (fEntries.size() > 4 * kSearchedEntries)
+        return true;
+    for (std::size_t a = 0; a < fEntries.size(); ++a)
+        for (std::size_t b = a + 1; b < fEntries.size(); ++b)
+            if (fEntries[a]->fData == fEntries[b]->fData)
+                return false;
+    return true;
+}
+
 void TCharDataArray::shrink_to_fit()
 {
+    if (KeepsNumbers()) {
+        // Nothing to share or close up, as a text just read has it: only
+        // the room goes.
+        for (const std::unique_ptr<TEntry>& entry : fEntries)
+            entry->fDetached = false;
+        // Fewer places than the smallest block holds would take no less room.
+        if (fEntries.capacity() > kSmallestEntryRoom)
+            fEntries.shrink_to_fit();
+        fLast = kNone;
+        fIndex.ShrinkToFit();
+        return;
+    }
     // Equal records share one entry again (a table too long to compare
     // whole keeps what it has), and the entries close up.
     std::vector<std::uint32_t> renumber(fEntries.size(), kNone);

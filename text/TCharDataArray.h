@@ -163,6 +163,23 @@ class TCharDataArray
             fIndex.Set(index, Acquire(*first, index));
     }
     void push_back(const TCharData& format) { insert(end(), format); }
+    // count more characters before position at (0 < at <= size()) that
+    // share the record of the character before at, as a reader appends the
+    // characters of one format. False, and nothing inserted, while that
+    // record is handed out to be changed: it is its character's alone.
+    bool InsertSame(std::size_t at, std::size_t count)
+    {
+        const std::uint32_t slot = fIndex.Get(at - 1);
+        TEntry& entry = *fEntries[slot];
+        if (entry.fDetached)
+            return false;
+        entry.fCount += std::uint32_t(count);
+        fIndex.InsertFill(at, count, slot);
+        // Typing and reading go on in the record taken last.
+        if (entry.fData.fObject == nullptr)
+            fLast = slot;
+        return true;
+    }
     // Removes the characters from first up to, not including, last.
     void erase(const_iterator first, const_iterator last);
     void clear();
@@ -256,6 +273,17 @@ class TCharDataArray
                 Set(at, slot);
             }
         }
+        // Puts count copies of slot, one the numbers already hold, before
+        // position at.
+        void InsertFill(std::size_t at, std::size_t count, std::uint32_t slot)
+        {
+            if (fBytes.empty() && slot == 0)
+                fZeros += count;
+            else if (fShift == 0 && !fBytes.empty())
+                fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), count, std::uint8_t(slot));
+            else
+                InsertFillWide(at, count, slot);
+        }
         void Erase(std::size_t from, std::size_t to);
         // Room for n numbers once they are not all 0.
         void Reserve(std::size_t n)
@@ -273,6 +301,7 @@ class TCharDataArray
 
       private:
         void Widen(unsigned shift);
+        void InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot);
         // Stores the numbers, all 0, one by one.
         void Expand();
         std::vector<std::uint8_t> fBytes; // empty while every number is 0
@@ -291,8 +320,13 @@ class TCharDataArray
     // Makes slot the first entry asked for a record.
     void Remember(std::uint32_t slot);
     TCharData& Detach(std::size_t i);
+    // Whether shrink_to_fit leaves every entry at its number: no place is
+    // empty and no two records it would share are equal.
+    bool KeepsNumbers() const;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    // The entry places the allocator's smallest block holds.
+    static constexpr std::size_t kSmallestEntryRoom = 3;
     // Tables up to this many entries are searched whole for an equal one.
     static constexpr std::size_t kSearchedEntries = 16;
 

@@ -108,12 +108,29 @@ TStorageObjectText::~TStorageObjectText()
 {
     // Each inline element and each anchor goes exactly once, however many
     // records name it.
-    // The characters of a run share one record, so the records are few.
+    // The characters of a run share one record, so the records are few,
+    // and so are the elements they name: a short list finds the ones gone,
+    // a set once the list grows long (a paragraph of many links).
+    std::array<TStorageObject*, 32> listed;
+    std::size_t count = 0;
     std::unordered_set<TStorageObject*> gone;
-    fCharData.ForEachRecord([&gone](const TCharData& data) {
-        if (data.fObject != nullptr && gone.insert(data.fObject).second)
+    auto first = [&listed, &count, &gone](TStorageObject* element) {
+        if (!gone.empty())
+            return gone.insert(element).second;
+        if (std::find(listed.begin(), listed.begin() + count, element) != listed.begin() + count)
+            return false;
+        if (count < listed.size()) {
+            listed[count++] = element;
+        } else {
+            gone.insert(listed.begin(), listed.end());
+            gone.insert(element);
+        }
+        return true;
+    };
+    fCharData.ForEachRecord([&first](const TCharData& data) {
+        if (data.fObject != nullptr && first(data.fObject))
             delete data.fObject;
-        if (data.fLink != nullptr && gone.insert(data.fLink).second)
+        if (data.fLink != nullptr && first(data.fLink))
             delete data.fLink;
     });
     // The frame pieces go with their block, not one by one with the lines.
@@ -430,6 +447,15 @@ void TStorageObjectText::InsertChar(int index, char c, const TCharData& format)
 void TStorageObjectText::AppendChar(char c, const TCharData& format)
 {
     InsertChar(GetLength() - 1, c, format);
+}
+
+bool TStorageObjectText::AppendSame(const char* chars, std::size_t count)
+{
+    const std::size_t at = fText.size() - 1;
+    if (!fCharData.InsertSame(at, count))
+        return false;
+    fText.insert(at, chars, count);
+    return true;
 }
 
 void TStorageObjectText::EraseChars(int from, int to)

@@ -38,6 +38,7 @@
 #include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -173,6 +174,11 @@ class TStorageObjectText : public TSOLayout
     void InsertChar(int index, char c, const TCharData& format);
     // Inserts before the sentinel.
     void AppendChar(char c, const TCharData& format);
+    // Inserts count characters before the sentinel, each with the record of
+    // the character before them, which must exist and carry no inline
+    // element. False, and nothing inserted, while that record is handed out
+    // to be changed in place.
+    bool AppendSame(const char* chars, std::size_t count);
     // Removes the characters from up to, not including, to (bounds put in
     // order and kept off the sentinel): their inline elements are deleted,
     // and so is each of their links that no remaining character refers to.

@@ -248,7 +248,8 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
 void WantedTagsOf(const TCharData& data, TWantedTags& tags)
 {
     tags.clear();
-    if (data.fLink != nullptr)
+    // A link written around the list that holds the text is open already.
+    if (data.fLink != nullptr && TStorageObject::LinkWrittenAround() == nullptr)
         tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0, 0});
     const std::uint8_t size = WritableSizeCode(data.fSizeCode);
     const TKeptTag* carrier = nullptr;
@@ -491,15 +492,18 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
     for (int i = 0, end = 0; i < last; i = end) {
         const TCharData& data = Record(i);
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
+        // A link written around the list that holds the text is open already.
+        TStorageObjectAnchor* const link =
+            TStorageObject::LinkWrittenAround() == nullptr ? data.fLink : nullptr;
 
-        if (openLink != nullptr && data.fLink != openLink) {
+        if (openLink != nullptr && link != openLink) {
             PutText(out, "</A>");
             column += 4;
             openLink = nullptr;
         }
-        if (data.fLink != nullptr && openLink == nullptr) {
-            data.fLink->WriteHtml(out, pageFolder, column);
-            openLink = data.fLink;
+        if (link != nullptr && openLink == nullptr) {
+            link->WriteHtml(out, pageFolder, column);
+            openLink = link;
         }
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
@@ -653,10 +657,10 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
     }
     out << name;
     column += int(std::strlen(name));
-    if (part == 1 && fExtraAttributes != nullptr && !fExtraAttributes->empty()) {
+    if (part == 1 && !fExtraAttributes.empty()) {
         // Attribute text kept as the reader met it: written as it stands.
-        out << ' ' << *fExtraAttributes;
-        column += int(fExtraAttributes->size()) + 1;
+        out << ' ' << fExtraAttributes;
+        column += int(fExtraAttributes.size()) + 1;
     }
     out << '>';
     column += 1;
