@@ -1125,6 +1125,13 @@ void Parse::BarOuterTags()
 void Parse::EndOpenOuterTags()
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
+    // Behind a block quote or another container the page leaves open they
+    // stay open too, as the end of the page ends them all: their end tags
+    // there would read back before the container.
+    if (!fState->openBlocks.empty()) {
+        outer.clear();
+        return;
+    }
     for (auto at = outer.rbegin(); at != outer.rend(); ++at)
         if (at->open)
             fPending += std::string("</") +
