@@ -9,6 +9,7 @@
 #include "document/TViewServices.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
 #include "text/TStorageObjectText.h"
@@ -811,6 +812,8 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     // end tag ends inside the element, as the element's end ends it.
     nested.CloseOpenBlocks(nested.fOpenBlocksBase);
     nested.FlushPending();
+    if (ReadsBodyBlocks())
+        EndOuterTagsAfterNested();
     --fState->depth;
     return true;
 }
@@ -966,6 +969,7 @@ void Parse::BeginPage()
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;
+    fState->quirks = IsQuirksModePage(fState->page);
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
         if (root == fTarget)
@@ -983,6 +987,8 @@ void Parse::ParseContent()
         const int c = GetChar();
         if (c == kEndMark) {
             CloseOpenBlocks(fOpenBlocksBase);
+            if (fOwnState != nullptr && ReadsBodyBlocks())
+                EndOpenOuterTags();
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
@@ -1080,6 +1086,41 @@ void Parse::ParseContent()
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
+        }
+        switch (id) {
+        case tagADDRESS:
+        case tagBLOCKQUOTE:
+        case tagH1:
+        case tagH2:
+        case tagH3:
+        case tagH4:
+        case tagH5:
+        case tagH6:
+        case tagLISTING:
+        case tagP:
+        case tagPRE:
+            OpenOuterTags(true);
+            break;
+        case tagDL:
+        case tagOL:
+        case tagUL:
+        case tagDT:
+        case tagDD:
+        case tagLI:
+        case tagHR:
+        case tagFORM:
+            OpenOuterTags(false);
+            break;
+        case tagTABLE:
+            // A browser takes a table's cells out of the tags around it.
+            BarOuterTags();
+            BeginTable();
+            break;
+        case EndTagId(tagTABLE):
+            EndTable();
+            break;
+        default:
+            break;
         }
         switch (id) {
         case tagNONE:
@@ -1279,11 +1320,11 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.
-            EndFontTag();
+            EndFontTag(false);
             break;
         default:
             if (StyleBitOf(id) != 0)
-                SetFormatFlag(id);
+                SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
             else
                 SkipTag();
             break;

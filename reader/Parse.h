@@ -281,7 +281,7 @@ class Parse
     // Sets the style bit of a style start tag or clears that of its end tag.
     // A start tag's attributes are kept around the characters that follow,
     // as written; its end tag ends them with the bit.
-    void SetFormatFlag(int id);
+    void SetFormatFlag(int id, bool betweenBlocks, bool inBlock);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
     // A CENTER begins: the one around it (if any) is taken up again when it
@@ -353,12 +353,44 @@ class Parse
     struct TFontLevel {
         std::uint8_t sizeBefore;
         bool kept;
+        bool outer = false; // it made an entry of outerTags
+        bool sized = false; // it gave a size
+    };
+    // A FONT or a style tag opened between blocks of the page's body: a
+    // block begun inside it is inside it to a browser, which sizes the
+    // block's margins by its font. Its start tag (id, as it reads back) is
+    // kept as raw HTML before the first such block, open, and its end tag
+    // where it ends; the characters keep their format as well.
+    struct TOuterTag {
+        int id;
+        std::string start;
+        bool open;
+        bool barred = false; // never kept open: a table came first
+        // Kept open for the block being read: an end tag inside that block
+        // takes the block out of it, and it wraps nothing.
+        bool forBlock = false;
+        // Style tags of its id opened inside it and still open.
+        int inner = 0;
+        // Its end tag came inside a list, an item, a form or a block kept as
+        // a container: it ends, as raw HTML, after that element, and until
+        // then its format lasts, so that every character inside its raw
+        // start tag takes it.
+        bool ending = false;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
     struct TStyleLevel {
         std::uint32_t bit;
         bool kept;
+    };
+    // A table open in quirks mode: what the tags around it gave, which its
+    // cells do not take.
+    struct TTableFrame {
+        std::uint8_t sizeCode; // the size before it
+        std::size_t fonts;     // the FONTs open around it
+        std::uint32_t style;   // the weight and slant bits it took away
+        std::size_t styles;    // the style tags open around it
+        std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
         std::deque<int> pushBack;  // read from its front before the stream
@@ -374,6 +406,16 @@ class Parse
         // an end tag ends only the innermost of its name, so that text after
         // an inner tag of one name keeps an outer one's kept attributes.
         std::vector<TStyleLevel> styles;
+        // The FONT and style tags open between blocks of the body, in the
+        // order read.
+        std::vector<TOuterTag> outerTags;
+        // The page is laid out in quirks mode, where a table takes neither
+        // the size nor the weight or slant of the font from the tags around
+        // it.
+        bool quirks = false;
+        // In quirks mode, the tables open, outermost first.
+        std::vector<TTableFrame> tables;
+        int tablesPastBound = 0;   // nested deeper than kMaxNesting
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -516,9 +558,55 @@ class Parse
     std::string PlaceEmptyTargets(TStorageObjectText& text, bool carry = false);
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
-    void ReadFontTag();
-    // /FONT: the size code and the kept tags as they were before its FONT.
-    void EndFontTag();
+    // betweenBlocks: the tag stands in a plain text, outside any block.
+    void ReadFontTag(bool betweenBlocks);
+    // /FONT: the size code and the kept tags as they were before its FONT;
+    // inBlock: it stands in a block's text.
+    void EndFontTag(bool inBlock);
+    // Whether tags between blocks are read by the reader of the page's body.
+    bool ReadsBodyBlocks() const;
+    // A block begins: the outer tags not yet kept open are kept as raw HTML,
+    // for a block of text (textBlock) once its text is read.
+    void OpenOuterTags(bool textBlock);
+    // The last outer tag of id, or null.
+    TOuterTag* LastOuterTag(int id);
+    // Where the outer tags of the open table begin: those around it hold
+    // nothing inside it.
+    std::size_t OuterTagsInTable() const;
+    // Inside a table: no style tag of bit is open in it, but one around it
+    // is, or the table took the bit away.
+    bool EndsOnlyOutsideTable(std::uint32_t bit) const;
+    // The end of the page: the outer tags kept open end, so that the page
+    // written back stays well nested.
+    void EndOpenOuterTags();
+    // Those not kept open yet never are.
+    void BarOuterTags();
+    // The end of the last outer tag of id, if any: its end tag as raw HTML
+    // when it was kept open (before the block being read when inBlock).
+    void EndOuterTag(int id, const char* name, bool inBlock);
+    // The end tag of id ends an outer tag kept open.
+    bool EndsOpenOuterTag(int id) const;
+    // The end tag of the outer tag of id, read by a nested reader or inside
+    // a container, ends it after that element.
+    bool EndsAfterNested(int id);
+    // A heading's own text begins: when the size in effect is that of an
+    // outer FONT standing open around it, its characters take none.
+    void BeginHeadingInOuterFont();
+    // The heading's text ends, or (text given) the outer FONT ends inside
+    // it: the size goes on, and the characters that took none take it.
+    void EndHeadingInOuterFont(TStorageObjectText* text);
+    // A table begins or ends: in quirks mode its cells take no size from
+    // the FONTs around it, nor the weight or slant of the plain B, I and
+    // like tags, and an end tag inside it ends none of them, as in a
+    // browser.
+    void BeginTable();
+    void EndTable();
+    // Back between the body's blocks: the outer tags whose end tags came
+    // inside the nested element end.
+    void EndOuterTagsAfterNested();
+    // The outer tag at the index ends: its end tag as raw HTML, and its
+    // format with it.
+    void EndOuterTagAt(std::size_t at);
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text
@@ -640,6 +728,19 @@ class Parse
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // The start tags of the outer tags kept open for the block of text being
+    // read, to go before its text.
+    std::string fOuterStarts;
+    // The end tags of outer tags that end inside the block of text being
+    // read: they go before its text.
+    std::string fOuterEnds;
+    // While a heading's own text is read inside an outer FONT: the size that
+    // FONT gives, which the characters do not take, and its index in fonts.
+    struct THeadingInFont {
+        bool active = false;
+        std::uint8_t size = 0;
+        std::size_t level = 0;
+    } fHeadingInFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read

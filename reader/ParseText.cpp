@@ -411,7 +411,11 @@ void Parse::ReadBlock(int id)
         std::string block = "<" + fTagName;
         ReadRestOfTag(block);
         ReadMarkupContent(block, fTagName);
-        fPending += block;
+        // The outer tags kept open for it go before it.
+        fPending += fOuterStarts + block;
+        fOuterStarts.clear();
+        for (TOuterTag& outer : fState->outerTags)
+            outer.forBlock = false;
         return;
     }
     const TBlockFormat format = BlockFormatOf(id);
@@ -420,7 +424,14 @@ void Parse::ReadBlock(int id)
     if (id == tagP)
         fState->paragraphOpen = true;
     fCarryTargets = true;
+    // A heading inside a FONT of a size that stands around it as raw HTML is
+    // sized by a browser relative to that FONT; a FONT of the size inside
+    // the heading would override the heading's own size. Its characters
+    // take no size from that FONT.
+    if (format.bit == csHeading)
+        BeginHeadingInOuterFont();
     TRunEnd end = ReadRun(id, format.kind, false);
+    EndHeadingInOuterFont(nullptr);
     fCarryTargets = false;
     if (id == tagP && end == TRunEnd::OwnEndTag)
         fState->paragraphOpen = false;
@@ -549,10 +560,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
-    // Nor inside a CENTER, whose pairs need not end where it does.
+    // Nor inside a CENTER, whose pairs need not end where it does, nor while
+    // a FONT or style tag kept around blocks is open or ends in its text:
+    // read back, that end tag would stand apart from the heading's start.
     const bool stops =
         first >= 12 && (roles[std::size_t(first - 12)].first == kForm || names[first][0] != '/');
-    writesEnd = takesBlock && !stops && OpenCenters() == 0 && fCentersOpenInRaw == 0;
+    writesEnd = takesBlock && !stops && OpenCenters() == 0 && fCentersOpenInRaw == 0 &&
+                fState->outerTags.empty() && fOuterEnds.empty();
     return writesEnd;
 }
 
@@ -583,6 +597,8 @@ bool Parse::EndOpenBlock(int id)
     open[index] = OpenBlockId(open[index]);
     CloseOpenBlocks(index);
     KeepUnknownTag(fTagName, false);
+    if (ReadsBodyBlocks())
+        EndOuterTagsAfterNested();
     return true;
 }
 
@@ -670,6 +686,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
+    // A plain text of the body's own reader stands between its blocks.
+    const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
     int endTag = tagNONE; // the tag that ended the run, when another one did
@@ -735,8 +753,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 if (fRunLink != nullptr && !fRunLinkUsed)
                     KeepOrDropUnused(fRunLink);
                 fRunLink = nullptr;
+            } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
+                // Its end tag is kept as raw HTML between the blocks.
+                PushBackTag(name);
+                end = TRunEnd::OtherTag;
+                endTag = tag;
+                break;
             } else if (StyleBitOf(tag) != 0) {
-                SetFormatFlag(tag);
+                SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -751,9 +775,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else if (tag == tagFONT) {
-                ReadFontTag();
+                ReadFontTag(betweenBlocks);
             } else if (tag == EndTagId(tagFONT)) {
-                EndFontTag();
+                EndFontTag(!betweenBlocks);
+                if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
+                    EndHeadingInOuterFont(text.get());
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -855,8 +881,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A heading the page never ends is kept around blocks only when it holds
     // text of its own, which its start tag goes on to hold when read again.
     bool writesEnd = false;
-    if ((end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
-        HoldsBlocks(id, kind, endTag, writesEnd) && !(writesEnd && IsEmptyText(*text))) {
+    const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
+                           HoldsBlocks(id, kind, endTag, writesEnd) &&
+                           !(writesEnd && IsEmptyText(*text));
+    if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
     }
@@ -903,6 +931,37 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             drop = true;
         }
     }
+    if (!fOuterEnds.empty()) {
+        // Written back they follow the raw HTML before the block with
+        // nothing between, and read back they join it.
+        auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
+                         ? nullptr
+                         : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+        if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
+            last->GetParagraphKind() == pkRawHtml &&
+            last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength)) {
+            std::string& chars = last->GetText();
+            chars.insert(chars.size() - 1, fOuterEnds);
+            TStorageObjectText::TCharDataArray& formats = last->GetCharData();
+            formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
+        } else {
+            fPending.insert(0, fOuterEnds);
+        }
+        fOuterEnds.clear();
+    }
+    if (drop && !container) {
+        // A block that goes opens nothing around it.
+        for (TOuterTag& outer : fState->outerTags)
+            if (outer.forBlock)
+                outer.open = false;
+        fOuterStarts.clear();
+    }
+    if (!fOuterStarts.empty()) {
+        fPending.insert(0, fOuterStarts);
+        fOuterStarts.clear();
+    }
+    for (TOuterTag& outer : fState->outerTags)
+        outer.forBlock = false;
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -1197,9 +1256,10 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     return kept;
 }
 
-void Parse::ReadFontTag()
+void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
+    std::string sizeValue;
     bool sized = false;
     std::string rest;
     std::string emptySize;
@@ -1216,6 +1276,7 @@ void Parse::ReadFontTag()
             if (!value.empty()) {
                 fState->sizeCode = SizeCodeOf(value);
                 sized = true;
+                sizeValue = value;
             } else {
                 // A SIZE that gives no size is kept, so that the next SIZE
                 // stays behind it when read back.
@@ -1229,26 +1290,313 @@ void Parse::ReadFontTag()
     ReadKeptAttributes(rest);
     if (!emptySize.empty())
         rest = rest.empty() ? emptySize : emptySize + " " + rest;
+    const bool sizeAlone = sized && rest.empty();
+    const TOuterTag* same = LastOuterTag(tagFONT);
+    // A FONT inside an outer FONT stays inside it, between blocks too once
+    // the outer one stands open around them.
+    const bool inside = same != nullptr && (!betweenBlocks || same->open);
     if (!rest.empty() && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
     }
-    if (int(fState->fonts.size()) < kMaxFontLevels)
+    if (int(fState->fonts.size()) < kMaxFontLevels) {
+        // Only a FONT of a size alone: one with attributes kept around its
+        // characters would take them twice once read back.
+        if (betweenBlocks && !inside && sizeAlone &&
+            fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
+            const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
+            fState->outerTags.push_back(
+                {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
+            level.outer = true;
+        }
+        level.sized = sized;
         fState->fonts.push_back(level);
+    }
 }
 
-void Parse::EndFontTag()
+void Parse::BeginHeadingInOuterFont()
+{
+    const std::vector<TFontLevel>& fonts = fState->fonts;
+    auto sized = std::find_if(fonts.rbegin(), fonts.rend(),
+                              [](const TFontLevel& open) { return open.sized; });
+    const TOuterTag* outer = LastOuterTag(tagFONT);
+    if (sized == fonts.rend() || !sized->outer || outer == nullptr || !outer->open ||
+        fState->sizeCode == 0)
+        return;
+    fHeadingInFont = {true, fState->sizeCode, std::size_t(std::distance(sized, fonts.rend()) - 1)};
+    fState->sizeCode = 0;
+}
+
+void Parse::EndHeadingInOuterFont(TStorageObjectText* text)
+{
+    if (!fHeadingInFont.active)
+        return;
+    fHeadingInFont.active = false;
+    const std::uint8_t size = fHeadingInFont.size;
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    if (fonts.size() <= fHeadingInFont.level) {
+        // Its end tag inside the heading takes the heading out of it to a
+        // browser, which gives the characters before that end tag the
+        // FONT's size of their own.
+        if (text != nullptr) {
+            TStorageObjectText::TCharDataArray& formats = text->GetCharData();
+            for (std::size_t i = 0; i + 1 < formats.size(); ++i)
+                if (std::as_const(formats)[i].fSizeCode == 0)
+                    formats.Change(i, [size](TCharData& data) { data.fSizeCode = size; });
+        }
+        return;
+    }
+    // The FONT goes on after the heading, and so do the FONTs the heading
+    // left open inside it.
+    for (std::size_t i = fHeadingInFont.level + 1; i < fonts.size(); ++i)
+        if (fonts[i].sizeBefore == 0)
+            fonts[i].sizeBefore = size;
+    if (fState->sizeCode == 0)
+        fState->sizeCode = size;
+}
+
+bool Parse::ReadsBodyBlocks() const
+{
+    return fState->root != nullptr && fTarget == fState->root;
+}
+
+std::size_t Parse::OuterTagsInTable() const
+{
+    const std::size_t size = fState->outerTags.size();
+    return fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, size);
+}
+
+Parse::TOuterTag* Parse::LastOuterTag(int id)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].id == id)
+            return &outer[at];
+    return nullptr;
+}
+
+void Parse::OpenOuterTags(bool textBlock)
+{
+    // Only between the body's own blocks: inside a block quote or another
+    // block kept as a container, whose end tag may be left out, the tags
+    // are repeated in each block.
+    if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
+        return;
+    for (TOuterTag& outer : fState->outerTags) {
+        if (outer.open || outer.barred)
+            continue;
+        (textBlock ? fOuterStarts : fPending) += outer.start;
+        outer.open = true;
+        outer.forBlock = textBlock;
+    }
+}
+
+void Parse::BarOuterTags()
+{
+    for (TOuterTag& outer : fState->outerTags)
+        outer.barred = true;
+}
+
+void Parse::EndOpenOuterTags()
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    // Behind a block quote or another container the page leaves open they
+    // stay open too, as the end of the page ends them all: their end tags
+    // there would read back before the container.
+    if (!fState->openBlocks.empty()) {
+        outer.clear();
+        return;
+    }
+    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
+        if (at->open)
+            fPending += std::string("</") +
+                        (at->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(at->id))) + ">";
+    outer.clear();
+}
+
+bool Parse::EndsOnlyOutsideTable(std::uint32_t bit) const
+{
+    const TTableFrame& table = fState->tables.back();
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    for (std::size_t i = styles.size(); i-- > table.styles;)
+        if (styles[i].bit == bit)
+            return false;
+    return (table.style & bit) != 0 ||
+           std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(table.styles),
+                       [bit](const TStyleLevel& open) { return open.bit == bit; });
+}
+
+bool Parse::EndsAfterNested(int id)
+{
+    const TOuterTag* outer = LastOuterTag(id);
+    return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty());
+}
+
+void Parse::EndOuterTagsAfterNested()
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    // Those around an open table end after it.
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && fState->openBlocks.empty())
+            EndOuterTagAt(at);
+}
+
+void Parse::EndOuterTagAt(std::size_t at)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    const int id = outer[at].id;
+    const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
+    fPending += std::string("</") + name + ">";
+    outer.erase(outer.begin() + std::ptrdiff_t(at));
+    if (id == tagFONT) {
+        // Its level is the innermost outer one; a FONT left open above it
+        // goes back to the size before it.
+        std::vector<TFontLevel>& fonts = fState->fonts;
+        auto level = std::find_if(fonts.rbegin(), fonts.rend(),
+                                  [](const TFontLevel& open) { return open.outer; });
+        if (level == fonts.rend())
+            return;
+        if (level == fonts.rbegin())
+            fState->sizeCode = level->sizeBefore;
+        else
+            std::prev(level)->sizeBefore = level->sizeBefore;
+        fonts.erase(std::next(level).base());
+        return;
+    }
+    const std::uint32_t bit = StyleBitOf(id);
+    if (LastOuterTag(id) == nullptr &&
+        std::none_of(fState->styles.begin(), fState->styles.end(),
+                     [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
+        fState->style &= ~bit;
+}
+
+bool Parse::EndsOpenOuterTag(int id) const
+{
+    if (id < EndTagId(tagA))
+        return false;
+    // A FONT end tag ends the innermost FONT, which may be one inside the
+    // outer one: the text goes on through it, as it reads back once written.
+    if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
+        return false;
+    const std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].id == id - kEndTagOffset)
+            return outer[at].open && outer[at].inner == 0 && !outer[at].ending;
+    return false;
+}
+
+void Parse::EndOuterTag(int id, const char* name, bool inBlock)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    TOuterTag* const last = LastOuterTag(id);
+    if (last == nullptr)
+        return;
+    const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
+    if (at->inner > 0) {
+        --at->inner;
+        return;
+    }
+    if (at->ending)
+        return;
+    if (EndsAfterNested(id)) {
+        at->ending = true;
+        return;
+    }
+    // Inside a block, the end tag takes the block out of the tag to a
+    // browser: it goes before the block's text, and a tag kept open for
+    // that very block wraps nothing.
+    if (at->forBlock && inBlock) {
+        const std::size_t from = fOuterStarts.rfind(at->start);
+        if (from != std::string::npos)
+            fOuterStarts.erase(from, at->start.size());
+    } else if (at->open && inBlock) {
+        fOuterEnds += std::string("</") + name + ">";
+    } else if (at->open) {
+        // Between blocks, the white space before it stays as written, as it
+        // does between other tags kept as raw HTML.
+        if (!inBlock && !fPending.empty())
+            fPending += fSpaceBefore;
+        if (!inBlock)
+            fSpaceBefore.clear();
+        fPending += std::string("</") + name + ">";
+    }
+    outer.erase(std::next(at).base());
+}
+
+namespace
+{
+
+// The style bits of the weight, slant and size of the font, which a table
+// in quirks mode does not take from the tags around it.
+constexpr std::uint32_t kTableResetStyles =
+    csBold | csStrong | csItalic | csEm | csCite | csVar | csDfn | csBig | csSmall;
+
+} // namespace
+
+void Parse::BeginTable()
+{
+    if (!fState->quirks)
+        return;
+    if (fState->tables.size() >= std::size_t(kMaxNesting)) {
+        ++fState->tablesPastBound;
+        return;
+    }
+    // The style bits of a plain tag go; one with kept attributes keeps them
+    // with its kept tag.
+    std::uint32_t style = fState->style & kTableResetStyles;
+    for (const TStyleLevel& level : fState->styles)
+        if (level.kept)
+            style &= ~level.bit;
+    fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
+                              fState->outerTags.size()});
+    fState->sizeCode = 0;
+    fState->style &= ~style;
+}
+
+void Parse::EndTable()
+{
+    if (fState->tablesPastBound > 0) {
+        --fState->tablesPastBound;
+        return;
+    }
+    if (fState->tables.empty())
+        return;
+    const TTableFrame table = fState->tables.back();
+    fState->tables.pop_back();
+    fState->style = (fState->style & ~table.style) | table.style;
+    const std::uint8_t size = table.sizeCode;
+    const std::size_t fonts = table.fonts;
+    std::vector<TFontLevel>& open = fState->fonts;
+    // A FONT the table left open goes on after it, back to the size before
+    // the table at its end.
+    if (open.size() > fonts)
+        open[fonts].sizeBefore = size;
+    else if (open.size() == fonts)
+        fState->sizeCode = size;
+}
+
+void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
+    if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
+        return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
         fState->sizeCode = 0;
         return;
     }
     const TFontLevel level = fState->fonts.back();
+    if (level.outer && EndsAfterNested(tagFONT)) {
+        // Its size lasts as long as its raw start tag stands open.
+        EndOuterTag(tagFONT, "FONT", inBlock);
+        return;
+    }
     fState->fonts.pop_back();
     fState->sizeCode = level.sizeBefore;
+    if (level.outer)
+        EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
 }
@@ -1312,19 +1660,55 @@ void Parse::ReadKeptAttributes(std::string& text)
     text = text.substr(start, end - start);
 }
 
-void Parse::SetFormatFlag(int id)
+namespace
+{
+
+// A style tag that shows the same nested in itself, so that it may stand
+// both around blocks and around their characters.
+bool StyleNestsUnchanged(int id)
+{
+    return id == tagB || id == tagI || id == tagU || id == tagEM || id == tagSTRONG;
+}
+
+} // namespace
+
+void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
 {
     const std::uint32_t bit = StyleBitOf(id);
     const char* name = StyleTagName(bit);
     std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
         SkipTag();
+        const int startId = id - kEndTagOffset;
+        // Inside a table, the end tag of a tag around it ends nothing, as in a
+        // browser.
+        if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+            return;
+        const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+        if (hadOuter)
+            EndOuterTag(startId, name, inBlock);
+        // One that still stands open around blocks keeps its style, as it
+        // does in a browser; one around no block yet ends with the style, as
+        // an end tag ends it without counting.
+        bool stillOpen = false;
+        if (hadOuter) {
+            std::vector<TOuterTag>& tags = fState->outerTags;
+            const TOuterTag* still = LastOuterTag(startId);
+            if (still != nullptr && !still->open)
+                tags.erase(
+                    std::remove_if(tags.begin(), tags.end(),
+                                   [&](const TOuterTag& t) { return t.id == startId && !t.open; }),
+                    tags.end());
+            else
+                stillOpen = still != nullptr;
+        }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
         if (level == styles.rend()) {
             // An end tag without its start tag ends the style and any kept
             // tag of its name.
-            fState->style &= ~bit;
+            if (!stillOpen)
+                fState->style &= ~bit;
             fState->kept = TKeptTag::Without(fState->kept, name);
             return;
         }
@@ -1335,7 +1719,8 @@ void Parse::SetFormatFlag(int id)
         styles.erase(std::next(level).base());
         // Plain tags of a name are not counted: their end tag ends the style
         // unless a tag of the name with kept attributes is still open.
-        if (std::none_of(styles.begin(), styles.end(),
+        if (!stillOpen &&
+            std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
         return;
@@ -1343,6 +1728,16 @@ void Parse::SetFormatFlag(int id)
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
+    TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
+    // The same tag inside its outer one is counted, so that its end tag
+    // leaves the outer one open. Between blocks too, once the outer one
+    // stands open around them.
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    if (inside && outer->inner < kMaxKeptDepth)
+        ++outer->inner;
+    if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
+        fState->outerTags.size() < std::size_t(kMaxKeptDepth))
+        fState->outerTags.push_back({id, "<" + std::string(name) + ">", false});
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
     if (int(styles.size()) >= kMaxFontLevels)
@@ -1399,6 +1794,8 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML. Inside a list or a table the page's end would follow it.
     if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
+        // Nothing written after it ends the tags it stands in.
+        fState->outerTags.clear();
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())

@@ -203,10 +203,14 @@ TEST(Reader, FontSizeCodes)
 
 TEST(Reader, FontEndTagBetweenBlocksEndsTheSize)
 {
+    // The FONT stands around the paragraph as raw HTML too, so that a
+    // browser still sizes the paragraph's margins by it.
     TReadPage page("<FONT SIZE=5>a<P>b</P></FONT>c");
-    ASSERT_EQ(page.Count(), 3u);
-    EXPECT_EQ(page.Text(1)->GetCharData()[0].fSizeCode, 0x85);
-    EXPECT_EQ(page.Text(2)->GetCharData()[0].fSizeCode, 0);
+    ASSERT_EQ(page.Count(), 5u);
+    EXPECT_EQ(Chars(page.Text(1)), "<FONT SIZE=\"5\">");
+    EXPECT_EQ(page.Text(2)->GetCharData()[0].fSizeCode, 0x85);
+    EXPECT_EQ(Chars(page.Text(3)), "</FONT>");
+    EXPECT_EQ(page.Text(4)->GetCharData()[0].fSizeCode, 0);
 }
 
 TEST(Reader, LongTextIsCutIntoElementsOfAtMost15000Characters)
@@ -313,9 +317,11 @@ TEST(Reader, Byte255IsACharacterAndNotTheEnd)
 TEST(Reader, StyleEndTagsBetweenBlocksEndTheStyle)
 {
     TReadPage page("<B>x<H1>y</H1></B>z");
-    ASSERT_EQ(page.Count(), 3u);
-    EXPECT_EQ(page.Text(1)->GetCharData()[0].fStyle, std::uint32_t(csBold | csHeading));
-    EXPECT_EQ(page.Text(2)->GetCharData()[0].fStyle, 0u);
+    ASSERT_EQ(page.Count(), 5u);
+    EXPECT_EQ(Chars(page.Text(1)), "<B>");
+    EXPECT_EQ(page.Text(2)->GetCharData()[0].fStyle, std::uint32_t(csBold | csHeading));
+    EXPECT_EQ(Chars(page.Text(3)), "</B>");
+    EXPECT_EQ(page.Text(4)->GetCharData()[0].fStyle, 0u);
 }
 
 TEST(Reader, TablesBecomeRawHtmlAroundTheCellTexts)
