@@ -97,20 +97,10 @@ bool ReadIdentifier(const std::string& page, std::size_t& at, std::string& id)
     return true;
 }
 
-} // namespace
-
-bool IsQuirksModePage(const std::string& page)
+// Whether the document type at "at" of page ("<!DOCTYPE" and on) asks for
+// quirks mode.
+bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
 {
-    std::size_t at = 0;
-    for (;;) {
-        SkipBlanks(page, at);
-        if (page.compare(at, 4, "<!--") != 0)
-            break;
-        const std::size_t end = page.find("-->", at + 4);
-        if (end == std::string::npos)
-            return true;
-        at = end + 3;
-    }
     if (!StartsWithNoCase(page, at, "<!DOCTYPE"))
         return true;
     at += 9;
@@ -162,4 +152,26 @@ bool IsQuirksModePage(const std::string& page)
             if (StartsWithNoCase(publicId, prefix))
                 return true;
     return false;
+}
+
+} // namespace
+
+bool IsQuirksModePage(const std::string& page)
+{
+    std::size_t at = 0;
+    for (;;) {
+        SkipBlanks(page, at);
+        if (page.compare(at, 4, "<!--") != 0)
+            break;
+        const std::size_t end = page.find("-->", at + 4);
+        if (end == std::string::npos)
+            return true;
+        at = end + 3;
+    }
+    return TypeAtAsksForQuirks(page, at);
+}
+
+bool TypeAsksForQuirks(const std::string& type)
+{
+    return TypeAtAsksForQuirks(type, 0);
 }

@@ -10,3 +10,6 @@
 // The page's text as read (a byte-order mark already gone); white space and
 // comments before the document type do not count.
 [[nodiscard]] bool IsQuirksModePage(const std::string& page);
+
+// The same for a document type as written, "<!DOCTYPE" to its ">".
+[[nodiscard]] bool TypeAsksForQuirks(const std::string& type);

@@ -9,6 +9,7 @@
 #include "document/TStorageObjectMain.h"
 #include "document/TStorageObjectVerbatim.h"
 #include "platform/Strings.h"
+#include "reader/DocumentMode.h"
 #include "reader/TagIds.h"
 #include "settings/TKeptTag.h"
 #include "text/TStorageObjectText.h"
@@ -181,139 +182,6 @@ std::string BareTagName(const std::string& name)
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')))
         return std::string();
     return name.substr(from, end - from);
-}
-
-// The public identifiers (their beginnings, any case) of the document
-// types that put a browser in quirks mode.
-// clang-format off
-const char* const kQuirksTypePrefixes[] = {
-    "+//Silmaril//dtd html Pro v0r11 19970101//",
-    "-//AS//DTD HTML 3.0 asWedit + extensions//",
-    "-//AdvaSoft Ltd//DTD HTML 3.0 asWedit + extensions//",
-    "-//IETF//DTD HTML 2.0 Level 1//",
-    "-//IETF//DTD HTML 2.0 Level 2//",
-    "-//IETF//DTD HTML 2.0 Strict Level 1//",
-    "-//IETF//DTD HTML 2.0 Strict Level 2//",
-    "-//IETF//DTD HTML 2.0 Strict//",
-    "-//IETF//DTD HTML 2.0//",
-    "-//IETF//DTD HTML 2.1E//",
-    "-//IETF//DTD HTML 3.0//",
-    "-//IETF//DTD HTML 3.2 Final//",
-    "-//IETF//DTD HTML 3.2//",
-    "-//IETF//DTD HTML 3//",
-    "-//IETF//DTD HTML Level 0//",
-    "-//IETF//DTD HTML Level 1//",
-    "-//IETF//DTD HTML Level 2//",
-    "-//IETF//DTD HTML Level 3//",
-    "-//IETF//DTD HTML Strict Level 0//",
-    "-//IETF//DTD HTML Strict Level 1//",
-    "-//IETF//DTD HTML Strict Level 2//",
-    "-//IETF//DTD HTML Strict Level 3//",
-    "-//IETF//DTD HTML Strict//",
-    "-//IETF//DTD HTML//",
-    "-//Metrius//DTD Metrius Presentational//",
-    "-//Microsoft//DTD Internet Explorer 2.0 HTML Strict//",
-    "-//Microsoft//DTD Internet Explorer 2.0 HTML//",
-    "-//Microsoft//DTD Internet Explorer 2.0 Tables//",
-    "-//Microsoft//DTD Internet Explorer 3.0 HTML Strict//",
-    "-//Microsoft//DTD Internet Explorer 3.0 HTML//",
-    "-//Microsoft//DTD Internet Explorer 3.0 Tables//",
-    "-//Netscape Comm. Corp.//DTD HTML//",
-    "-//Netscape Comm. Corp.//DTD Strict HTML//",
-    "-//O'Reilly and Associates//DTD HTML 2.0//",
-    "-//O'Reilly and Associates//DTD HTML Extended 1.0//",
-    "-//O'Reilly and Associates//DTD HTML Extended Relaxed 1.0//",
-    "-//SQ//DTD HTML 2.0 HoTMetaL + extensions//",
-    "-//SoftQuad Software//DTD HoTMetaL PRO 6.0::19990601::extensions to HTML 4.0//",
-    "-//SoftQuad//DTD HoTMetaL PRO 4.0::19971010::extensions to HTML 4.0//",
-    "-//Spyglass//DTD HTML 2.0 Extended//",
-    "-//Sun Microsystems Corp.//DTD HotJava HTML//",
-    "-//Sun Microsystems Corp.//DTD HotJava Strict HTML//",
-    "-//W3C//DTD HTML 3 1995-03-24//",
-    "-//W3C//DTD HTML 3.2 Draft//",
-    "-//W3C//DTD HTML 3.2 Final//",
-    "-//W3C//DTD HTML 3.2//",
-    "-//W3C//DTD HTML 3.2S Draft//",
-    "-//W3C//DTD HTML 4.0 Frameset//",
-    "-//W3C//DTD HTML 4.0 Transitional//",
-    "-//W3C//DTD HTML Experimental 19960712//",
-    "-//W3C//DTD HTML Experimental 970421//",
-    "-//W3C//DTD W3 HTML//",
-    "-//W3O//DTD W3 HTML 3.0//",
-    "-//WebTechs//DTD Mozilla HTML 2.0//",
-    "-//WebTechs//DTD Mozilla HTML//",
-};
-// clang-format on
-
-// Whether a document type ("<!DOCTYPE ...>" as written) puts a browser in
-// quirks mode, read as a browser reads it: a type with no name or another
-// name than HTML, an identifier that is not quoted, or a public identifier
-// of an old type does.
-bool TypeAsksForQuirks(const std::string& type)
-{
-    std::size_t at = std::min(type.size(), std::size_t(9)); // "<!DOCTYPE"
-    const auto skipSpace = [&]() {
-        while (at < type.size() && Parse::IsSpace(static_cast<unsigned char>(type[at])))
-            ++at;
-    };
-    const auto ended = [&]() { return at >= type.size() || type[at] == '>'; };
-    skipSpace();
-    std::string name;
-    while (!ended() && !Parse::IsSpace(static_cast<unsigned char>(type[at])))
-        name += type[at++];
-    if (!EqualsNoCase(name, "html"))
-        return true;
-    // A quoted identifier, or false where none stands (a quirk in itself).
-    const auto quoted = [&](std::string& id) {
-        skipSpace();
-        if (ended() || (type[at] != '"' && type[at] != '\''))
-            return false;
-        const char quote = type[at++];
-        while (at < type.size() && type[at] != quote) {
-            if (type[at] == '>')
-                return false; // a browser ends the type there
-            id += type[at++];
-        }
-        ++at;
-        return true;
-    };
-    std::string publicId;
-    std::string systemId;
-    bool hasSystemId = false;
-    skipSpace();
-    if (!ended()) {
-        const std::string keyword = type.substr(at, 6);
-        at += keyword.size();
-        if (EqualsNoCase(keyword, "PUBLIC")) {
-            if (!quoted(publicId))
-                return true;
-            skipSpace();
-            if (!ended()) {
-                if (!quoted(systemId))
-                    return true;
-                hasSystemId = true;
-            }
-        } else if (EqualsNoCase(keyword, "SYSTEM")) {
-            if (!quoted(systemId))
-                return true;
-            hasSystemId = true;
-        } else {
-            return true;
-        }
-        skipSpace();
-        if (!ended())
-            return true;
-    }
-    if (EqualsNoCase(publicId, "-//W3O//DTD W3 HTML Strict 3.0//EN//") ||
-        EqualsNoCase(publicId, "-/W3C/DTD HTML 4.0 Transitional/EN") ||
-        EqualsNoCase(publicId, "HTML") ||
-        EqualsNoCase(systemId, "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd"))
-        return true;
-    for (const char* prefix : kQuirksTypePrefixes)
-        if (StartsWithNoCase(publicId, prefix))
-            return true;
-    return !hasSystemId && (StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Frameset//") ||
-                            StartsWithNoCase(publicId, "-//W3C//DTD HTML 4.01 Transitional//"));
 }
 
 // The elements a browser keeps whole in a paragraph's text whatever they
@@ -1022,7 +890,9 @@ bool Parse::InQuirksMode() const
     const std::size_t at = FindNoCase(head, "<!DOCTYPE");
     if (at == std::string::npos)
         return true;
-    return TypeAsksForQuirks(head.substr(at, head.find('>', at) - at));
+    const std::size_t end = head.find('>', at);
+    return TypeAsksForQuirks(end == std::string::npos ? head.substr(at)
+                                                      : head.substr(at, end + 1 - at));
 }
 
 std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
