@@ -1664,8 +1664,12 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML. Inside a list or a table the page's end would follow it.
     if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
-        // Nothing written after it ends the tags it stands in.
+        // Nothing written after it ends the tags it stands in, nor a
+        // heading the page never ends: read back, that end tag would be
+        // PLAINTEXT's text, and one more would follow at every save.
         fState->outerTags.clear();
+        for (int& entry : fState->openBlocks)
+            entry = OpenBlockId(entry);
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())
