@@ -812,6 +812,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
             formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
+        } else if (container && fCenter == 0) {
+            // Written back, they stand apart from the container's start tag,
+            // and read back they are raw HTML of their own.
+            std::string start;
+            start.swap(fPending);
+            fPending = fOuterEnds;
+            FlushPending();
+            fPending.swap(start);
         } else {
             fPending.insert(0, fOuterEnds);
         }
