@@ -348,7 +348,7 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
         new TStorageObjectInput(form != nullptr ? form->AsForm(form) : nullptr, text, fView);
     // NAME and VALUE are given to the field once its TYPE is known, so that
     // they are registered with the form under the field's kind wherever the
-    // tag has them; the last of each wins.
+    // tag has them; the first of each counts, as in a browser.
     std::unique_ptr<std::string> fieldName, fieldValue;
     ReadAttributes([&](const std::string& name, int code) {
         int field = -1;
@@ -363,12 +363,14 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
                 input->SetAlign(field);
             break;
         case acNAME:
-            fieldName = std::make_unique<std::string>();
-            ReadAttributeValue(*fieldName);
+            ReadAttributeValue(value);
+            if (!AttributeRead(acNAME))
+                fieldName = std::make_unique<std::string>(std::move(value));
             break;
         case acVALUE:
-            fieldValue = std::make_unique<std::string>();
-            ReadAttributeValue(*fieldValue);
+            ReadAttributeValue(value);
+            if (!AttributeRead(acVALUE))
+                fieldValue = std::make_unique<std::string>(std::move(value));
             break;
         case acSIZE:
             // The first counts, as in a browser, even when it is no number.

@@ -356,7 +356,7 @@ TEST(ElementReaders, InputAttributes)
     TStorageObjectInput* field = read.field;
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetChecked(), 1);
-    EXPECT_EQ(*field->GetName(), "b"); // the last NAME wins
+    EXPECT_EQ(*field->GetName(), "a"); // the first NAME counts, as in a browser
     EXPECT_EQ(*field->GetValue(), "x&y");
     EXPECT_EQ(field->GetSize(), 5);      // the first SIZE counts, as in a browser
     EXPECT_EQ(field->GetMaxLength(), 9); // ... and the first MAXLENGTH
