@@ -435,9 +435,8 @@ bool Parse::EndTagTextAhead(const std::string& name)
             return true; // a tag may begin in what was put back
     const std::string& page = fState->page;
     const std::size_t from = fState->pagePos;
-    std::string upper;
-    for (char c : name)
-        upper += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    // Folded as EqualsNoCase folds, so that this answers as the walk would.
+    const std::string upper = ToUpper1252(name);
     auto& known = fState->endTagsAhead;
     auto entry = std::find_if(known.begin(), known.end(),
                               [&](const auto& item) { return item.first == upper; });
@@ -452,10 +451,7 @@ bool Parse::EndTagTextAhead(const std::string& name)
                 ++at;
             if (at == page.size())
                 return false;
-            char c = page[at++];
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-            return c == wanted;
+            return ToUpper1252(page[at++]) == wanted;
         };
         if (!next('/'))
             return false;
