@@ -645,6 +645,9 @@ class Parse
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();
+    // The innermost container open in this reader is a heading the page
+    // never ends.
+    bool InHeadingWritingEnd() const;
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.

@@ -490,6 +490,12 @@ void Parse::CloseOpenBlocks(std::size_t index)
     }
 }
 
+bool Parse::InHeadingWritingEnd() const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    return open.size() > fOpenBlocksBase && open.back() < 0;
+}
+
 void Parse::EndOwnHeading()
 {
     // A browser ends the heading only when it is the innermost element.
@@ -750,8 +756,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // text of its own, which its start tag goes on to hold when read again.
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
-                           HoldsBlocks(id, kind, endTag, writesEnd) &&
-                           !(writesEnd && IsEmptyText(*text));
+                           HoldsBlocks(id, kind, endTag, writesEnd);
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
@@ -780,6 +785,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // tag closes it: gone, its targets would be kept after the text
         // before it, and read back they would fall on that text.
         drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
+        // So does an empty block inside a heading whose end tag the reader
+        // writes: written back before that end tag, the end tag ends it, and
+        // the heading reads back around it as a browser shows it.
+        if (drop && !dropsEmpty && InHeadingWritingEnd())
+            drop = false;
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
