@@ -81,9 +81,9 @@ bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
     const auto& children = element.GetChildren();
     for (auto at = children.begin(); at != children.end(); ++at) {
         TStorageObject* child = *at;
-        // A list holds only items here, and an item one text that no CENTER
-        // cuts, a list after it or both: text after a block inside an item
-        // would be linked by the one tag only, and read back it might not be.
+        // A list holds only items here, and an item texts that no CENTER
+        // cuts, a list after them or both: each text read back inside the
+        // one tag is linked by it, as a browser links it.
         if (element.GetKind() == ekList) {
             if (child->GetKind() != ekListItem || !AllLinkedToOnePlace(*child, first))
                 return false;
@@ -95,7 +95,7 @@ bool AllLinkedToOnePlace(TStorageObject& element, TStorageObjectAnchor*& first)
                 return false;
             continue;
         }
-        if (child->GetKind() != ekText || child->IsCentered() != 0 || at != children.begin())
+        if (child->GetKind() != ekText || child->IsCentered() != 0)
             return false;
         TStorageObjectText* text = child->AsText(child);
         const TCharDataArray& data = std::as_const(text->GetCharData());

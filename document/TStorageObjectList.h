@@ -111,7 +111,7 @@ class TStorageObjectList : public TSOLayout
     void SetReadInsideLink(bool inside) { fReadInsideLink = inside; }
     // The link that every character of the text under element (a list or
     // an item) is linked to, when all go to one place and the list holds
-    // only items, each holding one text outside any CENTER, a list after it
+    // only items, each holding texts outside any CENTER, a list after them
     // or both: the first link met, which alone may carry a NAME. Null
     // otherwise, and for no text.
     static TStorageObjectAnchor* OneLinkOver(TStorageObject& element);
