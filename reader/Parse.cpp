@@ -1268,7 +1268,8 @@ void Parse::ParseContent()
             if (fCenter) {
                 // The CENTER still marks what is read, and every element it
                 // marked writes its own pair: it ends here. Raw HTML read under
-                // it since is put between a pair of its own.
+                // it since goes on in the pair of the element it marked last,
+                // or, when it marked none, is put between a pair of its own.
                 // One that held nothing is kept as raw HTML, where a browser
                 // still sees its block, and goes on with the raw HTML around
                 // it as one element, as it reads back once written.
@@ -1283,6 +1284,8 @@ void Parse::ParseContent()
                 }
                 if (heldNothing)
                     fPending += CenterStartTag() + "</CENTER>";
+                else if (fCenterHasElement)
+                    FlushPending();
                 else if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;

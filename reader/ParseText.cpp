@@ -1652,13 +1652,17 @@ void Parse::FlushPending()
 {
     if (fPending.empty())
         return;
-    if (fCenter) {
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    if (fCenter && fCenterHasElement) {
+        // After an element of the CENTER being read, it goes on in that
+        // element's pair, as one pair reads back.
+        CenterElement(raw);
+    } else if (fCenter) {
         fPending.insert(0, CenterStartTag());
         fCenter = 0;
         fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, fPending);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();

@@ -535,13 +535,20 @@ TEST(Reader, LinksCoverTheirRunsAndTargetsRegisterWithTheView)
 
 TEST(Reader, CenterMarksTextsAndBalancesTheRawHtmlThatTookIt)
 {
-    TReadPage page("<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>c");
-    ASSERT_EQ(page.Count(), 5u);
-    EXPECT_EQ(page.Text(0)->IsCentered(), 1);
-    EXPECT_EQ(Chars(page.Text(1)), "<CENTER><TABLE><TR><TD>");
-    EXPECT_EQ(page.Text(2)->IsCentered(), 0);
-    EXPECT_EQ(Chars(page.Text(3)), "</TD></TR></TABLE></CENTER>");
-    EXPECT_EQ(page.Text(4)->IsCentered(), 0);
+    TReadPage page("<CENTER><TABLE><TR><TD>b</TD></TR></TABLE></CENTER>c");
+    ASSERT_EQ(page.Count(), 4u);
+    EXPECT_EQ(Chars(page.Text(0)), "<CENTER><TABLE><TR><TD>");
+    EXPECT_EQ(page.Text(1)->IsCentered(), 0);
+    EXPECT_EQ(Chars(page.Text(2)), "</TD></TR></TABLE></CENTER>");
+    EXPECT_EQ(page.Text(3)->IsCentered(), 0);
+    // After a text the CENTER marked, raw HTML goes on in the text's pair.
+    TReadPage after("<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>c");
+    ASSERT_EQ(after.Count(), 5u);
+    EXPECT_EQ(Chars(after.Text(1)), "<TABLE><TR><TD>");
+    EXPECT_EQ(Chars(after.Text(3)), "</TD></TR></TABLE>");
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(after.Text(i)->IsCentered(), 1) << i;
+    EXPECT_EQ(after.Text(4)->IsCentered(), 0);
 }
 
 // The children of a page in short: a text as its kind and characters, raw
@@ -607,8 +614,10 @@ TEST(Reader, TheElementsOfOneCenterAreJoinedToIt)
     } const cases[] = {
         {"<CENTER>a<P>b</P><UL><LI>c</UL></CENTER>d", {false, true, true, false}},
         {"<CENTER>a</CENTER><CENTER>b</CENTER>", {false, false}},
-        // Raw HTML takes the CENTER: what follows is not centred.
-        {"<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, false, false, false}},
+        // Raw HTML first takes the CENTER: what follows is not centred.
+        {"<CENTER><TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, false, false}},
+        // After an element it joins that element's pair, and so does what follows.
+        {"<CENTER>a<TABLE><TR><TD>b</TD></TR></TABLE></CENTER>", {false, true, true, true}},
     };
     for (const auto& c : cases) {
         TReadPage page(c.html);

@@ -96,8 +96,13 @@ class TStorageObjectText : public TSOLayout
     // runs, links and inline elements; answers the column. pageFolder goes
     // only to the inline elements and anchors.
     int WriteHtml(std::ostream& out, const std::string& pageFolder, int& column) override;
-    // Every kind but raw HTML, whose text is written as it stands.
-    bool WritesCenterTags() override { return fParagraphKind != pkRawHtml; }
+    // Every kind but raw HTML, whose text is written as it stands, unless
+    // the raw HTML was read after an element inside the same CENTER: it
+    // goes on in that element's pair.
+    bool WritesCenterTags() override
+    {
+        return fParagraphKind != pkRawHtml || (IsCentered() != 0 && JoinsCenter());
+    }
     // The text-only form; line breaks as newlines, images and inputs left out,
     // blanks at or past setting 30 as newlines. Ends in a newline with the
     // column at 0; answers 0.

@@ -559,14 +559,20 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         // The string is HTML the reader kept: the sentinel blank goes too,
         // unless the HTML runs to the end of the page, where anything more
         // would show.
+        // Nor does a pair end after it there: the CENTER stays open.
         if (fRunsToPageEnd) {
             PutBytes(out, fText.data(), fText.empty() ? 0 : fText.size() - 1);
             column += GetLength() - 1;
             return column;
         }
+        const bool inPair = WritesCenterTags();
+        if (inPair)
+            WriteCenterStart(out);
         PutText(out, fText);
         PutByte(out, '\n');
         column += GetLength();
+        if (inPair)
+            WriteCenterEnd(out);
         return column;
     }
 
