@@ -1265,6 +1265,11 @@ void Parse::ParseContent()
             fInHead = false;
             break;
         case EndTagId(tagCENTER):
+            // A heading the page never ends that began inside this CENTER
+            // ends with it in a browser: its end tag goes before the
+            // CENTER's, inside the pair.
+            if (fCenter || fCentersOpenInRaw > 0)
+                EndHeadingsInCenter();
             if (fCenter) {
                 // The CENTER still marks what is read, and every element it
                 // marked writes its own pair: it ends here. Raw HTML read under
@@ -1331,15 +1336,18 @@ void Parse::ParseContent()
     }
 }
 
+void Parse::EndHeadingsInCenter()
+{
+    const std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] < 0 && fState->openBlockCenters[i] >= OpenCenters()) {
+            CloseOpenBlocks(i);
+            return;
+        }
+}
+
 void Parse::BeginInnerCenter()
 {
-    // A CENTER inside a heading the page never ends: the CENTER's pairs
-    // need not end where the heading does, so the heading is left to the
-    // browser to end, as the page left it.
-    std::vector<int>& open = fState->openBlocks;
-    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
-        if (open[i] < 0)
-            open[i] = -open[i];
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
                                  fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
@@ -1349,12 +1357,6 @@ void Parse::BeginInnerCenter()
 
 void Parse::EndInnerCenter()
 {
-    // A heading the page never ends that began inside this CENTER ends with
-    // it in a browser, which writes no end tag of its own.
-    std::vector<int>& open = fState->openBlocks;
-    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
-        if (open[i] < 0 && fState->openBlockCenters[i] >= OpenCenters())
-            open[i] = -open[i];
     fCenterHasElement = false;
     if (fOuterCentersUnrecorded > 0) {
         // Deeper than recorded: the CENTER around it still centres.

@@ -645,6 +645,9 @@ class Parse
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();
+    // At the end tag of a CENTER open in this reader: the headings the page
+    // never ends that began inside it end, and what began inside them.
+    void EndHeadingsInCenter();
     // The innermost container open in this reader is a heading the page
     // never ends.
     bool InHeadingWritingEnd() const;

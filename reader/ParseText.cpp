@@ -355,9 +355,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     if (!IsHeadingId(id) || kind == pkPlain)
         return false;
     // A heading with no end tag goes on around the blocks a browser takes
-    // into it, up to the next heading or the end of what holds it. A CENTER
-    // is left to end it: the reader writes no empty one, and a CENTER's
-    // pair need not end where the heading does.
+    // into it, up to the next heading or the end of what holds it.
     bool takesBlock = false;
     switch (endTag) {
     case tagP:
@@ -371,6 +369,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     case tagBLOCKQUOTE:
     case tagADDRESS:
     case tagFORM:
+    case tagCENTER:
         takesBlock = true;
         break;
     default:
@@ -383,7 +382,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kKinds };
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kCenter, kKinds };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -406,6 +405,11 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         add({"/BLOCKQUOTE"}, {"BLOCKQUOTE"}, kQuote);
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
         add({"/ADDRESS"}, {"ADDRESS"}, kAddress);
+    // Inside a CENTER whose elements write its pair, a CENTER begun inside
+    // the heading ends that pair and begins another when written back, and
+    // so ends the heading early in a browser.
+    if (fCenter != 0)
+        add({"/CENTER"}, {"CENTER"}, kCenter);
     int depth[kKinds] = {};
     const int first = FirstTagAhead(names, false, [&](int index) {
         if (index < 12)
@@ -414,6 +418,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
+        if (kind == kCenter && start)
+            return depth[kCenter] == 0;
         if (start) {
             ++depth[kind];
             return false;
@@ -428,13 +434,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
-    // Nor inside a CENTER, whose pairs need not end where it does, nor while
-    // a FONT or style tag kept around blocks is open or ends in its text:
-    // read back, that end tag would stand apart from the heading's start.
+    // Nor while a FONT or style tag kept around blocks is open or ends in
+    // its text: read back, that end tag would stand apart from the
+    // heading's start.
     const bool stops =
         first >= 12 && (roles[std::size_t(first - 12)].first == kForm || names[first][0] != '/');
-    writesEnd = takesBlock && !stops && OpenCenters() == 0 && fCentersOpenInRaw == 0 &&
-                fState->outerTags.empty() && fOuterEnds.empty();
+    writesEnd = takesBlock && !stops && fState->outerTags.empty() && fOuterEnds.empty();
     return writesEnd;
 }
 
@@ -479,9 +484,8 @@ void Parse::CloseOpenBlocks(std::size_t index)
             --fState->openQuotes;
         else if (IsHeadingId(block))
             --fState->openHeadings;
-        // A heading that the page never ends ends where a browser ends it,
-        // but inside a CENTER begun inside it, it stays to the browser.
-        if (open[i - 1] < 0 && fState->openBlockCenters[i - 1] == OpenCenters())
+        // A heading that the page never ends ends where a browser ends it.
+        if (open[i - 1] < 0)
             fPending += "</H" + std::to_string(block - tagH1 + 1) + ">";
     }
     if (index < open.size()) {
