@@ -826,7 +826,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
             formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
-        } else if (container && fCenter == 0) {
+        } else if (container && (fCenter == 0 || fCenterHasElement)) {
             // Written back, they stand apart from the container's start tag,
             // and read back they are raw HTML of their own.
             std::string start;
