@@ -382,7 +382,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kCenter, kKinds };
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kKinds };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -405,11 +405,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         add({"/BLOCKQUOTE"}, {"BLOCKQUOTE"}, kQuote);
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
         add({"/ADDRESS"}, {"ADDRESS"}, kAddress);
-    // Inside a CENTER whose elements write its pair, a CENTER begun inside
-    // the heading ends that pair and begins another when written back, and
-    // so ends the heading early in a browser.
-    if (fCenter != 0)
-        add({"/CENTER"}, {"CENTER"}, kCenter);
     int depth[kKinds] = {};
     const int first = FirstTagAhead(names, false, [&](int index) {
         if (index < 12)
@@ -418,8 +413,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
-        if (kind == kCenter && start)
-            return depth[kCenter] == 0;
         if (start) {
             ++depth[kind];
             return false;
@@ -436,10 +429,14 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // heading written around what follows would hold more or less than it.
     // Nor while a FONT or style tag kept around blocks is open or ends in
     // its text: read back, that end tag would stand apart from the
-    // heading's start.
+    // heading's start. Nor after an element of the CENTER being read: the
+    // elements write that CENTER's pair, which a CENTER begun inside the
+    // heading ends and begins again when written back, ending the heading
+    // early in a browser. First in a CENTER, its start tag takes the CENTER's.
     const bool stops =
         first >= 12 && (roles[std::size_t(first - 12)].first == kForm || names[first][0] != '/');
-    writesEnd = takesBlock && !stops && fState->outerTags.empty() && fOuterEnds.empty();
+    writesEnd = takesBlock && !stops && !(fCenter != 0 && fCenterHasElement) &&
+                fState->outerTags.empty() && fOuterEnds.empty();
     return writesEnd;
 }
 
