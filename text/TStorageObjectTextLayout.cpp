@@ -312,10 +312,11 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 // font, no new stretch and no inline element, so they are measured and
 // taken here, with the line's progress in locals. Stops before the first
 // run it cannot answer so (index and next at its first character, and the
-// runs before it on the line), or at a run too wide for the line, which
-// ends it: then true, with the run as MeasureNextRun and FillLine leave it.
-[[gnu::always_inline]] inline bool TStorageObjectText::FillInStretch(int& index, int& next,
-                                                                     int& accepted, int width)
+// runs before it on the line), or, when the line wraps, at a run too wide
+// for the line, which ends it: then true, with the run as MeasureNextRun
+// and FillLine leave it.
+[[gnu::always_inline]] inline bool
+TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int width, bool wraps)
 {
     if (sStretchOwner != this || sLineFont == nullptr || sStretchRecord != sLineFont ||
         next < sStretchFrom || next >= sStretchEnd)
@@ -356,7 +357,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
             code = rbWord;
             after = j;
         }
-        if (extra + lineWidth + run > width) {
+        if (wraps && extra + lineWidth + run > width) {
             fRunWidth = run;
             fRunBreak = code;
             next = after;
@@ -401,7 +402,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
-        if (FillInStretch(index, next, accepted, width)) {
+        if (FillInStretch(index, next, accepted, width, true)) {
             // The run that ended the line was one of them.
             break;
         }
@@ -452,6 +453,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
     fLineWidth = 0;
     fRunWidth = 0;
     int next = index;
+    int taken = 0;
     do {
         fLineWidth += fRunWidth;
         fPenX += fRunWidth;
@@ -459,6 +461,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
+        FillInStretch(index, next, taken, width, false);
         fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
     } while (fRunBreak < 0x10000000u);
