@@ -248,3 +248,34 @@ TEST(CharDataArray, InsertSameRepeatsTheRecordBeforeIt)
     EXPECT_TRUE(formats.InsertSame(1, 2));
     EXPECT_EQ(Styles(formats), (std::vector<std::uint32_t>{csBold, csBold, csBold, csItalic}));
 }
+
+TEST(CharDataArray, SameRecordEndIsWhereTheRecordChanges)
+{
+    // Entry numbers of one, two and four bytes; runs of 1 to 20 characters,
+    // so that a run ends at every place of the words the search compares.
+    for (std::uint32_t records : {3u, 300u, 70000u}) {
+        SCOPED_TRACE(records);
+        TCharDataArray formats;
+        std::vector<std::uint32_t> styles;
+        for (std::uint32_t r = 0; r < records; ++r) {
+            formats.push_back(Styled(r));
+            styles.push_back(r);
+        }
+        for (std::uint32_t run = 0; run < 400; ++run) {
+            const std::size_t length = 1 + (run * 7) % 20;
+            formats.insert(formats.end(), length, Styled(run % 3));
+            styles.insert(styles.end(), length, run % 3);
+        }
+        const std::size_t n = styles.size();
+        std::size_t wrong = 0;
+        for (std::size_t from = records > 300 ? n - 3000 : 0; from < n; ++from)
+            for (std::size_t limit : {n, from + 1, from + 5, from + 9, from + 17, from + 40}) {
+                limit = std::min(limit, n);
+                std::size_t end = from + 1;
+                while (end < limit && styles[end] == styles[from])
+                    ++end;
+                wrong += formats.SameRecordEnd(from, limit) != end;
+            }
+        EXPECT_EQ(wrong, 0u);
+    }
+}

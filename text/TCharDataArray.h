@@ -249,9 +249,24 @@ class TCharDataArray
         {
             if (fBytes.empty())
                 return limit;
+            // Eight bytes of numbers at a time: the characters of one format
+            // mostly stand together by the dozen. The word that differs is
+            // looked at number by number.
+            const std::uint8_t* bytes = fBytes.data();
+            // The number repeated across a word, in the order the bytes hold it.
+            static constexpr std::uint64_t kRepeat[] = {0x0101010101010101u, 0x0001000100010001u,
+                                                        0x0000000100000001u};
+            const std::uint64_t pattern = std::uint64_t(Get(from)) * kRepeat[fShift];
+            const std::size_t perWord = sizeof pattern >> fShift;
             std::size_t end = from + 1;
+            while (end + perWord <= limit) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + (end << fShift), sizeof word);
+                if (word != pattern)
+                    break;
+                end += perWord;
+            }
             if (fShift == 0) {
-                const std::uint8_t* bytes = fBytes.data();
                 while (end < limit && bytes[end] == bytes[from])
                     ++end;
             } else {
