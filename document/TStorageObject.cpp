@@ -650,6 +650,22 @@ bool SharesCenter(TStorageObject* before, TStorageObject* after)
            before->GetCenterAttributes() == after->GetCenterAttributes();
 }
 
+// How many elements ahead the writer fetches, and how many bytes of each:
+// a text, the largest of the elements a page holds by the thousand, fits.
+constexpr std::size_t kWriteAhead = 6;
+constexpr std::size_t kPrefetchedBytes = 512;
+
+void PrefetchElement(const TStorageObject* element)
+{
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(element);
+    for (std::size_t at = 0; at < kPrefetchedBytes; at += 64)
+        __builtin_prefetch(bytes + at);
+#else
+    (void)element;
+#endif
+}
+
 } // namespace
 
 void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pageFolder,
@@ -658,6 +674,11 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
     const std::size_t count = fChildren.size();
     for (std::size_t i = 0; i < count; ++i) {
         TStorageObject* child = fChildren[i];
+        // A page's elements lie all over memory, and writing one asks for
+        // little of it: the ones a few places ahead are fetched while this
+        // one is written, so that the writer does not wait for each.
+        if (i + kWriteAhead < count)
+            PrefetchElement(fChildren[i + kWriteAhead]);
         // The neighbours a pair runs on to, past the elements it runs across.
         std::size_t before = i;
         while (before > 0 && fChildren[before - 1]->PassesCenterThrough())

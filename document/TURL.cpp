@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -259,7 +260,8 @@ int TURL::GetRelativeText(std::string& out, const std::string& folder) const
 
     // An http link to a folder written without its final "/" gets it back;
     // a dot, a query or a fragment says that the path names no folder.
-    if (fScheme == "http" && out.find_first_of(".?#", pathStart) == std::string::npos)
+    if (fScheme == "http" && std::none_of(out.begin() + std::ptrdiff_t(pathStart), out.end(),
+                                          [](char c) { return c == '.' || c == '?' || c == '#'; }))
         out += "/";
     return 1;
 }
@@ -295,11 +297,12 @@ int TURL::WriteValue(std::ostream& out, const std::string& pageFolder, int& colu
             buffer = nullptr;
         }
     };
-    for (std::size_t at; (at = text.find_first_of("\">", from)) != std::string::npos;
-         from = at + 1) {
-        put(text.data() + from, at - from);
-        put(text[at] == '"' ? "%22" : "%3E", 3);
-    }
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (text[at] == '"' || text[at] == '>') {
+            put(text.data() + from, at - from);
+            put(text[at] == '"' ? "%22" : "%3E", 3);
+            from = at + 1;
+        }
     put(text.data() + from, text.size() - from);
     column += int(written);
     return column;
