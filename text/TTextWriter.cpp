@@ -457,17 +457,12 @@ template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, in
 // in the table (0), or of a blank too while blanksStop. A page's text is
 // mostly long stretches of plain bytes: sixteen are tested at a time while
 // the table and the block test agree.
-int PlainEnd(const TPlainBytes& table, const char* text, int from, int to, bool entities,
-             bool blanksStop)
+template <bool entities, bool blanksStop>
+inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to)
 {
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (table.blocksAgree && to - from >= kBlockSize) {
-        if (entities)
-            return blanksStop ? BlockPlainEnd<true, true>(text, from, to)
-                              : BlockPlainEnd<true, false>(text, from, to);
-        return blanksStop ? BlockPlainEnd<false, true>(text, from, to)
-                          : BlockPlainEnd<false, false>(text, from, to);
-    }
+    if (table.blocksAgree && to - from >= kBlockSize)
+        return BlockPlainEnd<entities, blanksStop>(text, from, to);
 #endif
     const std::uint8_t* plain = table.plain[entities ? 1 : 0];
     int i = from;
@@ -480,17 +475,11 @@ int PlainEnd(const TPlainBytes& table, const char* text, int from, int to, bool 
     return i;
 }
 
-// count characters of one format and no inline element as WriteCharacter
-// writes them one by one; a stretch of bytes that stand for themselves goes
-// into the stream as one block.
-void WriteCharacters(std::ostream& out, const char* text, int count, bool verbatim, int kind,
-                     bool entities, int fileLine, int& column)
+// WriteCharacters for text that is not verbatim, with entities or without.
+template <bool entities>
+void WritePlainCharacters(std::ostream& out, const char* text, int count, int kind, int fileLine,
+                          int& column)
 {
-    if (verbatim) {
-        PutBytes(out, text, std::size_t(count));
-        column += count;
-        return;
-    }
     static const TPlainBytes table;
     int i = 0;
     while (i < count) {
@@ -500,9 +489,9 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
         const long long blankEnd =
             kind == pkPre ? count : (long long)fileLine - (long long)column + i;
         const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
-        int j = PlainEnd(table, text, i, blanksStand, entities, false);
+        int j = PlainEnd<entities, false>(table, text, i, blanksStand);
         if (j == blanksStand)
-            j = PlainEnd(table, text, j, count, entities, true);
+            j = PlainEnd<entities, true>(table, text, j, count);
         if (j > i) {
             PutBytes(out, text + i, std::size_t(j - i));
             column += j - i;
@@ -512,6 +501,22 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
         WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
                        column);
         ++i;
+    }
+}
+
+// count characters of one format and no inline element as WriteCharacter
+// writes them one by one; a stretch of bytes that stand for themselves goes
+// into the stream as one block.
+void WriteCharacters(std::ostream& out, const char* text, int count, bool verbatim, int kind,
+                     bool entities, int fileLine, int& column)
+{
+    if (verbatim) {
+        PutBytes(out, text, std::size_t(count));
+        column += count;
+    } else if (entities) {
+        WritePlainCharacters<true>(out, text, count, kind, fileLine, column);
+    } else {
+        WritePlainCharacters<false>(out, text, count, kind, fileLine, column);
     }
 }
 
