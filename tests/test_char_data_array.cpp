@@ -249,33 +249,32 @@ TEST(CharDataArray, InsertSameRepeatsTheRecordBeforeIt)
     EXPECT_EQ(Styles(formats), (std::vector<std::uint32_t>{csBold, csBold, csBold, csItalic}));
 }
 
-TEST(CharDataArray, SameRecordEndIsWhereTheRecordChanges)
+TEST(CharDataArray, SameRecordEndStopsAtTheFirstOtherEntryOrTheLimit)
 {
-    // Entry numbers of one, two and four bytes; runs of 1 to 20 characters,
-    // so that a run ends at every place of the words the search compares.
-    for (std::uint32_t records : {3u, 300u, 70000u}) {
-        SCOPED_TRACE(records);
+    // Runs of every length from 1 to 40 (so that runs end inside and at the
+    // edge of every group of eight), with one-byte numbers, then with
+    // two-byte ones once more than 256 records are held and four-byte ones
+    // beyond 65,536; every start and a spread of limits, beside a plain walk
+    // of the entries.
+    for (const std::uint32_t kinds : {5u, 300u, 70000u}) {
         TCharDataArray formats;
-        std::vector<std::uint32_t> styles;
-        for (std::uint32_t r = 0; r < records; ++r) {
-            formats.push_back(Styled(r));
-            styles.push_back(r);
+        std::uint32_t style = 0;
+        for (std::size_t length = 1; length <= 40; ++length) {
+            for (std::size_t k = 0; k < length; ++k)
+                formats.push_back(Styled(style));
+            style = (style + 1) % kinds;
         }
-        for (std::uint32_t run = 0; run < 400; ++run) {
-            const std::size_t length = 1 + (run * 7) % 20;
-            formats.insert(formats.end(), length, Styled(run % 3));
-            styles.insert(styles.end(), length, run % 3);
-        }
-        const std::size_t n = styles.size();
-        std::size_t wrong = 0;
-        for (std::size_t from = records > 300 ? n - 3000 : 0; from < n; ++from)
-            for (std::size_t limit : {n, from + 1, from + 5, from + 9, from + 17, from + 40}) {
-                limit = std::min(limit, n);
+        for (std::uint32_t s = 0; s < kinds; ++s)
+            formats.push_back(Styled(s));
+        const TCharDataArray& read = formats;
+        for (std::size_t from = 0; from < read.size(); ++from)
+            for (const std::size_t reach : {1u, 2u, 7u, 8u, 9u, 17u, 64u, 1000u}) {
+                const std::size_t limit = std::min(read.size(), from + reach);
                 std::size_t end = from + 1;
-                while (end < limit && styles[end] == styles[from])
+                while (end < limit && &read[end] == &read[from])
                     ++end;
-                wrong += formats.SameRecordEnd(from, limit) != end;
+                ASSERT_EQ(read.SameRecordEnd(from, limit), end)
+                    << kinds << " kinds, from " << from << " limit " << limit;
             }
-        EXPECT_EQ(wrong, 0u);
     }
 }
