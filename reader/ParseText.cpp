@@ -15,6 +15,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -142,8 +143,9 @@ std::string OnlyVerbatimHtml(TStorageObjectText& text)
     return html;
 }
 
-// A text starts with room for a long run; a page of many short texts (table
-// cells, kept tags) would otherwise hold far more memory than characters.
+// A text read is given up the room it has beyond its length; a page of many
+// short texts (table cells, kept tags) would otherwise hold far more memory
+// than characters.
 void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();
@@ -509,8 +511,121 @@ void Parse::ReadTextRun(int id, int kind)
     ReadRun(id, kind, false);
 }
 
+// Texts from the reader run to kMaxRunLength characters; most are far
+// shorter, and a run read in a lent buffer grows in place.
+constexpr std::size_t kTextRoom = 1000;
+
+Parse::TTextRoom::TTextRoom(TSharedState& state, TStorageObjectText& text)
+    : fState(state), fText(&text)
+{
+    std::string room;
+    if (!state.textRooms.empty()) {
+        room.swap(state.textRooms.back());
+        state.textRooms.pop_back();
+    }
+    room.reserve(kTextRoom);
+    room.assign(text.GetText());
+    text.GetText().swap(room);
+}
+
+void Parse::TTextRoom::GiveBack()
+{
+    if (fText == nullptr)
+        return;
+    std::string& chars = fText->GetText();
+    std::string fitted(chars);
+    chars.swap(fitted);
+    fitted.clear();
+    fState.textRooms.push_back(std::move(fitted));
+    fText = nullptr;
+}
+
+bool Parse::BlockStartTagFollows() const
+{
+    // What waits put back comes first, then the page; the first is the "<"
+    // SkipSpace put back.
+    const TSharedState& state = *fState;
+    const std::deque<int>& putBack = state.pushBack;
+    if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
+        return false;
+    const std::string& page = state.page;
+    auto at = [&](std::size_t k) -> int {
+        if (k < putBack.size())
+            return putBack[k];
+        k += state.pagePos - putBack.size();
+        return k < page.size() ? static_cast<unsigned char>(page[k]) : kEndMark;
+    };
+    auto nameChar = [](int c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    std::string name;
+    std::size_t k = 1;
+    if (at(k) == '/')
+        name += char(at(k++));
+    while (name.size() < 12 && nameChar(at(k)))
+        name += char(at(k++));
+    // The name ends as ReadTagName ends it, before the end of the page.
+    const int after = at(k);
+    if (name.empty() || name == "/" ||
+        !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
+        return false;
+    switch (TagIdFromName(name)) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagBLOCKQUOTE:
+    case tagPRE:
+    case tagLISTING:
+    case tagADDRESS:
+    case tagTABLE:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagLI:
+    case tagDT:
+    case tagDD:
+    case tagHR:
+    case tagCENTER:
+    case tagFORM:
+    case tagTR:
+    case tagTD:
+    case tagTH:
+    case tagCAPTION:
+    case EndTagId(tagTABLE):
+    case EndTagId(tagTR):
+    case EndTagId(tagTD):
+    case EndTagId(tagTH):
+    case EndTagId(tagCAPTION):
+        return true;
+    default:
+        return false;
+    }
+}
+
 Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
 {
+    if (kind == pkPlain && !continuation && fCarriedLink == nullptr && fEmptyTargets.empty() &&
+        fOuterEnds.empty()) {
+        SkipSpace();
+        if (BlockStartTagFollows()) {
+            // What the run would do, read whole: it ends at the tag with no
+            // character, and goes as empty.
+            fRunLink = nullptr;
+            fRunLinkUsed = false;
+            fGrowingTarget = nullptr;
+            for (TOuterTag& outer : fState->outerTags) {
+                if (outer.forBlock)
+                    outer.open = false;
+                outer.forBlock = false;
+            }
+            fOuterStarts.clear();
+            return TRunEnd::OtherTag;
+        }
+    }
     // Raw HTML waiting before a plain run goes before its text, and stays
     // waiting when the run comes to nothing (a link around nothing, a FONT
     // tag alone), so that raw HTML around such a run stays one element, as
@@ -521,6 +636,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    TTextRoom room(*fState, *text);
     // Targets carried over from the block before belong to this text now.
     for (TStorageObjectAnchor* waiting : fEmptyTargets)
         waiting->SetParent(text.get());
@@ -841,6 +957,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
+        room.GiveBack();
         FitToLength(*text);
         AppendToTarget(text.release());
     }

@@ -15,10 +15,6 @@
 namespace
 {
 
-// Room made at construction: texts from the reader run to 15000 characters.
-constexpr std::size_t kInitialTextRoom = 1000;
-constexpr std::size_t kInitialRecordRoom = 1001;
-
 // The four frame pieces before the line pieces.
 constexpr int kFramePieces = 4;
 
@@ -35,10 +31,6 @@ TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* vi
     : TSOLayout(parent, view), fParagraphKind(paragraphKind),
       fCombineStyles(TAppData::Get(sidCombineStyles))
 {
-    // std::string has no class-wide growth settings; the room is reserved per
-    // text instead, and both arrays grow geometrically.
-    fText.reserve(kInitialTextRoom);
-    fCharData.reserve(kInitialRecordRoom);
     fText = " ";
     fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
