@@ -549,26 +549,29 @@ bool Parse::BlockStartTagFollows() const
     if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
         return false;
     const std::string& page = state.page;
+    const std::size_t waiting = putBack.size();
     auto at = [&](std::size_t k) -> int {
-        if (k < putBack.size())
+        if (k < waiting)
             return putBack[k];
-        k += state.pagePos - putBack.size();
+        k += state.pagePos - waiting;
         return k < page.size() ? static_cast<unsigned char>(page[k]) : kEndMark;
     };
     auto nameChar = [](int c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     };
-    std::string name;
+    char chars[12];
+    std::size_t length = 0;
     std::size_t k = 1;
     if (at(k) == '/')
-        name += char(at(k++));
-    while (name.size() < 12 && nameChar(at(k)))
-        name += char(at(k++));
+        chars[length++] = char(at(k++));
+    for (int c = at(k); length < sizeof chars && nameChar(c); c = at(++k))
+        chars[length++] = char(c);
     // The name ends as ReadTagName ends it, before the end of the page.
     const int after = at(k);
-    if (name.empty() || name == "/" ||
+    if (length == 0 || (length == 1 && chars[0] == '/') ||
         !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
         return false;
+    const std::string name(chars, length);
     switch (TagIdFromName(name)) {
     case tagP:
     case tagH1:

@@ -6,10 +6,8 @@
 TCharDataArray::TEntries::TEntries(const TEntries& other)
     : fMore(other.fMore.size()), fSize(other.fSize), fHoles(other.fHoles)
 {
-    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot) {
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = other.fInline[slot];
-        fInlineLive[slot] = other.fInlineLive[slot];
-    }
     for (std::size_t i = 0; i < fMore.size(); ++i)
         if (other.fMore[i])
             fMore[i] = std::make_unique<TEntry>(*other.fMore[i]);
@@ -18,20 +16,16 @@ TCharDataArray::TEntries::TEntries(const TEntries& other)
 TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
     : fMore(std::move(other.fMore)), fSize(other.fSize), fHoles(other.fHoles)
 {
-    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot) {
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = std::move(other.fInline[slot]);
-        fInlineLive[slot] = other.fInlineLive[slot];
-    }
     other.Clear();
 }
 
 TCharDataArray::TEntries& TCharDataArray::TEntries::operator=(TEntries&& other) noexcept
 {
     if (this != &other) {
-        for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot) {
+        for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
             fInline[slot] = std::move(other.fInline[slot]);
-            fInlineLive[slot] = other.fInlineLive[slot];
-        }
         fMore = std::move(other.fMore);
         fSize = other.fSize;
         fHoles = other.fHoles;
@@ -55,7 +49,7 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
         fInline[slot].fData = format;
         fInline[slot].fCount = 0;
         fInline[slot].fDetached = false;
-        fInlineLive[slot] = true;
+        fInline[slot].fLive = true;
         return slot;
     }
     auto entry = std::make_unique<TEntry>();
@@ -64,9 +58,10 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
     if (place < fMore.size()) {
         fMore[place] = std::move(entry);
     } else {
-        // Most texts that need more than the entries inline need few more.
+        // The smallest block the allocator hands out holds three places:
+        // most texts that need more than the entry inside need few more.
         if (fMore.empty())
-            fMore.reserve(kInlineEntries + 2);
+            fMore.reserve(3);
         fMore.push_back(std::move(entry));
     }
     return slot;
@@ -77,7 +72,6 @@ void TCharDataArray::TEntries::Remove(std::uint32_t slot)
     if (slot < kInlineEntries) {
         // The record's hold on a kept tag goes with it.
         fInline[slot] = TEntry();
-        fInlineLive[slot] = false;
     } else {
         fMore[slot - kInlineEntries].reset();
     }
@@ -92,10 +86,8 @@ void TCharDataArray::TEntries::Remove(std::uint32_t slot)
 
 void TCharDataArray::TEntries::Clear()
 {
-    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot) {
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = TEntry();
-        fInlineLive[slot] = false;
-    }
     fMore.clear();
     fSize = 0;
     fHoles = 0;

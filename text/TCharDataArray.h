@@ -14,9 +14,10 @@
 // character takes it) until shrink_to_fit, which shares equal records again.
 //
 // References to records stay valid while their character keeps its record:
-// entries do not move when the table grows. The first entries live in the
-// array itself, so a text of one or two formats allocates no entry (a page
-// has as many texts as paragraphs); moving the whole array moves them. An entry goes when its last
+// entries do not move when the table grows. The first entry lives in the
+// array itself, so a text of one format allocates no entry (a page has as
+// many texts as paragraphs, and most hold one format); moving the whole
+// array moves it. An entry goes when its last
 // character changes to another record or goes, and with it the entry's hold
 // on a kept tag. The table never deletes what a record points to.
 
@@ -145,6 +146,14 @@ class TCharDataArray
     void insert(const_iterator at, std::size_t count, const TCharData& format);
     void insert(const_iterator at, const TCharData& format)
     {
+        if (fEntries.Size() == 0) {
+            // The first record of a text, most often its sentinel's.
+            const std::uint32_t first = fEntries.Add(format);
+            fEntries.At(first).fCount = 1;
+            Remember(first);
+            fIndex.InsertOne(0, first);
+            return;
+        }
         // Typing and reading add characters of the record taken last.
         const std::uint32_t slot = fLast;
         if (slot < fEntries.Size() && fEntries.Has(slot) && !fEntries.At(slot).fDetached &&
@@ -214,6 +223,7 @@ class TCharDataArray
         TCharData fData;
         std::uint32_t fCount = 0; // the characters that use it
         bool fDetached = false;   // handed out to be changed: no other character takes it
+        bool fLive = false;       // an entry inside the table holds a record
     };
 
     // The entries by number. The first kInlineEntries stand in the table
@@ -233,7 +243,7 @@ class TCharDataArray
         std::uint32_t Holes() const { return fHoles; }
         bool Has(std::uint32_t slot) const
         {
-            return slot < kInlineEntries ? fInlineLive[slot]
+            return slot < kInlineEntries ? fInline[slot].fLive
                                          : fMore[slot - kInlineEntries] != nullptr;
         }
         // The entry of a number that has one.
@@ -259,9 +269,8 @@ class TCharDataArray
         }
 
       private:
-        static constexpr std::uint32_t kInlineEntries = 2;
+        static constexpr std::uint32_t kInlineEntries = 1;
         TEntry fInline[kInlineEntries];
-        bool fInlineLive[kInlineEntries] = {};
         std::vector<std::unique_ptr<TEntry>> fMore; // numbers from kInlineEntries on
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
