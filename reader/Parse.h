@@ -23,6 +23,7 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
@@ -393,7 +394,7 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        std::deque<int> pushBack;  // read from its front before the stream
+        TPutBack pushBack;         // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
         std::int8_t sizeStep = 0;  // heading size step
         std::uint8_t sizeCode = 0; // TFontSizeCode

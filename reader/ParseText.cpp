@@ -545,7 +545,7 @@ bool Parse::BlockStartTagFollows() const
     // What waits put back comes first, then the page; the first is the "<"
     // SkipSpace put back.
     const TSharedState& state = *fState;
-    const std::deque<int>& putBack = state.pushBack;
+    const TPutBack& putBack = state.pushBack;
     if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
         return false;
     const std::string& page = state.page;
