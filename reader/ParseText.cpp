@@ -615,8 +615,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fOuterEnds.empty()) {
         SkipSpace();
         if (BlockStartTagFollows()) {
-            // What the run would do, read whole: it ends at the tag with no
-            // character, and goes as empty.
+            // What the run would do, read whole: each of those tags takes
+            // the last branch of the loop below (or one that ends the run
+            // as it does) before any character, and the empty text goes.
             fRunLink = nullptr;
             fRunLinkUsed = false;
             fGrowingTarget = nullptr;
@@ -796,6 +797,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else {
+                // Where a run BlockStartTagFollows answers for would end.
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
