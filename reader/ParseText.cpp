@@ -526,6 +526,8 @@ Parse::TTextRoom::TTextRoom(TSharedState& state, TStorageObjectText& text)
     room.reserve(kTextRoom);
     room.assign(text.GetText());
     text.GetText().swap(room);
+    // The format numbers get their room once the text holds a second format.
+    text.GetCharData().reserve(kTextRoom + 1);
 }
 
 void Parse::TTextRoom::GiveBack()

@@ -137,12 +137,14 @@ void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
 
 void TCharDataArray::TIndex::Expand()
 {
+    fBytes.reserve(std::max<std::size_t>(fZeros, fRoom) << fShift);
     fBytes.assign(fZeros << fShift, 0);
     fZeros = 0;
 }
 
 void TCharDataArray::TIndex::ShrinkToFit()
 {
+    fRoom = 0;
     if (std::all_of(fBytes.begin(), fBytes.end(), [](std::uint8_t b) { return b == 0; })) {
         fZeros = Size();
         fBytes = std::vector<std::uint8_t>();

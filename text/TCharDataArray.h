@@ -23,6 +23,8 @@
 
 #include "settings/TCharData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -347,11 +349,13 @@ class TCharDataArray
                 InsertFillWide(at, count, slot);
         }
         void Erase(std::size_t from, std::size_t to);
-        // Room for n numbers once they are not all 0.
+        // Room for n numbers, made now or once they are not all 0.
         void Reserve(std::size_t n)
         {
             if (!fBytes.empty())
                 fBytes.reserve(n << fShift);
+            else
+                fRoom = std::uint32_t(std::min<std::size_t>(n, UINT32_MAX));
         }
         // Gives back the room not used, and all of it while every number is 0.
         void ShrinkToFit();
@@ -369,6 +373,7 @@ class TCharDataArray
         std::vector<std::uint8_t> fBytes; // empty while every number is 0
         std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
         unsigned fShift = 0;              // log2 of the width
+        std::uint32_t fRoom = 0;          // the numbers Expand makes room for
     };
 
     // The entry of format for a new user at position i: an equal one shared
