@@ -638,7 +638,7 @@ void Parse::ReadValue(std::string& value, bool decode)
             std::string reference;
             const bool closed = ReadEntity(reference, quote);
             bool kept = false;
-            value += PageTextOfReference(reference, closed, kept);
+            value += PageTextOfReference(reference, closed, kept, true);
         } else {
             value += char(c);
         }

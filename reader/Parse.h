@@ -503,7 +503,8 @@ class Parse
     // (ReferenceText); kept tells that it is written back as it stands. In a
     // page whose charset the program does not decode, a character above 127
     // is no byte of that page, so its reference is kept as written too.
-    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
+    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept,
+                                    bool inValue = false);
     // Whether the tag of name (as read) and id is HTML that a run keeps at
     // its place in the text (TStorageObjectVerbatim) instead of ending: a
     // comment; a SELECT with its options, an OPTION or a SELECT end tag; a

@@ -848,10 +848,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     return end;
 }
 
-std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept)
+std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept,
+                                       bool inValue)
 {
-    std::string chars = ReferenceText(reference, closed, &kept);
-    if (!kept && fState->encoding == TTextEncoding::Unconverted && chars.size() == 1 &&
+    std::string chars = ReferenceText(reference, closed, &kept, inValue);
+    // The character a reference stands for comes first in what it gives.
+    if (!kept && fState->encoding == TTextEncoding::Unconverted && !chars.empty() &&
         static_cast<unsigned char>(chars[0]) > 127) {
         chars = closed ? reference + ';' : reference;
         kept = true;
