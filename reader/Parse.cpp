@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 
@@ -377,20 +378,36 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                                       bool* paragraphGoesOn)
 {
     // The start tags of blocks that end a paragraph open in a browser, and
-    // "</P>", which ends it too.
+    // "</P>", which ends it too; in byte order, for a binary search.
     static const char* const kParagraphEnds[] = {
-        "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",        "DETAILS",
-        "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",  "FIGCAPTION",
-        "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",        "H4",
-        "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",        "LISTING",
-        "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT", "PRE",
-        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",       "/P",
+        "/P",         "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",
+        "DETAILS",    "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",
+        "FIGCAPTION", "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",
+        "H4",         "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",
+        "LISTING",    "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT",
+        "PRE",        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",
     };
     const auto endsParagraph = [](const std::string& tag) {
-        for (const char* block : kParagraphEnds)
-            if (EqualsNoCase(tag, block))
-                return true;
-        return false;
+        // Every name is ASCII, which no other character folds to, so a tag
+        // holding anything else is none of them.
+        char capitals[12];
+        if (tag.empty() || tag.size() >= sizeof capitals)
+            return false;
+        for (std::size_t i = 0; i < tag.size(); ++i) {
+            const char c = tag[i];
+            if (c >= 'a' && c <= 'z')
+                capitals[i] = char(c - 'a' + 'A');
+            else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
+                capitals[i] = c;
+            else
+                return false;
+        }
+        capitals[tag.size()] = '\0';
+        const auto end = std::end(kParagraphEnds);
+        const auto at =
+            std::lower_bound(std::begin(kParagraphEnds), end, capitals,
+                             [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        return at != end && std::strcmp(*at, capitals) == 0;
     };
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = false;
