@@ -402,12 +402,15 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw, true);
-        if (visit(name, taken, text, start))
+        if (visit(name, taken, text, start)) {
+            fState->walkStoppedAt = pos;
             return false;
+        }
         text = false;
         if (c != kEndMark)
             c = next(); // past the tag's ">"
     }
+    fState->walkStoppedAt = pos;
     return text;
 }
 
@@ -488,6 +491,9 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
+    const std::size_t from = fState->pagePos;
+    if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
+        return 0;
     const std::string own = ToUpper1252(name);
     // What is open inside, the element itself first, upper case.
     std::vector<std::string> open{own};
@@ -496,6 +502,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     int depth = 1;
     std::size_t length = std::string::npos;
     bool givesUp = false;
+    bool textContent = false;
     bool cutOff = false;
     WalkTagsAhead(
         true,
@@ -505,7 +512,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             const bool endTag = tag[0] == '/';
             const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
             if (IsOneOf(bare, kTextContent)) {
-                givesUp = true;
+                textContent = true;
                 return true;
             }
             // What ends the page's body ends it; a map, whatever ends its
@@ -556,8 +563,17 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             return givesUp;
         },
         &cutOff);
-    if (givesUp || (cutOff && length == std::string::npos) ||
-        int(std::count(open.begin(), open.end(), own)) != depth)
+    if (textContent || (cutOff && length == std::string::npos)) {
+        // What stops this walk stops that of any wall from here up to it:
+        // the next ones know without a walk, so that a page of many such
+        // elements is not walked to its end for each.
+        if (!paragraphEnds) {
+            fState->openWalkFrom = from;
+            fState->openWalkUntil = textContent ? fState->walkStoppedAt : std::string::npos;
+        }
+        return 0;
+    }
+    if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
         return 0;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";

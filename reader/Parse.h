@@ -465,6 +465,13 @@ class Parse
         // Looks only move forward, so each name's search passes over the
         // page once, however many of its elements the page leaves open.
         std::vector<std::pair<std::string, std::size_t>> endTagsAhead;
+        // Where the last walk of WalkTagsAhead stopped in the page.
+        std::size_t walkStoppedAt = 0;
+        // An OpenElementLengthAhead of a wall from openWalkFrom met, before
+        // openWalkUntil, what stops any such walk (content read as text, or
+        // the end of the page cutting off a comment or a tag).
+        std::size_t openWalkFrom = std::string::npos;
+        std::size_t openWalkUntil = 0;
     };
 
     // GetChar's way for what is not a plain byte of the page: a character
