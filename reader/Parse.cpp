@@ -289,6 +289,8 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
 {
     if (cutOff != nullptr)
         *cutOff = false;
+    fState->walkCutNameAt = std::string::npos;
+    fState->walkCutInOwnTag = false;
     const auto cut = [&]() {
         if (cutOff != nullptr)
             *cutOff = true;
@@ -347,7 +349,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
         if (c == kEndMark)
-            cut();
+            fState->walkCutInOwnTag = true;
         else
             c = next(); // past the tag's ">"
     }
@@ -376,7 +378,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         // A tag whose name the end of the page cuts off is none to the
         // reader either.
         if (c == kEndMark) {
-            cut();
+            fState->walkCutNameAt = start;
             break;
         }
         // What the reader reads as no markup is skipped: a comment from
@@ -491,6 +493,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
+    fOwnTagCut = false;
     const std::size_t from = fState->pagePos;
     if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
         return 0;
@@ -575,6 +578,12 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     }
     if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
         return 0;
+    // A tag the end of the page cuts off in its name is nothing to the
+    // reader, and goes after the end tags. One cut off in its values is
+    // ended as the reader ends it, its own start tag included.
+    if (length == std::string::npos)
+        length = fState->walkCutNameAt;
+    fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";
     return length;

@@ -465,8 +465,13 @@ class Parse
         // Looks only move forward, so each name's search passes over the
         // page once, however many of its elements the page leaves open.
         std::vector<std::pair<std::string, std::size_t>> endTagsAhead;
-        // Where the last walk of WalkTagsAhead stopped in the page.
+        // Where the last walk of WalkTagsAhead stopped in the page, and
+        // where the tag whose name the end of the page cut off began in its
+        // characters (npos for none).
         std::size_t walkStoppedAt = 0;
+        std::size_t walkCutNameAt = std::string::npos;
+        // Whether the end of the page cut off the tag a walk began in.
+        bool walkCutInOwnTag = false;
         // An OpenElementLengthAhead of a wall from openWalkFrom met, before
         // openWalkUntil, what stops any such walk (content read as text, or
         // the end of the page cutting off a comment or a tag).
@@ -485,7 +490,7 @@ class Parse
     // before its "<", until visit answers true. With inTag the rest of the
     // tag whose name was just read comes first. Answers whether text follows
     // the last tag when the end is reached; cutOff, when given, tells
-    // whether the end of the page cut off a tag, a comment or the content
+    // whether the end of the page cut off a tag in its values, a comment or the content
     // of a script, style sheet, title, text area or selection list.
     template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit, bool* cutOff = nullptr);
     // A nested reader on element's content, sharing outer's source, view
@@ -772,6 +777,7 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
+    bool fOwnTagCut = false;                  // their element's start tag is cut off by the end
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

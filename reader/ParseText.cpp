@@ -948,6 +948,9 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
     if (EqualsNoCase(name, "IFRAME")) {
         ReadRestOfTag(html);
         ReadScriptContent(html, name);
+    } else if (!closers.empty() && fOwnTagCut) {
+        ReadRestOfTag(html);
+        html += closers;
     } else {
         for (std::size_t i = 0; i < length; ++i) {
             const int c = GetChar();
