@@ -285,15 +285,14 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, bool* cutOff)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
 {
-    if (cutOff != nullptr)
-        *cutOff = false;
-    fState->walkCutNameAt = std::string::npos;
+    fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
-    const auto cut = [&]() {
-        if (cutOff != nullptr)
-            *cutOff = true;
+    // The end of the page cuts off what begins at at: the first such.
+    const auto cut = [&](std::size_t at) {
+        if (fState->walkCutAt == std::string::npos)
+            fState->walkCutAt = at;
     };
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
@@ -320,7 +319,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
     // Skips up to and including closer (any case), or to the end. An end
     // tag (endTag) closes only where white space, "/", ">" or the end
     // follows its name, as ReadScriptContent ends the content.
-    auto skipPast = [&](const std::string& closer, bool endTag) {
+    auto skipPast = [&](const std::string& closer, bool endTag, std::size_t from) {
         std::string window;
         int c = next();
         while (c != kEndMark) {
@@ -334,12 +333,12 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
             // What follows an end tag's name is no "<" of a tag of its own.
             if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c))) {
                 if (c == kEndMark)
-                    cut();
+                    cut(from);
                 return;
             }
         }
         // The end of the page cuts off what was never closed.
-        cut();
+        cut(from);
     };
     int c = next();
     if (inTag) {
@@ -378,7 +377,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         // A tag whose name the end of the page cuts off is none to the
         // reader either.
         if (c == kEndMark) {
-            fState->walkCutNameAt = start;
+            cut(start);
             break;
         }
         // What the reader reads as no markup is skipped: a comment from
@@ -390,7 +389,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->", false);
+                skipPast("-->", false, start);
             c = next();
             continue;
         }
@@ -400,10 +399,10 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
         if (c == kEndMark)
-            cut();
+            cut(start);
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw, true);
+                skipPast(std::string("</") + raw, true, start);
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -506,83 +505,79 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
-    bool cutOff = false;
-    WalkTagsAhead(
-        true,
-        [&](const std::string& tag, std::size_t, bool, std::size_t start) {
-            if (tag[0] == '!' || tag[0] == '?')
-                return false;
-            const bool endTag = tag[0] == '/';
-            const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
-            if (IsOneOf(bare, kTextContent)) {
-                textContent = true;
+    WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool, std::size_t start) {
+        if (tag[0] == '!' || tag[0] == '?')
+            return false;
+        const bool endTag = tag[0] == '/';
+        const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+        if (IsOneOf(bare, kTextContent)) {
+            textContent = true;
+            return true;
+        }
+        // What ends the page's body ends it; a map, whatever ends its
+        // paragraph or cell as well.
+        if ((endTag && (bare == "BODY" || bare == "HTML")) ||
+            (paragraphEnds &&
+             (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts))))) {
+            length = start;
+            return true;
+        }
+        if (bare == own)
+            depth += endTag ? -1 : 1;
+        if (paragraphEnds) {
+            if (IsOneOf(bare, kWalls)) {
+                givesUp = true;
                 return true;
             }
-            // What ends the page's body ends it; a map, whatever ends its
-            // paragraph or cell as well.
-            if ((endTag && (bare == "BODY" || bare == "HTML")) ||
-                (paragraphEnds &&
-                 (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts))))) {
+            if (!endTag && IsOneOf(bare, kFormatting)) {
                 length = start;
                 return true;
             }
-            if (bare == own)
-                depth += endTag ? -1 : 1;
-            if (paragraphEnds) {
-                if (IsOneOf(bare, kWalls)) {
-                    givesUp = true;
-                    return true;
-                }
-                if (!endTag && IsOneOf(bare, kFormatting)) {
-                    length = start;
-                    return true;
-                }
-                if (!endTag) {
-                    if (!IsOneOf(bare, kEmpty))
-                        open.push_back(bare);
-                    return false;
-                }
-                // An end tag closes what is open up to its element; that of
-                // anything outside the map ends the map too.
-                const auto at = std::find(open.rbegin(), open.rend(), bare);
-                if (at == open.rend()) {
-                    length = start;
-                    return true;
-                }
-                open.erase(std::prev(at.base()), open.end());
-            } else if (!endTag) {
-                if (IsOneOf(bare, kWalls))
+            if (!endTag) {
+                if (!IsOneOf(bare, kEmpty))
                     open.push_back(bare);
-            } else if (bare == "TABLE") {
-                // A table's end tag ends all it holds.
-                const auto at = std::find(open.rbegin(), open.rend(), bare);
-                if (at != open.rend())
-                    open.erase(std::prev(at.base()), open.end());
-            } else if (open.back() == bare) {
-                // Any other wall's end tag ends only the innermost one.
-                open.pop_back();
+                return false;
             }
-            givesUp = open.empty();
-            return givesUp;
-        },
-        &cutOff);
-    if (textContent || (cutOff && length == std::string::npos)) {
+            // An end tag closes what is open up to its element; that of
+            // anything outside the map ends the map too.
+            const auto at = std::find(open.rbegin(), open.rend(), bare);
+            if (at == open.rend()) {
+                length = start;
+                return true;
+            }
+            open.erase(std::prev(at.base()), open.end());
+        } else if (!endTag) {
+            if (IsOneOf(bare, kWalls))
+                open.push_back(bare);
+        } else if (bare == "TABLE") {
+            // A table's end tag ends all it holds.
+            const auto at = std::find(open.rbegin(), open.rend(), bare);
+            if (at != open.rend())
+                open.erase(std::prev(at.base()), open.end());
+        } else if (open.back() == bare) {
+            // Any other wall's end tag ends only the innermost one.
+            open.pop_back();
+        }
+        givesUp = open.empty();
+        return givesUp;
+    });
+    if (textContent) {
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
         // elements is not walked to its end for each.
         if (!paragraphEnds) {
             fState->openWalkFrom = from;
-            fState->openWalkUntil = textContent ? fState->walkStoppedAt : std::string::npos;
+            fState->openWalkUntil = fState->walkStoppedAt;
         }
         return 0;
     }
     if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
         return 0;
-    // A tag the end of the page cuts off in its name is nothing to the
-    // reader, and goes after the end tags. One cut off in its values is
-    // ended as the reader ends it, its own start tag included.
+    // A tag, a comment or a script that the end of the page cuts off goes
+    // after the end tags, where the reader takes it as it would anyway. Its
+    // own start tag cut off in its values is ended as the reader ends it.
     if (length == std::string::npos)
-        length = fState->walkCutNameAt;
+        length = fState->walkCutAt;
     fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";

@@ -466,15 +466,14 @@ class Parse
         // page once, however many of its elements the page leaves open.
         std::vector<std::pair<std::string, std::size_t>> endTagsAhead;
         // Where the last walk of WalkTagsAhead stopped in the page, and
-        // where the tag whose name the end of the page cut off began in its
-        // characters (npos for none).
+        // where the tag, comment or content that the end of the page cut
+        // off began in its characters (npos for none).
         std::size_t walkStoppedAt = 0;
-        std::size_t walkCutNameAt = std::string::npos;
+        std::size_t walkCutAt = std::string::npos;
         // Whether the end of the page cut off the tag a walk began in.
         bool walkCutInOwnTag = false;
         // An OpenElementLengthAhead of a wall from openWalkFrom met, before
-        // openWalkUntil, what stops any such walk (content read as text, or
-        // the end of the page cutting off a comment or a tag).
+        // openWalkUntil, content a browser reads as text, which stops any.
         std::size_t openWalkFrom = std::string::npos;
         std::size_t openWalkUntil = 0;
     };
@@ -489,10 +488,10 @@ class Parse
     // stands between it and the tag before, and the number of characters
     // before its "<", until visit answers true. With inTag the rest of the
     // tag whose name was just read comes first. Answers whether text follows
-    // the last tag when the end is reached; cutOff, when given, tells
-    // whether the end of the page cut off a tag in its values, a comment or the content
-    // of a script, style sheet, title, text area or selection list.
-    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit, bool* cutOff = nullptr);
+    // the last tag when the end is reached. Where the end of the page cuts
+    // off a tag, a comment or the content of a script, style sheet, title,
+    // text area or selection list, State::walkCutAt tells where it began.
+    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
