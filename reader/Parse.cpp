@@ -505,7 +505,16 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
-    WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool, std::size_t start) {
+    // Where the body's end tag stands, when nothing but comments and white
+    // space follows it: all else after it stands inside as well.
+    std::size_t bodyEnd = std::string::npos;
+    const bool textAtEnd = WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text,
+                                                   std::size_t start) {
+        // A tag the end of the page cuts off goes after the end tags.
+        if (fState->walkCutAt != std::string::npos)
+            return true;
+        if (text)
+            bodyEnd = std::string::npos;
         if (tag[0] == '!' || tag[0] == '?')
             return false;
         const bool endTag = tag[0] == '/';
@@ -514,11 +523,14 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             textContent = true;
             return true;
         }
-        // What ends the page's body ends it; a map, whatever ends its
-        // paragraph or cell as well.
-        if ((endTag && (bare == "BODY" || bare == "HTML")) ||
-            (paragraphEnds &&
-             (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts))))) {
+        if (endTag && (bare == "BODY" || bare == "HTML")) {
+            if (bodyEnd == std::string::npos)
+                bodyEnd = start;
+            return false;
+        }
+        bodyEnd = std::string::npos;
+        // A map ends where its paragraph or cell ends.
+        if (paragraphEnds && (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
             length = start;
             return true;
         }
@@ -573,11 +585,14 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     }
     if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
         return 0;
-    // A tag, a comment or a script that the end of the page cuts off goes
-    // after the end tags, where the reader takes it as it would anyway. Its
-    // own start tag cut off in its values is ended as the reader ends it.
+    // It ends at the body's end tag; or before a tag, a comment or a script
+    // that the end of the page cuts off, which goes after the end tags,
+    // where the reader takes it as it would anyway. Its own start tag cut
+    // off in its values is ended as the reader ends it.
+    if (textAtEnd)
+        bodyEnd = std::string::npos;
     if (length == std::string::npos)
-        length = fState->walkCutAt;
+        length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
     fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";
