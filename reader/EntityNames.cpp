@@ -112,3 +112,25 @@ bool IsNamedReferenceInOtherCase(const std::string& name)
             return true;
     return false;
 }
+
+bool IsReadWithoutSemicolon(const std::string& name)
+{
+    const char32_t codePoint = NamedReferenceCodePoint(name);
+    return codePoint != 0 && codePoint <= 0xFF;
+}
+
+std::size_t ReadWithoutSemicolonPrefix(const std::string& text)
+{
+    std::size_t longest = 0;
+    const auto look = [&](const TNamedReference& reference) {
+        const std::size_t length = std::strlen(reference.name);
+        if (reference.codePoint <= 0xFF && length > longest &&
+            text.compare(0, length, reference.name) == 0)
+            longest = length;
+    };
+    for (const TNamedReference& reference : kNamedReferences)
+        look(reference);
+    for (const TNamedReference& reference : kUpperCaseReferences)
+        look(reference);
+    return longest;
+}

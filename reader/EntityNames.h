@@ -16,3 +16,13 @@
 // The name is none of the set, but one of it in another case ("EACUTE",
 // "aMP", "Nbsp"): a browser shows such a reference as it stands.
 [[nodiscard]] bool IsNamedReferenceInOtherCase(const std::string& name);
+
+// Whether a browser reads the name without a ";" after it: the names of the
+// Latin-1 characters and "quot", "amp", "lt", "gt" (and the upper-case
+// "QUOT", "AMP", "LT", "GT", "COPY", "REG"). Any other name is text unless a
+// ";" closes it ("&trade" shows as written).
+[[nodiscard]] bool IsReadWithoutSemicolon(const std::string& name);
+
+// The length of the longest name at the start of text that a browser reads
+// without a ";" ("copy" in "copy2003", "not" in "notin"), 0 for none.
+[[nodiscard]] std::size_t ReadWithoutSemicolonPrefix(const std::string& text);

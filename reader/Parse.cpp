@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 
@@ -114,6 +115,44 @@ class TagQuotes
     int fQuote = 0;
     bool fAfterEquals = false;
 };
+
+// Whether tag (as read, any case) is one of names, upper-case ASCII in byte
+// order. Every name is ASCII, which no other character folds to, so a tag
+// holding anything else is none of them.
+template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+{
+    char capitals[16];
+    if (tag.empty() || tag.size() >= sizeof capitals)
+        return false;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        const char c = tag[i];
+        if (c >= 'a' && c <= 'z')
+            capitals[i] = char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
+            capitals[i] = c;
+        else
+            return false;
+    }
+    capitals[tag.size()] = '\0';
+    const auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
+    const auto at = std::lower_bound(std::begin(names), std::end(names), capitals, less);
+    return at != std::end(names) && std::strcmp(*at, capitals) == 0;
+}
+
+// The start tags of blocks that end a paragraph open in a browser, and
+// "</P>", which ends it too.
+bool EndsOpenParagraph(const std::string& tag)
+{
+    static const char* const kParagraphEnds[] = {
+        "/P",         "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",
+        "DETAILS",    "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",
+        "FIGCAPTION", "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",
+        "H4",         "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",
+        "LISTING",    "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT",
+        "PRE",        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",
+    };
+    return IsOneOf(tag, kParagraphEnds);
+}
 
 } // namespace
 
@@ -248,6 +287,13 @@ void Parse::SkipSpace()
 
 template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
 {
+    fState->walkCutAt = std::string::npos;
+    fState->walkCutInOwnTag = false;
+    // The end of the page cuts off what begins at at: the first such.
+    const auto cut = [&](std::size_t at) {
+        if (fState->walkCutAt == std::string::npos)
+            fState->walkCutAt = at;
+    };
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
         return false; // a source read as it goes is not looked into
@@ -273,7 +319,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
     // Skips up to and including closer (any case), or to the end. An end
     // tag (endTag) closes only where white space, "/", ">" or the end
     // follows its name, as ReadScriptContent ends the content.
-    auto skipPast = [&](const std::string& closer, bool endTag) {
+    auto skipPast = [&](const std::string& closer, bool endTag, std::size_t from) {
         std::string window;
         int c = next();
         while (c != kEndMark) {
@@ -285,9 +331,14 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
                 return;
             c = next();
             // What follows an end tag's name is no "<" of a tag of its own.
-            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c)))
+            if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c))) {
+                if (c == kEndMark)
+                    cut(from);
                 return;
+            }
         }
+        // The end of the page cuts off what was never closed.
+        cut(from);
     };
     int c = next();
     if (inTag) {
@@ -296,7 +347,9 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
         TagQuotes quotes(true);
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
-        if (c != kEndMark)
+        if (c == kEndMark)
+            fState->walkCutInOwnTag = true;
+        else
             c = next(); // past the tag's ">"
     }
     bool text = false; // since the last tag
@@ -308,6 +361,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
         }
         // A "<" that no letter, "/", "!" or "?" follows is text, as the
         // reader takes it ("<<H2>" is "<" and a tag).
+        const std::size_t start = taken - 1;
         c = next();
         if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '/' && c != '!' &&
             c != '?') {
@@ -322,8 +376,10 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             name += char(c);
         // A tag whose name the end of the page cuts off is none to the
         // reader either.
-        if (c == kEndMark)
+        if (c == kEndMark) {
+            cut(start);
             break;
+        }
         // What the reader reads as no markup is skipped: a comment from
         // just after its opener, the content of a script, a style sheet, a
         // title, a text area or a selection list.
@@ -333,7 +389,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             if (c != kEndMark)
                 window += char(c);
             if (window.find("-->") == std::string::npos)
-                skipPast("-->", false);
+                skipPast("-->", false, start);
             c = next();
             continue;
         }
@@ -342,15 +398,20 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
         TagQuotes quotes(true);
         while (c != kEndMark && !quotes.Ends(c))
             c = next();
+        if (c == kEndMark)
+            cut(start);
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw, true);
-        if (visit(name, taken, text))
+                skipPast(std::string("</") + raw, true, start);
+        if (visit(name, taken, text, start)) {
+            fState->walkStoppedAt = pos;
             return false;
+        }
         text = false;
         if (c != kEndMark)
             c = next(); // past the tag's ">"
     }
+    fState->walkStoppedAt = pos;
     return text;
 }
 
@@ -358,7 +419,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
                          const std::function<bool(int)>& takes)
 {
     int found = -1;
-    WalkTagsAhead(inTag, [&](const std::string& name, std::size_t, bool) {
+    WalkTagsAhead(inTag, [&](const std::string& name, std::size_t, bool, std::size_t) {
         int index = 0;
         for (const char* wanted : names) {
             if (EqualsNoCase(name, wanted))
@@ -376,22 +437,6 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                       bool* paragraphGoesOn)
 {
-    // The start tags of blocks that end a paragraph open in a browser, and
-    // "</P>", which ends it too.
-    static const char* const kParagraphEnds[] = {
-        "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CENTER", "DD",        "DETAILS",
-        "DIALOG",  "DIR",     "DIV",     "DL",         "DT",     "FIELDSET",  "FIGCAPTION",
-        "FIGURE",  "FOOTER",  "FORM",    "H1",         "H2",     "H3",        "H4",
-        "H5",      "H6",      "HEADER",  "HGROUP",     "HR",     "LI",        "LISTING",
-        "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT", "PRE",
-        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",       "/P",
-    };
-    const auto endsParagraph = [](const std::string& tag) {
-        for (const char* block : kParagraphEnds)
-            if (EqualsNoCase(tag, block))
-                return true;
-        return false;
-    };
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
@@ -401,11 +446,11 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
     int depth = 1;
     bool goesOn = false;
     const bool textAtEnd =
-        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text) {
+        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
             if (depth == 0) {
                 // The first tag after it: text before it, or a tag that stands
                 // in the text, goes on in the paragraph.
-                goesOn = text || !(tag[0] == '/' || tag[0] == '!' || endsParagraph(tag) ||
+                goesOn = text || !(tag[0] == '/' || tag[0] == '!' || EndsOpenParagraph(tag) ||
                                    EqualsNoCase(tag, name));
                 return true;
             }
@@ -416,13 +461,141 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                     length = taken;
                     return paragraphGoesOn == nullptr;
                 }
-            } else if (paragraphEnds && endsParagraph(tag)) {
+            } else if (paragraphEnds && EndsOpenParagraph(tag)) {
                 return true;
             }
             return false;
         });
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
+    return length;
+}
+
+std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                          std::string& closers)
+{
+    // Elements that wall in what they hold: a browser ends none of them at
+    // a block or at an end tag of anything outside them.
+    static const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
+    // What a browser reads as text, where the walk sees tags.
+    static const char* const kTextContent[] = {"IFRAME",   "NOEMBED",   "NOFRAMES",
+                                               "NOSCRIPT", "PLAINTEXT", "XMP"};
+    // Elements a browser opens again in the next block when a block ends
+    // them unclosed: closed by an end tag, they would not be, so a map ends
+    // before one, and the reader takes it up.
+    static const char* const kFormatting[] = {"A",      "B",      "BIG",  "CODE", "EM",
+                                              "FONT",   "I",      "NOBR", "S",    "SMALL",
+                                              "STRIKE", "STRONG", "TT",   "U"};
+    static const char* const kEmpty[] = {"AREA",  "BASE",  "BASEFONT", "BGSOUND", "BR",    "COL",
+                                         "EMBED", "FRAME", "HR",       "IMG",     "INPUT", "KEYGEN",
+                                         "LINK",  "META",  "PARAM",    "SOURCE",  "TRACK", "WBR"};
+    static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
+                                              "TFOOT",   "TH",  "THEAD",    "TR"};
+    closers.clear();
+    fOwnTagCut = false;
+    const std::size_t from = fState->pagePos;
+    if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
+        return 0;
+    const std::string own = ToUpper1252(name);
+    // What is open inside, the element itself first, upper case.
+    std::vector<std::string> open{own};
+    // Its own tags counted as ElementLengthAhead counts them, so that the
+    // end tags written read back as its end.
+    int depth = 1;
+    std::size_t length = std::string::npos;
+    bool givesUp = false;
+    bool textContent = false;
+    // Where the body's end tag stands, when nothing but comments and white
+    // space follows it: all else after it stands inside as well.
+    std::size_t bodyEnd = std::string::npos;
+    const bool textAtEnd = WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text,
+                                                   std::size_t start) {
+        // A tag the end of the page cuts off goes after the end tags.
+        if (fState->walkCutAt != std::string::npos)
+            return true;
+        if (text)
+            bodyEnd = std::string::npos;
+        if (tag[0] == '!' || tag[0] == '?')
+            return false;
+        const bool endTag = tag[0] == '/';
+        const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+        if (IsOneOf(bare, kTextContent)) {
+            textContent = true;
+            return true;
+        }
+        if (endTag && (bare == "BODY" || bare == "HTML")) {
+            if (bodyEnd == std::string::npos)
+                bodyEnd = start;
+            return false;
+        }
+        bodyEnd = std::string::npos;
+        // A map ends where its paragraph or cell ends.
+        if (paragraphEnds && (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
+            length = start;
+            return true;
+        }
+        if (bare == own)
+            depth += endTag ? -1 : 1;
+        if (paragraphEnds) {
+            if (IsOneOf(bare, kWalls)) {
+                givesUp = true;
+                return true;
+            }
+            if (!endTag && IsOneOf(bare, kFormatting)) {
+                length = start;
+                return true;
+            }
+            if (!endTag) {
+                if (!IsOneOf(bare, kEmpty))
+                    open.push_back(bare);
+                return false;
+            }
+            // An end tag closes what is open up to its element; that of
+            // anything outside the map ends the map too.
+            const auto at = std::find(open.rbegin(), open.rend(), bare);
+            if (at == open.rend()) {
+                length = start;
+                return true;
+            }
+            open.erase(std::prev(at.base()), open.end());
+        } else if (!endTag) {
+            if (IsOneOf(bare, kWalls))
+                open.push_back(bare);
+        } else if (bare == "TABLE") {
+            // A table's end tag ends all it holds.
+            const auto at = std::find(open.rbegin(), open.rend(), bare);
+            if (at != open.rend())
+                open.erase(std::prev(at.base()), open.end());
+        } else if (open.back() == bare) {
+            // Any other wall's end tag ends only the innermost one.
+            open.pop_back();
+        }
+        givesUp = open.empty();
+        return givesUp;
+    });
+    if (textContent) {
+        // What stops this walk stops that of any wall from here up to it:
+        // the next ones know without a walk, so that a page of many such
+        // elements is not walked to its end for each.
+        if (!paragraphEnds) {
+            fState->openWalkFrom = from;
+            fState->openWalkUntil = fState->walkStoppedAt;
+        }
+        return 0;
+    }
+    if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
+        return 0;
+    // It ends at the body's end tag; or before a tag, a comment or a script
+    // that the end of the page cuts off, which goes after the end tags,
+    // where the reader takes it as it would anyway. Its own start tag cut
+    // off in its values is ended as the reader ends it.
+    if (textAtEnd)
+        bodyEnd = std::string::npos;
+    if (length == std::string::npos)
+        length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
+    fOwnTagCut = fState->walkCutInOwnTag;
+    for (auto element = open.rbegin(); element != open.rend(); ++element)
+        closers += "</" + *element + ">";
     return length;
 }
 
@@ -638,7 +811,7 @@ void Parse::ReadValue(std::string& value, bool decode)
             std::string reference;
             const bool closed = ReadEntity(reference, quote);
             bool kept = false;
-            value += PageTextOfReference(reference, closed, kept);
+            value += PageTextOfReference(reference, closed, kept, true);
         } else {
             value += char(c);
         }

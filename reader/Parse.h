@@ -183,6 +183,18 @@ class Parse
     // paragraph ends.
     std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                    bool* paragraphGoesOn = nullptr);
+    // Right after the name of a start tag read, for one that no end tag
+    // closes before the page ends: the characters that a browser keeps
+    // inside it, up to the body's end tag or the end of the page (npos for
+    // all that is left), and in closers the end tags that close what is then
+    // open inside it, itself last, so that what follows stands where a
+    // browser put it. With paragraphEnds (a map, which walls in nothing) it
+    // also ends where its paragraph ends. 0 when the walk cannot tell, so
+    // that it is left as it stands: a comment or a script the end of the
+    // page cuts off, content a browser reads as text, or an end tag the walk
+    // would take for another's.
+    std::size_t OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
+                                       std::string& closers);
     // Whether "</" and name (any case, CRs dropped as GetChar drops them)
     // stand anywhere ahead, tag or not. When they do not, no look-ahead for
     // that end tag can find it, and none need walk the rest of the page.
@@ -458,6 +470,17 @@ class Parse
         // Looks only move forward, so each name's search passes over the
         // page once, however many of its elements the page leaves open.
         std::vector<std::pair<std::string, std::size_t>> endTagsAhead;
+        // Where the last walk of WalkTagsAhead stopped in the page, and
+        // where the tag, comment or content that the end of the page cut
+        // off began in its characters (npos for none).
+        std::size_t walkStoppedAt = 0;
+        std::size_t walkCutAt = std::string::npos;
+        // Whether the end of the page cut off the tag a walk began in.
+        bool walkCutInOwnTag = false;
+        // An OpenElementLengthAhead of a wall from openWalkFrom met, before
+        // openWalkUntil, content a browser reads as text, which stops any.
+        std::size_t openWalkFrom = std::string::npos;
+        std::size_t openWalkUntil = 0;
     };
 
     // GetChar's way for what is not a plain byte of the page: a character
@@ -465,11 +488,14 @@ class Parse
     // source before the page was taken in.
     int ReadNextChar();
     // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
-    // and calls visit(name, taken, text) for every tag ahead with its name
-    // as read, the number of characters up to its ">" and whether text
-    // stands between it and the tag before, until visit answers true. With
-    // inTag the rest of the tag whose name was just read comes first.
-    // Answers whether text follows the last tag when the end is reached.
+    // and calls visit(name, taken, text, start) for every tag ahead with its
+    // name as read, the number of characters up to its ">", whether text
+    // stands between it and the tag before, and the number of characters
+    // before its "<", until visit answers true. With inTag the rest of the
+    // tag whose name was just read comes first. Answers whether text follows
+    // the last tag when the end is reached. Where the end of the page cuts
+    // off a tag, a comment or the content of a script, style sheet, title,
+    // text area or selection list, State::walkCutAt tells where it began.
     template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
@@ -529,7 +555,8 @@ class Parse
     // (ReferenceText); kept tells that it is written back as it stands. In a
     // page whose charset the program does not decode, a character above 127
     // is no byte of that page, so its reference is kept as written too.
-    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept);
+    std::string PageTextOfReference(const std::string& reference, bool closed, bool& kept,
+                                    bool inValue = false);
     // Whether the tag of name (as read) and id is HTML that a run keeps at
     // its place in the text (TStorageObjectVerbatim) instead of ending: a
     // comment; a SELECT with its options, an OPTION or a SELECT end tag; a
@@ -547,17 +574,20 @@ class Parse
     // IFRAME, OBJECT, APPLET or MARQUEE, a MAP that holds no block, and in
     // quirks mode a TABLE in a paragraph. Answers the length of the rest of
     // the element ahead, end tag included (ElementLengthAhead), or 0 when
-    // the tag of name and tag (id) is none of them, has no end tag, or opens
-    // a plain run that holds nothing yet (count is the run's characters).
+    // the tag of name and tag (id) is none of them, or opens a plain run
+    // that holds nothing yet (count is the run's characters).
     // A table that a paragraph without attributes begins with and that
     // nothing of the paragraph follows is left to end it, so that its cells
     // stay text of their own; a browser shows it alike.
+    // One that no end tag closes is kept up to where a browser ends it
+    // (OpenElementLengthAhead), and closers gets the end tags to write
+    // after it, else is emptied.
     std::size_t InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
-                                   bool attributes);
+                                   bool attributes, std::string& closers);
     // Reads that element whole, as written, into an element for an ESC of
-    // text.
+    // text, closers after it.
     TStorageObject* ReadInlineElement(TStorageObjectText* text, const std::string& name,
-                                      std::size_t length);
+                                      std::size_t length, const std::string& closers);
     // Inserts c by the white-space rules into text; count is the number of
     // characters inserted so far.
     void InsertRunChar(TStorageObjectText* text, int c, bool preformatted, int& count);
@@ -777,6 +807,8 @@ class Parse
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
+    std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
+    bool fOwnTagCut = false;                  // their element's start tag is cut off by the end
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

@@ -793,11 +793,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
-            } else if (const std::size_t length = InlineElementAhead(
-                           name, tag, id, kind, count, !text->GetExtraAttributes()->empty())) {
+            } else if (const std::size_t length =
+                           InlineElementAhead(name, tag, id, kind, count,
+                                              !text->GetExtraAttributes()->empty(), fClosers)) {
                 // Kept whole at its place in the text, where a browser shows it.
-                AppendFormatted(text.get(), 27, ReadInlineElement(text.get(), name, length),
-                                fRunLink);
+                AppendFormatted(text.get(), 27,
+                                ReadInlineElement(text.get(), name, length, fClosers), fRunLink);
                 ++count;
             } else if (IsInlineVerbatim(name, tag, kind == pkPlain && count == 0)) {
                 // Kept at its place in the text, as a browser shows it there.
@@ -983,10 +984,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     return end;
 }
 
-std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept)
+std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept,
+                                       bool inValue)
 {
-    std::string chars = ReferenceText(reference, closed, &kept);
-    if (!kept && fState->encoding == TTextEncoding::Unconverted && chars.size() == 1 &&
+    std::string chars = ReferenceText(reference, closed, &kept, inValue);
+    // The character a reference stands for comes first in what it gives.
+    if (!kept && fState->encoding == TTextEncoding::Unconverted && !chars.empty() &&
         static_cast<unsigned char>(chars[0]) > 127) {
         chars = closed ? reference + ';' : reference;
         kept = true;
@@ -1039,8 +1042,9 @@ bool Parse::InQuirksMode() const
 }
 
 std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, int kind, int count,
-                                      bool attributes)
+                                      bool attributes, std::string& closers)
 {
+    closers.clear();
     if (kind == pkPlain && count == 0)
         return 0;
     if (tag == tagTABLE) {
@@ -1048,29 +1052,40 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
             return 0;
         bool goesOn = false;
         const std::size_t length = ElementLengthAhead(name, false, &goesOn);
-        return count > 0 || goesOn || attributes ? length : 0;
+        if (length > 0)
+            return count > 0 || goesOn || attributes ? length : 0;
+        // Unclosed, it holds the rest of the page, and nothing follows it.
+        return count > 0 || attributes ? OpenElementLengthAhead(name, false, closers) : 0;
     }
     if (tag != tagNONE || name.empty() || name[0] == '/')
         return 0;
     // An inline frame's content is no markup: any end tag of it ends it.
     if (EqualsNoCase(name, "IFRAME"))
         return EndTagTextAhead("IFRAME") && FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
-    if (IsInlineWall(name))
-        return ElementLengthAhead(name, false);
+    if (IsInlineWall(name)) {
+        const std::size_t length = ElementLengthAhead(name, false);
+        return length > 0 ? length : OpenElementLengthAhead(name, false, closers);
+    }
     // A map does not wall in what it holds: a block inside it ends the
-    // paragraph, and the map with it.
-    if (EqualsNoCase(name, "MAP"))
-        return ElementLengthAhead(name, true);
+    // paragraph, and the map with it. Unclosed, it ends there too, but only
+    // in a paragraph: elsewhere a browser keeps the block inside it.
+    if (EqualsNoCase(name, "MAP")) {
+        const std::size_t length = ElementLengthAhead(name, true);
+        return length > 0 || kind != pkP ? length : OpenElementLengthAhead(name, true, closers);
+    }
     return 0;
 }
 
 TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::string& name,
-                                         std::size_t length)
+                                         std::size_t length, const std::string& closers)
 {
     std::string html = "<" + name;
     if (EqualsNoCase(name, "IFRAME")) {
         ReadRestOfTag(html);
         ReadScriptContent(html, name);
+    } else if (!closers.empty() && fOwnTagCut) {
+        ReadRestOfTag(html);
+        html += closers;
     } else {
         for (std::size_t i = 0; i < length; ++i) {
             const int c = GetChar();
@@ -1079,8 +1094,9 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += char(c);
         }
         // An end tag cut off by the end of the page ends there.
-        if (html.back() != '>')
+        if (closers.empty() && html.back() != '>')
             html += '>';
+        html += closers;
     }
     return new TStorageObjectVerbatim(text, fView, std::move(html));
 }

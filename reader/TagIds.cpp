@@ -154,18 +154,6 @@ bool ReadNumber(const std::string& reference, long& code, std::size_t* end = nul
     return pos > first;
 }
 
-// A name of letters and digits after "&", so that "&T," or "&a-b" are no
-// reference but text.
-bool IsReferenceName(const std::string& reference)
-{
-    if (reference.size() < 2 || !IsAsciiLetter(reference[1]))
-        return false;
-    for (std::size_t i = 2; i < reference.size(); ++i)
-        if (!IsAsciiLetter(reference[i]) && !IsDigit(reference[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 int TagIdFromName(const std::string& name)
@@ -227,7 +215,8 @@ unsigned char EntityToChar(const std::string& reference)
     return 0;
 }
 
-std::string ReferenceText(const std::string& reference, bool closedBySemicolon, bool* kept)
+std::string ReferenceText(const std::string& reference, bool closedBySemicolon, bool* kept,
+                          bool inValue)
 {
     const std::string asWritten = closedBySemicolon ? reference + ';' : reference;
     if (kept != nullptr)
@@ -239,15 +228,42 @@ std::string ReferenceText(const std::string& reference, bool closedBySemicolon, 
             *kept = true;
         return asWritten;
     };
-    if (IsReferenceName(reference)) {
-        const std::string name = reference.substr(1);
+    if (reference.size() >= 2 && IsAsciiLetter(reference[1])) {
+        // The name is the letters and digits a browser matches; what follows
+        // them ("&copy." or "&copy=") is text after the reference.
+        std::size_t nameEnd = 2;
+        while (nameEnd < reference.size() &&
+               (IsAsciiLetter(reference[nameEnd]) || IsDigit(reference[nameEnd])))
+            ++nameEnd;
+        const std::string name = reference.substr(1, nameEnd - 1);
+        const bool closed = closedBySemicolon && nameEnd == reference.size();
+        const std::string rest = asWritten.substr(closed ? asWritten.size() : nameEnd);
         const char32_t codePoint = NamedReferenceCodePoint(name);
-        // A name known only in another case ("&EACUTE;") is none to a
-        // browser, which shows it as it stands: so does the page saved.
-        if (codePoint == 0)
-            return closedBySemicolon || IsNamedReferenceInOtherCase(name) ? keep() : asWritten;
-        const int byte = UnicodeToCodePage1252(codePoint);
-        return byte == kNoCharacter || byte == 0 ? keep() : std::string(1, static_cast<char>(byte));
+        const auto character = [](char32_t code) {
+            const int byte = UnicodeToCodePage1252(code);
+            return std::string(1, static_cast<char>(byte));
+        };
+        if (closed) {
+            // A name known only in another case ("&EACUTE;") is none to a
+            // browser, which shows it as it stands: so does the page saved.
+            if (codePoint == 0)
+                return keep();
+            const int byte = UnicodeToCodePage1252(codePoint);
+            return byte == kNoCharacter || byte == 0 ? keep() : character(codePoint);
+        }
+        // Without its ";" a browser reads only a name that needs none, and
+        // in a value not one that a "=" follows (a letter or a digit cannot).
+        if (IsReadWithoutSemicolon(name) && !(inValue && !rest.empty() && rest[0] == '='))
+            return character(codePoint) + rest;
+        // In text, the longest such name the letters begin with ("&copy2003"
+        // is the sign and "2003"); in a value a letter or a digit follows it.
+        if (const std::size_t prefix = inValue ? 0 : ReadWithoutSemicolonPrefix(name))
+            return character(NamedReferenceCodePoint(name.substr(0, prefix))) +
+                   name.substr(prefix) + rest;
+        // Any other name is text to a browser ("&trade" shows as written): a
+        // name of the set, in any case, stays as written so that it is
+        // written back so.
+        return codePoint != 0 || IsNamedReferenceInOtherCase(name) ? keep() : asWritten;
     }
     long code = 0;
     std::size_t end = 0;
@@ -279,8 +295,8 @@ std::size_t KeptReferenceLength(const std::string& text, std::size_t pos, TTextE
         ++end;
     const bool closed = end < text.size() && text[end] == ';';
     bool kept = false;
-    const std::string chars = ReferenceText(text.substr(pos, end - pos), closed, &kept);
-    if (!kept && encoding == TTextEncoding::Unconverted && chars.size() == 1 &&
+    const std::string chars = ReferenceText(text.substr(pos, end - pos), closed, &kept, true);
+    if (!kept && encoding == TTextEncoding::Unconverted && !chars.empty() &&
         static_cast<unsigned char>(chars[0]) > 127)
         kept = true;
     if (!kept)

@@ -128,7 +128,7 @@ constexpr int EndTagId(int startId)
 // that a ";" ended the reference (and was consumed), so that it is written
 // back too when it belongs to text kept.
 [[nodiscard]] std::string ReferenceText(const std::string& reference, bool closedBySemicolon,
-                                        bool* kept = nullptr);
+                                        bool* kept = nullptr, bool inValue = false);
 
 // The length of the reference that starts at text[pos] when the reader would
 // keep it as written (ReferenceText's *kept), else 0. Writers of attribute

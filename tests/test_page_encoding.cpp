@@ -102,6 +102,9 @@ TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
         {"\xEF\xBB\xBF<P>\xE2\x80\x94", TTextEncoding::Utf8, true, "\x97"},
         {"<P>caf\xE9", TTextEncoding::CodePage1252, false, "caf\xE9"},
         {"<META CHARSET=koi8-r><P>\xE1\xE2", TTextEncoding::Unconverted, false, "\xE1\xE2"},
+        // a reference to a character above 127 and the text after it: kept as written
+        {"<META CHARSET=koi8-r><P>&copy2003 &#8217s", TTextEncoding::Unconverted, false,
+         "&copy2003 &#8217s"},
         // judged without the CRs that reading drops, as a saved page is read
         {"<P>caf\xC3\r\xA9", TTextEncoding::Utf8, false, "caf\xE9"},
     };

@@ -258,6 +258,49 @@ TEST(TagIds, ReferenceTextKeepsWhatIsNoReference)
             << row.reference;
 }
 
+TEST(TagIds, NamesWithoutSemicolonAreReadOnlyWhereABrowserReadsThem)
+{
+    struct Row {
+        const char* reference;
+        bool semicolon;
+        bool inValue; // read in an attribute value
+        const char* text;
+        bool kept;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"&trade", false, false, "&trade", true},      // read only with ";"
+        {"&trade", true, false, "\x99", false},
+        {"&mdash", false, false, "&mdash", true},
+        {"&hellip", false, true, "&hellip", true},
+        {"&TRADE", false, false, "&TRADE", true},
+        {"&copy", false, false, "\xA9", false},        // the Latin-1 names need none
+        {"&COPY", false, true, "\xA9", false},
+        {"&eacute", false, false, "\xE9", false},
+        {"&lt", false, false, "<", false},
+        {"&copy2003", false, false, "\xA9" "2003", false}, // the longest such name
+        {"&notin", false, false, "\xACin", false},
+        {"&ampx", false, false, "&x", false},
+        {"&copy.", false, false, "\xA9.", false},      // what is no letter ends the name
+        {"&copy.x", true, false, "\xA9.x;", false},
+        {"&copy2003", false, true, "&copy2003", false}, // in a value a letter or digit
+        {"&copy=", false, true, "&copy=", true},        // or "=" makes it text
+        {"&copy=", false, false, "\xA9=", false},
+        {"&copy.", false, true, "\xA9.", false},
+        {"&trade.", false, false, "&trade.", true},
+        {"&T", false, false, "&T", false},
+        {"&Tx", true, false, "&Tx;", true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        bool kept = !row.kept;
+        EXPECT_EQ(ReferenceText(row.reference, row.semicolon, &kept, row.inValue),
+                  std::string(row.text))
+            << row.reference;
+        EXPECT_EQ(kept, row.kept) << row.reference;
+    }
+}
+
 TEST(TagIds, ReferencesToCharactersTheCodePageLacksAreKept)
 {
     struct Row {
