@@ -1108,8 +1108,9 @@ void Parse::ParseContent()
             OpenOuterTags(false);
             break;
         case tagTABLE:
-            // A browser takes a table's cells out of the tags around it.
-            BarOuterTags();
+            // The tags around it stand around it as they do around other
+            // blocks; its cells take from them what a browser gives them.
+            OpenOuterTags(false);
             BeginTable();
             break;
         case EndTagId(tagTABLE):
