@@ -1421,12 +1421,10 @@ void Parse::BeginTable()
         ++fState->tablesPastBound;
         return;
     }
-    // The style bits of a plain tag go; one with kept attributes keeps them
-    // with its kept tag.
-    std::uint32_t style = fState->style & kTableResetStyles;
-    for (const TStyleLevel& level : fState->styles)
-        if (level.kept)
-            style &= ~level.bit;
+    // The style bits go, those of a tag with kept attributes too: its kept
+    // tag stands for its bit only while a character has the bit, so the
+    // cells write none of it.
+    const std::uint32_t style = fState->style & kTableResetStyles;
     fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
                               fState->outerTags.size()});
     fState->sizeCode = 0;
