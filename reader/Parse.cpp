@@ -808,8 +808,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     // end tag ends inside the element, as the element's end ends it.
     nested.CloseOpenBlocks(nested.fOpenBlocksBase);
     nested.FlushPending();
-    if (ReadsBodyBlocks())
+    if (ReadsBodyBlocks()) {
+        EndOuterTagsBeforeNested(element);
         EndOuterTagsAfterNested();
+    }
     --fState->depth;
     return true;
 }
