@@ -249,12 +249,6 @@ int TManipulationObject::Grow(int cx, int cy)
     return 1;
 }
 
-TManipulationObject* TManipulationObject::MarkDirty()
-{
-    fDirty = 1;
-    return this;
-}
-
 int TManipulationObject::Measure()
 {
     fDirty = 0;

@@ -79,7 +79,13 @@ class TManipulationObject
     virtual int Offset(int dx, int dy);
     virtual int Grow(const TSize& by);
     virtual int Grow(int cx, int cy);
-    virtual TManipulationObject* MarkDirty();
+    // Asks for a new measure before the box is next sized or painted. Not
+    // virtual: a layout marks every piece of the page.
+    TManipulationObject* MarkDirty()
+    {
+        fDirty = 1;
+        return this;
+    }
     virtual int Measure();
     virtual int GetBaseline();
     virtual int SetBaseline(int baseline);

@@ -477,7 +477,7 @@ void TStorageObjectInput::SetAlign(int align)
 // --- The piece --------------------------------------------------------------------
 
 TMOInput::TMOInput(TStorageObjectInput* input, TViewServices* view)
-    : TManipulationObject(view), fInput(input)
+    : TMOMockWidget(view), fInput(input)
 {
     fOwner = input;
 }
@@ -487,23 +487,6 @@ TMOInput::~TMOInput() = default;
 int TMOInput::GetKind()
 {
     return mkInput;
-}
-
-void TMOInput::PaintToPrinter(TDC&) {}
-
-TSize TMOInput::GetSize()
-{
-    if (IsDirty())
-        Measure();
-    return fRect.Size();
-}
-
-int TMOInput::Measure()
-{
-    fDirty = 0;
-    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
-    MeasureWith(*dc);
-    return 1;
 }
 
 std::string TMOInput::ButtonLabel()
@@ -556,32 +539,12 @@ void TMOInput::MeasureWith(TDC& dc)
         break;
     }
     }
-    fWidgetRect = TRect(0, 0, width, height);
-    fRect.right = fRect.left + width;
-    fRect.bottom = fRect.top + height;
-    fBaseline = fWidgetRect.bottom;
+    SetWidgetSize(width, height);
 }
 
-void TMOInput::Paint(TDC& dc)
+void TMOInput::PaintWidget(TDC& dc, TDC& surface, const TRect& r)
 {
-    if (dc.IsPrinter()) {
-        PaintToPrinter(dc);
-        return;
-    }
-    if (IsDirty())
-        Measure();
-    BeginPaint(dc);
-    if (fMemDC == nullptr)
-        return;
-    TDC& surface = *fMemDC;
-    surface.SetTextAlign(TA_LEFT | TA_TOP);
     const int b = dc.GetTextExtent(" ").cy;
-
-    // The widget stands on the box's bottom. The baseline is set from the
-    // widget, not added to, so that painting again does not move it.
-    const int d = fRect.Height() - fWidgetRect.Height();
-    fBaseline = fWidgetRect.bottom + d;
-    const TRect r = fWidgetRect.OffsetBy(0, d);
     const TRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     const int type = fInput->GetInputType();
 
@@ -637,11 +600,6 @@ void TMOInput::Paint(TDC& dc)
         break;
     }
     }
-
-    const TPoint at = dc.GetCurrentPosition();
-    dc.BitBlt(at.x, 0, fRect.Width(), fRect.Height(), surface, 0, 0);
-    dc.MoveTo(at.x + fRect.Width(), at.y);
-    fMemDC.reset();
 }
 
 void TMOInput::PaintButton(TDC& surface, const TRect& r)

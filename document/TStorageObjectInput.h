@@ -10,7 +10,7 @@
 //
 // Numeric attributes are -1 when absent and then not written.
 
-#include "document/TManipulationObject.h"
+#include "document/TMOMockWidget.h"
 #include "document/TSOLayout.h"
 
 #include <iosfwd>
@@ -164,43 +164,24 @@ class TStorageObjectInput : public TSOLayout
     TMOInput* fPiece; // owned through the piece list
 };
 
-// The on-screen piece of a field: the mock widget of its type, standing on
-// the piece's bottom. Nothing is drawn on a printer.
-class TMOInput : public TManipulationObject
+// The on-screen piece of a field: the mock widget of its type.
+class TMOInput : public TMOMockWidget
 {
   public:
     TMOInput(TStorageObjectInput* input, TViewServices* view);
     ~TMOInput() override;
 
-    // Draws the widget over the page background onto dc's surface at (dc's
-    // current x, 0) and moves dc's current position right by the box width.
-    void Paint(TDC& dc) override;
-    // Form fields are not printed.
-    void PaintToPrinter(TDC& dc) override;
     int GetKind() override;
-    // The box's size, measured first while it is dirty.
-    TSize GetSize() override;
-    // Sizes the box to the widget of the field's type, measured with a device
-    // context of the view's window; the baseline is the widget's bottom.
-    int Measure() override;
-
-    // Measures the widget with dc (fonts are selected on it as needed).
-    void MeasureWith(TDC& dc);
-    // The drawn widget, relative to the box.
-    TRect GetWidgetRect() const { return fWidgetRect; }
-
-    // The system metrics the widgets are built from: the width of a vertical
-    // scroll bar and the height of a horizontal one (the old platform's
-    // standard values).
-    static constexpr int kVScrollWidth = 16;  // SM_CXVSCROLL
-    static constexpr int kHScrollHeight = 16; // SM_CYHSCROLL
+    // Sizes the box to the widget of the field's type (fonts are selected
+    // on dc as needed).
+    void MeasureWith(TDC& dc) override;
 
   private:
     // The label of a button: the VALUE, else the type's default text.
     std::string ButtonLabel();
     void PaintButton(TDC& surface, const TRect& r);
     void PaintTextArea(TDC& screen, TDC& surface, const TRect& r);
+    void PaintWidget(TDC& screen, TDC& surface, const TRect& r) override;
 
     TStorageObjectInput* fInput; // the element; not owned
-    TRect fWidgetRect;
 };

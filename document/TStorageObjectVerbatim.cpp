@@ -216,7 +216,7 @@ std::vector<std::string> TStorageObjectVerbatim::OptionLabels(std::size_t& shown
 // --- The piece --------------------------------------------------------------------
 
 TMOVerbatim::TMOVerbatim(TStorageObjectVerbatim* element, TViewServices* view)
-    : TManipulationObject(view), fElement(element)
+    : TMOMockWidget(view), fElement(element)
 {
     fOwner = element;
 }
@@ -229,25 +229,15 @@ int TMOVerbatim::GetKind()
     return fElement->IsSelectionList() ? mkInput : mkPlain;
 }
 
-void TMOVerbatim::PaintToPrinter(TDC&) {}
-
-TSize TMOVerbatim::GetSize()
-{
-    if (IsDirty())
-        Measure();
-    return fRect.Size();
-}
-
 int TMOVerbatim::Measure()
 {
-    fDirty = 0;
+    // Only a selection list needs a device to be measured with.
     if (!fElement->IsSelectionList()) {
+        fDirty = 0;
         Collapse();
         return 1;
     }
-    std::unique_ptr<TDC> dc = TMOText::OpenViewDC(fView);
-    MeasureWith(*dc);
-    return 1;
+    return TMOMockWidget::Measure();
 }
 
 void TMOVerbatim::Collapse()
@@ -271,34 +261,16 @@ void TMOVerbatim::MeasureWith(TDC& dc)
     int widest = tm.tmAveCharWidth;
     for (const std::string& label : fElement->OptionLabels(shown))
         widest = std::max(widest, dc.GetTextExtent(label).cx);
-    const int width = widest + 8 + kArrowWidth;
-    const int height = tm.tmHeight + tm.tmAscent / 2 + 2;
-    fWidgetRect = TRect(0, 0, width, height);
-    fRect.right = fRect.left + width;
-    fRect.bottom = fRect.top + height;
-    fBaseline = fWidgetRect.bottom;
+    SetWidgetSize(widest + 8 + kVScrollWidth, tm.tmHeight + tm.tmAscent / 2 + 2);
 }
 
-void TMOVerbatim::Paint(TDC& dc)
+bool TMOVerbatim::ShowsWidget() const
 {
-    if (dc.IsPrinter()) {
-        PaintToPrinter(dc);
-        return;
-    }
-    if (IsDirty())
-        Measure();
-    if (fRect.Width() <= 0)
-        return;
-    BeginPaint(dc);
-    if (fMemDC == nullptr)
-        return;
-    TDC& surface = *fMemDC;
-    surface.SetTextAlign(TA_LEFT | TA_TOP);
+    return fRect.Width() > 0;
+}
 
-    // The box stands on the piece's bottom, as a form field does.
-    const int d = fRect.Height() - fWidgetRect.Height();
-    fBaseline = fWidgetRect.bottom + d;
-    const TRect r = fWidgetRect.OffsetBy(0, d);
+void TMOVerbatim::PaintWidget(TDC&, TDC& surface, const TRect& r)
+{
     const TRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     surface.SelectPen(TPen::Black());
     surface.SelectBrush(TBrush::White());
@@ -306,7 +278,7 @@ void TMOVerbatim::Paint(TDC& dc)
 
     std::size_t shown = 0;
     const std::vector<std::string> labels = fElement->OptionLabels(shown);
-    const TRect field(inner.left + 1, inner.top + 1, inner.right - kArrowWidth, inner.bottom - 1);
+    const TRect field(inner.left + 1, inner.top + 1, inner.right - kVScrollWidth, inner.bottom - 1);
     if (shown < labels.size() && !labels[shown].empty()) {
         surface.IntersectClipRect(field);
         surface.SelectStockFont(TStockFont::System);
@@ -317,7 +289,8 @@ void TMOVerbatim::Paint(TDC& dc)
     }
 
     // The arrow button, raised, with its arrow pointing down.
-    const TRect button(inner.right - kArrowWidth, inner.top + 1, inner.right - 1, inner.bottom - 1);
+    const TRect button(inner.right - kVScrollWidth, inner.top + 1, inner.right - 1,
+                       inner.bottom - 1);
     surface.FillRect(button, TBrush::Solid(COLOR_BTNFACE));
     surface.SelectPen(TPen::Solid(COLOR_BTNHIGHLIGHT));
     surface.MoveTo(button.left, button.bottom - 1);
@@ -332,9 +305,4 @@ void TMOVerbatim::Paint(TDC& dc)
     surface.SelectPen(TPen::Black());
     surface.SelectBrush(TBrush::Black());
     surface.Polygon({TPoint(cx - 3, cy - 1), TPoint(cx + 3, cy - 1), TPoint(cx, cy + 2)});
-
-    const TPoint at = dc.GetCurrentPosition();
-    dc.BitBlt(at.x, 0, fRect.Width(), fRect.Height(), surface, 0, 0);
-    dc.MoveTo(at.x + fRect.Width(), at.y);
-    fMemDC.reset();
 }

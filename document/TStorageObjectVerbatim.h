@@ -10,7 +10,7 @@
 // drop-down box showing the option it starts on; anything else as nothing, in
 // a box of no width.
 
-#include "document/TManipulationObject.h"
+#include "document/TMOMockWidget.h"
 #include "document/TStorageObject.h"
 
 #include <iosfwd>
@@ -66,34 +66,23 @@ class TStorageObjectVerbatim : public TStorageObject
 
 // The on-screen piece: a closed drop-down box standing on the piece's
 // bottom for a selection list, else a box of no width that draws nothing.
-// Nothing is drawn on a printer.
-class TMOVerbatim : public TManipulationObject
+class TMOVerbatim : public TMOMockWidget
 {
   public:
     TMOVerbatim(TStorageObjectVerbatim* element, TViewServices* view);
     ~TMOVerbatim() override;
 
-    // Draws the box over the page background onto dc's surface at (dc's
-    // current x, 0) and moves dc's current position right by the box width.
-    void Paint(TDC& dc) override;
-    void PaintToPrinter(TDC& dc) override;
     int GetKind() override;
-    // The box's size, measured first while it is dirty.
-    TSize GetSize() override;
-    // Sizes the box with a device context of the view's window.
     int Measure() override;
     // Measures the box with dc: the widest option label in the system font,
-    // the arrow button and the frame.
-    void MeasureWith(TDC& dc);
-
-    // The width of the arrow button at the right of a drop-down box (the
-    // old platform's standard vertical scroll-bar width).
-    static constexpr int kArrowWidth = 16;
+    // the arrow button (a vertical scroll bar's width) and the frame.
+    void MeasureWith(TDC& dc) override;
 
   private:
     // A box of no width and height: what shows of anything but a list.
     void Collapse();
+    bool ShowsWidget() const override;
+    void PaintWidget(TDC& screen, TDC& surface, const TRect& r) override;
 
     TStorageObjectVerbatim* fElement; // not owned
-    TRect fWidgetRect;                // the drawn box, relative to the piece
 };

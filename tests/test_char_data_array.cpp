@@ -248,3 +248,32 @@ TEST(CharDataArray, InsertSameRepeatsTheRecordBeforeIt)
     EXPECT_TRUE(formats.InsertSame(1, 2));
     EXPECT_EQ(Styles(formats), (std::vector<std::uint32_t>{csBold, csBold, csBold, csItalic}));
 }
+
+TEST(CharDataArray, SameRecordEndStopsAtTheFirstOtherEntryOrTheLimit)
+{
+    // Runs of every length from 1 to 40 (so that runs end inside and at the
+    // edge of every group of eight), with one-byte numbers, then with
+    // two-byte ones once more than 256 records are held; every start and a
+    // spread of limits, beside a plain walk of the entries.
+    for (const std::uint32_t kinds : {5u, 300u}) {
+        TCharDataArray formats;
+        std::uint32_t style = 0;
+        for (std::size_t length = 1; length <= 40; ++length) {
+            for (std::size_t k = 0; k < length; ++k)
+                formats.push_back(Styled(style));
+            style = (style + 1) % kinds;
+        }
+        for (std::uint32_t s = 0; s < kinds; ++s)
+            formats.push_back(Styled(s));
+        const TCharDataArray& read = formats;
+        for (std::size_t from = 0; from < read.size(); ++from)
+            for (const std::size_t reach : {1u, 2u, 7u, 8u, 9u, 17u, 64u, 1000u}) {
+                const std::size_t limit = std::min(read.size(), from + reach);
+                std::size_t end = from + 1;
+                while (end < limit && &read[end] == &read[from])
+                    ++end;
+                ASSERT_EQ(read.SameRecordEnd(from, limit), end)
+                    << kinds << " kinds, from " << from << " limit " << limit;
+            }
+    }
+}

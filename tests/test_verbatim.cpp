@@ -111,7 +111,7 @@ TEST(Verbatim, ACommentShowsNothingAndASelectionListADropDownBox)
     auto* piece = static_cast<TMOVerbatim*>(list.GetManipulationObjects().front());
     TTestDC measure(10, 10);
     piece->MeasureWith(measure);
-    EXPECT_EQ(piece->GetSize(), TSize(80 + 8 + TMOVerbatim::kArrowWidth, 16 + 6 + 2));
+    EXPECT_EQ(piece->GetSize(), TSize(80 + 8 + TMOVerbatim::kVScrollWidth, 16 + 6 + 2));
     EXPECT_EQ(piece->GetKind(), mkInput);
 
     piece->SetSize(104, 30); // the line is taller: the box stands on its bottom

@@ -251,8 +251,18 @@ class TCharDataArray
                 return limit;
             std::size_t end = from + 1;
             if (fShift == 0) {
+                // Eight numbers at a time while they all match: a layout
+                // looks for every stretch's end.
                 const std::uint8_t* bytes = fBytes.data();
-                while (end < limit && bytes[end] == bytes[from])
+                const std::uint8_t number = bytes[from];
+                const std::uint64_t eight = 0x0101010101010101u * number;
+                for (; end + 8 <= limit; end += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, bytes + end, 8);
+                    if (word != eight)
+                        break;
+                }
+                while (end < limit && bytes[end] == number)
                     ++end;
             } else {
                 const std::uint32_t slot = Get(from);

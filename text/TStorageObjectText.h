@@ -451,6 +451,10 @@ class TStorageObjectText : public TSOLayout
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
     // MeasureRun's work, called inline by the line fillers.
     std::uint32_t MeasureNextRun(TDC& dc, int& index, int& width);
+    // The line fillers' words and blanks of the stretch measured last in the
+    // line's font, taken without MeasureNextRun; true when one of them ended
+    // a line that wraps.
+    bool FillInStretch(int& index, int& next, int& accepted, int width, bool wraps);
     // After an edit at the caret that changed the number of characters by
     // delta: refills the lines from the one above the caret's line until one
     // starts where it did (shifted) with its height, shifts the ranges of the

@@ -307,6 +307,77 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
     }
 }
 
+// Most runs of a line are words and blanks of the stretch measured last, in
+// the font the line holds: what MeasureNextRun answers for them needs no
+// font, no new stretch and no inline element, so they are measured and
+// taken here, with the line's progress in locals. Stops before the first
+// run it cannot answer so (index and next at its first character, and the
+// runs before it on the line), or, when the line wraps, at a run too wide
+// for the line, which ends it: then true, with the run as MeasureNextRun
+// and FillLine leave it.
+[[gnu::always_inline]] inline bool
+TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int width, bool wraps)
+{
+    if (sStretchOwner != this || sLineFont == nullptr || sStretchRecord != sLineFont ||
+        next < sStretchFrom || next >= sStretchEnd)
+        return false;
+    const int* widths = TFontBuilder::GetCharWidths();
+    if (widths == nullptr)
+        return false;
+    const int extra = TFontBuilder::GetCharExtra();
+    const int blank = extra + widths[static_cast<unsigned char>(' ')];
+    const int last = GetLength() - 1;
+    const int end = sStretchEnd;
+    const char* chars = fText.data();
+    int lineWidth = fLineWidth;
+    int at = next;
+    bool ended = false;
+    for (;;) {
+        const unsigned char c = static_cast<unsigned char>(chars[at]);
+        int run;
+        std::uint32_t code;
+        int after;
+        if (c == ' ') {
+            if (at == last)
+                break;
+            run = blank;
+            code = rbBlank;
+            after = at + 1;
+        } else {
+            if (kEndsRun[c])
+                break;
+            int j = at;
+            int sum = 0;
+            while (j != end && !kEndsRun[static_cast<unsigned char>(chars[j])])
+                sum += widths[static_cast<unsigned char>(chars[j++])];
+            // A word that reaches the stretch's end may go on in the next.
+            if (j == end || sum == 0)
+                break;
+            run = sum;
+            code = rbWord;
+            after = j;
+        }
+        if (wraps && extra + lineWidth + run > width) {
+            fRunWidth = run;
+            fRunBreak = code;
+            next = after;
+            ended = true;
+            break;
+        }
+        ++accepted;
+        lineWidth += run;
+        at = after;
+        if (at >= end)
+            break;
+    }
+    fPenX += lineWidth - fLineWidth;
+    fLineWidth = lineWidth;
+    index = at;
+    if (!ended)
+        next = at;
+    return ended;
+}
+
 std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
 {
     sLineFont = nullptr;
@@ -331,6 +402,10 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
+        if (FillInStretch(index, next, accepted, width, true)) {
+            // The run that ended the line was one of them.
+            break;
+        }
         fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
         if (fRunBreak >= 0x10000000u)
@@ -378,6 +453,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
     fLineWidth = 0;
     fRunWidth = 0;
     int next = index;
+    int taken = 0;
     do {
         fLineWidth += fRunWidth;
         fPenX += fRunWidth;
@@ -385,6 +461,7 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
         fLineHeight = sHeightMax;
         fLineDescent = sDescentMax;
         index = next;
+        FillInStretch(index, next, taken, width, false);
         fRunBreak = MeasureNextRun(dc, next, fRunWidth);
         ++next;
     } while (fRunBreak < 0x10000000u);
@@ -450,7 +527,8 @@ int TStorageObjectText::Layout(int left, int right)
     for (int i = 0; i < kFirstLinePiece; ++i)
         pieces[std::size_t(i)]->SetSize(0, 0);
 
-    const int margin = TAppData::Get(sidListMargin);
+    // Only a block quote has margins (a settings look-up per text otherwise).
+    const int margin = fParagraphKind == pkBlockquote ? TAppData::Get(sidListMargin) : 0;
     if (fParagraphKind == pkBlockquote) {
         const int outerLeft = fLeftEdge;
         // The edges stay narrowed: the lines, the rectangle and the spaces lie

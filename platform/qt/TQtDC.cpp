@@ -58,6 +58,71 @@ std::string FontKey(const TFontSpec& s)
            char('0' + s.underline) + char('0' + s.strikeOut) + '|' + s.faceName;
 }
 
+// Which codes a face's first font lacks that a fallback font of the face
+// has, found at the first size the face is realised at: its font files, and
+// so what each code maps to, do not change with the size. Asking the font
+// (its fallbacks included) for each code at each size searched the fallback
+// fonts for every code the first font lacks, size after size.
+struct TFaceCover {
+    std::array<bool, 256> known{};
+    std::array<bool, 256> inFallback{};
+};
+
+TFaceCover& CoverOfFace(const TFontSpec& desc, const QRawFont& raw)
+{
+    static auto* table = new std::map<std::string, TFaceCover>;
+    std::string key = std::to_string(desc.weight) + '|' + char('0' + desc.italic) +
+                      char('0' + desc.underline) + char('0' + desc.strikeOut) + '|' +
+                      desc.faceName + '|' + raw.familyName().toStdString() + '|' +
+                      raw.styleName().toStdString();
+    return (*table)[key];
+}
+
+// The glyph of every code in the first font, and every code's advance as
+// the font with its fallbacks answers it: the first font's own advance
+// where it has the glyph or no fallback has one, else the fallback's.
+void MeasureCharacters(const TFontSpec& desc, const QFontMetrics& fm, TQtDC::TRealizedFont& font)
+{
+    std::array<QChar, 256> chars;
+    for (int code = 0; code < 256; ++code)
+        chars[std::size_t(code)] = ToQChar(char(code));
+    int count = 256;
+    if (!font.raw.isValid() ||
+        !font.raw.glyphIndexesForChars(chars.data(), 256, font.glyphs.data(), &count) ||
+        count != 256) {
+        for (int code = 0; code < 256; ++code) {
+            const QChar ch = chars[std::size_t(code)];
+            font.widths[std::size_t(code)] = fm.horizontalAdvance(ch);
+            QList<quint32> glyph = font.raw.glyphIndexesForString(QString(ch));
+            font.glyphs[std::size_t(code)] = glyph.isEmpty() ? 0 : glyph.front();
+        }
+        return;
+    }
+    std::array<QPointF, 256> advances;
+    if (!font.raw.advancesForGlyphIndexes(font.glyphs.data(), advances.data(), 256,
+                                          QRawFont::SeparateAdvances))
+        advances.fill(QPointF());
+    TFaceCover& cover = CoverOfFace(desc, font.raw);
+    for (std::size_t code = 0; code < 256; ++code) {
+        const QChar ch = chars[code];
+        if (ch.category() == QChar::Mark_NonSpacing) {
+            font.widths[code] = 0;
+            continue;
+        }
+        if (font.glyphs[code] == 0) {
+            if (!cover.known[code]) {
+                cover.inFallback[code] = fm.inFontUcs4(ch.unicode());
+                cover.known[code] = true;
+            }
+            if (cover.inFallback[code]) {
+                font.widths[code] = fm.horizontalAdvance(ch);
+                continue;
+            }
+        }
+        font.widths[code] = qRound(advances[code].x());
+    }
+}
+
 // Realised fonts stay for the whole run: a page uses a handful of formats
 // (the font cache's slots), and the user-interface thread alone draws. The
 // table is never destroyed: its Qt fonts must not outlive the application's
@@ -92,12 +157,7 @@ const TQtDC::TRealizedFont* RealizeFontByKey(const TFontSpec& desc)
     m.tmExternalLeading = std::max(0, fm.leading());
     m.tmAveCharWidth = fm.averageCharWidth();
     m.tmMaxCharWidth = fm.maxWidth();
-    for (int code = 0; code < 256; ++code) {
-        QChar ch = ToQChar(char(code));
-        slot->widths[code] = fm.horizontalAdvance(ch);
-        QList<quint32> glyph = slot->raw.glyphIndexesForString(QString(ch));
-        slot->glyphs[code] = glyph.isEmpty() ? 0 : glyph.front();
-    }
+    MeasureCharacters(desc, fm, *slot);
     return slot.get();
 }
 
