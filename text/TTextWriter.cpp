@@ -455,11 +455,8 @@ TRawFormat RawFormatAround()
     const std::vector<TRawOpenTag>& open = sRawTags->open;
     bool sizeFound = false;
     const std::size_t from = RawTagsFrom(open);
-    // A kept tag stands for the same element across a table: the cells
-    // are inside it as they were on the page, whatever they take from it.
-    for (std::size_t k = 0; k < open.size() && format.count < TRawFormat::kMaxStarts; ++k)
-        if (open[k].type != TRawOpenTag::kBarrier)
-            format.starts[format.count++] = &open[k].start;
+    for (std::size_t k = from; k < open.size() && format.count < TRawFormat::kMaxStarts; ++k)
+        format.starts[format.count++] = &open[k].start;
     for (std::size_t k = open.size(); k-- > from;) {
         const TRawOpenTag& tag = open[k];
         if (tag.type == TRawOpenTag::kStyle)
