@@ -614,11 +614,6 @@ class Parse
     // The outer tag at the index ends: its end tag as raw HTML, and its
     // format with it.
     void EndOuterTagAt(std::size_t at);
-    // The end tag of name for the outer tag at index: the open ones kept
-    // inside it close before it and open again, as a browser takes them
-    // on, so that the page stays well nested: right after it (reopen), or
-    // before the next block, as if read anew there.
-    std::string OuterEndTag(std::size_t index, const char* name, bool reopen);
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text

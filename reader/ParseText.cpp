@@ -1134,21 +1134,6 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     return kept;
 }
 
-namespace
-{
-
-// The SIZE value of a size code as the text writer writes it: "3", "+2".
-std::string SizeValueText(std::uint8_t code)
-{
-    if (code >= fsAbsolute)
-        return std::to_string(code - fsAbsolute);
-    if ((code & fsLarger) != 0)
-        return "+" + std::to_string(code - fsLarger);
-    return "-" + std::to_string(code - fsSmaller);
-}
-
-} // namespace
-
 void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
@@ -1184,12 +1169,6 @@ void Parse::ReadFontTag(bool betweenBlocks)
     if (!emptySize.empty())
         rest = rest.empty() ? emptySize : emptySize + " " + rest;
     const bool sizeAlone = sized && rest.empty();
-    // A FONT with attributes stands around blocks as its kept tag is
-    // written, which the text inside it then does not write again.
-    std::string keptStart;
-    if (!rest.empty() && (!sized || (fState->sizeCode & (fsAbsolute | fsLarger | fsSmaller)) != 0))
-        keptStart = "<FONT" + (sized ? " SIZE = \"" + SizeValueText(fState->sizeCode) + "\"" : "") +
-                    " " + rest + ">";
     const TOuterTag* same = LastOuterTag(tagFONT);
     // A FONT inside an outer FONT stays inside it, between blocks too once
     // the outer one stands open around them.
@@ -1200,14 +1179,13 @@ void Parse::ReadFontTag(bool betweenBlocks)
         level.kept = true;
     }
     if (int(fState->fonts.size()) < kMaxFontLevels) {
-        if (betweenBlocks && !inside && (sizeAlone || !keptStart.empty()) &&
+        // Only a FONT of a size alone: one with attributes kept around its
+        // characters would take them twice once read back.
+        if (betweenBlocks && !inside && sizeAlone &&
             fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
             const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
             fState->outerTags.push_back(
-                {tagFONT,
-                 sizeAlone ? std::string("<FONT SIZE=") + quote + sizeValue + quote + ">"
-                           : keptStart,
-                 false});
+                {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
             level.outer = true;
         }
         level.sized = sized;
@@ -1414,32 +1392,12 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     children.insert(children.begin() + index, raw);
 }
 
-std::string Parse::OuterEndTag(std::size_t index, const char* name, bool reopen)
-{
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    std::string closes;
-    std::string opens;
-    for (std::size_t k = outer.size(); k-- > index + 1;)
-        if (outer[k].open && !outer[k].forBlock)
-            closes += std::string("</") +
-                      (outer[k].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[k].id))) +
-                      ">";
-    for (std::size_t k = index + 1; k < outer.size(); ++k)
-        if (outer[k].open && !outer[k].forBlock) {
-            if (reopen)
-                opens += outer[k].start;
-            else
-                outer[k].open = false;
-        }
-    return closes + "</" + name + ">" + opens;
-}
-
 void Parse::EndOuterTagAt(std::size_t at)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
     const int id = outer[at].id;
     const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
-    fPending += OuterEndTag(at, name, false);
+    fPending += std::string("</") + name + ">";
     outer.erase(outer.begin() + std::ptrdiff_t(at));
     if (id == tagFONT) {
         // Its level is the innermost outer one; a FONT left open above it
@@ -1504,7 +1462,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         if (from != std::string::npos)
             fOuterStarts.erase(from, at->start.size());
     } else if (at->open && inBlock) {
-        fOuterEnds += OuterEndTag(std::size_t(std::next(at).base() - outer.begin()), name, false);
+        fOuterEnds += std::string("</") + name + ">";
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
         // does between other tags kept as raw HTML.
@@ -1512,7 +1470,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
             fPending += fSpaceBefore;
         if (!inBlock)
             fSpaceBefore.clear();
-        fPending += OuterEndTag(std::size_t(std::next(at).base() - outer.begin()), name, false);
+        fPending += std::string("</") + name + ">";
     }
     outer.erase(std::next(at).base());
 }

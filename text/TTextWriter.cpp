@@ -171,7 +171,6 @@ struct TRawOpenTag {
     std::uint32_t bit; // kStyle: the bit of a tag with no attributes, else 0
     bool sized;        // kFont: it has a SIZE
     std::uint8_t size; // kFont: the size code of that SIZE, 0 when not plain
-    std::string start; // kStyle, kFont: the start tag as it stands
 };
 
 struct TRawTagState {
@@ -336,7 +335,6 @@ void FollowRawTags(std::string_view html)
     };
     std::size_t at = 0;
     while ((at = html.find('<', at)) != std::string_view::npos) {
-        const std::size_t tagFrom = at;
         const std::size_t next = at + 1;
         if (next >= html.size()) {
             ++at;
@@ -395,16 +393,14 @@ void FollowRawTags(std::string_view html)
                 continue;
             }
             if (const int barrier = NameIndex(name, kRawBarriers); barrier >= 0) {
-                open.push_back({TRawOpenTag::kBarrier, barrier, 0, false, 0, {}});
+                open.push_back({TRawOpenTag::kBarrier, barrier, 0, false, 0});
             } else if (const int style = StyleNameIndex(name); style >= 0) {
                 open.push_back({TRawOpenTag::kStyle, style,
-                                attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0,
-                                std::string(html.substr(tagFrom, at - tagFrom))});
+                                attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0});
             } else if (NameIs(name, "FONT")) {
                 const bool sized = sizeValue.data() != nullptr;
                 open.push_back({TRawOpenTag::kFont, 0, 0, sized,
-                                sized ? PlainSizeCode(sizeValue) : std::uint8_t(0),
-                                std::string(html.substr(tagFrom, at - tagFrom))});
+                                sized ? PlainSizeCode(sizeValue) : std::uint8_t(0)});
             }
             continue;
         }
@@ -437,14 +433,9 @@ void FollowRawTags(std::string_view html)
 // What the raw HTML written so far gives every character after it: the
 // style bits of the formatting tags open without attributes, and the size
 // code of the innermost FONT with a SIZE (0 for none, or one not plain).
-// The start tags of those open, outermost first, stand for the kept tags
-// written alike: a character under such a kept tag needs it no more.
 struct TRawFormat {
-    static constexpr int kMaxStarts = 32;
     std::uint32_t style = 0;
     std::uint8_t size = 0;
-    int count = 0;
-    const std::string* starts[kMaxStarts];
 };
 
 TRawFormat RawFormatAround()
@@ -454,10 +445,7 @@ TRawFormat RawFormatAround()
         return format;
     const std::vector<TRawOpenTag>& open = sRawTags->open;
     bool sizeFound = false;
-    const std::size_t from = RawTagsFrom(open);
-    for (std::size_t k = from; k < open.size() && format.count < TRawFormat::kMaxStarts; ++k)
-        format.starts[format.count++] = &open[k].start;
-    for (std::size_t k = open.size(); k-- > from;) {
+    for (std::size_t k = open.size(); k-- > RawTagsFrom(open);) {
         const TRawOpenTag& tag = open[k];
         if (tag.type == TRawOpenTag::kStyle)
             format.style |= tag.bit;
@@ -573,43 +561,15 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& 
             chain[depth++] = tag;
     }
     std::uint32_t covered = 0;
-    // A kept tag written alike by the raw HTML around the text is open
-    // already; each start tag there stands for one kept tag.
-    std::uint32_t startsUsed = 0;
-    auto openAround = [&around, &startsUsed](const TKeptTag* tag, std::uint8_t sizeCode) {
-        if (around.count == 0)
-            return false;
-        std::string start = "<" + tag->GetName();
-        if (sizeCode != fsNone)
-            start += " SIZE = \"" + SizeText(sizeCode) + '"';
-        if (!tag->GetAttributes().empty())
-            start += " " + tag->GetAttributes();
-        start += '>';
-        for (int i = 0; i < around.count; ++i)
-            if ((startsUsed & (std::uint32_t(1) << i)) == 0 && *around.starts[i] == start) {
-                startsUsed |= std::uint32_t(1) << i;
-                return true;
-            }
-        return false;
-    };
-    bool carrierAround = false;
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
         const std::uint32_t bit = tag->GetStyleBit();
         if (bit != 0) {
-            if ((data.fStyle & bit) != 0 && openAround(tag, fsNone)) {
-                covered |= bit;
-            } else if ((data.fStyle & bit) != 0) {
+            if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
             }
         } else if (tag->GetName() == "FONT") {
-            // Around the text, the FONT gives the size it was read with; a
-            // size the character has besides goes into a FONT of its own.
-            if (openAround(tag, WritableSizeCode(tag->GetSizeCode()))) {
-                carrierAround = carrierAround || tag == carrier;
-                continue;
-            }
             const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
             if (own != 0 || !tag->GetAttributes().empty())
                 tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
@@ -617,9 +577,7 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& 
             tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
     }
-    if (size != fsNone &&
-        (carrier == nullptr || (carrierAround && size != carrier->GetSizeCode())) &&
-        size != around.size)
+    if (size != fsNone && carrier == nullptr && size != around.size)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
     covered |= around.style;
     if ((data.fStyle & ~covered & kTagBits) == 0)

@@ -33,8 +33,6 @@ std::string TReadPage::Body()
 {
     std::ostringstream out;
     int column = 0;
-    // The children are written as the page writes them, in one go.
-    const TStorageObjectText::TPageTags tags;
     for (TStorageObject* child : root->GetChildren())
         child->WriteHtml(out, kFolder, column);
     return out.str();
