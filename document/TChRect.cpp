@@ -82,8 +82,13 @@ TChRect& TChRect::Inflate(int dx, int dy)
 
 void TChRect::FreeSavedPixels()
 {
-    fSavedPixels.clear();
-    fSavedPixels.shrink_to_fit();
+    fSavedPixels.reset();
+}
+
+const std::vector<COLORREF>& TChRect::GetSavedPixels() const
+{
+    static const std::vector<COLORREF> none;
+    return fSavedPixels ? *fSavedPixels : none;
 }
 
 void TChRect::DrawFrame(TDC& dc, TViewServices* view, int style)
@@ -91,11 +96,12 @@ void TChRect::DrawFrame(TDC& dc, TViewServices* view, int style)
     if (style == 0)
         return;
     // A frame narrower or lower than 2 pixels has no ring of its own to keep.
-    if (ShowsBackground(view) && fSavedPixels.empty() && Width() >= 2 && Height() >= 2) {
-        fSavedPixels.reserve(std::size_t(2 * (Width() + Height()) - 4));
-        ForEachFramePixel(*this, [&](int x, int y) {
-            fSavedPixels.push_back(PaletteRelative(dc.GetPixel(x, y)));
-        });
+    if (ShowsBackground(view) && !HasSavedPixels() && Width() >= 2 && Height() >= 2) {
+        auto saved = std::make_unique<std::vector<COLORREF>>();
+        saved->reserve(std::size_t(2 * (Width() + Height()) - 4));
+        ForEachFramePixel(
+            *this, [&](int x, int y) { saved->push_back(PaletteRelative(dc.GetPixel(x, y))); });
+        fSavedPixels = std::move(saved);
     }
     if (style == 1) {
         TPen oldPen = dc.SelectPen(TPen::Solid(RGB(255, 255, 255)));
@@ -119,11 +125,12 @@ void TChRect::DrawFrame(TDC& dc, TViewServices* view, int style)
 
 void TChRect::EraseFrame(TDC& dc, TViewServices* view)
 {
-    if (ShowsBackground(view) && !fSavedPixels.empty()) {
+    if (ShowsBackground(view) && HasSavedPixels()) {
+        const std::vector<COLORREF>& saved = *fSavedPixels;
         std::size_t next = 0;
         ForEachFramePixel(*this, [&](int x, int y) {
-            if (next < fSavedPixels.size())
-                dc.SetPixel(x, y, fSavedPixels[next++]);
+            if (next < saved.size())
+                dc.SetPixel(x, y, saved[next++]);
         });
     } else {
         TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());

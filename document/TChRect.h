@@ -5,6 +5,7 @@
 
 #include "platform/Types.h"
 
+#include <memory>
 #include <vector>
 
 class TDC;
@@ -44,9 +45,11 @@ class TChRect : public TRect
     // The colours kept under the frame, in the order: top row left to right,
     // bottom row left to right, left column top + 1 to bottom - 2, right column
     // over the same rows; each as a palette-relative colour (top byte 0x02).
-    const std::vector<COLORREF>& GetSavedPixels() const { return fSavedPixels; }
-    bool HasSavedPixels() const { return !fSavedPixels.empty(); }
+    const std::vector<COLORREF>& GetSavedPixels() const;
+    bool HasSavedPixels() const { return fSavedPixels && !fSavedPixels->empty(); }
 
   private:
-    std::vector<COLORREF> fSavedPixels;
+    // Null while none are kept, as for every rectangle but a frame drawn over
+    // a background picture: a page has many rectangles.
+    std::unique_ptr<std::vector<COLORREF>> fSavedPixels;
 };

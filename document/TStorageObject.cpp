@@ -190,6 +190,17 @@ const char* TStorageObject::MarkupReference(char c)
 namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
+
+// Bytes straight into the stream's buffer, as an insertion would put them
+// but without a sentry each; a buffer that takes fewer fails the stream.
+void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
+{
+    if (!out.good() || count == 0)
+        return;
+    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
+        out.setstate(std::ios::badbit);
+}
+
 bool sWritesLatinBytes = false;
 TStorageObjectAnchor* sLinkWrittenAround = nullptr;
 } // namespace
@@ -226,27 +237,40 @@ void TStorageObject::SetWritingEncoding(TTextEncoding encoding)
 
 int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int& column)
 {
+    const TTextEncoding encoding = WritingEncoding();
+    const bool entities = encoding != TTextEncoding::Unconverted && !WritesLatinBytes();
+    // The bytes that stand for themselves go out together: attribute text
+    // is mostly plain.
+    std::size_t plainFrom = 0;
+    auto putPlain = [&](std::size_t to) {
+        PutBytes(out, text.data() + plainFrom, to - plainFrom);
+        column += int(to - plainFrom);
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (const std::size_t kept = KeptReferenceLength(text, i, WritingEncoding())) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const bool entity = c >= 161 && entities;
+        if (ch != '&' && !entity && MarkupReference(ch) == nullptr)
+            continue;
+        putPlain(i);
+        if (const std::size_t kept = KeptReferenceLength(text, i, encoding)) {
             // A reference the page wrote for a character the model cannot
             // hold: as it stands, so that it reads back the same.
-            out.write(text.data() + i, std::streamsize(kept));
+            PutBytes(out, text.data() + i, kept);
             column += int(kept);
             i += kept - 1;
-        } else if (c >= 161 && WritingEncoding() != TTextEncoding::Unconverted &&
-                   !WritesLatinBytes()) {
-            out << LatinEntity(c);
+        } else if (entity) {
+            const char* name = LatinEntity(c);
+            PutBytes(out, name, std::strlen(name));
             column += 1;
-        } else if (const char* reference = MarkupReference(ch)) {
-            out << reference;
-            column += int(std::strlen(reference));
         } else {
-            out.put(ch);
-            column += 1;
+            const char* reference = MarkupReference(ch);
+            PutBytes(out, reference, std::strlen(reference));
+            column += int(std::strlen(reference));
         }
+        plainFrom = i + 1;
     }
+    putPlain(text.size());
     return column;
 }
 
@@ -650,6 +674,22 @@ bool SharesCenter(TStorageObject* before, TStorageObject* after)
            before->GetCenterAttributes() == after->GetCenterAttributes();
 }
 
+// How many elements ahead the writer fetches, and how many bytes of each:
+// a text, the largest of the elements a page holds by the thousand, fits.
+constexpr std::size_t kWriteAhead = 6;
+constexpr std::size_t kPrefetchedBytes = 512;
+
+void PrefetchElement(const TStorageObject* element)
+{
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(element);
+    for (std::size_t at = 0; at < kPrefetchedBytes; at += 64)
+        __builtin_prefetch(bytes + at);
+#else
+    (void)element;
+#endif
+}
+
 } // namespace
 
 void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pageFolder,
@@ -658,6 +698,11 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
     const std::size_t count = fChildren.size();
     for (std::size_t i = 0; i < count; ++i) {
         TStorageObject* child = fChildren[i];
+        // A page's elements lie all over memory, and writing one asks for
+        // little of it: the ones a few places ahead are fetched while this
+        // one is written, so that the writer does not wait for each.
+        if (i + kWriteAhead < count)
+            PrefetchElement(fChildren[i + kWriteAhead]);
         // The neighbours a pair runs on to, past the elements it runs across.
         std::size_t before = i;
         while (before > 0 && fChildren[before - 1]->PassesCenterThrough())

@@ -7,6 +7,7 @@
 #include "platform/Strings.h"
 
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -20,6 +21,18 @@ std::string TrimBlanks(const std::string& text)
         return std::string();
     const std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
+}
+
+// Bytes straight into the stream's buffer: a page writes thousands of links,
+// and a formatted insertion costs a sentry each. A buffer that takes fewer
+// fails the stream as an insertion would.
+void PutText(std::ostream& out, std::string_view text)
+{
+    if (!out.good() || text.empty())
+        return;
+    if (out.rdbuf()->sputn(text.data(), std::streamsize(text.size())) !=
+        std::streamsize(text.size()))
+        out.setstate(std::ios::badbit);
 }
 
 } // namespace
@@ -50,27 +63,28 @@ bool TStorageObjectAnchor::HasHref()
 
 int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    out << "<A";
+    PutText(out, "<A");
     // A port alone makes no link. The column counts the value only: the text
     // writer's wrapping has always measured this tag so.
     if (HasHref()) {
-        out << " HREF = \"";
+        PutText(out, " HREF = \"");
         WriteValue(out, pageFolder, column);
-        out << '"';
+        PutText(out, "\"");
     }
     if (!fName.empty()) {
         // Escaped, so that a name holding a quote cannot end the attribute early.
-        out << " NAME = \"";
+        PutText(out, " NAME = \"");
         WriteEscaped(out, fName, column);
-        out << '"';
+        PutText(out, "\"");
         column += 9;
     }
     const std::string* extra = GetExtraAttributes();
     if (extra && !extra->empty()) {
-        out << ' ' << *extra;
+        PutText(out, " ");
+        PutText(out, *extra);
         column += int(extra->size()) + 1;
     }
-    out << '>';
+    PutText(out, ">");
     column += 3;
     return column;
 }

@@ -25,30 +25,31 @@
 namespace
 {
 
-// The bytes of a whole page gathered in one string, written straight into
-// its storage: the encoding test reads them and then they go to the file,
-// with no copy between.
+// The bytes of a whole page gathered in one string: the encoding test reads
+// them and then they go to the file, with no copy between. The string takes
+// room for more than the page is likely to need at once: room not written
+// is never touched, so it costs address space, not memory, and the page is
+// not copied from one doubled string to the next as it grows.
 class TPageBytes : public std::streambuf
 {
   public:
-    TPageBytes() { Grow(kFirstSize); }
+    TPageBytes() { Start(); }
     // The bytes put so far; the buffer starts empty again.
     std::string Take()
     {
-        fBytes.resize(Used());
-        setp(nullptr, nullptr);
+        Flush();
         std::string bytes = std::move(fBytes);
-        fBytes = std::string();
-        Grow(kFirstSize);
+        sLastSize = bytes.size();
+        Start();
         return bytes;
     }
 
   protected:
     int_type overflow(int_type ch) override
     {
+        Flush();
         if (traits_type::eq_int_type(ch, traits_type::eof()))
             return traits_type::not_eof(ch);
-        Grow(1);
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
         return ch;
@@ -58,38 +59,37 @@ class TPageBytes : public std::streambuf
     {
         if (n <= 0)
             return 0;
-        if (n > epptr() - pptr())
-            Grow(std::size_t(n));
-        std::memcpy(pptr(), s, std::size_t(n));
-        Advance(std::size_t(n));
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, std::size_t(n));
+            pbump(int(n));
+        } else {
+            Flush();
+            fBytes.append(s, std::size_t(n));
+        }
         return n;
     }
 
   private:
-    static constexpr std::size_t kFirstSize = 64 * 1024;
+    static constexpr std::size_t kFirstRoom = 16 * 1024 * 1024;
 
-    std::size_t Used() const { return std::size_t(pptr() - pbase()); }
-
-    void Advance(std::size_t n)
+    void Start()
     {
-        while (n > 0) {
-            const int step = int(std::min<std::size_t>(n, 1u << 30));
-            pbump(step);
-            n -= std::size_t(step);
-        }
+        fBytes = std::string();
+        fBytes.reserve(std::max(kFirstRoom, 2 * sLastSize));
+        setp(fArea, fArea + sizeof fArea);
     }
 
-    // Room for at least more bytes after those put; the storage doubles.
-    void Grow(std::size_t more)
+    // Moves the put area's bytes to the page's.
+    void Flush()
     {
-        const std::size_t used = pbase() != nullptr ? Used() : 0;
-        const std::size_t size = std::max(fBytes.size() * 2, used + more);
-        fBytes.resize(size);
-        setp(&fBytes[0], &fBytes[0] + size);
-        Advance(used);
+        fBytes.append(pbase(), std::size_t(pptr() - pbase()));
+        setp(fArea, fArea + sizeof fArea);
     }
 
+    // The size of the page gathered last, for the room the next one takes.
+    static inline std::size_t sLastSize = 0;
     std::string fBytes;
+    char fArea[16 * 1024];
 };
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -76,23 +77,6 @@ std::string FullPath(const std::string& path, const std::string& baseFolder)
     if (full.size() >= PATH_MAX)
         return path;
     return full;
-}
-
-// Characters that cannot stand inside a quoted attribute value of a page:
-// the quote would end the value, and the reader ends every value at ">".
-std::string AttributeSafe(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '"')
-            out += "%22";
-        else if (c == '>')
-            out += "%3E";
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -222,27 +206,35 @@ int TURL::SetPageText(const std::string& linkText, const std::string& baseFolder
 int TURL::GetRelativeText(std::string& out, const std::string& folder) const
 {
     out.clear();
-    if (!fScheme.empty())
-        out += fScheme + (TakesWholeRest(fScheme) ? ":" : "://");
+    if (!fScheme.empty()) {
+        out += fScheme;
+        out += TakesWholeRest(fScheme) ? ":" : "://";
+    }
     if (!fHost.empty()) {
         out += fHost;
         if (TakesWholeRest(fScheme))
             return 1;
-        if (!fPort.empty())
-            out += ":" + fPort;
-        out += "/";
+        if (!fPort.empty()) {
+            out += ':';
+            out += fPort;
+        }
+        out += '/';
     }
 
-    std::string p = fPath;
-    if (p.empty() || p[0] == '#') {
-        out += p;
+    if (fPath.empty() || fPath[0] == '#') {
+        out += fPath;
         return 1;
     }
 
-    std::string pageFolder = folder;
-    if (!pageFolder.empty() && pageFolder.back() != '/')
-        pageFolder += '/';
-    if (!fAbsolute && IsAbsolutePath(pageFolder) && IsAbsolutePath(p) && !IsNetworkPath(p)) {
+    // The path is written as it stands unless it is made relative to the
+    // page's folder; a link is written at every save, so the path is copied
+    // only then.
+    const std::size_t pathStart = out.size();
+    if (!fAbsolute && IsAbsolutePath(fPath) && !IsNetworkPath(fPath) && IsAbsolutePath(folder)) {
+        std::string pageFolder = folder;
+        if (pageFolder.back() != '/')
+            pageFolder += '/';
+        std::string p = fPath;
         if (StartsWithNoCase(p, pageFolder)) {
             p.erase(0, pageFolder.size());
         } else {
@@ -261,35 +253,58 @@ int TURL::GetRelativeText(std::string& out, const std::string& folder) const
                     up += "../";
             p = up + p;
         }
+        out += p;
+    } else {
+        out += fPath;
     }
-    out += p;
 
     // An http link to a folder written without its final "/" gets it back;
     // a dot, a query or a fragment says that the path names no folder.
-    if (fScheme == "http" && p.find_first_of(".?#") == std::string::npos)
+    if (fScheme == "http" && std::none_of(out.begin() + std::ptrdiff_t(pathStart), out.end(),
+                                          [](char c) { return c == '.' || c == '?' || c == '#'; }))
         out += "/";
     return 1;
 }
 
 int TURL::WriteValue(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    std::string fragment;
-    const std::size_t hash = fPath.rfind('#');
-    if (hash != std::string::npos) {
-        fragment = fPath.substr(hash);
-        fPath.erase(hash);
+    if (gLinkedPageMaker != nullptr) {
+        // The page linked to is made for the path without its fragment.
+        std::string fragment;
+        const std::size_t hash = fPath.rfind('#');
+        if (hash != std::string::npos) {
+            fragment = fPath.substr(hash);
+            fPath.erase(hash);
+        }
+        MakeLinkedPage(pageFolder);
+        fPath += fragment;
     }
-    MakeLinkedPage(pageFolder);
-    fPath += fragment;
 
-    std::string text;
-    GetRelativeText(text, pageFolder);
     // Links are written as they were read (a page's "&amp;" stays "&amp;"), so
     // no entity escaping applies; only what would break the attribute is
-    // percent-encoded.
-    text = AttributeSafe(text);
-    out << text;
-    column += int(text.size());
+    // percent-encoded. A page writes thousands of links: the text is made in
+    // one buffer kept from one to the next.
+    static thread_local std::string text;
+    GetRelativeText(text, pageFolder);
+    std::size_t written = 0;
+    std::size_t from = 0;
+    std::streambuf* buffer = out.good() ? out.rdbuf() : nullptr;
+    auto put = [&](const char* bytes, std::size_t count) {
+        written += count;
+        if (buffer != nullptr && count != 0 &&
+            buffer->sputn(bytes, std::streamsize(count)) != std::streamsize(count)) {
+            out.setstate(std::ios::badbit);
+            buffer = nullptr;
+        }
+    };
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (text[at] == '"' || text[at] == '>') {
+            put(text.data() + from, at - from);
+            put(text[at] == '"' ? "%22" : "%3E", 3);
+            from = at + 1;
+        }
+    put(text.data() + from, text.size() - from);
+    column += int(written);
     return column;
 }
 

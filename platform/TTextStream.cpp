@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "platform/TSaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -241,46 +242,58 @@ class TTextOutStream::TBuffer : public std::streambuf
     }
 
     // Adds text to the pending file bytes, a CR before every LF that has
-    // none, and writes them out once they fill a block.
+    // none, and writes them out once they fill a block. The bytes go into
+    // the block a line at a time: each piece taken is at most half the room
+    // left, which holds it even if every byte were a LF.
     void Append(const char* text, std::size_t n)
     {
         fCount += std::streamoff(n);
         const char* end = text + n;
         while (text < end) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(text, '\n', std::size_t(end - text)));
-            const char* stop = lf ? lf : end;
-            if (stop > text) {
-                fPending.append(text, std::size_t(stop - text));
-                fLastWasCR = stop[-1] == '\r';
+            const std::size_t room = (sizeof fPending - fUsed) / 2;
+            const char* pieceEnd = text + std::min(std::size_t(end - text), room);
+            char* to = fPending + fUsed;
+            while (text < pieceEnd) {
+                const char* lf =
+                    static_cast<const char*>(std::memchr(text, '\n', std::size_t(pieceEnd - text)));
+                const char* stop = lf ? lf : pieceEnd;
+                if (stop > text) {
+                    std::memcpy(to, text, std::size_t(stop - text));
+                    to += stop - text;
+                    fLastWasCR = stop[-1] == '\r';
+                }
+                if (lf) {
+                    if (!fLastWasCR)
+                        *to++ = '\r';
+                    *to++ = '\n';
+                    fLastWasCR = false;
+                    ++stop;
+                }
+                text = stop;
             }
-            if (lf) {
-                if (!fLastWasCR)
-                    fPending += '\r';
-                fPending += '\n';
-                fLastWasCR = false;
-                ++stop;
-            }
-            text = stop;
-            if (fPending.size() >= kBlock)
+            fUsed = std::size_t(to - fPending);
+            if (fUsed >= kBlock)
                 Drain();
         }
     }
 
     bool Drain()
     {
-        if (!fFailed && !fPending.empty() && !fFile.Write(fPending.data(), fPending.size()))
+        if (!fFailed && fUsed != 0 && !fFile.Write(fPending, fUsed))
             fFailed = true;
-        fPending.clear();
+        fUsed = 0;
         return !fFailed;
     }
 
     TSaveFile fFile;
-    std::string fPending;
+    static constexpr std::size_t kBlock = 64 * 1024;
+    // The file bytes not written yet: a block and room for what the last
+    // piece added beyond it.
+    char fPending[2 * kBlock];
+    std::size_t fUsed = 0;
     bool fLastWasCR = false;
     bool fFailed = false;
     std::streamoff fCount = 0; // characters converted, before line ends are expanded
-    static constexpr std::size_t kBlock = 64 * 1024;
     char fArea[16 * 1024];
 };
 

@@ -64,17 +64,17 @@ std::string CharsetOfTag(const std::string& tag)
     return std::string();
 }
 
-// Whether a byte of page is above 127; eight at a time, as most pages have
-// none.
+// Whether a byte of page is above 127; thirty-two at a time, as most pages
+// have none.
 bool HasHighByte(const std::string& page)
 {
     const char* bytes = page.data();
     const std::size_t size = page.size();
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if ((word & 0x8080808080808080u) != 0)
+    for (; i + 32 <= size; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes + i, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
             return true;
     }
     for (; i < size; ++i)
@@ -83,28 +83,82 @@ bool HasHighByte(const std::string& page)
     return false;
 }
 
+// Whether the byte after a "<" may open what the charset scan looks into:
+// a comment or another "<!" tag, or a tag whose name may be META.
+bool OpensCommentOrMeta(char next)
+{
+    return next == '!' || next == 'm' || next == 'M';
+}
+
+// The first "<" from pos on that has a byte after it that
+// OpensCommentOrMeta; npos when there is none. Most of a page's tags are
+// neither, so the bytes are looked at sixteen at a time where they can be.
+std::size_t NextCommentOrMeta(const std::string& page, std::size_t pos)
+{
+    const char* bytes = page.data();
+    const std::size_t size = page.size();
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    using TBlock = unsigned char __attribute__((vector_size(16)));
+    for (; pos + sizeof(TBlock) < size; pos += sizeof(TBlock)) {
+        TBlock here;
+        TBlock next;
+        std::memcpy(&here, bytes + pos, sizeof here);
+        std::memcpy(&next, bytes + pos + 1, sizeof next);
+        const auto found = (here == '<') & (((next | 0x20) == 'm') | (next == '!'));
+        std::uint64_t words[2];
+        static_assert(sizeof words == sizeof found, "a block is two words");
+        std::memcpy(words, &found, sizeof words);
+        if (words[0] != 0)
+            return pos + std::size_t(__builtin_ctzll(words[0]) / 8);
+        if (words[1] != 0)
+            return pos + 8 + std::size_t(__builtin_ctzll(words[1]) / 8);
+    }
+#endif
+    for (; pos + 1 < size; ++pos)
+        if (bytes[pos] == '<' && OpensCommentOrMeta(bytes[pos + 1]))
+            return pos;
+    return std::string::npos;
+}
+
 } // namespace
 
+// The scan goes from tag to tag: a "<" opens a tag that ends at the first
+// ">" after it, or a comment that ends at the first "-->"; a tag or comment
+// without its end ends the scan. Only comments and tags that may be META are
+// looked into; the other tags are passed by where they end. From a place
+// outside every tag and comment, the next "<" that may open one of those is
+// inside another tag exactly when the last "<" before it (from that place
+// on) has no ">" after it before it: that tag, or one it is inside, ends at
+// the first ">" after the "<".
 std::string DeclaredCharset(const std::string& page)
 {
+    std::size_t outside = 0;
     std::size_t pos = 0;
-    while ((pos = page.find('<', pos)) != std::string::npos) {
-        if (pos + 1 < page.size() && page[pos + 1] == '!' && page.compare(pos, 4, "<!--") == 0) {
+    while ((pos = NextCommentOrMeta(page, outside)) != std::string::npos) {
+        if (pos > outside) {
+            const std::size_t lastOpen = page.rfind('<', pos - 1);
+            if (lastOpen != std::string::npos && lastOpen >= outside &&
+                page.find('>', lastOpen + 1) > pos) {
+                const std::size_t end = page.find('>', pos);
+                if (end == std::string::npos)
+                    return std::string();
+                outside = end + 1;
+                continue;
+            }
+        }
+        if (page[pos + 1] == '!' && page.compare(pos, 4, "<!--") == 0) {
             const std::size_t end = page.find("-->", pos + 4);
             if (end == std::string::npos)
                 return std::string();
-            pos = end + 3;
+            outside = end + 3;
             continue;
         }
         const std::size_t end = page.find('>', pos);
         if (end == std::string::npos)
             return std::string();
         const std::size_t start = pos + 1;
-        pos = end + 1;
-        // Only a META tag names the charset: its first letter tells most
-        // tags apart at once.
-        if (end - start < 5 || (page[start] != 'M' && page[start] != 'm') ||
-            !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
+        outside = end + 1;
+        if (end - start < 5 || !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
             continue;
         const std::string charset = CharsetOfTag(page.substr(start, end - start));
         if (!charset.empty())

@@ -251,7 +251,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
     // What was put back comes first, then the page from where it is read.
     if (!fState->pageBegun)
         return false; // a source read as it goes is not looked into
-    const std::deque<int>& putBack = fState->pushBack;
+    const TPutBack& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
     const std::string& page = fState->page;
     std::size_t pos = fState->pagePos;

@@ -23,6 +23,7 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
@@ -397,7 +398,7 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        std::deque<int> pushBack;  // read from its front before the stream
+        TPutBack pushBack;         // read from its front before the stream
         std::uint32_t style = 0;   // TCharStyle bits
         std::int8_t sizeStep = 0;  // heading size step
         std::uint8_t sizeCode = 0; // TFontSizeCode
@@ -451,6 +452,10 @@ class Parse
         std::string page;
         std::size_t pagePos = 0;
         bool pageBegun = false;
+        // Character buffers with room for a long run, lent to the texts
+        // being read (one per run read inside another) and taken back when
+        // each text is done, which keeps only a copy of its length.
+        std::vector<std::string> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
         // For each name EndTagTextAhead looked for (upper case): where the
         // page next spells its end tag, or npos when it never does again.
@@ -503,6 +508,27 @@ class Parse
     // The text run: continuation goes on with a block cut at kMaxRunLength
     // (no tag rest to read, no white space skipped).
     TRunEnd ReadRun(int id, int kind, bool continuation);
+    // At the start of a plain run, past its white space: whether the page
+    // goes on with a tag that ends the run before any character (the start
+    // of a block, a table's cell tags), so that the run would make a text
+    // only to drop it.
+    bool BlockStartTagFollows() const;
+    // Lends a text being read a buffer with room for a long run, for as
+    // long as it lives or until GiveBack, which leaves the text its
+    // characters in a string of their length.
+    class TTextRoom
+    {
+      public:
+        TTextRoom(TSharedState& state, TStorageObjectText& text);
+        ~TTextRoom() { GiveBack(); }
+        TTextRoom(const TTextRoom&) = delete;
+        TTextRoom& operator=(const TTextRoom&) = delete;
+        void GiveBack();
+
+      private:
+        TSharedState& fState;
+        TStorageObjectText* fText;
+    };
     // The text of a reference in page text or an attribute value
     // (ReferenceText); kept tells that it is written back as it stands. In a
     // page whose charset the program does not decode, a character above 127

@@ -15,6 +15,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -142,8 +143,9 @@ std::string OnlyVerbatimHtml(TStorageObjectText& text)
     return html;
 }
 
-// A text starts with room for a long run; a page of many short texts (table
-// cells, kept tags) would otherwise hold far more memory than characters.
+// A text read is given up the room it has beyond its length; a page of many
+// short texts (table cells, kept tags) would otherwise hold far more memory
+// than characters.
 void FitToLength(TStorageObjectText& text)
 {
     text.GetText().shrink_to_fit();
@@ -509,8 +511,127 @@ void Parse::ReadTextRun(int id, int kind)
     ReadRun(id, kind, false);
 }
 
+// Texts from the reader run to kMaxRunLength characters; most are far
+// shorter, and a run read in a lent buffer grows in place.
+constexpr std::size_t kTextRoom = 1000;
+
+Parse::TTextRoom::TTextRoom(TSharedState& state, TStorageObjectText& text)
+    : fState(state), fText(&text)
+{
+    std::string room;
+    if (!state.textRooms.empty()) {
+        room.swap(state.textRooms.back());
+        state.textRooms.pop_back();
+    }
+    room.reserve(kTextRoom);
+    room.assign(text.GetText());
+    text.GetText().swap(room);
+    // The format numbers get their room once the text holds a second format.
+    text.GetCharData().reserve(kTextRoom + 1);
+}
+
+void Parse::TTextRoom::GiveBack()
+{
+    if (fText == nullptr)
+        return;
+    std::string& chars = fText->GetText();
+    std::string fitted(chars);
+    chars.swap(fitted);
+    fitted.clear();
+    fState.textRooms.push_back(std::move(fitted));
+    fText = nullptr;
+}
+
+bool Parse::BlockStartTagFollows() const
+{
+    // What waits put back comes first, then the page; the first is the "<"
+    // SkipSpace put back.
+    const TSharedState& state = *fState;
+    const TPutBack& putBack = state.pushBack;
+    if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
+        return false;
+    const std::string& page = state.page;
+    const std::size_t waiting = putBack.size();
+    auto at = [&](std::size_t k) -> int {
+        if (k < waiting)
+            return putBack[k];
+        k += state.pagePos - waiting;
+        return k < page.size() ? static_cast<unsigned char>(page[k]) : kEndMark;
+    };
+    auto nameChar = [](int c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    char chars[12];
+    std::size_t length = 0;
+    std::size_t k = 1;
+    if (at(k) == '/')
+        chars[length++] = char(at(k++));
+    for (int c = at(k); length < sizeof chars && nameChar(c); c = at(++k))
+        chars[length++] = char(c);
+    // The name ends as ReadTagName ends it, before the end of the page.
+    const int after = at(k);
+    if (length == 0 || (length == 1 && chars[0] == '/') ||
+        !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
+        return false;
+    const std::string name(chars, length);
+    switch (TagIdFromName(name)) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagBLOCKQUOTE:
+    case tagPRE:
+    case tagLISTING:
+    case tagADDRESS:
+    case tagTABLE:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagLI:
+    case tagDT:
+    case tagDD:
+    case tagHR:
+    case tagCENTER:
+    case tagFORM:
+    case tagTR:
+    case tagTD:
+    case tagTH:
+    case tagCAPTION:
+    case EndTagId(tagTABLE):
+    case EndTagId(tagTR):
+    case EndTagId(tagTD):
+    case EndTagId(tagTH):
+    case EndTagId(tagCAPTION):
+        return true;
+    default:
+        return false;
+    }
+}
+
 Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
 {
+    if (kind == pkPlain && !continuation && fCarriedLink == nullptr && fEmptyTargets.empty() &&
+        fOuterEnds.empty()) {
+        SkipSpace();
+        if (BlockStartTagFollows()) {
+            // What the run would do, read whole: each of those tags takes
+            // the last branch of the loop below (or one that ends the run
+            // as it does) before any character, and the empty text goes.
+            fRunLink = nullptr;
+            fRunLinkUsed = false;
+            fGrowingTarget = nullptr;
+            for (TOuterTag& outer : fState->outerTags) {
+                if (outer.forBlock)
+                    outer.open = false;
+                outer.forBlock = false;
+            }
+            fOuterStarts.clear();
+            return TRunEnd::OtherTag;
+        }
+    }
     // Raw HTML waiting before a plain run goes before its text, and stays
     // waiting when the run comes to nothing (a link around nothing, a FONT
     // tag alone), so that raw HTML around such a run stays one element, as
@@ -521,6 +642,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
     auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    TTextRoom room(*fState, *text);
     // Targets carried over from the block before belong to this text now.
     for (TStorageObjectAnchor* waiting : fEmptyTargets)
         waiting->SetParent(text.get());
@@ -677,6 +799,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else {
+                // Where a run BlockStartTagFollows answers for would end.
                 PushBackTag(name);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
@@ -841,6 +964,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
+        room.GiveBack();
         FitToLength(*text);
         AppendToTarget(text.release());
     }

@@ -253,9 +253,10 @@ TEST(CharDataArray, SameRecordEndStopsAtTheFirstOtherEntryOrTheLimit)
 {
     // Runs of every length from 1 to 40 (so that runs end inside and at the
     // edge of every group of eight), with one-byte numbers, then with
-    // two-byte ones once more than 256 records are held; every start and a
-    // spread of limits, beside a plain walk of the entries.
-    for (const std::uint32_t kinds : {5u, 300u}) {
+    // two-byte ones once more than 256 records are held and four-byte ones
+    // beyond 65,536; every start and a spread of limits, beside a plain walk
+    // of the entries.
+    for (const std::uint32_t kinds : {5u, 300u, 70000u}) {
         TCharDataArray formats;
         std::uint32_t style = 0;
         for (std::size_t length = 1; length <= 40; ++length) {

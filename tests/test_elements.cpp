@@ -77,6 +77,11 @@ TEST_F(ElementTest, WriteEscapedBytesAndColumns)
         {"\xA0", "\xA0", 1}, // 160 is written as the byte itself
         {std::string("\x01\x80\t", 3), std::string("\x01\x80\t", 3), 3},
         {"", "", 0},
+        // Plain stretches between escapes of every kind.
+        {"ab\"cd\xE9"
+         "ef>",
+         "ab&quot;cd&eacute;ef&gt;", 2 + 6 + 2 + 1 + 2 + 4},
+        {"x&#945;y&z", "x&#945;y&amp;z", 1 + 6 + 1 + 5 + 1}, // a kept reference as it stands
     };
     for (const auto& c : cases) {
         int column = 5;

@@ -26,10 +26,32 @@ TEST(PageEncoding, DeclaredCharset)
         {"<META CHARSET=>", ""},
         {"<META CHARSET=utf-8", ""},               // never closed
         {"", ""},
+        // A tag ends at the first ">" after its "<", whatever stands between.
+        {"<P TITLE=\"<META CHARSET=utf-8>\"><META CHARSET=latin1>", "latin1"},
+        {"<P<META CHARSET=utf-8>", ""},
+        {"<P <B> <META CHARSET=utf-8>", "utf-8"},
+        {"<P>a > b <META CHARSET=utf-8>", "utf-8"},  // a ">" in text ends nothing
+        {"<P <META CHARSET=utf-8", ""},
+        {"<B", ""},
+        {"<!DOCTYPE HTML><META CHARSET=utf-8>", "utf-8"},
+        {"<!-- a > b <META CHARSET=x> --><META CHARSET=utf-8>", "utf-8"},
+        {"<!-- <P> --><M<META CHARSET=x><META CHARSET=utf-8>", "utf-8"},
+        {"<!-- never closed <META CHARSET=utf-8>", ""},
+        {"<MENU><meta\tcharset=utf-8>", "utf-8"},
     };
     // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(DeclaredCharset(row.page), row.charset) << row.page;
+    // The same after text and tags of every length, so that the tags fall at
+    // every place of the blocks the scan looks at together.
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string text(pad, 'x');
+        EXPECT_EQ(DeclaredCharset(text + "<B>" + text + "<META CHARSET=utf-8>"), "utf-8") << pad;
+        EXPECT_EQ(DeclaredCharset(text + "<B " + text + "<META CHARSET=utf-8>"), "") << pad;
+        EXPECT_EQ(DeclaredCharset(text + "<!--" + text + "--><META CHARSET=utf-8>" + text), "utf-8")
+            << pad;
+        EXPECT_EQ(DeclaredCharset(text + "<M" + text), "") << pad;
+    }
 }
 
 TEST(PageEncoding, DetectedAsABrowserWould)

@@ -331,6 +331,63 @@ TEST_F(TextWriterTest, HtmlBytesAndColumns)
     }
 }
 
+// A long text of one format, every byte as WriteHtml writes it one by one:
+// the markup characters and, with entities, the letters above 160 as
+// references, and a blank once the column reaches the file line as a
+// newline.
+std::string WrittenOneByOne(const std::string& chars, bool entities, int fileLine, int& column)
+{
+    std::string out;
+    for (char c : chars) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        std::string piece;
+        if (entities && byte >= 161) {
+            out += TStorageObject::LatinEntity(byte);
+            continue;
+        }
+        if (const char* reference = TStorageObject::MarkupReference(c)) {
+            piece = reference;
+        } else if (c == ' ' && column >= fileLine) {
+            out += '\n';
+            column = 0;
+            continue;
+        } else {
+            piece = std::string(1, c);
+        }
+        out += piece;
+        column += int(piece.size());
+    }
+    return out;
+}
+
+TEST_F(TextWriterTest, LongTextsAreWrittenAsByteByByte)
+{
+    // Markup characters, blanks and high letters at every distance from one
+    // another, so that each falls at every place of the blocks the writer
+    // tests at once and at both sides of where the file line wraps.
+    const std::string alphabet = "abcdefghij<klmnopq rstu&vwx\"yz>ABC \xe9\xa0"
+                                 "DEFG\xa1HIJ  KL\xff";
+    std::string chars;
+    for (std::size_t i = 0; chars.size() < 700; ++i) {
+        chars += alphabet[(i * 7 + i / 13) % alphabet.size()];
+        if (i % 29 == 0)
+            chars.append(i % 41, 'w');
+    }
+    for (int fileLine : {1, 7, 16, 33, 80, 100000})
+        for (int useIsoSet : {0, 1}) {
+            SCOPED_TRACE(std::to_string(fileLine) + (useIsoSet ? " entities" : " bytes"));
+            Apply({fileLine, 1, useIsoSet});
+            TStorageObjectText text(nullptr, nullptr, pkPlain);
+            TTextBuilder(text).Add(chars);
+            std::ostringstream out;
+            int column = 3;
+            text.WriteHtml(out, "/site/", column);
+            int expectedColumn = 3;
+            EXPECT_EQ(out.str(), WrittenOneByOne(chars, useIsoSet != 0, fileLine, expectedColumn));
+            EXPECT_EQ(column, expectedColumn);
+        }
+}
+
 TEST_F(TextWriterTest, PlainTextBytes)
 {
     const TWriterCase cases[] = {

@@ -1,17 +1,105 @@
 #include "text/TCharDataArray.h"
 
 #include <algorithm>
+#include <utility>
+
+TCharDataArray::TEntries::TEntries(const TEntries& other)
+    : fMore(other.fMore.size()), fSize(other.fSize), fHoles(other.fHoles)
+{
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
+        fInline[slot] = other.fInline[slot];
+    for (std::size_t i = 0; i < fMore.size(); ++i)
+        if (other.fMore[i])
+            fMore[i] = std::make_unique<TEntry>(*other.fMore[i]);
+}
+
+TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
+    : fMore(std::move(other.fMore)), fSize(other.fSize), fHoles(other.fHoles)
+{
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
+        fInline[slot] = std::move(other.fInline[slot]);
+    other.Clear();
+}
+
+TCharDataArray::TEntries& TCharDataArray::TEntries::operator=(TEntries&& other) noexcept
+{
+    if (this != &other) {
+        for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
+            fInline[slot] = std::move(other.fInline[slot]);
+        fMore = std::move(other.fMore);
+        fSize = other.fSize;
+        fHoles = other.fHoles;
+        other.Clear();
+    }
+    return *this;
+}
+
+std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
+{
+    std::uint32_t slot = fSize;
+    if (fHoles > 0) {
+        slot = 0;
+        while (Has(slot))
+            ++slot;
+        --fHoles;
+    } else {
+        ++fSize;
+    }
+    if (slot < kInlineEntries) {
+        fInline[slot].fData = format;
+        fInline[slot].fCount = 0;
+        fInline[slot].fDetached = false;
+        fInline[slot].fLive = true;
+        return slot;
+    }
+    auto entry = std::make_unique<TEntry>();
+    entry->fData = format;
+    const std::size_t place = slot - kInlineEntries;
+    if (place < fMore.size()) {
+        fMore[place] = std::move(entry);
+    } else {
+        // The smallest block the allocator hands out holds three places:
+        // most texts that need more than the entry inside need few more.
+        if (fMore.empty())
+            fMore.reserve(3);
+        fMore.push_back(std::move(entry));
+    }
+    return slot;
+}
+
+void TCharDataArray::TEntries::Remove(std::uint32_t slot)
+{
+    if (slot < kInlineEntries) {
+        // The record's hold on a kept tag goes with it.
+        fInline[slot] = TEntry();
+    } else {
+        fMore[slot - kInlineEntries].reset();
+    }
+    if (slot + 1 == fSize) {
+        --fSize;
+        if (slot >= kInlineEntries)
+            fMore.pop_back();
+    } else {
+        ++fHoles;
+    }
+}
+
+void TCharDataArray::TEntries::Clear()
+{
+    for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
+        fInline[slot] = TEntry();
+    fMore.clear();
+    fSize = 0;
+    fHoles = 0;
+}
 
 TCharDataArray::TCharDataArray(const TCharDataArray& other)
-    : fIndex(other.fIndex), fHoles(other.fHoles), fLast(other.fLast)
+    : fEntries(other.fEntries), fIndex(other.fIndex), fLast(other.fLast)
 {
-    fEntries.reserve(other.fEntries.size());
-    for (const std::unique_ptr<TEntry>& entry : other.fEntries) {
-        fEntries.emplace_back(entry ? std::make_unique<TEntry>(*entry) : nullptr);
-        // The copy's records are handed out to nobody yet.
-        if (entry)
-            fEntries.back()->fDetached = false;
-    }
+    // The copy's records are handed out to nobody yet.
+    for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
+        if (fEntries.Has(slot))
+            fEntries.At(slot).fDetached = false;
 }
 
 TCharDataArray& TCharDataArray::operator=(const TCharDataArray& other)
@@ -49,12 +137,14 @@ void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
 
 void TCharDataArray::TIndex::Expand()
 {
+    fBytes.reserve(std::max<std::size_t>(fZeros, fRoom) << fShift);
     fBytes.assign(fZeros << fShift, 0);
     fZeros = 0;
 }
 
 void TCharDataArray::TIndex::ShrinkToFit()
 {
+    fRoom = 0;
     if (std::all_of(fBytes.begin(), fBytes.end(), [](std::uint8_t b) { return b == 0; })) {
         fZeros = Size();
         fBytes = std::vector<std::uint8_t>();
@@ -107,10 +197,10 @@ void TCharDataArray::TIndex::Widen(unsigned shift)
 std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
 {
     auto matches = [&](std::uint32_t slot) {
-        if (slot >= fEntries.size())
+        if (slot >= fEntries.Size() || !fEntries.Has(slot))
             return false;
-        const TEntry* entry = fEntries[slot].get();
-        return entry != nullptr && !entry->fDetached && entry->fData == format;
+        const TEntry& entry = fEntries.At(slot);
+        return !entry.fDetached && entry.fData == format;
     };
     // Characters of one run share a record: the neighbours and the record
     // taken last answer nearly every question.
@@ -121,8 +211,8 @@ std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
         return fIndex.Get(i - 1);
     if (i + 1 < n && matches(fIndex.Get(i + 1)))
         return fIndex.Get(i + 1);
-    if (fEntries.size() <= kSearchedEntries)
-        for (std::uint32_t slot = 0; slot < fEntries.size(); ++slot)
+    if (fEntries.Size() <= kSearchedEntries)
+        for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
             if (matches(slot))
                 return slot;
     return kNone;
@@ -130,20 +220,7 @@ std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
 
 std::uint32_t TCharDataArray::NewEntry(const TCharData& format)
 {
-    auto entry = std::make_unique<TEntry>();
-    entry->fData = format;
-    if (fHoles > 0) {
-        const auto hole = std::find(fEntries.begin(), fEntries.end(), nullptr);
-        --fHoles;
-        *hole = std::move(entry);
-        return std::uint32_t(hole - fEntries.begin());
-    }
-    // The smallest block the allocator hands out holds three numbers: most
-    // texts never need a second.
-    if (fEntries.empty())
-        fEntries.reserve(kSmallestEntryRoom);
-    fEntries.push_back(std::move(entry));
-    return std::uint32_t(fEntries.size() - 1);
+    return fEntries.Add(format);
 }
 
 std::uint32_t TCharDataArray::Acquire(const TCharData& format, std::size_t i)
@@ -151,7 +228,7 @@ std::uint32_t TCharDataArray::Acquire(const TCharData& format, std::size_t i)
     std::uint32_t slot = Find(format, i);
     if (slot == kNone)
         slot = NewEntry(format);
-    ++fEntries[slot]->fCount;
+    ++fEntries.At(slot).fCount;
     Remember(slot);
     return slot;
 }
@@ -160,28 +237,23 @@ void TCharDataArray::Remember(std::uint32_t slot)
 {
     // A record with an inline element is its character's alone: the text
     // around a line break goes on in the record before it.
-    if (fEntries[slot]->fData.fObject == nullptr)
+    if (fEntries.At(slot).fData.fObject == nullptr)
         fLast = slot;
 }
 
 void TCharDataArray::Release(std::uint32_t slot)
 {
-    if (--fEntries[slot]->fCount != 0)
+    if (--fEntries.At(slot).fCount != 0)
         return;
     if (fLast == slot)
         fLast = kNone;
-    if (slot + 1 == fEntries.size()) {
-        fEntries.pop_back();
-    } else {
-        fEntries[slot].reset();
-        ++fHoles;
-    }
+    fEntries.Remove(slot);
 }
 
 void TCharDataArray::Set(std::size_t i, const TCharData& format)
 {
     const std::uint32_t old = fIndex.Get(i);
-    TEntry& entry = *fEntries[old];
+    TEntry& entry = fEntries.At(old);
     if (entry.fData == format)
         return;
     // A record handed out stays the character's own, changed where it stands.
@@ -197,7 +269,7 @@ void TCharDataArray::Set(std::size_t i, const TCharData& format)
     }
     if (slot == kNone)
         slot = NewEntry(format);
-    ++fEntries[slot]->fCount;
+    ++fEntries.At(slot).fCount;
     fIndex.Set(i, slot);
     Remember(slot);
     Release(old);
@@ -206,16 +278,16 @@ void TCharDataArray::Set(std::size_t i, const TCharData& format)
 TCharData& TCharDataArray::Detach(std::size_t i)
 {
     const std::uint32_t old = fIndex.Get(i);
-    TEntry& entry = *fEntries[old];
+    TEntry& entry = fEntries.At(old);
     if (entry.fDetached || entry.fCount == 1) {
         entry.fDetached = true;
         return entry.fData;
     }
     const std::uint32_t slot = NewEntry(entry.fData);
-    TEntry& own = *fEntries[slot];
+    TEntry& own = fEntries.At(slot);
     own.fCount = 1;
     own.fDetached = true;
-    --entry.fCount;
+    --fEntries.At(old).fCount;
     fIndex.Set(i, slot);
     return own.fData;
 }
@@ -227,7 +299,7 @@ void TCharDataArray::insert(const_iterator at, std::size_t count, const TCharDat
     const std::size_t index = at.Index();
     fIndex.Insert(index, count);
     const std::uint32_t slot = Acquire(format, index);
-    fEntries[slot]->fCount += std::uint32_t(count - 1);
+    fEntries.At(slot).fCount += std::uint32_t(count - 1);
     for (std::size_t i = index; i < index + count; ++i)
         fIndex.Set(i, slot);
 }
@@ -241,21 +313,21 @@ void TCharDataArray::erase(const_iterator first, const_iterator last)
 
 void TCharDataArray::clear()
 {
-    fEntries.clear();
+    fEntries.Clear();
     fIndex.Clear();
-    fHoles = 0;
     fLast = kNone;
 }
 
 bool TCharDataArray::KeepsNumbers() const
 {
-    if (fHoles != 0)
+    if (fEntries.Holes() != 0)
         return false;
-    if (fEntries.size() > 4 * kSearchedEntries)
+    const std::uint32_t n = fEntries.Size();
+    if (n > 4 * kSearchedEntries)
         return true;
-    for (std::size_t a = 0; a < fEntries.size(); ++a)
-        for (std::size_t b = a + 1; b < fEntries.size(); ++b)
-            if (fEntries[a]->fData == fEntries[b]->fData)
+    for (std::uint32_t a = 0; a < n; ++a)
+        for (std::uint32_t b = a + 1; b < n; ++b)
+            if (fEntries.At(a).fData == fEntries.At(b).fData)
                 return false;
     return true;
 }
@@ -265,43 +337,41 @@ void TCharDataArray::shrink_to_fit()
     if (KeepsNumbers()) {
         // Nothing to share or close up, as a text just read has it: only
         // the room goes.
-        for (const std::unique_ptr<TEntry>& entry : fEntries)
-            entry->fDetached = false;
-        // Fewer places than the smallest block holds would take no less room.
-        if (fEntries.capacity() > kSmallestEntryRoom)
-            fEntries.shrink_to_fit();
+        for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
+            fEntries.At(slot).fDetached = false;
+        fEntries.ShrinkToFit();
         fLast = kNone;
         fIndex.ShrinkToFit();
         return;
     }
     // Equal records share one entry again (a table too long to compare
     // whole keeps what it has), and the entries close up.
-    std::vector<std::uint32_t> renumber(fEntries.size(), kNone);
-    std::vector<std::unique_ptr<TEntry>> kept;
-    for (std::uint32_t slot = 0; slot < fEntries.size(); ++slot) {
-        std::unique_ptr<TEntry>& entry = fEntries[slot];
-        if (!entry)
+    const std::uint32_t entries = fEntries.Size();
+    std::vector<std::uint32_t> renumber(entries, kNone);
+    TEntries kept;
+    for (std::uint32_t slot = 0; slot < entries; ++slot) {
+        if (!fEntries.Has(slot))
             continue;
-        entry->fDetached = false;
-        if (fEntries.size() <= 4 * kSearchedEntries) {
-            const auto same = std::find_if(kept.begin(), kept.end(),
-                                           [&](const auto& k) { return k->fData == entry->fData; });
-            if (same != kept.end()) {
-                (*same)->fCount += entry->fCount;
-                renumber[slot] = std::uint32_t(same - kept.begin());
+        const TEntry& entry = fEntries.At(slot);
+        if (entries <= 4 * kSearchedEntries) {
+            std::uint32_t same = 0;
+            while (same < kept.Size() && !(kept.At(same).fData == entry.fData))
+                ++same;
+            if (same < kept.Size()) {
+                kept.At(same).fCount += entry.fCount;
+                renumber[slot] = same;
                 continue;
             }
         }
-        renumber[slot] = std::uint32_t(kept.size());
-        kept.push_back(std::move(entry));
+        renumber[slot] = kept.Add(entry.fData);
+        kept.At(renumber[slot]).fCount = entry.fCount;
     }
     const std::size_t n = size();
     bool moved = false;
     for (std::uint32_t slot = 0; slot < renumber.size() && !moved; ++slot)
         moved = renumber[slot] != kNone && renumber[slot] != slot;
-    kept.shrink_to_fit();
+    kept.ShrinkToFit();
     fEntries = std::move(kept);
-    fHoles = 0;
     fLast = kNone;
     if (!moved) {
         // Every entry kept its number: only the room goes.

@@ -14,12 +14,17 @@
 // character takes it) until shrink_to_fit, which shares equal records again.
 //
 // References to records stay valid while their character keeps its record:
-// entries do not move when the table grows. An entry goes when its last
+// entries do not move when the table grows. The first entry lives in the
+// array itself, so a text of one format allocates no entry (a page has as
+// many texts as paragraphs, and most hold one format); moving the whole
+// array moves it. An entry goes when its last
 // character changes to another record or goes, and with it the entry's hold
 // on a kept tag. The table never deletes what a record points to.
 
 #include "settings/TCharData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -116,7 +121,7 @@ class TCharDataArray
 
     std::size_t size() const { return fIndex.Size(); }
     bool empty() const { return fIndex.Size() == 0; }
-    const TCharData& operator[](std::size_t i) const { return fEntries[fIndex.Get(i)]->fData; }
+    const TCharData& operator[](std::size_t i) const { return fEntries.At(fIndex.Get(i)).fData; }
     const TCharData& front() const { return (*this)[0]; }
     const TCharData& back() const { return (*this)[size() - 1]; }
     // Character i's own record, to be changed in place (see above).
@@ -143,11 +148,19 @@ class TCharDataArray
     void insert(const_iterator at, std::size_t count, const TCharData& format);
     void insert(const_iterator at, const TCharData& format)
     {
+        if (fEntries.Size() == 0) {
+            // The first record of a text, most often its sentinel's.
+            const std::uint32_t first = fEntries.Add(format);
+            fEntries.At(first).fCount = 1;
+            Remember(first);
+            fIndex.InsertOne(0, first);
+            return;
+        }
         // Typing and reading add characters of the record taken last.
         const std::uint32_t slot = fLast;
-        if (slot < fEntries.size() && fEntries[slot] && !fEntries[slot]->fDetached &&
-            fEntries[slot]->fData == format) {
-            ++fEntries[slot]->fCount;
+        if (slot < fEntries.Size() && fEntries.Has(slot) && !fEntries.At(slot).fDetached &&
+            fEntries.At(slot).fData == format) {
+            ++fEntries.At(slot).fCount;
             fIndex.InsertOne(at.Index(), slot);
             return;
         }
@@ -170,7 +183,7 @@ class TCharDataArray
     bool InsertSame(std::size_t at, std::size_t count)
     {
         const std::uint32_t slot = fIndex.Get(at - 1);
-        TEntry& entry = *fEntries[slot];
+        TEntry& entry = fEntries.At(slot);
         if (entry.fDetached)
             return false;
         entry.fCount += std::uint32_t(count);
@@ -194,9 +207,9 @@ class TCharDataArray
     // characters that use it), in no set order.
     template <class TVisit> void ForEachRecord(TVisit&& visit) const
     {
-        for (const std::unique_ptr<TEntry>& entry : fEntries)
-            if (entry)
-                visit(entry->fData);
+        for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
+            if (fEntries.Has(slot))
+                visit(fEntries.At(slot).fData);
     }
     // The end of the stretch of characters from `from` on (before limit)
     // that share character from's record: the writers' runs.
@@ -205,13 +218,64 @@ class TCharDataArray
         return fIndex.RunEnd(from, limit);
     }
     // The number of entries the table holds (tests and measurements).
-    std::size_t RecordCount() const { return fEntries.size() - fHoles; }
+    std::size_t RecordCount() const { return fEntries.Size() - fEntries.Holes(); }
 
   private:
     struct TEntry {
         TCharData fData;
         std::uint32_t fCount = 0; // the characters that use it
         bool fDetached = false;   // handed out to be changed: no other character takes it
+        bool fLive = false;       // an entry inside the table holds a record
+    };
+
+    // The entries by number. The first kInlineEntries stand in the table
+    // itself, the others each in a block of its own; a number whose entry
+    // went is a hole until a new entry takes it.
+    class TEntries
+    {
+      public:
+        TEntries() = default;
+        TEntries(const TEntries& other);
+        TEntries(TEntries&& other) noexcept;
+        TEntries& operator=(const TEntries& other) = delete;
+        TEntries& operator=(TEntries&& other) noexcept;
+        ~TEntries() = default;
+
+        std::uint32_t Size() const { return fSize; }
+        std::uint32_t Holes() const { return fHoles; }
+        bool Has(std::uint32_t slot) const
+        {
+            return slot < kInlineEntries ? fInline[slot].fLive
+                                         : fMore[slot - kInlineEntries] != nullptr;
+        }
+        // The entry of a number that has one.
+        const TEntry& At(std::uint32_t slot) const
+        {
+            return slot < kInlineEntries ? fInline[slot] : *fMore[slot - kInlineEntries];
+        }
+        TEntry& At(std::uint32_t slot)
+        {
+            return slot < kInlineEntries ? fInline[slot] : *fMore[slot - kInlineEntries];
+        }
+        // A new entry of format, counted by nobody yet, in the first hole or
+        // after the last number; answers its number.
+        std::uint32_t Add(const TCharData& format);
+        // The entry goes; the last number goes with it, any other stays a hole.
+        void Remove(std::uint32_t slot);
+        void Clear();
+        // Gives back the room of more than a few places fMore does not use.
+        void ShrinkToFit()
+        {
+            if (fMore.capacity() > fMore.size() + 4)
+                fMore.shrink_to_fit();
+        }
+
+      private:
+        static constexpr std::uint32_t kInlineEntries = 1;
+        TEntry fInline[kInlineEntries];
+        std::vector<std::unique_ptr<TEntry>> fMore; // numbers from kInlineEntries on
+        std::uint32_t fSize = 0;
+        std::uint32_t fHoles = 0;
     };
 
     // The entry numbers of the characters, 1, 2 or 4 bytes each, widened as
@@ -249,20 +313,25 @@ class TCharDataArray
         {
             if (fBytes.empty())
                 return limit;
+            // Eight bytes of numbers at a time: the characters of one format
+            // mostly stand together by the dozen. The word that differs is
+            // looked at number by number.
+            const std::uint8_t* bytes = fBytes.data();
+            // The number repeated across a word, in the order the bytes hold it.
+            static constexpr std::uint64_t kRepeat[] = {0x0101010101010101u, 0x0001000100010001u,
+                                                        0x0000000100000001u};
+            const std::uint64_t pattern = std::uint64_t(Get(from)) * kRepeat[fShift];
+            const std::size_t perWord = sizeof pattern >> fShift;
             std::size_t end = from + 1;
+            while (end + perWord <= limit) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + (end << fShift), sizeof word);
+                if (word != pattern)
+                    break;
+                end += perWord;
+            }
             if (fShift == 0) {
-                // Eight numbers at a time while they all match: a layout
-                // looks for every stretch's end.
-                const std::uint8_t* bytes = fBytes.data();
-                const std::uint8_t number = bytes[from];
-                const std::uint64_t eight = 0x0101010101010101u * number;
-                for (; end + 8 <= limit; end += 8) {
-                    std::uint64_t word;
-                    std::memcpy(&word, bytes + end, 8);
-                    if (word != eight)
-                        break;
-                }
-                while (end < limit && bytes[end] == number)
+                while (end < limit && bytes[end] == bytes[from])
                     ++end;
             } else {
                 const std::uint32_t slot = Get(from);
@@ -295,11 +364,13 @@ class TCharDataArray
                 InsertFillWide(at, count, slot);
         }
         void Erase(std::size_t from, std::size_t to);
-        // Room for n numbers once they are not all 0.
+        // Room for n numbers, made now or once they are not all 0.
         void Reserve(std::size_t n)
         {
             if (!fBytes.empty())
                 fBytes.reserve(n << fShift);
+            else
+                fRoom = std::uint32_t(std::min<std::size_t>(n, UINT32_MAX));
         }
         // Gives back the room not used, and all of it while every number is 0.
         void ShrinkToFit();
@@ -317,6 +388,7 @@ class TCharDataArray
         std::vector<std::uint8_t> fBytes; // empty while every number is 0
         std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
         unsigned fShift = 0;              // log2 of the width
+        std::uint32_t fRoom = 0;          // the numbers Expand makes room for
     };
 
     // The entry of format for a new user at position i: an equal one shared
@@ -335,13 +407,10 @@ class TCharDataArray
     bool KeepsNumbers() const;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
-    // The entry places the allocator's smallest block holds.
-    static constexpr std::size_t kSmallestEntryRoom = 3;
     // Tables up to this many entries are searched whole for an equal one.
     static constexpr std::size_t kSearchedEntries = 16;
 
-    std::vector<std::unique_ptr<TEntry>> fEntries; // null where an entry went
+    TEntries fEntries;
     TIndex fIndex;
-    std::uint32_t fHoles = 0;    // null places in fEntries
     std::uint32_t fLast = kNone; // the entry without inline element taken last
 };

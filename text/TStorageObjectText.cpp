@@ -15,12 +15,42 @@
 namespace
 {
 
-// Room made at construction: texts from the reader run to 15000 characters.
-constexpr std::size_t kInitialTextRoom = 1000;
-constexpr std::size_t kInitialRecordRoom = 1001;
-
 // The four frame pieces before the line pieces.
 constexpr int kFramePieces = 4;
+
+// Under the address sanitizer every text is a block of its own, so that a
+// text used after it went is found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTextsInSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTextsInSlabs = false;
+#else
+constexpr bool kTextsInSlabs = true;
+#endif
+#else
+constexpr bool kTextsInSlabs = true;
+#endif
+
+constexpr std::size_t kTextsPerSlab = 128;
+
+struct TFreeTextBlock {
+    TFreeTextBlock* next;
+};
+
+// The blocks of one thread's texts: those freed, then the rest of the slab
+// taken last.
+struct TTextBlocks {
+    TFreeTextBlock* freed = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+TTextBlocks& TextBlocks()
+{
+    thread_local TTextBlocks blocks;
+    return blocks;
+}
 
 // Word characters of the word selection: ASCII letters and digits only.
 bool IsWordChar(char c)
@@ -30,16 +60,42 @@ bool IsWordChar(char c)
 
 } // namespace
 
+void* TStorageObjectText::operator new(std::size_t size)
+{
+    if (!kTextsInSlabs || size != sizeof(TStorageObjectText))
+        return ::operator new(size);
+    TTextBlocks& blocks = TextBlocks();
+    if (blocks.freed != nullptr) {
+        TFreeTextBlock* block = blocks.freed;
+        blocks.freed = block->next;
+        return block;
+    }
+    if (blocks.next == blocks.end) {
+        blocks.next = static_cast<char*>(::operator new(size* kTextsPerSlab));
+        blocks.end = blocks.next + size * kTextsPerSlab;
+    }
+    void* block = blocks.next;
+    blocks.next += size;
+    return block;
+}
+
+void TStorageObjectText::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!kTextsInSlabs || size != sizeof(TStorageObjectText)) {
+        ::operator delete(block);
+        return;
+    }
+    TTextBlocks& blocks = TextBlocks();
+    auto* freed = static_cast<TFreeTextBlock*>(block);
+    freed->next = blocks.freed;
+    blocks.freed = freed;
+}
+
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
                                        int paragraphKind)
-    : TSOLayout(parent, view), fParagraphKind(paragraphKind),
+    : TSOLayout(parent, view), fParagraphKind(paragraphKind), fText(1, ' '),
       fCombineStyles(TAppData::Get(sidCombineStyles))
 {
-    // std::string has no class-wide growth settings; the room is reserved per
-    // text instead, and both arrays grow geometrically.
-    fText.reserve(kInitialTextRoom);
-    fCharData.reserve(kInitialRecordRoom);
-    fText = " ";
     fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
                                   ImpliedStyleOf(paragraphKind)));

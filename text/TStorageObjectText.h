@@ -105,6 +105,12 @@ class TStorageObjectText : public TSOLayout
     TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
+    // A page's texts are made and freed by the thousand, as it is read and
+    // closed: their blocks come from slabs of the class's own and go back to
+    // a free list for the next text, not to the allocator, which would merge
+    // each with its neighbours. The slabs are kept for the process's life.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Operations of the element base.
     TElementKind GetKind() override;

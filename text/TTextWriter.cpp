@@ -667,17 +667,141 @@ bool IsPlainByte(unsigned char c, bool entities)
 // short of the file line, and 0 for the rest.
 constexpr std::uint8_t kPlain = 1;
 constexpr std::uint8_t kBlank = 2;
+
+// The bytes the block test below takes for ones that do not stand for
+// themselves: the markup characters, CR, ESC and, with entities, the
+// letters above 160.
+bool IsBlockStop(unsigned char c, bool entities)
+{
+    return c == '"' || c == '&' || c == '<' || c == '>' || c == 13 || c == 27 ||
+           (entities && c >= 161);
+}
+
 struct TPlainBytes {
     std::uint8_t plain[2][256];
+    // Whether the block test stops at exactly the bytes the table does; if
+    // the markup references ever change, the table alone is used.
+    bool blocksAgree = true;
     TPlainBytes()
     {
         for (int c = 0; c < 256; ++c)
             for (int entities = 0; entities < 2; ++entities) {
                 const bool stands = IsPlainByte(static_cast<unsigned char>(c), entities != 0);
                 plain[entities][c] = !stands ? 0 : c == ' ' ? kBlank : kPlain;
+                blocksAgree = blocksAgree &&
+                              stands != IsBlockStop(static_cast<unsigned char>(c), entities != 0);
             }
     }
 };
+
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr int kBlockSize = 16;
+using TBlock = unsigned char __attribute__((vector_size(kBlockSize)));
+
+// The bytes of the block of text at `at` that the block test stops at (a
+// blank too while blanksStop), as two words in which each byte is all ones
+// where the block stops, the first byte the lowest.
+template <bool entities, bool blanksStop>
+void BlockStops(const char* text, int at, std::uint64_t (&words)[2])
+{
+    TBlock block;
+    std::memcpy(&block, text + at, sizeof block);
+    auto stops = (block == '"') | (block == '&') | (block == '<') | (block == '>') | (block == 13) |
+                 (block == 27);
+    if (entities)
+        stops |= block >= 161;
+    if (blanksStop)
+        stops |= block == ' ';
+    static_assert(sizeof words == sizeof stops, "a block is two words");
+    std::memcpy(words, &stops, sizeof words);
+}
+
+// The place of the first stop in words from byte skip on, or -1.
+int FirstStop(std::uint64_t (&words)[2], int skip)
+{
+    if (skip >= 8) {
+        words[0] = 0;
+        words[1] &= ~std::uint64_t(0) << (8 * (skip - 8));
+    } else {
+        words[0] &= ~std::uint64_t(0) << (8 * skip);
+    }
+    if (words[0] != 0)
+        return __builtin_ctzll(words[0]) / 8;
+    if (words[1] != 0)
+        return 8 + __builtin_ctzll(words[1]) / 8;
+    return -1;
+}
+
+// PlainEnd for at least a block of text: whole blocks, then the last one
+// reaching back to end at to.
+template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, int from, int to)
+{
+    std::uint64_t words[2];
+    int i = from;
+    for (; i + kBlockSize <= to; i += kBlockSize) {
+        BlockStops<entities, blanksStop>(text, i, words);
+        if ((words[0] | words[1]) != 0)
+            return i + FirstStop(words, 0);
+    }
+    if (i == to)
+        return to;
+    const int at = to - kBlockSize;
+    BlockStops<entities, blanksStop>(text, at, words);
+    const int stop = FirstStop(words, i - at);
+    return stop >= 0 ? at + stop : to;
+}
+#endif
+
+// The first position from `from` on (before to) of a byte that is not plain
+// in the table (0), or of a blank too while blanksStop. A page's text is
+// mostly long stretches of plain bytes: sixteen are tested at a time while
+// the table and the block test agree.
+template <bool entities, bool blanksStop>
+inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (table.blocksAgree && to - from >= kBlockSize)
+        return BlockPlainEnd<entities, blanksStop>(text, from, to);
+#endif
+    const std::uint8_t* plain = table.plain[entities ? 1 : 0];
+    int i = from;
+    if (blanksStop)
+        while (i < to && plain[static_cast<unsigned char>(text[i])] == kPlain)
+            ++i;
+    else
+        while (i < to && plain[static_cast<unsigned char>(text[i])] != 0)
+            ++i;
+    return i;
+}
+
+// WriteCharacters for text that is not verbatim, with entities or without.
+template <bool entities>
+void WritePlainCharacters(std::ostream& out, const char* text, int count, int kind, int fileLine,
+                          int& column)
+{
+    static const TPlainBytes table;
+    int i = 0;
+    while (i < count) {
+        // A blank stands for itself until the column reaches the file line:
+        // short of blanksStand (column + (j - i) < fileLine), as any plain
+        // byte does.
+        const long long blankEnd =
+            kind == pkPre ? count : (long long)fileLine - (long long)column + i;
+        const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
+        int j = PlainEnd<entities, false>(table, text, i, blanksStand);
+        if (j == blanksStand)
+            j = PlainEnd<entities, true>(table, text, j, count);
+        if (j > i) {
+            PutBytes(out, text + i, std::size_t(j - i));
+            column += j - i;
+            i = j;
+            continue;
+        }
+        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
+                       column);
+        ++i;
+    }
+}
 
 // count characters of one format and no inline element as WriteCharacter
 // writes them one by one; a stretch of bytes that stand for themselves goes
@@ -688,33 +812,10 @@ void WriteCharacters(std::ostream& out, const char* text, int count, bool verbat
     if (verbatim) {
         PutBytes(out, text, std::size_t(count));
         column += count;
-        return;
-    }
-    static const TPlainBytes table;
-    const std::uint8_t* plain = table.plain[entities ? 1 : 0];
-    int i = 0;
-    while (i < count) {
-        int j = i;
-        // A blank stands for itself until the column reaches the file line:
-        // short of blanksStand (column + (j - i) < fileLine), as any plain
-        // byte does.
-        const long long blankEnd =
-            kind == pkPre ? count : (long long)fileLine - (long long)column + i;
-        const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
-        while (j < blanksStand && plain[static_cast<unsigned char>(text[j])] != 0)
-            ++j;
-        if (j == blanksStand)
-            while (j < count && plain[static_cast<unsigned char>(text[j])] == kPlain)
-                ++j;
-        if (j > i) {
-            PutBytes(out, text + i, std::size_t(j - i));
-            column += j - i;
-            i = j;
-            continue;
-        }
-        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
-                       column);
-        ++i;
+    } else if (entities) {
+        WritePlainCharacters<true>(out, text, count, kind, fileLine, column);
+    } else {
+        WritePlainCharacters<false>(out, text, count, kind, fileLine, column);
     }
 }
 
