@@ -239,6 +239,7 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
 
 int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFolder, int& column)
 {
+    const TStorageObjectText::TPageTags tags;
     // The document type stands before <HTML>; the stored head text keeps it,
     // so every save writes it there again.
     std::string head = *fHeadText;

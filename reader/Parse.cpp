@@ -981,8 +981,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     // end tag ends inside the element, as the element's end ends it.
     nested.CloseOpenBlocks(nested.fOpenBlocksBase);
     nested.FlushPending();
-    if (ReadsBodyBlocks())
+    if (ReadsBodyBlocks()) {
+        EndOuterTagsBeforeNested(element);
         EndOuterTagsAfterNested();
+    }
     --fState->depth;
     return true;
 }
@@ -1281,8 +1283,9 @@ void Parse::ParseContent()
             OpenOuterTags(false);
             break;
         case tagTABLE:
-            // A browser takes a table's cells out of the tags around it.
-            BarOuterTags();
+            // The tags around it stand around it as they do around other
+            // blocks; its cells take from them what a browser gives them.
+            OpenOuterTags(false);
             BeginTable();
             break;
         case EndTagId(tagTABLE):

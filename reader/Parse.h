@@ -389,6 +389,10 @@ class Parse
         // then its format lasts, so that every character inside its raw
         // start tag takes it.
         bool ending = false;
+        // Its end tag came inside a list, an item or a form read between the
+        // body's blocks: a browser takes the whole list or form out of it,
+        // so its format ends there and its end tag goes before the element.
+        bool endsBefore = false;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -660,6 +664,9 @@ class Parse
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();
+    // The same for those that end before that element (endsBefore): their
+    // end tags go in as raw HTML right before it.
+    void EndOuterTagsBeforeNested(TStorageObject* element);
     // The outer tag at the index ends: its end tag as raw HTML, and its
     // format with it.
     void EndOuterTagAt(std::size_t at);

@@ -1472,6 +1472,77 @@ void Parse::EndOuterTagsAfterNested()
             EndOuterTagAt(at);
 }
 
+void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    if (!fState->openBlocks.empty() || fTarget == nullptr)
+        return;
+    std::string ends;
+    std::vector<std::string> retract;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();) {
+        if (!outer[at].ending || !outer[at].endsBefore)
+            continue;
+        const int id = outer[at].id;
+        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+        retract.push_back(outer[at].start);
+        outer.erase(outer.begin() + std::ptrdiff_t(at));
+    }
+    if (ends.empty())
+        return;
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    auto place = std::find(children.rbegin(), children.rend(), element);
+    if (place == children.rend())
+        return;
+    const auto index = std::ptrdiff_t(children.rend() - place) - 1;
+    auto* before =
+        index > 0 ? dynamic_cast<TStorageObjectText*>(children[std::size_t(index) - 1]) : nullptr;
+    // A start tag that the element follows with nothing between wraps
+    // nothing: it goes, as a pair around nothing would read back as none.
+    if (before != nullptr && before->GetParagraphKind() == pkRawHtml && retract.size() == 1) {
+        std::string& chars = before->GetText();
+        std::size_t end = chars.size() - 1;
+        while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
+            --end;
+        if (end >= retract[0].size() &&
+            chars.compare(end - retract[0].size(), retract[0].size(), retract[0]) == 0) {
+            const std::size_t from = end - retract[0].size();
+            chars.erase(from, retract[0].size());
+            TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+            formats.erase(formats.begin() + std::ptrdiff_t(from),
+                          formats.begin() + std::ptrdiff_t(from + retract[0].size()));
+            bool blank = true;
+            for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+                blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
+            if (blank) {
+                if (fRawBeforeCenter == before)
+                    fRawBeforeCenter = nullptr;
+                for (TOuterCenter& center : fOuterCenters)
+                    if (center.rawBefore == before)
+                        center.rawBefore = nullptr;
+                children.erase(children.begin() + (index - 1));
+                delete before;
+            }
+            return;
+        }
+    }
+    // Written back they follow the raw HTML before the element, and read
+    // back they join it.
+    if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
+        before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
+        std::string& chars = before->GetText();
+        chars.insert(chars.size() - 1, ends);
+        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+        formats.insert(formats.end() - 1, ends.size(), TCharData());
+        return;
+    }
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    std::string& chars = raw->GetText();
+    chars.insert(chars.size() - 1, ends);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.insert(formats.end() - 1, ends.size(), TCharData());
+    children.insert(children.begin() + index, raw);
+}
+
 void Parse::EndOuterTagAt(std::size_t at)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
@@ -1531,6 +1602,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
+        at->endsBefore = !ReadsBodyBlocks() && fState->openBlocks.empty();
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
@@ -1572,12 +1644,10 @@ void Parse::BeginTable()
         ++fState->tablesPastBound;
         return;
     }
-    // The style bits of a plain tag go; one with kept attributes keeps them
-    // with its kept tag.
-    std::uint32_t style = fState->style & kTableResetStyles;
-    for (const TStyleLevel& level : fState->styles)
-        if (level.kept)
-            style &= ~level.bit;
+    // The style bits go, those of a tag with kept attributes too: its kept
+    // tag stands for its bit only while a character has the bit, so the
+    // cells write none of it.
+    const std::uint32_t style = fState->style & kTableResetStyles;
     fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
                               fState->outerTags.size()});
     fState->sizeCode = 0;
@@ -1618,8 +1688,16 @@ void Parse::EndFontTag(bool inBlock)
     }
     const TFontLevel level = fState->fonts.back();
     if (level.outer && EndsAfterNested(tagFONT)) {
-        // Its size lasts as long as its raw start tag stands open.
+        // Its size lasts as long as its raw start tag stands open, unless
+        // its end tag goes before the element it came in.
         EndOuterTag(tagFONT, "FONT", inBlock);
+        const TOuterTag* outer = LastOuterTag(tagFONT);
+        if (outer == nullptr || !outer->endsBefore)
+            return;
+        fState->fonts.pop_back();
+        fState->sizeCode = level.sizeBefore;
+        if (level.kept)
+            fState->kept = TKeptTag::Without(fState->kept, "FONT");
         return;
     }
     fState->fonts.pop_back();
@@ -1729,7 +1807,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                                    [&](const TOuterTag& t) { return t.id == startId && !t.open; }),
                     tags.end());
             else
-                stillOpen = still != nullptr;
+                stillOpen = still != nullptr && !still->endsBefore;
         }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });

@@ -373,3 +373,49 @@ TEST(PhraseTags, DeepKeptNestingIsBounded)
     const std::string written = page.Body();
     EXPECT_EQ(NestingFault(written), "");
 }
+
+// A FONT SIZE or B kept as raw HTML around several blocks gives their text
+// its format once, as the page did; text that no longer stands inside it,
+// because the raw HTML around it went, writes its own tags again.
+TEST(PhraseTags, TagsAroundBlocksAreWrittenOnceWhileTheTextStaysInside)
+{
+    const std::string html = "<FONT SIZE=2><P>a</P><P>b</P></FONT>\n"
+                             "<B><P>c</P><UL><LI>d</UL></B><P><B>e</B></P>";
+    {
+        TReadPage page(html);
+        const std::string written = page.Page();
+        EXPECT_NE(written.find("<FONT SIZE=\"2\"> \n<P>a\n</P>\n<P>b\n</P>\n</FONT>"),
+                  std::string::npos)
+            << written;
+        EXPECT_NE(written.find("<P>c\n</P>\n\n<UL>\n\n  <LI>d</LI>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<P><B>e</B>"), std::string::npos) << written;
+        TReadPage again(written);
+        EXPECT_EQ(again.Page(), written);
+    }
+    struct TRemoval {
+        const char* what;
+        const char* removed; // the raw HTML element taken out
+        const char* found;   // what the page then writes
+    };
+    const TRemoval removals[] = {
+        {"the FONT's start", "<FONT SIZE=\"2\"> ", "<P><FONT SIZE = \"2\">a</FONT>"},
+        {"the B's start", "<B> ", "<P><B>c</B>"},
+        {"the B's end", "</B> ", "<P>e\n"},
+    };
+    for (const TRemoval& removal : removals) {
+        TReadPage page(html);
+        TStorageObject* raw = nullptr;
+        for (std::size_t i = 0; i < page.Count() && raw == nullptr; ++i) {
+            TStorageObjectText* text = page.Text(i);
+            if (text != nullptr && text->GetParagraphKind() == pkRawHtml &&
+                text->GetText().find(removal.removed) != std::string::npos)
+                raw = text;
+        }
+        ASSERT_NE(raw, nullptr) << removal.what;
+        page.root->RemoveChild(raw);
+        delete raw;
+        const std::string written = page.Page();
+        EXPECT_NE(written.find(removal.found), std::string::npos)
+            << removal.what << ": " << written;
+    }
+}

@@ -80,6 +80,22 @@ class TStorageObjectText : public TSOLayout
         bool fHeld = false;
     };
 
+    // While one lives, a page is being written from its start: the FONT and
+    // B, I and like tags that its raw HTML leaves open are followed, as a
+    // browser follows them, and a text read from a page (well nested) writes
+    // no tag of its own for a format that an open one gives it already. A
+    // reader that kept such a tag around several blocks finds it there once,
+    // as the page had it; a character taken out of it writes its own tag
+    // again. Outside a page write nothing is open.
+    class TPageTags
+    {
+      public:
+        TPageTags();
+        ~TPageTags();
+        TPageTags(const TPageTags&) = delete;
+        TPageTags& operator=(const TPageTags&) = delete;
+    };
+
     // A text holding only the sentinel blank, whose format is that of the
     // kind (implied style bit, heading step). Combine Styles comes from
     // setting 26. The four frame pieces (0 the space above, 1 the space below,

@@ -159,6 +159,304 @@ void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind,
     }
 }
 
+// The FONT and formatting tags that the raw HTML written so far leaves
+// open, as a browser reads them, while a page is written (TPageTags); null
+// while none is. A table (or an element like it) stands as a barrier: the
+// tags open outside it give its cells nothing here, and the end tags in it
+// end nothing outside it.
+struct TRawOpenTag {
+    enum TType : std::uint8_t { kStyle, kFont, kBarrier };
+    TType type;
+    int name;          // kStyle, kBarrier: the index in its name table
+    std::uint32_t bit; // kStyle: the bit of a tag with no attributes, else 0
+    bool sized;        // kFont: it has a SIZE
+    std::uint8_t size; // kFont: the size code of that SIZE, 0 when not plain
+};
+
+struct TRawTagState {
+    std::vector<TRawOpenTag> open;
+    // The raw HTML ended inside a tag, a comment or a script, or holds a
+    // PLAINTEXT: what is open after it is not known, and nothing counts as
+    // open from there on.
+    bool lost = false;
+};
+
+TRawTagState* sRawTags = nullptr;
+
+// The formatting tags a browser carries on across blocks, with their bits.
+const TStyleTag kRawStyleTags[] = {
+    {csBold, "B"},        {csItalic, "I"},  {csUnderline, "U"}, {csTeletype, "TT"},
+    {csStrike, "S"},      {csBig, "BIG"},   {csSmall, "SMALL"}, {csEm, "EM"},
+    {csStrong, "STRONG"}, {csCode, "CODE"}, {0, "STRIKE"},
+};
+const char* const kRawBarriers[] = {"TABLE", "OBJECT", "APPLET", "MARQUEE", "BUTTON"};
+// Elements whose content a browser reads as text up to their end tag.
+const char* const kRawTextNames[] = {"SCRIPT",   "STYLE",    "XMP",      "IFRAME", "NOEMBED",
+                                     "NOFRAMES", "NOSCRIPT", "TEXTAREA", "TITLE"};
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsRawSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool NameIs(std::string_view name, const char* upper)
+{
+    const std::size_t length = std::strlen(upper);
+    if (name.size() != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (UpperAscii(name[i]) != upper[i])
+            return false;
+    return true;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    return true;
+}
+
+template <typename TTable> int NameIndex(std::string_view name, const TTable& table)
+{
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        const char* entry = table[i];
+        if (NameIs(name, entry))
+            return int(i);
+    }
+    return -1;
+}
+
+int StyleNameIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < std::size(kRawStyleTags); ++i)
+        if (NameIs(name, kRawStyleTags[i].name))
+            return int(i);
+    return -1;
+}
+
+// The size code of a SIZE value as the reader writes it back: a digit from
+// 1 to 7, signed or not; 0 for any other value.
+std::uint8_t PlainSizeCode(std::string_view value)
+{
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '7')
+        return std::uint8_t(fsAbsolute + (value[0] - '0'));
+    if (value.size() == 2 && (value[0] == '+' || value[0] == '-') && value[1] >= '1' &&
+        value[1] <= '7')
+        return std::uint8_t((value[0] == '+' ? fsLarger : fsSmaller) + (value[1] - '0'));
+    return 0;
+}
+
+// Where the open tags inside the innermost barrier begin.
+std::size_t RawTagsFrom(const std::vector<TRawOpenTag>& open)
+{
+    for (std::size_t at = open.size(); at-- > 0;)
+        if (open[at].type == TRawOpenTag::kBarrier)
+            return at + 1;
+    return 0;
+}
+
+// After "<" and a letter at from: the tag's name and attributes up to its
+// ">"; answers the index after it, or npos when the HTML ends first.
+std::size_t ReadRawTag(std::string_view html, std::size_t from, std::string_view& name,
+                       int& attributes, std::string_view& sizeValue)
+{
+    std::size_t at = from;
+    while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '/' && html[at] != '>')
+        ++at;
+    name = html.substr(from, at - from);
+    attributes = 0;
+    sizeValue = {};
+    while (true) {
+        while (at < html.size() && (IsRawSpace(html[at]) || html[at] == '/'))
+            ++at;
+        if (at >= html.size())
+            return std::string_view::npos;
+        if (html[at] == '>')
+            return at + 1;
+        const std::size_t nameFrom = at;
+        ++at;
+        while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '/' && html[at] != '>' &&
+               html[at] != '=')
+            ++at;
+        const std::string_view attribute = html.substr(nameFrom, at - nameFrom);
+        ++attributes;
+        while (at < html.size() && IsRawSpace(html[at]))
+            ++at;
+        if (at >= html.size() || html[at] != '=')
+            continue;
+        ++at;
+        while (at < html.size() && IsRawSpace(html[at]))
+            ++at;
+        if (at >= html.size())
+            return std::string_view::npos;
+        std::size_t valueFrom = at;
+        std::size_t valueEnd;
+        if (html[at] == '"' || html[at] == '\'') {
+            const std::size_t close = html.find(html[at], at + 1);
+            if (close == std::string_view::npos)
+                return std::string_view::npos;
+            valueFrom = at + 1;
+            valueEnd = close;
+            at = close + 1;
+        } else {
+            while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '>')
+                ++at;
+            valueEnd = at;
+        }
+        if (NameIs(attribute, "SIZE") && sizeValue.data() == nullptr)
+            sizeValue = html.substr(valueFrom, valueEnd - valueFrom);
+    }
+}
+
+// Follows the tags of raw HTML written while a page is written.
+void FollowRawTags(std::string_view html)
+{
+    TRawTagState* state = sRawTags;
+    if (state == nullptr || state->lost)
+        return;
+    std::vector<TRawOpenTag>& open = state->open;
+    auto lose = [state] {
+        state->lost = true;
+        state->open.clear();
+    };
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        const std::size_t next = at + 1;
+        if (next >= html.size()) {
+            ++at;
+            continue;
+        }
+        if (html.compare(next, 3, "!--") == 0) {
+            const std::size_t close = html.find("-->", next + 1);
+            if (close == std::string_view::npos)
+                return lose();
+            at = close + 3;
+            continue;
+        }
+        if (html[next] == '!' || html[next] == '?' ||
+            (html[next] == '/' && next + 1 < html.size() && !IsAsciiLetter(html[next + 1]))) {
+            const std::size_t close = html.find('>', next);
+            if (close == std::string_view::npos)
+                return lose();
+            at = close + 1;
+            continue;
+        }
+        const bool endTag = html[next] == '/';
+        const std::size_t nameFrom = endTag ? next + 1 : next;
+        if (nameFrom >= html.size() || !IsAsciiLetter(html[nameFrom])) {
+            if (nameFrom >= html.size() && endTag)
+                return lose();
+            at = next;
+            continue;
+        }
+        std::string_view name;
+        int attributes = 0;
+        std::string_view sizeValue;
+        const std::size_t after = ReadRawTag(html, nameFrom, name, attributes, sizeValue);
+        if (after == std::string_view::npos)
+            return lose();
+        at = after;
+        const std::size_t from = RawTagsFrom(open);
+        if (!endTag) {
+            if (NameIs(name, "PLAINTEXT"))
+                return lose();
+            if (NameIndex(name, kRawTextNames) >= 0) {
+                // Its content up to its end tag is text.
+                std::size_t close = at;
+                while (true) {
+                    close = html.find("</", close);
+                    if (close == std::string_view::npos)
+                        return lose();
+                    const std::size_t end = close + 2 + name.size();
+                    if (end <= html.size() &&
+                        SameNameNoCase(html.substr(close + 2, name.size()), name) &&
+                        (end == html.size() || IsRawSpace(html[end]) || html[end] == '/' ||
+                         html[end] == '>'))
+                        break;
+                    close += 2;
+                }
+                at = close;
+                continue;
+            }
+            if (const int barrier = NameIndex(name, kRawBarriers); barrier >= 0) {
+                open.push_back({TRawOpenTag::kBarrier, barrier, 0, false, 0});
+            } else if (const int style = StyleNameIndex(name); style >= 0) {
+                open.push_back({TRawOpenTag::kStyle, style,
+                                attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0});
+            } else if (NameIs(name, "FONT")) {
+                const bool sized = sizeValue.data() != nullptr;
+                open.push_back({TRawOpenTag::kFont, 0, 0, sized,
+                                sized ? PlainSizeCode(sizeValue) : std::uint8_t(0)});
+            }
+            continue;
+        }
+        // An end tag ends the innermost open tag of its name inside the
+        // innermost barrier; the tags opened inside it go on, as a browser
+        // opens them again.
+        if (const int barrier = NameIndex(name, kRawBarriers); barrier >= 0) {
+            for (std::size_t k = open.size(); k-- > 0;)
+                if (open[k].type == TRawOpenTag::kBarrier && open[k].name == barrier) {
+                    open.erase(open.begin() + std::ptrdiff_t(k), open.end());
+                    break;
+                }
+            continue;
+        }
+        const int style = StyleNameIndex(name);
+        const bool font = NameIs(name, "FONT");
+        if (style < 0 && !font)
+            continue;
+        for (std::size_t k = open.size(); k-- > from;) {
+            const TRawOpenTag& tag = open[k];
+            if ((font && tag.type == TRawOpenTag::kFont) ||
+                (!font && tag.type == TRawOpenTag::kStyle && tag.name == style)) {
+                open.erase(open.begin() + std::ptrdiff_t(k));
+                break;
+            }
+        }
+    }
+}
+
+// What the raw HTML written so far gives every character after it: the
+// style bits of the formatting tags open without attributes, and the size
+// code of the innermost FONT with a SIZE (0 for none, or one not plain).
+struct TRawFormat {
+    std::uint32_t style = 0;
+    std::uint8_t size = 0;
+};
+
+TRawFormat RawFormatAround()
+{
+    TRawFormat format;
+    if (sRawTags == nullptr || sRawTags->lost)
+        return format;
+    const std::vector<TRawOpenTag>& open = sRawTags->open;
+    bool sizeFound = false;
+    for (std::size_t k = open.size(); k-- > RawTagsFrom(open);) {
+        const TRawOpenTag& tag = open[k];
+        if (tag.type == TRawOpenTag::kStyle)
+            format.style |= tag.bit;
+        else if (tag.type == TRawOpenTag::kFont && tag.sized && !sizeFound) {
+            format.size = tag.size;
+            sizeFound = true;
+        }
+    }
+    return format;
+}
+
 // A tag that a character wants open around it, for the nested writer. Two
 // characters want the same element when all of type, link, kept and value
 // are equal.
@@ -246,7 +544,7 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
 // the character has the bit; a character's FONT SIZE goes into the innermost
 // kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
 // FONT around that one keeps the SIZE it was read with.
-void WantedTagsOf(const TCharData& data, TWantedTags& tags)
+void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& tags)
 {
     tags.clear();
     // A link written around the list that holds the text is open already.
@@ -279,8 +577,9 @@ void WantedTagsOf(const TCharData& data, TWantedTags& tags)
             tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
     }
-    if (size != fsNone && carrier == nullptr)
+    if (size != fsNone && carrier == nullptr && size != around.size)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
+    covered |= around.style;
     if ((data.fStyle & ~covered & kTagBits) == 0)
         return;
     int order = kPlainStyleOrder;
@@ -625,6 +924,18 @@ TStorageObjectText::TWriteSettings::~TWriteSettings()
         sWriteSettings = nullptr;
 }
 
+TStorageObjectText::TPageTags::TPageTags()
+{
+    delete sRawTags;
+    sRawTags = new TRawTagState;
+}
+
+TStorageObjectText::TPageTags::~TPageTags()
+{
+    delete sRawTags;
+    sRawTags = nullptr;
+}
+
 void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
                                       int to, bool entities, int fileLine, int& column)
 {
@@ -660,6 +971,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         // The string is HTML the reader kept: the sentinel blank goes too,
         // unless the HTML runs to the end of the page, where anything more
         // would show.
+        FollowRawTags(std::string_view(fText.data(), fText.empty() ? 0 : fText.size() - 1));
         // Nor does a pair end after it there: the CENTER stays open.
         if (fRunsToPageEnd) {
             PutBytes(out, fText.data(), fText.empty() ? 0 : fText.size() - 1);
@@ -782,6 +1094,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
     const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
+    // What the raw HTML around the text gives its characters needs no tag.
+    const TRawFormat around = RawFormatAround();
 
     // The characters fall into runs that want the same tags: a character
     // formatted as the one before shares that one's tags. The tags of run r
@@ -803,7 +1117,7 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
         if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
             data.SameFormat(Record(i - 1)))
             continue;
-        WantedTagsOf(data, one);
+        WantedTagsOf(data, around, one);
         runs.push_back({i, wanted.size()});
         wanted.insert(wanted.end(), one.begin(), one.end());
     }
