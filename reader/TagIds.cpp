@@ -118,8 +118,10 @@ int FindTag(const char* capitals, std::size_t length)
     if (entry == 0 || kTagSlotsOf.length[slot] != length)
         return tagNONE;
     const TTagName& tag = kTagNames[entry - 1];
-    if (std::memcmp(tag.name, capitals, length) != 0)
-        return tagNONE;
+    // Names are a few bytes long: a call of memcmp would cost more than the loop.
+    for (std::size_t i = 0; i < length; ++i)
+        if (tag.name[i] != capitals[i])
+            return tagNONE;
     return tag.id;
 }
 
@@ -208,9 +210,9 @@ int TagIdFromName(const std::string& name)
     if (name.empty())
         return tagNONE;
     // The lengths first: nearly every name is neither.
-    if (name.size() == 3 && name.compare("!--") == 0)
+    if (name.size() == 3 && name[0] == '!' && name[1] == '-' && name[2] == '-')
         return tagCOMMENT;
-    if (name.size() == 2 && name.compare("--") == 0)
+    if (name.size() == 2 && name[0] == '-' && name[1] == '-')
         return EndTagId(tagCOMMENT);
     const bool endTag = name[0] == '/';
     const std::size_t from = endTag ? 1 : 0;
@@ -222,16 +224,16 @@ int TagIdFromName(const std::string& name)
     // holding anything else is none of them.
     char capitals[kLongestTagName];
     for (std::size_t i = 0; i < length; ++i) {
-        const char c = name[from + i];
-        if (c >= 'a' && c <= 'z')
-            capitals[i] = char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            capitals[i] = c;
+        const unsigned char c = static_cast<unsigned char>(name[from + i]);
+        // Only the ASCII letters fold onto 'A'..'Z' when the case bit goes.
+        const unsigned char folded = c & static_cast<unsigned char>(~0x20u);
+        if (unsigned(folded - 'A') < 26u)
+            capitals[i] = static_cast<char>(folded);
+        else if (i > 0 && unsigned(c - '0') < 10u)
+            capitals[i] = static_cast<char>(c);
         else
             return tagNONE;
     }
-    if (capitals[0] < 'A' || capitals[0] > 'Z')
-        return tagNONE;
     const int id = FindTag(capitals, length);
     if (id == tagNONE)
         return tagNONE;
