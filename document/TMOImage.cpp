@@ -198,7 +198,7 @@ void TMOImage::Paint(TDC& dc)
     if (fDisplayBitmap == nullptr)
         Load(true);
     BeginPaint(dc);
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
     const int boxWidth = fRect.Width();
     const int boxHeight = fRect.Height();
@@ -211,11 +211,11 @@ void TMOImage::Paint(TDC& dc)
     const int y0 = y1 - (height >= 0 ? height : fDisplayBitmap->height);
     const TRect picture(x0, y0, x1, y1);
 
-    fMemDC->SetBkMode(TBkMode::Opaque);
+    MemDC()->SetBkMode(TBkMode::Opaque);
     if (fMask != nullptr)
-        DrawTransparent(dc, *fMemDC, picture);
+        DrawTransparent(dc, *MemDC(), picture);
     else
-        fMemDC->StretchImage(picture, ShownPixels());
+        MemDC()->StretchImage(picture, ShownPixels());
 
     if (b != 0) {
         TSOLayout* root = TStorageObject::RootOfView(fView);
@@ -230,18 +230,18 @@ void TMOImage::Paint(TDC& dc)
             else
                 colour = root->GetLinkColor();
         }
-        const TPen oldPen = fMemDC->SelectPen(TPen::InsideFrame(colour, b));
-        const TBrush oldBrush = fMemDC->SelectBrush(TBrush::Null());
-        fMemDC->Rectangle(TRect(x0 - b, y0 - b, x1 + b, y1 + b));
-        fMemDC->SelectBrush(oldBrush);
-        fMemDC->SelectPen(oldPen);
+        const TPen oldPen = MemDC()->SelectPen(TPen::InsideFrame(colour, b));
+        const TBrush oldBrush = MemDC()->SelectBrush(TBrush::Null());
+        MemDC()->Rectangle(TRect(x0 - b, y0 - b, x1 + b, y1 + b));
+        MemDC()->SelectBrush(oldBrush);
+        MemDC()->SelectPen(oldPen);
     }
 
     // The target is the line's own surface, whose top is y 0.
     const TPoint at = dc.GetCurrentPosition();
-    dc.BitBlt(at.x, 0, boxWidth, boxHeight, *fMemDC, 0, 0);
+    dc.BitBlt(at.x, 0, boxWidth, boxHeight, *MemDC(), 0, 0);
     dc.MoveTo(at.x + boxWidth, at.y);
-    fMemDC.reset();
+    DropMemDC();
 }
 
 void TMOImage::CopyImageFile(const std::string& pageFolder)

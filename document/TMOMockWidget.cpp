@@ -43,9 +43,9 @@ void TMOMockWidget::Paint(TDC& dc)
     if (!ShowsWidget())
         return;
     BeginPaint(dc);
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
-    TDC& surface = *fMemDC;
+    TDC& surface = *MemDC();
     surface.SetTextAlign(TA_LEFT | TA_TOP);
 
     // The widget stands on the box's bottom. The baseline is set from the
@@ -57,5 +57,5 @@ void TMOMockWidget::Paint(TDC& dc)
     const TPoint at = dc.GetCurrentPosition();
     dc.BitBlt(at.x, 0, fRect.Width(), fRect.Height(), surface, 0, 0);
     dc.MoveTo(at.x + fRect.Width(), at.y);
-    fMemDC.reset();
+    DropMemDC();
 }

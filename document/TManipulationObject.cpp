@@ -8,6 +8,8 @@
 #include "settings/TAppData.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace
 {
@@ -76,67 +78,180 @@ void DrawArrowButton(TDC& dc, const TRect& rect, TArrow arrow, bool active)
 
 } // namespace
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLFEN_PIECES_ALONE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLFEN_PIECES_ALONE 1
+#endif
+
+namespace
+{
+
+constexpr std::size_t kPoolBlock = 64 * 1024;
+
+} // namespace
+
+TPiecePool::TPiecePool(std::size_t cellSize)
+    : fCellSize((std::max(cellSize, sizeof(TFreeCell)) + alignof(TFreeCell) - 1) /
+                alignof(TFreeCell) * alignof(TFreeCell))
+{
+}
+
+void* TPiecePool::Take()
+{
+#ifdef QUILLFEN_PIECES_ALONE
+    return ::operator new(fCellSize);
+#else
+    if (fFree != nullptr) {
+        TFreeCell* cell = fFree;
+        fFree = cell->next;
+        return cell;
+    }
+    if (fNext == nullptr || std::size_t(fEnd - fNext) < fCellSize) {
+        const std::size_t cells = std::max<std::size_t>(1, kPoolBlock / fCellSize);
+        fNext = static_cast<char*>(::operator new(cells* fCellSize));
+        fEnd = fNext + cells * fCellSize;
+    }
+    void* cell = fNext;
+    fNext += fCellSize;
+    return cell;
+#endif
+}
+
+void TPiecePool::Give(void* cell)
+{
+#ifdef QUILLFEN_PIECES_ALONE
+    ::operator delete(cell);
+#else
+    if (cell == nullptr)
+        return;
+    fFree = new (cell) TFreeCell{fFree};
+#endif
+}
+
 TManipulationObject::TManipulationObject(TViewServices* view) : fView(view) {}
 
-TManipulationObject::~TManipulationObject() = default;
+TManipulationObject::~TManipulationObject()
+{
+    DropMemDC();
+}
+
+namespace
+{
+
+// A painting piece's surface and the part of its box that the surface holds.
+// Painting nests (a line's inline elements paint onto the line's surface), so
+// a few are alive at a time, the innermost last.
+struct TSurface {
+    const TManipulationObject* piece;
+    std::unique_ptr<TDC> dc;
+    TRect box;
+};
+
+// Never freed: pieces may outlive the program's other statics.
+std::vector<TSurface>& Surfaces()
+{
+    static auto* surfaces = new std::vector<TSurface>;
+    return *surfaces;
+}
+
+TSurface* FindSurface(const TManipulationObject* piece)
+{
+    std::vector<TSurface>& surfaces = Surfaces();
+    for (std::size_t i = surfaces.size(); i-- > 0;)
+        if (surfaces[i].piece == piece)
+            return &surfaces[i];
+    return nullptr;
+}
+
+} // namespace
+
+TDC* TManipulationObject::MemDC() const
+{
+    const TSurface* surface = FindSurface(this);
+    return surface != nullptr ? surface->dc.get() : nullptr;
+}
+
+void TManipulationObject::SetMemDC(std::unique_ptr<TDC> surface)
+{
+    DropMemDC();
+    Surfaces().push_back(TSurface{this, std::move(surface), fRect});
+}
+
+void TManipulationObject::DropMemDC()
+{
+    std::vector<TSurface>& surfaces = Surfaces();
+    if (surfaces.empty())
+        return;
+    if (TSurface* surface = FindSurface(this))
+        surfaces.erase(surfaces.begin() + (surface - surfaces.data()));
+}
 
 void TManipulationObject::BeginPaint(TDC& dc, bool onlyWhatShows)
 {
     TSOLayout* root = TStorageObject::RootOfView(fView);
     COLORREF background = root != nullptr ? root->GetBackgroundColor() : 0;
-    fPaintBox = fRect;
+    TRect paintBox = fRect;
     if (onlyWhatShows) {
         // Only the part that dc's clip lets show is made: a piece beside
         // deeply nested content is as tall as all of it, and a surface of
         // its whole size would cost its whole area at every paint.
         const TRect clip = dc.GetClipBox();
-        fPaintBox = TRect(std::max(fRect.left, clip.left), std::max(fRect.top, clip.top),
-                          std::min(fRect.right, clip.right), std::min(fRect.bottom, clip.bottom));
-        if (fPaintBox.IsEmpty())
-            fPaintBox = TRect(fRect.left, fRect.top, fRect.left, fRect.top);
+        paintBox = TRect(std::max(fRect.left, clip.left), std::max(fRect.top, clip.top),
+                         std::min(fRect.right, clip.right), std::min(fRect.bottom, clip.bottom));
+        if (paintBox.IsEmpty())
+            paintBox = TRect(fRect.left, fRect.top, fRect.left, fRect.top);
     }
-    const TRect& box = fPaintBox;
+    const TRect& box = paintBox;
     int width = box.Width();
     int height = box.Height();
-    fMemDC = dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1)));
-    fMemDC->SetBkMode(TBkMode::Transparent);
-    fMemDC->SetBkColor(background);
-    fMemDC->SetTextColor(root != nullptr ? root->GetTextColor() : 0);
-    fMemDC->SetTextAlign(TA_BASELINE);
-    fMemDC->SetBrushOrg(TPoint(box.left % 2 == 0 ? 0 : -1, box.top % 2 == 0 ? 0 : -1));
+    SetMemDC(dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1))));
+    TSurface& surface = *FindSurface(this);
+    surface.box = paintBox;
+    TDC* memDC = surface.dc.get();
+    memDC->SetBkMode(TBkMode::Transparent);
+    memDC->SetBkColor(background);
+    memDC->SetTextColor(root != nullptr ? root->GetTextColor() : 0);
+    memDC->SetTextAlign(TA_BASELINE);
+    memDC->SetBrushOrg(TPoint(box.left % 2 == 0 ? 0 : -1, box.top % 2 == 0 ? 0 : -1));
 
     const TPixelImage* picture =
         root != nullptr && root->GetShowBackground() != 0 ? root->GetBackgroundBitmap() : nullptr;
     if (picture != nullptr && !picture->IsNull()) {
-        fMemDC->SetClipRect(TRect(0, 0, width, height));
+        memDC->SetClipRect(TRect(0, 0, width, height));
         for (int y = -Mod(box.top, picture->height); y < height; y += picture->height)
             for (int x = -Mod(box.left, picture->width); x < width; x += picture->width)
-                fMemDC->DrawImage(x, y, *picture);
-        fMemDC->RemoveClip();
+                memDC->DrawImage(x, y, *picture);
+        memDC->RemoveClip();
     } else {
         COLORREF fill = TAppData::Get(sidUsePaletteRelativeColor) != 0
                             ? (background & 0x00FFFFFFu) | kPaletteRelative
                             : background;
-        TBrush oldBrush = fMemDC->SelectBrush(TBrush::Solid(fill));
-        TPen oldPen = fMemDC->SelectPen(TPen::Null());
-        fMemDC->Rectangle(TRect(0, 0, width + 1, height + 1));
-        fMemDC->SelectPen(oldPen);
-        fMemDC->SelectBrush(oldBrush);
+        TBrush oldBrush = memDC->SelectBrush(TBrush::Solid(fill));
+        TPen oldPen = memDC->SelectPen(TPen::Null());
+        memDC->Rectangle(TRect(0, 0, width + 1, height + 1));
+        memDC->SelectPen(oldPen);
+        memDC->SelectBrush(oldBrush);
     }
     // The subclass draws in box coordinates whatever part the surface holds.
-    const TPoint offset(fPaintBox.left - fRect.left, fPaintBox.top - fRect.top);
+    const TPoint offset(paintBox.left - fRect.left, paintBox.top - fRect.top);
     if (offset.x != 0 || offset.y != 0)
-        fMemDC->SetWindowOrg(offset);
+        memDC->SetWindowOrg(offset);
 }
 
 void TManipulationObject::EndPaint(TDC& dc)
 {
-    if (fMemDC == nullptr)
+    TSurface* surface = FindSurface(this);
+    if (surface == nullptr)
         return;
-    if (fPaintBox.Width() > 0 && fPaintBox.Height() > 0)
-        dc.BitBlt(fPaintBox.left, fPaintBox.top, fPaintBox.Width(), fPaintBox.Height(), *fMemDC,
-                  fPaintBox.left - fRect.left, fPaintBox.top - fRect.top);
-    fMemDC.reset();
+    const TRect box = surface->box;
+    if (box.Width() > 0 && box.Height() > 0)
+        dc.BitBlt(box.left, box.top, box.Width(), box.Height(), *surface->dc, box.left - fRect.left,
+                  box.top - fRect.top);
+    DropMemDC();
 }
 
 void TManipulationObject::Paint(TDC& dc)
@@ -268,17 +383,17 @@ int TManipulationObject::SetBaseline(int baseline)
 
 int TManipulationObject::GetAscent()
 {
-    return fAscent;
-}
-int TManipulationObject::GetXOffset()
-{
-    return fXOffset;
+    return 0;
 }
 
-int TManipulationObject::SetXOffset(int offset)
+int TManipulationObject::GetXOffset()
 {
-    fXOffset = offset;
-    return 1;
+    return 0;
+}
+
+int TManipulationObject::SetXOffset(int)
+{
+    return 0;
 }
 
 TViewServices* TManipulationObject::GetView()
@@ -294,9 +409,9 @@ int TManipulationObject::SetView(TViewServices* view)
 
 void TManipulationObject::DrawMockScrollBars(TDC& screen, const TRect& bar, int flags)
 {
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
-    TDC& dc = *fMemDC;
+    TDC& dc = *MemDC();
     // The newer look of the old platform's second generation (always, here).
     const bool newLook = TAppData::WindowsGeneration() >= 2;
     const int n = newLook ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <memory>
 
 class TDC;
@@ -46,6 +47,33 @@ enum : int {
     msbActive = 4,
 };
 
+// Memory for the pieces a layout makes by the hundred thousand (a text's
+// frame pieces, its lines): cells of one size cut from large blocks, so that
+// a piece costs no more than its own bytes and a page's pieces lie side by
+// side. A freed cell is kept for the next piece; the blocks stay with the
+// program. Under the address sanitizer every cell is an allocation of its
+// own, so that it still watches each piece. User-interface thread only.
+class TPiecePool
+{
+  public:
+    // Cells are aligned as pointers are: no piece holds a wider member.
+    explicit TPiecePool(std::size_t cellSize);
+    TPiecePool(const TPiecePool&) = delete;
+    TPiecePool& operator=(const TPiecePool&) = delete;
+
+    void* Take();
+    void Give(void* cell);
+
+  private:
+    struct TFreeCell {
+        TFreeCell* next;
+    };
+    std::size_t fCellSize;
+    TFreeCell* fFree = nullptr;
+    char* fNext = nullptr;
+    char* fEnd = nullptr;
+};
+
 class TManipulationObject
 {
   public:
@@ -55,8 +83,9 @@ class TManipulationObject
     TManipulationObject& operator=(const TManipulationObject&) = delete;
 
     // Fills the box off-screen with the page background; kind 0 copies it to
-    // dc at once, other kinds leave fMemDC to the subclass, which draws its
-    // content there (box coordinates) and finishes with EndPaint.
+    // dc at once, other kinds leave the surface (MemDC()) to the subclass,
+    // which draws its content there (box coordinates) and finishes with
+    // EndPaint.
     virtual void Paint(TDC& dc);
     virtual void PaintToPrinter(TDC& dc);
     virtual int GetKind();
@@ -89,12 +118,14 @@ class TManipulationObject
     virtual int Measure();
     virtual int GetBaseline();
     virtual int SetBaseline(int baseline);
+    // A plain box has no text: ascent and x offset 0, an offset not kept.
+    // The line piece keeps both.
     virtual int GetAscent();
     virtual int GetXOffset();
     virtual int SetXOffset(int offset);
     virtual TViewServices* GetView();
     virtual int SetView(TViewServices* view);
-    // Draws scroll bars in the look of the old platform into fMemDC (nothing
+    // Draws scroll bars in the look of the old platform into MemDC() (nothing
     // outside painting). bar is in box coordinates; flags msbHorizontal,
     // msbVertical, msbActive.
     virtual void DrawMockScrollBars(TDC& screen, const TRect& bar, int flags);
@@ -104,7 +135,7 @@ class TManipulationObject
     virtual TMOText* AsMOText();
 
     bool IsDirty() const { return fDirty != 0; }
-    bool IsPainting() const { return fMemDC != nullptr; }
+    bool IsPainting() const { return MemDC() != nullptr; }
 
   protected:
     // Steps shared by every piece's painting: BeginPaint makes the off-screen
@@ -115,19 +146,21 @@ class TManipulationObject
     // painted straight onto the page, never onto a line's surface, ask so.
     void BeginPaint(TDC& dc, bool onlyWhatShows = false);
     void EndPaint(TDC& dc);
+    // The off-screen surface of the box's size, in box coordinates, while the
+    // piece paints; else null. The few surfaces alive at a time are kept
+    // beside the pieces, not in them: a long page has hundreds of thousands
+    // of pieces, and a layout touches every one.
+    TDC* MemDC() const;
+    // Takes surface as the piece's surface, holding the whole box.
+    void SetMemDC(std::unique_ptr<TDC> surface);
+    // Drops the surface, with its pixels.
+    void DropMemDC();
 
     TRect fRect;
-    // The off-screen surface of the box's size, in box coordinates; it owns
-    // its pixels and exists only while the piece paints.
-    std::unique_ptr<TDC> fMemDC;
-    // The part of fRect that fMemDC holds while the piece paints.
-    TRect fPaintBox;
     TViewServices* fView;
     TStorageObject* fOwner = nullptr;
     int fDirty = 1;
     int fBaseline = 0;
-    int fAscent = 0;
-    int fXOffset = 0;
 };
 
 // The piece that shows the page background below the last element. Its box is

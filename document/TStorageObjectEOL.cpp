@@ -155,22 +155,22 @@ void TMOEOL::Paint(TDC& dc)
         return;
     const TSize size = GetSize();
     BeginPaint(dc);
-    if (!fMemDC)
+    if (MemDC() == nullptr)
         return;
     TSOLayout* root = TStorageObject::RootOfView(fView);
     const TPixelImage* picture =
         root && root->GetShowBackground() != 0 ? root->GetBackgroundBitmap() : nullptr;
     // Over the page colour the mark has no outline; over a background picture
     // it is outlined in black.
-    fMemDC->SelectPen(picture && !picture->IsNull() ? TPen::Black() : TPen::Null());
-    fMemDC->SelectBrush(TBrush::Solid(root ? root->GetTextColor() : RGB(0, 0, 0)));
+    MemDC()->SelectPen(picture && !picture->IsNull() ? TPen::Black() : TPen::Null());
+    MemDC()->SelectBrush(TBrush::Solid(root ? root->GetTextColor() : RGB(0, 0, 0)));
     // A carriage-return mark: an arrow pointing left whose shaft rises at the
     // right, in piece coordinates.
-    fMemDC->Polygon(
+    MemDC()->Polygon(
         {{5, 7}, {9, 3}, {9, 7}, {20, 7}, {20, 2}, {22, 2}, {22, 9}, {9, 9}, {9, 12}, {5, 8}});
     // The target is the line's own surface, whose top is y 0.
     const TPoint at = dc.GetCurrentPosition();
-    dc.BitBlt(at.x, 0, size.cx, size.cy, *fMemDC, 0, 0);
+    dc.BitBlt(at.x, 0, size.cx, size.cy, *MemDC(), 0, 0);
     dc.MoveTo(at.x + size.cx, at.y);
-    fMemDC.reset();
+    DropMemDC();
 }

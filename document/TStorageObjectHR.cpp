@@ -405,11 +405,11 @@ void TMOHR::Paint(TDC& dc)
         return;
     }
     BeginPaint(dc);
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
     int left, right, top, bottom;
     GetRuleRect(dc, left, right, top, bottom);
-    TDC& mem = *fMemDC;
+    TDC& mem = *MemDC();
     if (fRule->GetShade() == rsNoShade) {
         mem.SelectPen(TPen::Black());
         mem.SelectBrush(TBrush::Black());

@@ -445,9 +445,9 @@ void TMOListItem::Paint(TDC& dc)
     // The box fills the marker column down the whole item; only the part
     // that shows is made.
     BeginPaint(dc, true);
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
-    TDC& mem = *fMemDC;
+    TDC& mem = *MemDC();
     TSOLayout* root = TStorageObject::RootOfView(fView);
     mem.SetTextAlign(TA_LEFT | TA_TOP);
     mem.SelectBrush(TBrush::Solid(root != nullptr ? root->GetTextColor() : RGB(0, 0, 0)));

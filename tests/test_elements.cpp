@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -369,6 +372,31 @@ TEST_F(ElementTest, PieceBoxGeometry)
     EXPECT_TRUE(piece.IsDirty());
     piece.Measure();
     EXPECT_FALSE(piece.IsDirty());
+}
+
+TEST(PiecePool, CellsAreDistinctAlignedAndOutliveBlocks)
+{
+    // Cells of an odd size, more than one block holds, freed in a mixed order
+    // and taken again: each cell is its own, aligned as pointers are.
+    TPiecePool pool(36);
+    std::vector<unsigned char*> cells;
+    for (int i = 0; i < 5000; ++i) {
+        auto* cell = static_cast<unsigned char*>(pool.Take());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(cell) % alignof(void*), 0u);
+        std::fill(cell, cell + 36, static_cast<unsigned char>(i));
+        cells.push_back(cell);
+    }
+    for (std::size_t i = 0; i < cells.size(); i += 2)
+        pool.Give(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+        cells[i] = static_cast<unsigned char*>(pool.Take());
+        std::fill(cells[i], cells[i] + 36, static_cast<unsigned char>(i));
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        for (int b = 0; b < 36; ++b)
+            ASSERT_EQ(cells[i][b], static_cast<unsigned char>(i)) << "cell " << i;
+    for (unsigned char* cell : cells)
+        pool.Give(cell);
 }
 
 TEST_F(ElementTest, PiecePaintsThePageColourAndCopiesItsBox)

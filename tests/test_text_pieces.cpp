@@ -212,6 +212,15 @@ TEST_F(TextPieces, RawHtmlIsBlackOnWhite)
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].brush, TBrush::White());
     EXPECT_EQ(Drawing(dc), "TextOut \"<b>x \" at 0 in 0\n");
+    // The surface reaches the screen: the whole line copied once to its box.
+    std::vector<TTestDC::TCall> copies;
+    for (const auto& call : dc.CallsNamed("BitBlt"))
+        if (call.surface == 0)
+            copies.push_back(call);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(std::vector<int>(copies[0].args.begin(), copies[0].args.begin() + 4),
+              (std::vector<int>{0, 10, 400, 16}));
+    EXPECT_FALSE(Line(text)->IsPainting());
 }
 
 TEST_F(TextPieces, PrinterGetsNoText)

@@ -107,13 +107,64 @@ TDC* TLayoutDC::Find(TViewServices* view)
 }
 
 TMOText::TMOText(TStorageObjectText* element, TViewServices* view, int first, int last)
-    : TManipulationObject(view), fTextElement(element), fString(&element->GetText()), fFirst(first),
-      fLast(last), fCharData(&element->GetCharData())
+    : TManipulationObject(view), fTextElement(element), fFirst(first), fLast(last)
 {
     fOwner = element;
 }
 
+std::string& TMOText::Text()
+{
+    return fTextElement->GetText();
+}
+
+TMOText::TCharDataArray& TMOText::Formats()
+{
+    return fTextElement->GetCharData();
+}
+
 TMOText::~TMOText() = default;
+
+namespace
+{
+
+TPiecePool& LinePool()
+{
+    // Never freed: lines may outlive the program's other statics.
+    static auto* pool = new TPiecePool(sizeof(TMOText));
+    return *pool;
+}
+
+} // namespace
+
+void* TMOText::operator new(std::size_t size)
+{
+    static_assert(alignof(TMOText) <= alignof(void*), "a pool's cells are aligned as pointers");
+    return size == sizeof(TMOText) ? LinePool().Take() : ::operator new(size);
+}
+
+void TMOText::operator delete(void* line, std::size_t size)
+{
+    if (size == sizeof(TMOText))
+        LinePool().Give(line);
+    else
+        ::operator delete(line);
+}
+
+int TMOText::GetAscent()
+{
+    return fAscent;
+}
+
+int TMOText::GetXOffset()
+{
+    return fXOffset;
+}
+
+int TMOText::SetXOffset(int offset)
+{
+    fXOffset = offset;
+    return 1;
+}
 
 int TMOText::GetKind()
 {
@@ -134,12 +185,12 @@ void TMOText::PaintToPrinter(TDC&) {}
 
 std::string* TMOText::GetText()
 {
-    return fString;
+    return &Text();
 }
 
 int TMOText::SetText(const std::string& text)
 {
-    *fString = text;
+    Text() = text;
     return 1;
 }
 
@@ -181,12 +232,12 @@ int TMOText::ShiftRange(int delta)
 
 TMOText::TCharDataArray* TMOText::GetCharData()
 {
-    return fCharData;
+    return &Formats();
 }
 
 int TMOText::SetCharData(const TCharDataArray& formats)
 {
-    *fCharData = formats;
+    Formats() = formats;
     return 1;
 }
 
@@ -197,7 +248,7 @@ bool TMOText::ContainsIndex(int i)
 
 int TMOText::LastIndex()
 {
-    return std::min(fLast, int(fString->size()) - 1);
+    return std::min(fLast, int(Text().size()) - 1);
 }
 
 int TMOText::StartOffset()
@@ -209,7 +260,7 @@ int TMOText::StartOffset()
 
 int TMOText::CharWidth(TDC& dc, int i, const TCharData*& current)
 {
-    const TCharData& data = std::as_const(*fCharData)[std::size_t(i)];
+    const TCharData& data = std::as_const(Formats())[std::size_t(i)];
     if (data.fObject != nullptr)
         return data.fObject->GetExtent().cx;
     if (current == nullptr || !data.SameFormat(*current)) {
@@ -217,7 +268,7 @@ int TMOText::CharWidth(TDC& dc, int i, const TCharData*& current)
         current = &data;
     }
     return TFontBuilder::GetCharWidth(
-        static_cast<unsigned char>(DrawnChar((*fString)[std::size_t(i)])));
+        static_cast<unsigned char>(DrawnChar(Text()[std::size_t(i)])));
 }
 
 int TMOText::Measure()
@@ -229,7 +280,7 @@ int TMOText::Measure()
     fRect.bottom = fRect.top + metrics.tmExternalLeading + metrics.tmHeight;
     const int last = LastIndex();
     const std::string shown =
-        last >= fFirst ? fString->substr(std::size_t(fFirst), std::size_t(last - fFirst + 1)) : "";
+        last >= fFirst ? Text().substr(std::size_t(fFirst), std::size_t(last - fFirst + 1)) : "";
     fRect.right = fRect.left + dc->GetTextExtent(shown).cx + dc->GetTextCharacterExtra();
     return 1;
 }
@@ -245,10 +296,10 @@ int TMOText::MeasureLineHeight()
 
 void TMOText::DrawRun(int end, int start, bool selected)
 {
-    if (fMemDC == nullptr || end <= start)
+    if (MemDC() == nullptr || end <= start)
         return;
-    TDC& surface = *fMemDC;
-    std::string run = fString->substr(std::size_t(start), std::size_t(end - start));
+    TDC& surface = *MemDC();
+    std::string run = Text().substr(std::size_t(start), std::size_t(end - start));
     std::replace(run.begin(), run.end(), '\t', ' ');
     const TPoint at = surface.GetCurrentPosition();
     if (!selected) {
@@ -274,7 +325,7 @@ TCharData TMOText::ShownFormat(const TCharData& format)
 
 void TMOText::Paint(TDC& dc)
 {
-    const int length = int(fString->size());
+    const int length = int(Text().size());
     if (fFirst >= length)
         return;
     if (fLast + 1 > length)
@@ -289,23 +340,24 @@ void TMOText::Paint(TDC& dc)
         // Raw HTML is source text: black on white whatever the page's colours.
         const int width = fRect.Width();
         const int height = fRect.Height();
-        fMemDC = dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1)));
-        fMemDC->SetBkMode(TBkMode::Transparent);
-        fMemDC->SetTextAlign(TA_BASELINE);
-        fMemDC->SetBrushOrg(TPoint(fRect.left % 2 == 0 ? 0 : -1, fRect.top % 2 == 0 ? 0 : -1));
-        fMemDC->SetBkColor(RGB(255, 255, 255));
-        fMemDC->SetTextColor(RGB(0, 0, 0));
-        fMemDC->SelectBrush(TBrush::White());
-        fMemDC->SelectPen(TPen::Null());
-        fMemDC->Rectangle(TRect(0, 0, width + 1, height + 1));
+        SetMemDC(dc.CreateCompatible(TSize(std::max(width, 1), std::max(height, 1))));
+        MemDC()->SetBkMode(TBkMode::Transparent);
+        MemDC()->SetTextAlign(TA_BASELINE);
+        MemDC()->SetBrushOrg(TPoint(fRect.left % 2 == 0 ? 0 : -1, fRect.top % 2 == 0 ? 0 : -1));
+        MemDC()->SetBkColor(RGB(255, 255, 255));
+        MemDC()->SetTextColor(RGB(0, 0, 0));
+        MemDC()->SelectBrush(TBrush::White());
+        MemDC()->SelectPen(TPen::Null());
+        MemDC()->Rectangle(TRect(0, 0, width + 1, height + 1));
     } else {
         BeginPaint(dc);
     }
-    if (fMemDC == nullptr)
+    if (MemDC() == nullptr)
         return;
-    TDC& surface = *fMemDC;
+    TDC& surface = *MemDC();
 
-    const TCharDataArray& formats = *fCharData;
+    const TCharDataArray& formats = Formats();
+    const std::string& text = Text();
     const TCharData firstFormat = ShownFormat(formats[std::size_t(fFirst)]);
     std::uint8_t sizeCode = firstFormat.fSizeCode;
     std::int8_t sizeStep = firstFormat.fSizeStep;
@@ -324,7 +376,7 @@ void TMOText::Paint(TDC& dc)
     for (int i = fFirst; i <= fLast; ++i) {
         const TCharData data = ShownFormat(formats[std::size_t(i)]);
         // Line-break and object characters are never drawn as text.
-        const bool hidden = data.fObject != nullptr || IsObjectChar((*fString)[std::size_t(i)]);
+        const bool hidden = data.fObject != nullptr || IsObjectChar(text[std::size_t(i)]);
         auto flush = [&]() {
             if (r != i && !hidden)
                 DrawRun(i, r, selected);
@@ -392,7 +444,7 @@ int TMOText::PointToIndex(const TPoint& point, bool nearest)
     if (fFirst > last)
         return last;
     std::unique_ptr<TDC> dc = OpenViewDC(fView);
-    const TCharData* current = &std::as_const(*fCharData)[std::size_t(fFirst)];
+    const TCharData* current = &std::as_const(Formats())[std::size_t(fFirst)];
     TFontBuilder::Select(*dc, *current);
     int x0 = fRect.left + StartOffset();
     for (int i = fFirst; i <= last; ++i) {
@@ -411,7 +463,7 @@ TPoint TMOText::IndexToCaret(int index)
 {
     std::unique_ptr<TDC> dc = OpenViewDC(fView);
     const TCharData* current =
-        &std::as_const(*fCharData)[std::size_t(std::min(fFirst, LastIndex()))];
+        &std::as_const(Formats())[std::size_t(std::min(fFirst, LastIndex()))];
     TFontBuilder::Select(*dc, *current);
 
     TViewWindow* window = fView != nullptr ? fView->GetWindow() : nullptr;
@@ -434,8 +486,8 @@ TPoint TMOText::IndexToCaret(int index)
 
     int width = kInsertCaretWidth;
     if (StatusBar != nullptr && StatusBar->IsOvertype() && index >= 0 &&
-        index < int(fString->size())) {
-        const TCharData& data = std::as_const(*fCharData)[std::size_t(index)];
+        index < int(Text().size())) {
+        const TCharData& data = std::as_const(Formats())[std::size_t(index)];
         if (data.fObject != nullptr) {
             const auto& pieces = data.fObject->GetManipulationObjects();
             width = pieces.empty() ? 0 : pieces.front()->GetSize().cx;

@@ -6,7 +6,7 @@
 // flow; it turns an x position into a character index and a character index
 // into a caret position.
 //
-// The line shares its element's string and format array and owns neither.
+// The line reads its element's string and format array and owns neither.
 // fLast may stand one past the sentinel; every reader cuts it to the last
 // character. The element's layout sets the box, the baseline (y of the text
 // baseline inside the box) and the x offset (where the first character stands
@@ -16,6 +16,7 @@
 #include "settings/TCharData.h"
 #include "text/TCharDataArray.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class TMOText : public TManipulationObject
     TMOText(TStorageObjectText* element, TViewServices* view, int first, int last);
     ~TMOText() override;
 
+    // A long page has a line piece per line: they come from a pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* line, std::size_t size);
+    // A line made again in a spare line's memory.
+    static void* operator new(std::size_t, void* where) { return where; }
+    static void operator delete(void*, void*) {}
+
     // Paints the line off-screen and copies its box to dc in one block.
     void Paint(TDC& dc) override;
     // Text leaves nothing on a printer.
@@ -44,6 +52,10 @@ class TMOText : public TManipulationObject
     // as the line's characters.
     int Measure() override;
     TMOText* AsMOText() override { return this; }
+    // The ascent of the default font, as the last measure found it.
+    int GetAscent() override;
+    int GetXOffset() override;
+    int SetXOffset(int offset) override;
 
     virtual std::string* GetText();
     // Assigns into the element's string.
@@ -98,11 +110,16 @@ class TMOText : public TManipulationObject
     // Underlining changes no width, so measuring keeps the format itself.
     static TCharData ShownFormat(const TCharData& format);
 
+    // The element's text and formats, asked of the element: a long page has
+    // a line piece per line, so each holds no more than it must.
+    std::string& Text();
+    TCharDataArray& Formats();
+
     TStorageObjectText* fTextElement; // not owned
-    std::string* fString;             // the element's text; not owned
     int fFirst;
     int fLast;
-    TCharDataArray* fCharData; // the element's formats; not owned
+    int fAscent = 0;
+    int fXOffset = 0;
 };
 
 // While it lives, every text element of the view lays its lines out with one

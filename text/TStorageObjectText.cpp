@@ -109,8 +109,39 @@ struct TStorageObjectText::TFramePieces {
                  TManipulationObject(view)}
     {
     }
+    // A long page has as many blocks as texts: they come from a pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     std::array<TManipulationObject, kFramePieces> pieces;
 };
+
+namespace
+{
+
+TPiecePool& FramePool()
+{
+    // Never freed: texts may outlive the program's other statics.
+    static auto* pool = new TPiecePool(sizeof(std::array<TManipulationObject, kFramePieces>));
+    return *pool;
+}
+
+} // namespace
+
+void* TStorageObjectText::TFramePieces::operator new(std::size_t size)
+{
+    static_assert(alignof(TFramePieces) <= alignof(void*),
+                  "a pool's cells are aligned as pointers");
+    return size == sizeof(TFramePieces) ? FramePool().Take() : ::operator new(size);
+}
+
+void TStorageObjectText::TFramePieces::operator delete(void* block, std::size_t size)
+{
+    if (size == sizeof(TFramePieces))
+        FramePool().Give(block);
+    else
+        ::operator delete(block);
+}
 
 void TStorageObjectText::MakeFramePieces()
 {
