@@ -5,7 +5,6 @@
 #include "reader/EntityNames.h"
 
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -18,7 +17,7 @@ struct TTagName {
 // Start tags only; an end tag is looked up by its name without the "/".
 // The comment's "!--" and "--" stand as they are and have no "/" form.
 // clang-format off
-const TTagName kTagNames[] = {
+constexpr TTagName kTagNames[] = {
     {"A", tagA},           {"ADDRESS", tagADDRESS}, {"BLOCKQUOTE", tagBLOCKQUOTE},
     {"B", tagB},           {"BODY", tagBODY},       {"BR", tagBR},
     {"CODE", tagCODE},     {"CITE", tagCITE},       {"DL", tagDL},
@@ -59,34 +58,72 @@ bool NameIs(const std::string& name, std::size_t from, const char* tableName)
 // The longest name in kTagNames.
 constexpr std::size_t kLongestTagName = 10;
 
-// kTagNames by length and first letter: a name read is compared only with the
-// few of its own length that begin as it does. Entries of a bucket keep the
-// table's order.
-class TTagIndex
+constexpr std::size_t LengthOf(const char* name)
 {
-  public:
-    TTagIndex()
-    {
-        for (const TTagName& tag : kTagNames) {
-            const std::size_t length = std::strlen(tag.name);
-            fBuckets[length][Letter(tag.name[0])].push_back(&tag);
-        }
-    }
+    std::size_t length = 0;
+    while (name[length] != '\0')
+        ++length;
+    return length;
+}
 
-    // The id of the ASCII capitals name[0..length), or tagNONE.
-    int Find(const char* name, std::size_t length) const
-    {
-        for (const TTagName* tag : fBuckets[length][Letter(name[0])])
-            if (std::memcmp(tag->name, name, length) == 0)
-                return tag->id;
-        return tagNONE;
-    }
+// A slot of kTagNames from the capitals of a name: its first, second and last
+// letters and its length tell every table name from every other, and these
+// factors send no two of them to one slot (the table below checks so as it is
+// built), so a name read is compared with one table name at most.
+constexpr std::size_t kTagSlots = 256;
+constexpr std::size_t TagSlot(const char* capitals, std::size_t length)
+{
+    const unsigned second = length > 1 ? static_cast<unsigned char>(capitals[1]) : 0u;
+    return (static_cast<unsigned char>(capitals[0]) + 34u * second +
+            static_cast<unsigned char>(capitals[length - 1]) + 7u * unsigned(length)) %
+           kTagSlots;
+}
 
-  private:
-    static std::size_t Letter(char capital) { return std::size_t(capital - 'A'); }
-
-    std::vector<const TTagName*> fBuckets[kLongestTagName + 1][26];
+struct TTagSlots {
+    // 1 + the index in kTagNames of the name in each slot, or 0 for none.
+    unsigned char entry[kTagSlots] = {};
+    // The length of the name in each slot.
+    unsigned char length[kTagSlots] = {};
+    bool shared = false;
+    bool tooLong = false;
 };
+
+constexpr TTagSlots MakeTagSlots()
+{
+    TTagSlots slots;
+    std::size_t index = 0;
+    for (const TTagName& tag : kTagNames) {
+        const std::size_t length = LengthOf(tag.name);
+        if (length > kLongestTagName)
+            slots.tooLong = true;
+        const std::size_t slot = TagSlot(tag.name, length);
+        if (slots.entry[slot] != 0)
+            slots.shared = true;
+        slots.entry[slot] = static_cast<unsigned char>(++index);
+        slots.length[slot] = static_cast<unsigned char>(length);
+    }
+    return slots;
+}
+
+constexpr TTagSlots kTagSlotsOf = MakeTagSlots();
+static_assert(!kTagSlotsOf.shared, "two tag names share a slot: change TagSlot's factors");
+static_assert(!kTagSlotsOf.tooLong, "a tag name is longer than kLongestTagName");
+static_assert(sizeof(kTagNames) / sizeof(kTagNames[0]) < 256, "slot entries are bytes");
+
+// The id of the ASCII capitals name[0..length), or tagNONE.
+int FindTag(const char* capitals, std::size_t length)
+{
+    const std::size_t slot = TagSlot(capitals, length);
+    const unsigned entry = kTagSlotsOf.entry[slot];
+    if (entry == 0 || kTagSlotsOf.length[slot] != length)
+        return tagNONE;
+    const TTagName& tag = kTagNames[entry - 1];
+    // Names are a few bytes long: a call of memcmp would cost more than the loop.
+    for (std::size_t i = 0; i < length; ++i)
+        if (tag.name[i] != capitals[i])
+            return tagNONE;
+    return tag.id;
+}
 
 bool IsAsciiLetter(char c)
 {
@@ -161,9 +198,9 @@ int TagIdFromName(const std::string& name)
     if (name.empty())
         return tagNONE;
     // The lengths first: nearly every name is neither.
-    if (name.size() == 3 && name.compare("!--") == 0)
+    if (name.size() == 3 && name[0] == '!' && name[1] == '-' && name[2] == '-')
         return tagCOMMENT;
-    if (name.size() == 2 && name.compare("--") == 0)
+    if (name.size() == 2 && name[0] == '-' && name[1] == '-')
         return EndTagId(tagCOMMENT);
     const bool endTag = name[0] == '/';
     const std::size_t from = endTag ? 1 : 0;
@@ -175,18 +212,17 @@ int TagIdFromName(const std::string& name)
     // holding anything else is none of them.
     char capitals[kLongestTagName];
     for (std::size_t i = 0; i < length; ++i) {
-        const char c = name[from + i];
-        if (c >= 'a' && c <= 'z')
-            capitals[i] = char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            capitals[i] = c;
+        const unsigned char c = static_cast<unsigned char>(name[from + i]);
+        // Only the ASCII letters fold onto 'A'..'Z' when the case bit goes.
+        const unsigned char folded = c & static_cast<unsigned char>(~0x20u);
+        if (unsigned(folded - 'A') < 26u)
+            capitals[i] = static_cast<char>(folded);
+        else if (i > 0 && unsigned(c - '0') < 10u)
+            capitals[i] = static_cast<char>(c);
         else
             return tagNONE;
     }
-    if (capitals[0] < 'A' || capitals[0] > 'Z')
-        return tagNONE;
-    static const TTagIndex index;
-    const int id = index.Find(capitals, length);
+    const int id = FindTag(capitals, length);
     if (id == tagNONE)
         return tagNONE;
     return endTag ? EndTagId(id) : id;

@@ -63,6 +63,56 @@ TEST(TagIds, EveryTagInAnyCaseAndItsEndTag)
         EXPECT_EQ(ids.count(unused), 0u) << unused;
 }
 
+// The id of an upper-case name by the table above, or 0.
+int ModelledId(const std::string& upper)
+{
+    for (const TagRow& row : kEveryTag)
+        if (upper == row.name)
+            return row.id;
+    return 0;
+}
+
+TEST(TagIds, MixedCaseAndEveryNearMiss)
+{
+    std::string letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters += c;
+    letters += "0123456789!-/\xC9\xE9\xFF";
+    for (const TagRow& row : kEveryTag) {
+        const std::string name = row.name;
+        for (int parity : {0, 1}) {
+            std::string mixed = name;
+            for (std::size_t i = 0; i < mixed.size(); ++i)
+                if (i % 2 == std::size_t(parity))
+                    mixed[i] = Lower(std::string(1, mixed[i]))[0];
+            EXPECT_EQ(TagIdFromName(mixed), row.id) << mixed;
+            EXPECT_EQ(TagIdFromName("/" + mixed), row.id + 1000) << mixed;
+        }
+        // Every name one change away: a byte replaced, added or taken away.
+        std::set<std::string> nearMisses;
+        for (std::size_t i = 0; i <= name.size(); ++i) {
+            if (i < name.size())
+                nearMisses.insert(name.substr(0, i) + name.substr(i + 1));
+            for (char c : letters) {
+                if (i < name.size()) {
+                    std::string replaced = name;
+                    replaced[i] = c;
+                    nearMisses.insert(replaced);
+                }
+                nearMisses.insert(name.substr(0, i) + c + name.substr(i));
+            }
+        }
+        for (const std::string& miss : nearMisses) {
+            if (miss.empty() || miss == "/" || miss[0] == '/' || miss == "!--" || miss == "--")
+                continue;
+            const int id = ModelledId(miss);
+            EXPECT_EQ(TagIdFromName(miss), id) << '"' << miss << '"';
+            EXPECT_EQ(TagIdFromName(Lower(miss)), id) << '"' << miss << '"';
+            EXPECT_EQ(TagIdFromName("/" + miss), id == 0 ? 0 : id + 1000) << '"' << miss << '"';
+        }
+    }
+}
+
 TEST(TagIds, NamesThatAreNoModelledTag)
 {
     // clang-format off
