@@ -1157,9 +1157,11 @@ void Parse::ParseContent()
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
-            CloseOpenBlocks(fOpenBlocksBase);
+            // The outer tags are asked first, while the blocks the page
+            // leaves open still count: behind those they stay open.
             if (fOwnState != nullptr && ReadsBodyBlocks())
                 EndOpenOuterTags();
+            CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
