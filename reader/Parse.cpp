@@ -665,9 +665,13 @@ bool Parse::TagRestCutOff() const
         return false; // a source read as it goes is not looked into
     // What was put back comes first, then the page, as GetChar reads them.
     TagQuotes quotes(true);
-    for (std::size_t i = 0; i < state.pushBack.size(); ++i)
-        if (quotes.Ends(state.pushBack[i]))
+    for (std::size_t i = 0; i < state.pushBack.size(); ++i) {
+        const int c = state.pushBack[i];
+        if (c == kEndMark)
+            return true;
+        if (quotes.Ends(c))
             return false;
+    }
     const std::string& page = state.page;
     for (std::size_t pos = state.pagePos; pos < page.size(); ++pos) {
         const char c = page[pos];
