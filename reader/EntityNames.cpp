@@ -1,8 +1,11 @@
 #include "reader/EntityNames.h"
 
 #include "platform/Strings.h"
+#include "reader/TagIds.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -88,29 +91,120 @@ const TNamedReference kUpperCaseReferences[] = {
 };
 // clang-format on
 
+// A name of the tables, found by a binary search instead of a compare with
+// each: a page may hold a reference every few characters.
+struct TNameKey {
+    const char* name;
+    std::size_t length;
+    char32_t codePoint;
+};
+
+// <0, 0 or >0 as text[0..length) sorts before, with or after key, byte by
+// byte as unsigned, a shorter name before the longer it begins.
+int CompareWithKey(const char* text, std::size_t length, const TNameKey& key)
+{
+    const std::size_t common = std::min(length, key.length);
+    for (std::size_t i = 0; i < common; ++i)
+        if (text[i] != key.name[i])
+            return static_cast<unsigned char>(text[i]) < static_cast<unsigned char>(key.name[i])
+                       ? -1
+                       : 1;
+    return length < key.length ? -1 : length > key.length ? 1 : 0;
+}
+
+// The key of text[0..length) in a sorted table, or null.
+const TNameKey* FindKey(const std::vector<TNameKey>& keys, const char* text, std::size_t length)
+{
+    std::size_t low = 0;
+    std::size_t high = keys.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = CompareWithKey(text, length, keys[middle]);
+        if (order == 0)
+            return &keys[middle];
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+
+std::vector<TNameKey> SortedKeys(const std::vector<TNameKey>& keys)
+{
+    std::vector<TNameKey> sorted = keys;
+    std::sort(sorted.begin(), sorted.end(), [](const TNameKey& a, const TNameKey& b) {
+        return CompareWithKey(a.name, a.length, b) < 0;
+    });
+    return sorted;
+}
+
+// Every name of both tables, in exact case. No name stands in both.
+const std::vector<TNameKey>& ExactKeys()
+{
+    static const std::vector<TNameKey> keys = [] {
+        std::vector<TNameKey> all;
+        for (const TNamedReference& reference : kNamedReferences)
+            all.push_back({reference.name, std::strlen(reference.name), reference.codePoint});
+        for (const TNamedReference& reference : kUpperCaseReferences)
+            all.push_back({reference.name, std::strlen(reference.name), reference.codePoint});
+        return SortedKeys(all);
+    }();
+    return keys;
+}
+
+// The capitals of the names of kNamedReferences (AsciiCapitalsOf), which
+// the keys point into.
+const std::vector<TNameKey>& CapitalKeys()
+{
+    static const std::vector<std::string> capitals = [] {
+        std::vector<std::string> names;
+        for (const TNamedReference& reference : kNamedReferences)
+            names.push_back(ToUpper1252(std::string(reference.name)));
+        return names;
+    }();
+    static const std::vector<TNameKey> keys = [] {
+        std::vector<TNameKey> all;
+        for (const std::string& name : capitals)
+            all.push_back({name.c_str(), name.size(), 0});
+        return SortedKeys(all);
+    }();
+    return keys;
+}
+
+// The longest name a browser reads without a ";".
+std::size_t LongestReadWithoutSemicolon()
+{
+    static const std::size_t longest = [] {
+        std::size_t length = 0;
+        for (const TNameKey& key : ExactKeys())
+            if (key.codePoint <= 0xFF)
+                length = std::max(length, key.length);
+        return length;
+    }();
+    return longest;
+}
+
 } // namespace
 
 char32_t NamedReferenceCodePoint(const std::string& name)
 {
     if (name.empty())
         return 0;
-    for (const TNamedReference& reference : kNamedReferences)
-        if (name == reference.name)
-            return reference.codePoint;
-    for (const TNamedReference& reference : kUpperCaseReferences)
-        if (name == reference.name)
-            return reference.codePoint;
-    return 0;
+    const TNameKey* key = FindKey(ExactKeys(), name.data(), name.size());
+    return key != nullptr ? key->codePoint : 0;
 }
 
 bool IsNamedReferenceInOtherCase(const std::string& name)
 {
     if (name.empty() || NamedReferenceCodePoint(name) != 0)
         return false;
-    for (const TNamedReference& reference : kNamedReferences)
-        if (EqualsNoCase(name, reference.name))
-            return true;
-    return false;
+    // The table names are ASCII letters and digits, so a name that folds to
+    // one of them in any case folds to it in ASCII capitals too.
+    std::string capitals(name.size(), '\0');
+    if (!AsciiCapitalsOf(name, 0, name.size(), &capitals[0]))
+        return false;
+    return FindKey(CapitalKeys(), capitals.data(), capitals.size()) != nullptr;
 }
 
 bool IsReadWithoutSemicolon(const std::string& name)
@@ -121,16 +215,11 @@ bool IsReadWithoutSemicolon(const std::string& name)
 
 std::size_t ReadWithoutSemicolonPrefix(const std::string& text)
 {
-    std::size_t longest = 0;
-    const auto look = [&](const TNamedReference& reference) {
-        const std::size_t length = std::strlen(reference.name);
-        if (reference.codePoint <= 0xFF && length > longest &&
-            text.compare(0, length, reference.name) == 0)
-            longest = length;
-    };
-    for (const TNamedReference& reference : kNamedReferences)
-        look(reference);
-    for (const TNamedReference& reference : kUpperCaseReferences)
-        look(reference);
-    return longest;
+    for (std::size_t length = std::min(text.size(), LongestReadWithoutSemicolon()); length > 0;
+         --length) {
+        const TNameKey* key = FindKey(ExactKeys(), text.data(), length);
+        if (key != nullptr && key->codePoint <= 0xFF)
+            return length;
+    }
+    return 0;
 }

@@ -24,7 +24,7 @@ namespace
 {
 
 // The attribute names by code; index 0 is no name.
-const char* const kAttributeNames[] = {
+constexpr const char* kAttributeNames[] = {
     "",        "SRC",    "ALIGN",       "NAME",        "HREF",       "ALT",     "BGCOLOR",
     "TEXT",    "LINK",   "VLINK",       "ALINK",       "BACKGROUND", "SIZE",    "WIDTH",
     "NOSHADE", "BORDER", "HEIGHT",      "VSPACE",      "HSPACE",     "COLSPAN", "ROWSPAN",
@@ -782,14 +782,73 @@ void Parse::ReadAttributeName(std::string& name)
     PutBackFront(c);
 }
 
+namespace
+{
+
+// The longest name in kAttributeNames.
+constexpr std::size_t kLongestAttributeName = 11;
+
+// A slot of kAttributeNames from the capitals of a name, as TagSlot does for
+// tag names; the middle letter tells "CELLSPACING" from "CELLPADDING".
+constexpr std::size_t kAttributeSlots = 128;
+constexpr std::size_t AttributeSlot(const char* capitals, std::size_t length)
+{
+    const unsigned second = length > 1 ? static_cast<unsigned char>(capitals[1]) : 0u;
+    return (static_cast<unsigned char>(capitals[0]) + 10u * second +
+            static_cast<unsigned char>(capitals[length - 1]) + 31u * unsigned(length) +
+            static_cast<unsigned char>(capitals[length / 2])) %
+           kAttributeSlots;
+}
+
+struct TAttributeSlots {
+    // The code of the name in each slot, or acNONE.
+    unsigned char code[kAttributeSlots] = {};
+    bool shared = false;
+    bool tooLong = false;
+};
+
+constexpr TAttributeSlots MakeAttributeSlots()
+{
+    TAttributeSlots slots;
+    for (int code = acSRC; code <= acDULK_BLINK; ++code) {
+        const char* name = kAttributeNames[code];
+        std::size_t length = 0;
+        while (name[length] != '\0')
+            ++length;
+        if (length > kLongestAttributeName)
+            slots.tooLong = true;
+        const std::size_t slot = AttributeSlot(name, length);
+        if (slots.code[slot] != acNONE)
+            slots.shared = true;
+        slots.code[slot] = static_cast<unsigned char>(code);
+    }
+    return slots;
+}
+
+constexpr TAttributeSlots kAttributeSlotsOf = MakeAttributeSlots();
+static_assert(!kAttributeSlotsOf.shared,
+              "two attribute names share a slot: change AttributeSlot's factors");
+static_assert(!kAttributeSlotsOf.tooLong, "an attribute name is longer than kLongestAttributeName");
+
+} // namespace
+
 int Parse::AttributeCode(const std::string& name)
 {
-    if (name.empty())
+    const std::size_t length = name.size();
+    if (length == 0 || length > kLongestAttributeName)
         return acNONE;
-    for (int code = acSRC; code <= acDULK_BLINK; ++code)
-        if (EqualsNoCase(name, kAttributeNames[code]))
-            return code;
-    return acNONE;
+    char capitals[kLongestAttributeName];
+    if (!AsciiCapitalsOf(name, 0, length, capitals))
+        return acNONE;
+    const int code = kAttributeSlotsOf.code[AttributeSlot(capitals, length)];
+    if (code == acNONE)
+        return acNONE;
+    // Names are a few bytes long: a call of memcmp would cost more than the loop.
+    const char* tableName = kAttributeNames[code];
+    for (std::size_t i = 0; i < length; ++i)
+        if (tableName[i] != capitals[i])
+            return acNONE;
+    return tableName[length] == '\0' ? code : acNONE;
 }
 
 void Parse::ReadAttributeValue(std::string& value)

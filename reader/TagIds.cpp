@@ -207,21 +207,9 @@ int TagIdFromName(const std::string& name)
     const std::size_t length = name.size() - from;
     if (length == 0 || length > kLongestTagName)
         return tagNONE;
-    // Every table name is ASCII letters and digits beginning with a letter,
-    // and no other code page 1252 character has an ASCII capital, so a name
-    // holding anything else is none of them.
     char capitals[kLongestTagName];
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[from + i]);
-        // Only the ASCII letters fold onto 'A'..'Z' when the case bit goes.
-        const unsigned char folded = c & static_cast<unsigned char>(~0x20u);
-        if (unsigned(folded - 'A') < 26u)
-            capitals[i] = static_cast<char>(folded);
-        else if (i > 0 && unsigned(c - '0') < 10u)
-            capitals[i] = static_cast<char>(c);
-        else
-            return tagNONE;
-    }
+    if (!AsciiCapitalsOf(name, from, length, capitals))
+        return tagNONE;
     const int id = FindTag(capitals, length);
     if (id == tagNONE)
         return tagNONE;

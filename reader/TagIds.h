@@ -96,6 +96,28 @@ constexpr int EndTagId(int startId)
 // comment opener.
 [[nodiscard]] int TagIdFromName(const std::string& name);
 
+// Writes the capitals of name[from..from + length) to capitals: the ASCII
+// letters lose their case, digits and "_" stay. False for any other byte:
+// the names of the reader's tables are ASCII letters, digits and "_", and no
+// other code page 1252 character has an ASCII capital, so a name holding one
+// matches none of them, in any case.
+inline bool AsciiCapitalsOf(const std::string& name, std::size_t from, std::size_t length,
+                            char* capitals)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[from + i]);
+        // Only the ASCII letters fold onto 'A'..'Z' when the case bit goes.
+        const unsigned char folded = c & static_cast<unsigned char>(~0x20u);
+        if (unsigned(folded - 'A') < 26u)
+            capitals[i] = static_cast<char>(folded);
+        else if (unsigned(c - '0') < 10u || c == '_')
+            capitals[i] = static_cast<char>(c);
+        else
+            return false;
+    }
+    return true;
+}
+
 // The character a reference stands for. The reference is "&" and what followed
 // it up to, not including, the character that ended it (";", "<", white space
 // or the end of the input). Answers 38 ('&') when the text is too short to be a
