@@ -658,6 +658,31 @@ bool Parse::TagFollows()
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
+bool Parse::TagRestCutOff() const
+{
+    const TSharedState& state = *fState;
+    if (!state.pageBegun)
+        return false; // a source read as it goes is not looked into
+    // What was put back comes first, then the page, as GetChar reads them.
+    TagQuotes quotes(true);
+    for (std::size_t i = 0; i < state.pushBack.size(); ++i) {
+        const int c = state.pushBack[i];
+        if (c == kEndMark)
+            return true;
+        if (quotes.Ends(c))
+            return false;
+    }
+    const std::string& page = state.page;
+    for (std::size_t pos = state.pagePos; pos < page.size(); ++pos) {
+        const char c = page[pos];
+        if (c == '\r')
+            continue;
+        if (quotes.Ends(c == 0 || c == 27 ? ' ' : static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 void Parse::PutBackFront(int c)
 {
     fState->pushBack.push_front(c);
@@ -1305,6 +1330,7 @@ void Parse::ParseContent()
             // It closes an enclosing reader's container, and with it the
             // element this reader reads, as a browser closes what it holds.
             PushBackTag(fTagName);
+            CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             return;
         }
@@ -1423,6 +1449,7 @@ void Parse::ParseContent()
         case tagLI:
             if (IsItemReader()) {
                 PushBackTag(fTagName);
+                CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
             }
@@ -1479,11 +1506,15 @@ void Parse::ParseContent()
         case EndTagId(tagUL):
             if (IsItemReader()) {
                 PushBackTag(fTagName);
+                CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
             }
             SkipTag();
             if (IsListReader()) {
+                // The end tag of a heading left open joins the raw HTML
+                // before it, as it does when the page spells it.
+                CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
             }
@@ -1493,6 +1524,7 @@ void Parse::ParseContent()
         case EndTagId(tagLI):
             SkipTag();
             if (IsItemReader()) {
+                CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
             }
@@ -1552,6 +1584,7 @@ void Parse::ParseContent()
         case EndTagId(tagFORM):
             SkipTag();
             if (fEndCode == tagFORM) {
+                CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
             }

@@ -320,14 +320,19 @@ bool Parse::PreformattedHoldsBlocks(int id)
     const char* const end = listing ? "/LISTING" : "/PRE";
     const char* const start = listing ? "LISTING" : "PRE";
     const char* const other = listing ? "PRE" : "LISTING";
-    const int first =
-        FirstTagAhead({end,  start, other,  "TABLE", "HR", "P",   "CENTER",     "UL",      "OL",
-                       "DL", "DIR", "MENU", "LI",    "DT", "DD",  "BLOCKQUOTE", "ADDRESS", "H1",
-                       "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"},
-                      true);
+    std::vector<const char*> names = {
+        end,  start, other,  "TABLE", "HR", "P",   "CENTER",     "UL",      "OL",
+        "DL", "DIR", "MENU", "LI",    "DT", "DD",  "BLOCKQUOTE", "ADDRESS", "H1",
+        "H2", "H3",  "H4",   "H5",    "H6", "DIV", "FORM"};
+    // The end tag of a heading it stands in ends it there, as its text
+    // ends there when read.
+    const std::size_t headingEnds = names.size();
+    if (ClosesOpenBlock(EndTagId(tagH1)))
+        names.insert(names.end(), {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6"});
+    const int first = FirstTagAhead(names, true);
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
-    return first >= 2 && FirstTagAhead({end, start}, true) == 0;
+    return first >= 2 && std::size_t(first) < headingEnds && FirstTagAhead({end, start}, true) == 0;
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
@@ -806,6 +811,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     AppendFormatted(text.get(), 27, kept, fRunLink);
                     ++count;
                 }
+            } else if (TagRestCutOff()) {
+                // A tag the end of the page cuts off among its values is
+                // none to a browser either: the text ends with the page.
+                ReadToTagEnd(nullptr, true);
+                PutBackFront(kEndMark);
+                end = TRunEnd::EndOfInput;
+                break;
             } else {
                 // Where a run BlockStartTagFollows answers for would end.
                 PushBackTag(name);
