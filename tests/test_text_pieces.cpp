@@ -134,6 +134,17 @@ class TextPieces : public ::testing::Test
         return out.str();
     }
 
+    // The boxes (x, y, width, height) of the copies from a line's surface
+    // to the screen: a line reaches the screen only through them.
+    static std::vector<std::vector<int>> ScreenCopies(const TTestDC& dc)
+    {
+        std::vector<std::vector<int>> boxes;
+        for (const auto& call : dc.CallsNamed("BitBlt"))
+            if (call.surface == 0)
+                boxes.emplace_back(call.args.begin(), call.args.begin() + 4);
+        return boxes;
+    }
+
     TCaretTestWindow window;
     kvadWindowView view;
     TStorageObjectMain* root = nullptr;
@@ -165,13 +176,7 @@ TEST_F(TextPieces, PaintsLinkSelectionAndInlineElement)
     // Every text drawn on the baseline, the whole line copied once to its box.
     for (const auto& call : dc.CallsNamed("TextOut"))
         EXPECT_EQ(call.position.y, 12);
-    std::vector<TTestDC::TCall> copies;
-    for (const auto& call : dc.CallsNamed("BitBlt"))
-        if (call.surface == 0)
-            copies.push_back(call);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(std::vector<int>(copies[0].args.begin(), copies[0].args.begin() + 4),
-              (std::vector<int>{20, 10, 380, 16}));
+    EXPECT_EQ(ScreenCopies(dc), (std::vector<std::vector<int>>{{20, 10, 380, 16}}));
 }
 
 TEST_F(TextPieces, TargetAndAdjacentLinksChooseTheirColoursAfresh)
@@ -213,13 +218,7 @@ TEST_F(TextPieces, RawHtmlIsBlackOnWhite)
     EXPECT_EQ(fills[0].brush, TBrush::White());
     EXPECT_EQ(Drawing(dc), "TextOut \"<b>x \" at 0 in 0\n");
     // The surface reaches the screen: the whole line copied once to its box.
-    std::vector<TTestDC::TCall> copies;
-    for (const auto& call : dc.CallsNamed("BitBlt"))
-        if (call.surface == 0)
-            copies.push_back(call);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(std::vector<int>(copies[0].args.begin(), copies[0].args.begin() + 4),
-              (std::vector<int>{0, 10, 400, 16}));
+    EXPECT_EQ(ScreenCopies(dc), (std::vector<std::vector<int>>{{0, 10, 400, 16}}));
     EXPECT_FALSE(Line(text)->IsPainting());
 }
 
