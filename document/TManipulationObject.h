@@ -47,12 +47,13 @@ enum : int {
     msbActive = 4,
 };
 
-// Memory for the pieces a layout makes by the hundred thousand (a text's
-// frame pieces, its lines): cells of one size cut from large blocks, so that
-// a piece costs no more than its own bytes and a page's pieces lie side by
-// side. A freed cell is kept for the next piece; the blocks stay with the
-// program. Under the address sanitizer every cell is an allocation of its
-// own, so that it still watches each piece. User-interface thread only.
+// Memory for what a layout makes by the hundred thousand (a text's frame
+// pieces, its lines) and a page read makes (its texts): cells of one size cut
+// from large blocks, so that a piece costs no more than its own bytes and a
+// page's pieces lie side by side. A freed cell is kept for the next piece;
+// the blocks stay with the program. Under the address sanitizer every cell is
+// an allocation of its own, so that it still watches each piece. A pool
+// serves one thread.
 class TPiecePool
 {
   public:

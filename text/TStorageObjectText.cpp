@@ -18,38 +18,13 @@ namespace
 // The four frame pieces before the line pieces.
 constexpr int kFramePieces = 4;
 
-// Under the address sanitizer every text is a block of its own, so that a
-// text used after it went is found.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTextsInSlabs = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kTextsInSlabs = false;
-#else
-constexpr bool kTextsInSlabs = true;
-#endif
-#else
-constexpr bool kTextsInSlabs = true;
-#endif
-
-constexpr std::size_t kTextsPerSlab = 128;
-
-struct TFreeTextBlock {
-    TFreeTextBlock* next;
-};
-
-// The blocks of one thread's texts: those freed, then the rest of the slab
-// taken last.
-struct TTextBlocks {
-    TFreeTextBlock* freed = nullptr;
-    char* next = nullptr;
-    char* end = nullptr;
-};
-
-TTextBlocks& TextBlocks()
+// A page's texts, each thread's from its own pool, so that a page read off
+// the user-interface thread takes no lock.
+TPiecePool& TextPool()
 {
-    thread_local TTextBlocks blocks;
-    return blocks;
+    static_assert(alignof(TStorageObjectText) <= alignof(void*), "a pool aligns as pointers");
+    thread_local TPiecePool pool(sizeof(TStorageObjectText));
+    return pool;
 }
 
 // Word characters of the word selection: ASCII letters and digits only.
@@ -62,33 +37,19 @@ bool IsWordChar(char c)
 
 void* TStorageObjectText::operator new(std::size_t size)
 {
-    if (!kTextsInSlabs || size != sizeof(TStorageObjectText))
+    // A class derived from a text is of another size: it takes its own.
+    if (size != sizeof(TStorageObjectText))
         return ::operator new(size);
-    TTextBlocks& blocks = TextBlocks();
-    if (blocks.freed != nullptr) {
-        TFreeTextBlock* block = blocks.freed;
-        blocks.freed = block->next;
-        return block;
-    }
-    if (blocks.next == blocks.end) {
-        blocks.next = static_cast<char*>(::operator new(size* kTextsPerSlab));
-        blocks.end = blocks.next + size * kTextsPerSlab;
-    }
-    void* block = blocks.next;
-    blocks.next += size;
-    return block;
+    return TextPool().Take();
 }
 
 void TStorageObjectText::operator delete(void* block, std::size_t size) noexcept
 {
-    if (!kTextsInSlabs || size != sizeof(TStorageObjectText)) {
+    if (size != sizeof(TStorageObjectText)) {
         ::operator delete(block);
         return;
     }
-    TTextBlocks& blocks = TextBlocks();
-    auto* freed = static_cast<TFreeTextBlock*>(block);
-    freed->next = blocks.freed;
-    blocks.freed = freed;
+    TextPool().Give(block);
 }
 
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,

@@ -106,9 +106,10 @@ class TStorageObjectText : public TSOLayout
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
     // A page's texts are made and freed by the thousand, as it is read and
-    // closed: their blocks come from slabs of the class's own and go back to
-    // a free list for the next text, not to the allocator, which would merge
-    // each with its neighbours. The slabs are kept for the process's life.
+    // closed: their blocks come from a piece pool of the class's own and go
+    // back to it for the next text, not to the allocator, which would merge
+    // each with its neighbours. The pool's blocks are kept for the process's
+    // life.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
