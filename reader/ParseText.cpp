@@ -1336,16 +1336,23 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // A FONT inside an outer FONT stays inside it, between blocks too once
     // the outer one stands open around them.
     const bool inside = same != nullptr && (!betweenBlocks || same->open);
-    if (!rest.empty() && HasKeptRoom()) {
+    const bool room = int(fState->fonts.size()) < kMaxFontLevels;
+    // Only a FONT of a size alone: one with attributes kept around its
+    // characters would take them twice once read back.
+    const bool outer = room && betweenBlocks && !inside && sizeAlone &&
+                       fState->outerTags.size() < std::size_t(kMaxKeptDepth);
+    // A FONT of a size alone inside a kept tag is kept too, with no text of
+    // its own, so that it stays inside that tag: as a format alone it would
+    // be written around the kept tags of the characters beside it that share
+    // its size, as one FONT where the page had one in each.
+    const bool keptSize = sizeAlone && !outer && fState->kept.Get() != nullptr;
+    if ((!rest.empty() || keptSize) && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
     }
-    if (int(fState->fonts.size()) < kMaxFontLevels) {
-        // Only a FONT of a size alone: one with attributes kept around its
-        // characters would take them twice once read back.
-        if (betweenBlocks && !inside && sizeAlone &&
-            fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
+    if (room) {
+        if (outer) {
             const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
             fState->outerTags.push_back(
                 {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});

@@ -518,6 +518,13 @@ bool SameContent(const TWantedTag& a, const TWantedTag& b)
         return SameAnchor(a.link, b.link);
     if (a.kept == b.kept)
         return true;
+    // A kept FONT of a size alone writes what a plain one of its size does.
+    auto sizeAlone = [](const TWantedTag& tag) {
+        return tag.type == TWantedTag::kFont &&
+               (tag.kept == nullptr || tag.kept->GetAttributes().empty());
+    };
+    if (sizeAlone(a) && sizeAlone(b))
+        return true;
     return a.kept != nullptr && b.kept != nullptr && a.kept->GetName() == b.kept->GetName() &&
            a.kept->GetAttributes() == b.kept->GetAttributes() &&
            a.kept->GetSizeCode() == b.kept->GetSizeCode();
@@ -561,14 +568,21 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& 
             chain[depth++] = tag;
     }
     std::uint32_t covered = 0;
+    const std::size_t unkept = tags.size();
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
+        const bool keptOutside = tags.size() > unkept;
         const std::uint32_t bit = tag->GetStyleBit();
         if (bit != 0) {
             if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
             }
+        } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() && !keptOutside) {
+            // A FONT of a size alone is kept only inside another kept tag:
+            // written with none outside it, it reads back as a size alone.
+            if (tag == carrier)
+                carrier = nullptr;
         } else if (tag->GetName() == "FONT") {
             const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
             if (own != 0 || !tag->GetAttributes().empty())
@@ -1160,6 +1174,18 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
                 for (std::size_t k = 0; k < opening.size(); ++k)
                     while (ends[k] < runCount && WantsLike(tagsOf(ends[k]), opening[k]))
                         ++ends[k];
+                // The kept tags of one character nest as its chain does,
+                // outer first: one that the next characters want alike is
+                // another element of the page, which stays inside the tags
+                // it was read in. So a kept tag lasts, for this order, as
+                // long as the longest kept tag inside it; the opening list
+                // holds them outer first.
+                int innerEnd = 0;
+                for (std::size_t k = opening.size(); k-- > 0;)
+                    if (opening[k].kept != nullptr) {
+                        innerEnd = std::max(innerEnd, ends[k]);
+                        ends[k] = innerEnd;
+                    }
                 std::vector<std::size_t>& index = lists.index;
                 index.resize(opening.size());
                 for (std::size_t k = 0; k < index.size(); ++k)
