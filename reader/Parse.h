@@ -461,6 +461,17 @@ class Parse
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
+        // The start tag of the block quote kept as a container by the body's
+        // reader while no other block was open: from the child at children
+        // on, it is the raw HTML's next occurrence of tag after as many as
+        // the pending raw text held before it. Valid while it is the
+        // outermost container open.
+        struct TQuoteStart {
+            bool valid = false;
+            std::string tag;
+            std::size_t children = 0;
+            std::size_t before = 0;
+        } quoteStart;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -673,6 +684,13 @@ class Parse
     // The outer tag at the index ends: its end tag as raw HTML, and its
     // format with it.
     void EndOuterTagAt(std::size_t at);
+    // The end tag of the outer tag at, innermost of those open, inside the
+    // block quotes the body holds open (and no other container): a browser
+    // ends it before the outermost of them, and what it read inside them
+    // keeps its format on its own. Its start tag goes when nothing stands
+    // between it and the quote, else its end tag goes before the quote.
+    // False, changing nothing, when that is not the case.
+    bool EndBeforeOpenQuote(std::size_t at, const char* name);
     // SPAN and the other phrase tags that the model has no format for
     // (ABBR, BDO, STRIKE) are kept with their attributes around the
     // characters they hold, as FONT's other attributes are, so that the text

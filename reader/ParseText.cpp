@@ -339,10 +339,23 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
                                  bool writesEnd)
 {
     const std::string& attributes = *text.GetExtraAttributes();
+    const std::size_t start = fPending.size();
     fPending += "<" + name;
     if (!attributes.empty())
         fPending += " " + attributes;
     fPending += ">";
+    if (fState->openBlocks.empty()) {
+        TSharedState::TQuoteStart& quote = fState->quoteStart;
+        quote.valid = id == tagBLOCKQUOTE && ReadsBodyBlocks();
+        if (quote.valid) {
+            quote.tag = fPending.substr(start);
+            quote.children = fTarget->GetChildren().size();
+            quote.before = 0;
+            for (std::size_t at = fPending.find(quote.tag); at < start;
+                 at = fPending.find(quote.tag, at + 1))
+                ++quote.before;
+        }
+    }
     text.GetExtraAttributes()->clear();
     text.SetImpliedStyle(0);
     text.SetParagraphKind(pkPlain);
@@ -1591,6 +1604,89 @@ void Parse::EndOuterTagAt(std::size_t at)
         fState->style &= ~bit;
 }
 
+bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    const std::vector<int>& blocks = fState->openBlocks;
+    const TSharedState::TQuoteStart& quote = fState->quoteStart;
+    if (!quote.valid || !ReadsBodyBlocks() || fOpenBlocksBase != 0 || blocks.empty() ||
+        !fState->tables.empty() || !outer[at].open || outer[at].forBlock || fHeadingInFont.active ||
+        std::any_of(blocks.begin(), blocks.end(),
+                    [](int block) { return block != tagBLOCKQUOTE; }) ||
+        std::any_of(outer.begin() + std::ptrdiff_t(at) + 1, outer.end(),
+                    [](const TOuterTag& inner) { return inner.open; }))
+        return false;
+    // The quote's start tag: in the raw HTML of a child, or still pending.
+    std::string* chars = nullptr;
+    std::size_t place = std::string::npos;
+    std::size_t skip = quote.before;
+    auto find = [&](std::string& text, std::size_t length) {
+        for (std::size_t from = text.find(quote.tag); from != std::string::npos && from < length;
+             from = text.find(quote.tag, from + 1)) {
+            if (skip == 0) {
+                chars = &text;
+                place = from;
+                return true;
+            }
+            --skip;
+        }
+        return false;
+    };
+    TStorageObjectText* holder = nullptr;
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    for (std::size_t k = quote.children; k < children.size() && chars == nullptr; ++k) {
+        auto* raw = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
+            find(raw->GetText(), raw->GetText().size() - 1))
+            holder = raw;
+    }
+    if (chars == nullptr && !find(fPending, fPending.size()))
+        return false;
+    const std::string& start = outer[at].start;
+    std::size_t end = place;
+    while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
+        --end;
+    if (end >= start.size() && chars->compare(end - start.size(), start.size(), start) == 0) {
+        // It wraps nothing: it goes, as a pair around nothing would read
+        // back as none.
+        const std::size_t from = end - start.size();
+        chars->erase(from, start.size());
+        if (holder != nullptr) {
+            TStorageObjectText::TCharDataArray& formats = holder->GetCharData();
+            formats.erase(formats.begin() + std::ptrdiff_t(from),
+                          formats.begin() + std::ptrdiff_t(from + start.size()));
+        }
+        outer.erase(outer.begin() + std::ptrdiff_t(at));
+        return true;
+    }
+    // Its end tag is raw HTML of its own, joined to what stands before the
+    // quote, as an end tag between blocks reads back; a CENTER's pair
+    // would hold the two otherwise.
+    if (fCenter != 0 || OpenCenters() != 0 || (holder != nullptr && holder->IsCentered() != 0))
+        return false;
+    const std::string endTag = std::string("</") + name + ">";
+    if (holder == nullptr) {
+        std::string rest = fPending.substr(place);
+        fPending.resize(place);
+        fPending += endTag;
+        FlushPending();
+        fPending = std::move(rest);
+    } else {
+        auto* before = new TStorageObjectText(fTarget, fView, pkRawHtml);
+        std::string& text = before->GetText();
+        text.insert(text.size() - 1, chars->substr(0, place) + endTag);
+        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+        formats.insert(formats.end() - 1, place + endTag.size(), TCharData());
+        chars->erase(0, place);
+        TStorageObjectText::TCharDataArray& held = holder->GetCharData();
+        held.erase(held.begin(), held.begin() + std::ptrdiff_t(place));
+        FitToLength(*before);
+        children.insert(std::find(children.begin(), children.end(), holder), before);
+    }
+    outer.erase(outer.begin() + std::ptrdiff_t(at));
+    return true;
+}
+
 bool Parse::EndsOpenOuterTag(int id) const
 {
     if (id < EndTagId(tagA))
@@ -1618,6 +1714,8 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     }
     if (at->ending)
+        return;
+    if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
@@ -1708,10 +1806,12 @@ void Parse::EndFontTag(bool inBlock)
     const TFontLevel level = fState->fonts.back();
     if (level.outer && EndsAfterNested(tagFONT)) {
         // Its size lasts as long as its raw start tag stands open, unless
-        // its end tag goes before the element it came in.
+        // its end tag goes before the element it came in, or before the
+        // block quote it came in.
+        const std::size_t open = fState->outerTags.size();
         EndOuterTag(tagFONT, "FONT", inBlock);
         const TOuterTag* outer = LastOuterTag(tagFONT);
-        if (outer == nullptr || !outer->endsBefore)
+        if (fState->outerTags.size() == open && (outer == nullptr || !outer->endsBefore))
             return;
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
