@@ -1372,7 +1372,7 @@ void Parse::ParseContent()
         case tagTABLE:
             // The tags around it stand around it as they do around other
             // blocks; its cells take from them what a browser gives them.
-            OpenOuterTags(false);
+            OpenOuterTags(false, true);
             BeginTable();
             break;
         case EndTagId(tagTABLE):

@@ -392,6 +392,11 @@ class Parse
         // then its format lasts, so that every character inside its raw
         // start tag takes it.
         bool ending = false;
+        // A style tag with attributes in a page in quirks mode: kept open
+        // only around a table that comes before any other block, as its
+        // kept tag writes it; the cells take from it what the attributes
+        // give them, and none of its weight or slant.
+        bool tableOnly = false;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -641,7 +646,8 @@ class Parse
     bool ReadsBodyBlocks() const;
     // A block begins: the outer tags not yet kept open are kept as raw HTML,
     // for a block of text (textBlock) once its text is read.
-    void OpenOuterTags(bool textBlock);
+    // table: the block is a table.
+    void OpenOuterTags(bool textBlock, bool table = false);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
     // Where the outer tags of the open table begin: those around it hold

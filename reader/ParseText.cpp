@@ -1358,7 +1358,14 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // its own, so that it stays inside that tag: as a format alone it would
     // be written around the kept tags of the characters beside it that share
     // its size, as one FONT where the page had one in each.
-    const bool keptSize = sizeAlone && !outer && fState->kept.Get() != nullptr;
+    // Such FONTs take no more than half the kept depth, so that a FONT with
+    // attributes inside as many of them still has room: a size that
+    // finds none is written inside the kept tags around it, deeper, and
+    // would find none again where it reads back.
+    // Between the body's blocks a size stays a format, as it reads back
+    // there whatever stands around it.
+    const bool keptSize = sizeAlone && !outer && !betweenBlocks && fState->kept.Get() != nullptr &&
+                          fState->kept->GetDepth() < kMaxKeptDepth / 2;
     if ((!rest.empty() || keptSize) && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
@@ -1437,7 +1444,7 @@ Parse::TOuterTag* Parse::LastOuterTag(int id)
     return nullptr;
 }
 
-void Parse::OpenOuterTags(bool textBlock)
+void Parse::OpenOuterTags(bool textBlock, bool table)
 {
     // Only between the body's own blocks: inside a block quote or another
     // block kept as a container, whose end tag may be left out, the tags
@@ -1447,6 +1454,10 @@ void Parse::OpenOuterTags(bool textBlock)
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred)
             continue;
+        if (outer.tableOnly && !table) {
+            outer.barred = true;
+            continue;
+        }
         (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
         outer.forBlock = textBlock;
@@ -1964,6 +1975,14 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
         fState->outerTags.size() < std::size_t(kMaxKeptDepth))
         fState->outerTags.push_back({id, "<" + std::string(name) + ">", false});
+    // One with attributes, in quirks mode, stands around a table as its kept
+    // tag is written, which the text after the table then does not repeat.
+    if (betweenBlocks && !inside && StyleNestsUnchanged(id) && !attributes.empty() &&
+        fState->quirks && int(styles.size()) < kMaxFontLevels && HasKeptRoom() &&
+        fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
+        fState->outerTags.push_back({id, "<" + std::string(name) + " " + attributes + ">", false});
+        fState->outerTags.back().tableOnly = true;
+    }
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
     if (int(styles.size()) >= kMaxFontLevels)

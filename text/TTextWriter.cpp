@@ -171,6 +171,8 @@ struct TRawOpenTag {
     std::uint32_t bit; // kStyle: the bit of a tag with no attributes, else 0
     bool sized;        // kFont: it has a SIZE
     std::uint8_t size; // kFont: the size code of that SIZE, 0 when not plain
+    // kStyle with attributes: its start tag as it stands.
+    std::string start = {};
 };
 
 struct TRawTagState {
@@ -396,7 +398,10 @@ void FollowRawTags(std::string_view html)
                 open.push_back({TRawOpenTag::kBarrier, barrier, 0, false, 0});
             } else if (const int style = StyleNameIndex(name); style >= 0) {
                 open.push_back({TRawOpenTag::kStyle, style,
-                                attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0});
+                                attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0,
+                                attributes == 0
+                                    ? std::string()
+                                    : std::string(html.substr(next - 1, at - (next - 1)))});
             } else if (NameIs(name, "FONT")) {
                 const bool sized = sizeValue.data() != nullptr;
                 open.push_back({TRawOpenTag::kFont, 0, 0, sized,
@@ -433,9 +438,18 @@ void FollowRawTags(std::string_view html)
 // What the raw HTML written so far gives every character after it: the
 // style bits of the formatting tags open without attributes, and the size
 // code of the innermost FONT with a SIZE (0 for none, or one not plain).
+// The start tags of the formatting tags open with attributes, outermost
+// first, stand for kept tags written alike: a character under such a kept
+// tag needs it no more. One outside a barrier gives the text inside it what
+// its attributes give, but not its style, which a quirks-mode table takes
+// away: a character that has the style writes its own plain tag.
 struct TRawFormat {
+    static constexpr int kMaxStarts = 32;
     std::uint32_t style = 0;
     std::uint8_t size = 0;
+    int starts = 0;
+    const TRawOpenTag* start[kMaxStarts];
+    bool beyondBarrier[kMaxStarts];
 };
 
 TRawFormat RawFormatAround()
@@ -445,7 +459,13 @@ TRawFormat RawFormatAround()
         return format;
     const std::vector<TRawOpenTag>& open = sRawTags->open;
     bool sizeFound = false;
-    for (std::size_t k = open.size(); k-- > RawTagsFrom(open);) {
+    const std::size_t from = RawTagsFrom(open);
+    for (std::size_t k = 0; k < open.size() && format.starts < TRawFormat::kMaxStarts; ++k)
+        if (open[k].type == TRawOpenTag::kStyle && !open[k].start.empty()) {
+            format.start[format.starts] = &open[k];
+            format.beyondBarrier[format.starts++] = k < from;
+        }
+    for (std::size_t k = open.size(); k-- > from;) {
         const TRawOpenTag& tag = open[k];
         if (tag.type == TRawOpenTag::kStyle)
             format.style |= tag.bit;
@@ -551,7 +571,10 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
 // the character has the bit; a character's FONT SIZE goes into the innermost
 // kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
 // FONT around that one keeps the SIZE it was read with.
-void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& tags)
+// keepsSizes: a kept FONT of a size alone is written as kept; between the
+// body's blocks it is a size alone, as such a FONT reads back there.
+void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSizes,
+                  TWantedTags& tags)
 {
     tags.clear();
     // A link written around the list that holds the text is open already.
@@ -569,16 +592,41 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& 
     }
     std::uint32_t covered = 0;
     const std::size_t unkept = tags.size();
+    // A kept style tag written alike by the raw HTML around the text is open
+    // already; each start tag there stands for one kept tag.
+    std::uint32_t startsUsed = 0;
+    auto openAround = [&around, &startsUsed](const TKeptTag* tag, bool& beyondBarrier) {
+        for (int i = 0; i < around.starts; ++i) {
+            const std::string& start = around.start[i]->start;
+            const std::string& name = tag->GetName();
+            const std::string& attributes = tag->GetAttributes();
+            if ((startsUsed & (std::uint32_t(1) << i)) == 0 &&
+                start.size() == name.size() + attributes.size() + 3 &&
+                start.compare(1, name.size(), name) == 0 && start[name.size() + 1] == ' ' &&
+                start.compare(name.size() + 2, attributes.size(), attributes) == 0) {
+                startsUsed |= std::uint32_t(1) << i;
+                beyondBarrier = around.beyondBarrier[i];
+                return true;
+            }
+        }
+        return false;
+    };
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
         const bool keptOutside = tags.size() > unkept;
         const std::uint32_t bit = tag->GetStyleBit();
         if (bit != 0) {
-            if ((data.fStyle & bit) != 0) {
+            bool beyondBarrier = false;
+            if ((data.fStyle & bit) != 0 && !tag->GetAttributes().empty() &&
+                openAround(tag, beyondBarrier)) {
+                if (!beyondBarrier)
+                    covered |= bit;
+            } else if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
             }
-        } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() && !keptOutside) {
+        } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() &&
+                   (!keptOutside || !keepsSizes)) {
             // A FONT of a size alone is kept only inside another kept tag:
             // written with none outside it, it reads back as a size alone.
             if (tag == carrier)
@@ -1110,6 +1158,9 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
     const int last = GetLength() - 1; // the sentinel is never written
     // What the raw HTML around the text gives its characters needs no tag.
     const TRawFormat around = RawFormatAround();
+    TStorageObject* const parent = GetParent();
+    const bool keepsSizes =
+        fParagraphKind != pkPlain || parent == nullptr || parent->GetKind() != ekMain;
 
     // The characters fall into runs that want the same tags: a character
     // formatted as the one before shares that one's tags. The tags of run r
@@ -1131,7 +1182,7 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
         if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
             data.SameFormat(Record(i - 1)))
             continue;
-        WantedTagsOf(data, around, one);
+        WantedTagsOf(data, around, keepsSizes, one);
         runs.push_back({i, wanted.size()});
         wanted.insert(wanted.end(), one.begin(), one.end());
     }
