@@ -1364,7 +1364,8 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // would find none again where it reads back.
     // Between the body's blocks a size stays a format, as it reads back
     // there whatever stands around it.
-    const bool keptSize = sizeAlone && !outer && !betweenBlocks && fState->kept.Get() != nullptr &&
+    const bool keptSize = room && sizeAlone && !outer && !betweenBlocks &&
+                          fState->kept.Get() != nullptr &&
                           fState->kept->GetDepth() < kMaxKeptDepth / 2;
     if ((!rest.empty() || keptSize) && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
