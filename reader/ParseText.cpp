@@ -1989,7 +1989,14 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     if (int(styles.size()) >= kMaxFontLevels)
         return;
     TStyleLevel level{bit, false};
-    if (!attributes.empty() && HasKeptRoom()) {
+    // The same tag again right inside one kept open around a table adds no
+    // kept tag of its own: where the raw HTML before the text cannot be
+    // followed, the text writes its kept tag again, and read back as one
+    // more, the page would grow at every save.
+    const bool repeat = inside && outer->tableOnly && outer->open && fState->kept &&
+                        fState->kept->GetName() == name &&
+                        fState->kept->GetAttributes() == attributes;
+    if (!attributes.empty() && !repeat && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, name, bit, std::move(attributes));
         level.kept = true;
     }
