@@ -448,6 +448,9 @@ struct TRawFormat {
     std::uint32_t style = 0;
     std::uint8_t size = 0;
     int starts = 0;
+    // The raw HTML written so far could not be followed: a kept tag may
+    // stand open around the text as raw HTML unseen.
+    bool lost = false;
     const TRawOpenTag* start[kMaxStarts];
     bool beyondBarrier[kMaxStarts];
 };
@@ -455,8 +458,10 @@ struct TRawFormat {
 TRawFormat RawFormatAround()
 {
     TRawFormat format;
-    if (sRawTags == nullptr || sRawTags->lost)
+    if (sRawTags == nullptr || sRawTags->lost) {
+        format.lost = sRawTags != nullptr;
         return format;
+    }
     const std::vector<TRawOpenTag>& open = sRawTags->open;
     bool sizeFound = false;
     const std::size_t from = RawTagsFrom(open);
@@ -621,6 +626,14 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 openAround(tag, beyondBarrier)) {
                 if (!beyondBarrier)
                     covered |= bit;
+            } else if (around.lost && k > 0 && chain[k - 1]->GetName() == tag->GetName() &&
+                       chain[k - 1]->GetStyleBit() == bit &&
+                       chain[k - 1]->GetAttributes() == tag->GetAttributes() &&
+                       !tag->GetAttributes().empty()) {
+                // Where the raw HTML before the text is not followed, one of
+                // two like tags right inside each other may be the start tag
+                // kept around blocks, read back with the one the text wrote:
+                // the inner one is written alone, as written it reads back.
             } else if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
