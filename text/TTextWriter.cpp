@@ -184,15 +184,21 @@ struct TRawTagState {
 TRawTagState* sRawTags = nullptr;
 
 // The formatting tags a browser carries on across blocks, with their bits.
-const TStyleTag kRawStyleTags[] = {
+// The names are views, so that a name of another length is passed by on
+// its length alone: raw HTML has many tags, and most are none of these.
+struct TRawStyleTag {
+    std::uint32_t bit;
+    std::string_view name;
+};
+constexpr TRawStyleTag kRawStyleTags[] = {
     {csBold, "B"},        {csItalic, "I"},  {csUnderline, "U"}, {csTeletype, "TT"},
     {csStrike, "S"},      {csBig, "BIG"},   {csSmall, "SMALL"}, {csEm, "EM"},
     {csStrong, "STRONG"}, {csCode, "CODE"}, {0, "STRIKE"},
 };
-const char* const kRawBarriers[] = {"TABLE", "OBJECT", "APPLET", "MARQUEE", "BUTTON"};
+constexpr std::string_view kRawBarriers[] = {"TABLE", "OBJECT", "APPLET", "MARQUEE", "BUTTON"};
 // Elements whose content a browser reads as text up to their end tag.
-const char* const kRawTextNames[] = {"SCRIPT",   "STYLE",    "XMP",      "IFRAME", "NOEMBED",
-                                     "NOFRAMES", "NOSCRIPT", "TEXTAREA", "TITLE"};
+constexpr std::string_view kRawTextNames[] = {
+    "SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "TEXTAREA", "TITLE"};
 
 bool IsAsciiLetter(char c)
 {
@@ -209,9 +215,9 @@ char UpperAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool NameIs(std::string_view name, const char* upper)
+bool NameIs(std::string_view name, std::string_view upper)
 {
-    const std::size_t length = std::strlen(upper);
+    const std::size_t length = upper.size();
     if (name.size() != length)
         return false;
     for (std::size_t i = 0; i < length; ++i)
@@ -232,11 +238,9 @@ bool SameNameNoCase(std::string_view a, std::string_view b)
 
 template <typename TTable> int NameIndex(std::string_view name, const TTable& table)
 {
-    for (std::size_t i = 0; i < std::size(table); ++i) {
-        const char* entry = table[i];
-        if (NameIs(name, entry))
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        if (NameIs(name, table[i]))
             return int(i);
-    }
     return -1;
 }
 
