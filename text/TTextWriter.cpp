@@ -316,6 +316,51 @@ int StyleNameIndex(std::string_view name)
     return -1;
 }
 
+// The lengths of the names FollowRawTags looks for, by their first and by
+// their last letter: most tags of raw HTML (TR, TD, P, BR) fail the test
+// and are passed by without a look at the name lists.
+struct TRawNameShapes {
+    std::uint16_t byFirst[26] = {};
+    std::uint16_t byLast[26] = {};
+
+    constexpr void Add(std::string_view name)
+    {
+        byFirst[name.front() - 'A'] |= std::uint16_t(1u << name.size());
+        byLast[name.back() - 'A'] |= std::uint16_t(1u << name.size());
+    }
+};
+
+constexpr TRawNameShapes MakeRawNameShapes()
+{
+    TRawNameShapes shapes;
+    for (const TRawStyleTag& tag : kRawStyleTags)
+        shapes.Add(tag.name);
+    for (std::string_view name : kRawBarriers)
+        shapes.Add(name);
+    for (std::string_view name : kRawTextNames)
+        shapes.Add(name);
+    shapes.Add("PLAINTEXT");
+    shapes.Add("FONT");
+    return shapes;
+}
+
+constexpr TRawNameShapes kRawNameShapes = MakeRawNameShapes();
+
+// False for a name that is none of those FollowRawTags looks for; true
+// may be either.
+bool MayBeFollowedName(std::string_view name)
+{
+    if (name.empty() || name.size() >= 16)
+        return false;
+    const char first = UpperAscii(name.front());
+    const char last = UpperAscii(name.back());
+    if (first < 'A' || first > 'Z' || last < 'A' || last > 'Z')
+        return false;
+    const unsigned bit = 1u << name.size();
+    return (kRawNameShapes.byFirst[first - 'A'] & bit) != 0 &&
+           (kRawNameShapes.byLast[last - 'A'] & bit) != 0;
+}
+
 // The size code of a SIZE value as the reader writes it back: a digit from
 // 1 to 7, signed or not; 0 for any other value.
 std::uint8_t PlainSizeCode(std::string_view value)
@@ -438,6 +483,8 @@ void FollowRawTags(std::string_view html)
         if (after == std::string_view::npos)
             return lose();
         at = after;
+        if (!MayBeFollowedName(name))
+            continue;
         const std::size_t from = RawTagsFrom(open);
         if (!endTag) {
             if (NameIs(name, "PLAINTEXT"))
@@ -862,6 +909,13 @@ void WritePlainCharacters(THtmlSink& out, const char* text, int count, int kind,
             out.Put(text + i, std::size_t(j - i));
             column += j - i;
             i = j;
+            // Most stretches end at the blank that ends the file line: it
+            // becomes the line end here, as WriteCharacter would make it.
+            if (i < count && text[i] == ' ' && kind != pkPre && column >= fileLine) {
+                out.Put('\n');
+                column = 0;
+                ++i;
+            }
             continue;
         }
         WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
