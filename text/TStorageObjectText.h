@@ -543,6 +543,8 @@ class TStorageObjectText : public TSOLayout
     // each with the inline element on it, inside the tags already written.
     void WriteStretch(THtmlSink& out, const std::string& pageFolder, int from, int end,
                       bool entities, int fileLine, int& column);
+    // WriteParagraphTag into the bytes of the text being written.
+    int PutParagraphTag(THtmlSink& sink, int& column, int part);
 
     int fParagraphKind;
     std::string fText;

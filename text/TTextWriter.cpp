@@ -1099,7 +1099,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
 
     THtmlSink sink(out);
     WriteCenterStart(sink.Stream());
-    WriteParagraphTag(sink.Stream(), column, 1);
+    PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
@@ -1118,7 +1118,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         WriteOrderedRuns(sink, pageFolder, column);
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
         sink.Put('\n');
-    WriteParagraphTag(sink.Stream(), column, 2);
+    PutParagraphTag(sink, column, 2);
     if (fParagraphKind != pkPlain) {
         sink.Put('\n');
         column = 0;
@@ -1304,6 +1304,12 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
 
 int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int part)
 {
+    THtmlSink sink(out);
+    return PutParagraphTag(sink, column, part);
+}
+
+int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
+{
     const char* name = fParagraphKind == pkPre && !fKeptTagName.empty()
                            ? fKeptTagName.c_str()
                            : ParagraphTagName(fParagraphKind);
@@ -1311,7 +1317,6 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
         return column;
     if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
         return column;
-    THtmlSink sink(out);
     sink.Put('<');
     column += 1;
     if (part == 2) {
