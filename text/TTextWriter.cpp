@@ -453,7 +453,8 @@ void FollowRawTags(std::string_view html)
             ++at;
             continue;
         }
-        if (html.compare(next, 3, "!--") == 0) {
+        if (html[next] == '!' && next + 2 < html.size() && html[next + 1] == '-' &&
+            html[next + 2] == '-') {
             const std::size_t close = html.find("-->", next + 1);
             if (close == std::string_view::npos)
                 return lose();
