@@ -28,6 +28,8 @@ namespace
 // Kept tags nest no deeper than the reader lets them; a deeper chain built
 // otherwise is written to this depth from the inside.
 constexpr int kMaxWrittenKeptDepth = 256;
+// How far inside a kept style tag a like one is looked for.
+constexpr int kMaxLikeTagDistance = 64;
 
 // The style tags in the order they open; they close in the reverse order.
 // TT opens before U although its bit is higher.
@@ -235,7 +237,7 @@ struct TRawOpenTag {
     std::uint32_t bit; // kStyle: the bit of a tag with no attributes, else 0
     bool sized;        // kFont: it has a SIZE
     std::uint8_t size; // kFont: the size code of that SIZE, 0 when not plain
-    // kStyle with attributes: its start tag as it stands.
+    // kStyle with more than its name: its start tag as it stands.
     std::string start = {};
 };
 
@@ -515,7 +517,7 @@ void FollowRawTags(std::string_view html)
             } else if (const int style = StyleNameIndex(name); style >= 0) {
                 open.push_back({TRawOpenTag::kStyle, style,
                                 attributes == 0 ? kRawStyleTags[style].bit : 0, false, 0,
-                                attributes == 0
+                                at - nameFrom == name.size() + 1
                                     ? std::string()
                                     : std::string(html.substr(next - 1, at - (next - 1)))});
             } else if (NameIs(name, "FONT")) {
@@ -564,9 +566,6 @@ struct TRawFormat {
     std::uint32_t style = 0;
     std::uint8_t size = 0;
     int starts = 0;
-    // The raw HTML written so far could not be followed: a kept tag may
-    // stand open around the text as raw HTML unseen.
-    bool lost = false;
     const TRawOpenTag* start[kMaxStarts];
     bool beyondBarrier[kMaxStarts];
 };
@@ -574,10 +573,8 @@ struct TRawFormat {
 TRawFormat RawFormatAround()
 {
     TRawFormat format;
-    if (sRawTags == nullptr || sRawTags->lost) {
-        format.lost = sRawTags != nullptr;
+    if (sRawTags == nullptr || sRawTags->lost)
         return format;
-    }
     const std::vector<TRawOpenTag>& open = sRawTags->open;
     bool sizeFound = false;
     const std::size_t from = RawTagsFrom(open);
@@ -688,6 +685,21 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+// Whether a kept style tag with the name, bit and attributes of chain[k]
+// stands inside it in the chain (innermost first), a few tags deep at most.
+bool LikeTagInside(const TKeptTag* const* chain, int k)
+{
+    const TKeptTag* tag = chain[k];
+    if (tag->GetAttributes().empty())
+        return false;
+    for (int inner = k - 1; inner >= 0 && inner >= k - kMaxLikeTagDistance; --inner)
+        if (chain[inner]->GetStyleBit() == tag->GetStyleBit() &&
+            chain[inner]->GetName() == tag->GetName() &&
+            chain[inner]->GetAttributes() == tag->GetAttributes())
+            return true;
+    return false;
+}
+
 // The tags of one character. A kept style tag stands for its bit only while
 // the character has the bit; a character's FONT SIZE goes into the innermost
 // kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
@@ -742,14 +754,12 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 openAround(tag, beyondBarrier)) {
                 if (!beyondBarrier)
                     covered |= bit;
-            } else if (around.lost && k > 0 && chain[k - 1]->GetName() == tag->GetName() &&
-                       chain[k - 1]->GetStyleBit() == bit &&
-                       chain[k - 1]->GetAttributes() == tag->GetAttributes() &&
-                       !tag->GetAttributes().empty()) {
-                // Where the raw HTML before the text is not followed, one of
-                // two like tags right inside each other may be the start tag
-                // kept around blocks, read back with the one the text wrote:
-                // the inner one is written alone, as written it reads back.
+            } else if (LikeTagInside(chain, k)) {
+                // Of two like tags, one inside the other, the outer one may
+                // be a start tag kept around a table that the raw HTML
+                // before the text is not seen to hold open, read back with
+                // the one the text wrote: the inner one is written alone,
+                // or the page would grow at every save.
             } else if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
                 covered |= bit;
