@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace
@@ -75,8 +74,8 @@ TMOText* NewLine(TStorageObjectText* text, TViewServices* view, int first, int l
         return new TMOText(text, view, first, last);
     TMOText* line = spare.back();
     spare.pop_back();
-    line->~TMOText();
-    return new (line) TMOText(text, view, first, last);
+    line->Renew(text, view, first, last);
+    return line;
 }
 
 // The stretch of characters sharing one record that MeasureRun met last:
@@ -487,7 +486,7 @@ void TStorageObjectText::WidenToPen()
     fRightEdge = fPenX;
 }
 
-std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
+std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width, int top)
 {
     const int first = index;
     fRunBreak =
@@ -495,9 +494,8 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
     TMOText* line = NewLine(this, fView, first, index);
-    line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
-    line->SetBaseline(fLineHeight - fLineDescent);
-    line->SetXOffset(fLineOffset);
+    line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
+                fLineOffset);
     fManipulationObjects.push_back(line);
     return fRunBreak;
 }
@@ -576,10 +574,8 @@ int TStorageObjectText::Layout(int left, int right)
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
         TMOText* line = NewLine(this, fView, 0, 0);
-        line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
-        line->SetBaseline(fLineHeight - fLineDescent);
-        line->MoveTo(fLeftEdge, y);
-        line->SetXOffset((fRightEdge - fLeftEdge) / 2);
+        line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
+                    (fRightEdge - fLeftEdge) / 2);
         pieces.push_back(line);
         y += fLineHeight;
     } else {
@@ -591,8 +587,7 @@ int TStorageObjectText::Layout(int left, int right)
         do {
             fPenX = fLeftEdge;
             const int first = j;
-            code = MakeLine(*dc, j, fRightEdge - fLeftEdge);
-            pieces.back()->MoveTo(fLeftEdge, y);
+            code = MakeLine(*dc, j, fRightEdge - fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
             if (inlineElements)
