@@ -325,55 +325,60 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         return false;
     const int extra = TFontBuilder::GetCharExtra();
     const int blank = extra + widths[static_cast<unsigned char>(' ')];
-    const int last = GetLength() - 1;
-    const int end = sStretchEnd;
-    const char* chars = fText.data();
+    // Walked by pointers, the progress in locals: the loops below are most
+    // of a page's layout.
+    const auto* const chars = reinterpret_cast<const unsigned char*>(fText.data());
+    const unsigned char* const end = chars + sStretchEnd;
+    const unsigned char* const last = chars + (GetLength() - 1);
+    const unsigned char* at = chars + next;
     int lineWidth = fLineWidth;
-    int at = next;
+    int taken = 0;
     bool ended = false;
     for (;;) {
-        const unsigned char c = static_cast<unsigned char>(chars[at]);
-        int run;
-        std::uint32_t code;
-        int after;
-        if (c == ' ') {
+        if (*at == ' ') {
             if (at == last)
                 break;
-            run = blank;
-            code = rbBlank;
-            after = at + 1;
-        } else {
-            if (kEndsRun[c])
+            if (wraps && extra + lineWidth + blank > width) {
+                fRunWidth = blank;
+                fRunBreak = rbBlank;
+                next = int(at + 1 - chars);
+                ended = true;
                 break;
-            int j = at;
-            int sum = 0;
-            while (j != end && !kEndsRun[static_cast<unsigned char>(chars[j])])
-                sum += widths[static_cast<unsigned char>(chars[j++])];
-            // A word that reaches the stretch's end may go on in the next.
-            if (j == end || sum == 0)
+            }
+            ++taken;
+            lineWidth += blank;
+            if (++at == end)
                 break;
-            run = sum;
-            code = rbWord;
-            after = j;
+            continue;
         }
-        if (wraps && extra + lineWidth + run > width) {
-            fRunWidth = run;
-            fRunBreak = code;
-            next = after;
+        if (kEndsRun[*at])
+            break;
+        // A word: its first character ends no run.
+        const unsigned char* after = at;
+        int sum = 0;
+        do
+            sum += widths[*after++];
+        while (after != end && !kEndsRun[*after]);
+        // A word that reaches the stretch's end may go on in the next.
+        if (after == end || sum == 0)
+            break;
+        if (wraps && extra + lineWidth + sum > width) {
+            fRunWidth = sum;
+            fRunBreak = rbWord;
+            next = int(after - chars);
             ended = true;
             break;
         }
-        ++accepted;
-        lineWidth += run;
+        ++taken;
+        lineWidth += sum;
         at = after;
-        if (at >= end)
-            break;
     }
+    accepted += taken;
     fPenX += lineWidth - fLineWidth;
     fLineWidth = lineWidth;
-    index = at;
+    index = int(at - chars);
     if (!ended)
-        next = at;
+        next = index;
     return ended;
 }
 
