@@ -101,7 +101,7 @@ void ForgetStretch()
 // ESC. Tested per character, so not through a virtual call.
 constexpr bool EndsRun(char c)
 {
-    return (c >= 9 && c <= 13) || c == ' ' || c == 27;
+    return TFontBuilder::EndsWord(static_cast<unsigned char>(c));
 }
 
 // EndsRun for every byte, for the measuring loop: one look-up a character.
@@ -317,14 +317,28 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 [[gnu::always_inline]] inline bool
 TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int width, bool wraps)
 {
-    if (sStretchOwner != this || sLineFont == nullptr || sStretchRecord != sLineFont ||
-        next < sStretchFrom || next >= sStretchEnd)
+    if (sLineFont == nullptr)
         return false;
-    const int* widths = TFontBuilder::GetCharWidths();
-    if (widths == nullptr)
+    if (sStretchOwner != this || next < sStretchFrom || next >= sStretchEnd) {
+        // The stretch at next, as MeasureNextRun would find it (a line's
+        // first run, a text's first line).
+        const int length = GetLength();
+        if (next < 0 || next >= length || &Record(std::size_t(next)) != sLineFont)
+            return false;
+        sStretchOwner = this;
+        sStretchFrom = next;
+        sStretchEnd = int(fCharData.SameRecordEnd(
+            std::size_t(next), std::size_t(std::min(length, next + kStretchLook))));
+        sStretchRecord = sLineFont;
+    } else if (sStretchRecord != sLineFont) {
+        return false;
+    }
+    // One look-up a character measures it and tells whether it ends the word.
+    const int* words = TFontBuilder::GetWordWidths();
+    if (words == nullptr)
         return false;
     const int extra = TFontBuilder::GetCharExtra();
-    const int blank = extra + widths[static_cast<unsigned char>(' ')];
+    const int blank = extra + TFontBuilder::GetCharWidth(' ');
     // Walked by pointers, the progress in locals: the loops below are most
     // of a page's layout.
     const auto* const chars = reinterpret_cast<const unsigned char*>(fText.data());
@@ -336,8 +350,18 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
     bool ended = false;
     for (;;) {
         if (*at == ' ') {
-            if (at == last)
+            if (at == last) {
+                // The sentinel in the line's font: the end of the text, as
+                // MeasureNextRun and FillLine leave it. The filler of
+                // preformatted lines asks MeasureNextRun.
+                if (wraps) {
+                    fRunWidth = 0;
+                    fRunBreak = rbTextEnd;
+                    next = int(at + 1 - chars);
+                    ended = true;
+                }
                 break;
+            }
             if (wraps && extra + lineWidth + blank > width) {
                 fRunWidth = blank;
                 fRunBreak = rbBlank;
@@ -351,16 +375,25 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
                 break;
             continue;
         }
-        if (kEndsRun[*at])
+        int w = words[*at];
+        if (w < 0)
             break;
         // A word: its first character ends no run.
         const unsigned char* after = at;
         int sum = 0;
-        do
-            sum += widths[*after++];
-        while (after != end && !kEndsRun[*after]);
-        // A word that reaches the stretch's end may go on in the next.
-        if (after == end || sum == 0)
+        do {
+            sum += w;
+            if (++after == end)
+                break;
+            w = words[*after];
+        } while (w >= 0);
+        // A word that reaches the stretch's end may go on in the next,
+        // unless a separator follows it there; what follows it is measured
+        // in its own format.
+        const bool stretchEnds = after == end;
+        if (stretchEnds && (after == chars + fText.size() || !kEndsRun[*after]))
+            break;
+        if (sum == 0)
             break;
         if (wraps && extra + lineWidth + sum > width) {
             fRunWidth = sum;
@@ -372,6 +405,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         ++taken;
         lineWidth += sum;
         at = after;
+        if (stretchEnds)
+            break;
     }
     accepted += taken;
     fPenX += lineWidth - fLineWidth;
