@@ -154,6 +154,49 @@ bool EndsOpenParagraph(const std::string& tag)
     return IsOneOf(tag, kParagraphEnds);
 }
 
+// Elements that wall in what they hold: a browser ends none of them at a
+// block or at an end tag of anything outside them. Each one is a bound to
+// the others' end tags.
+const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
+
+// What is open inside an element that a look-ahead walks over, upper case,
+// the element itself first: the walls inside a wall, the maps inside a map.
+// An end tag closes what it closes in a browser, and any other of these
+// names is taken for none: a wall's end tag ends the innermost wall if it is
+// one of its name, a table's the innermost table with all inside it, and a
+// map's the innermost map.
+class TOpenInside
+{
+  public:
+    explicit TOpenInside(std::string own) : fOpen{std::move(own)} {}
+    // Takes in the tag of bare (upper case) and answers whether it ended the
+    // element itself.
+    bool Take(const std::string& bare, bool endTag)
+    {
+        const bool inMap = fOpen.front() == "MAP";
+        const bool wall = !inMap && IsOneOf(bare, kWalls);
+        const bool map = inMap && bare == "MAP";
+        if (!wall && !map)
+            return false;
+        if (!endTag) {
+            fOpen.push_back(bare);
+            return false;
+        }
+        auto at = fOpen.rbegin();
+        if (bare == "TABLE")
+            at = std::find(fOpen.rbegin(), fOpen.rend(), bare);
+        if (at == fOpen.rend() || *at != bare)
+            return false;
+        fOpen.erase(std::prev(at.base()), fOpen.end());
+        return fOpen.empty();
+    }
+    // The element itself and what is open inside it, outermost first.
+    const std::vector<std::string>& Open() const { return fOpen; }
+
+  private:
+    std::vector<std::string> fOpen;
+};
+
 } // namespace
 
 Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int endCode)
@@ -285,7 +328,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText)
 {
     fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
@@ -403,6 +446,12 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
         for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
             if (EqualsNoCase(name, raw))
                 skipPast(std::string("</") + raw, true, start);
+        // Inside an element kept as written, what a browser reads as text
+        // counts, not what the reader would make of it.
+        if (browserRawText)
+            for (const char* raw : {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP"})
+                if (EqualsNoCase(name, raw))
+                    skipPast(std::string("</") + raw, true, start);
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -441,31 +490,33 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    const std::string end = "/" + name;
+    TOpenInside inside(ToUpper1252(name));
+    bool closed = false;
     std::size_t length = 0;
-    int depth = 1;
     bool goesOn = false;
-    const bool textAtEnd =
-        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
-            if (depth == 0) {
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
+            if (closed) {
                 // The first tag after it: text before it, or a tag that stands
                 // in the text, goes on in the paragraph.
                 goesOn = text || !(tag[0] == '/' || tag[0] == '!' || EndsOpenParagraph(tag) ||
                                    EqualsNoCase(tag, name));
                 return true;
             }
-            if (EqualsNoCase(tag, name)) {
-                ++depth;
-            } else if (EqualsNoCase(tag, end)) {
-                if (--depth == 0) {
-                    length = taken;
-                    return paragraphGoesOn == nullptr;
-                }
-            } else if (paragraphEnds && EndsOpenParagraph(tag)) {
+            if (paragraphEnds && EndsOpenParagraph(tag))
                 return true;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            const bool endTag = tag[0] == '/';
+            if (inside.Take(ToUpper1252(endTag ? tag.substr(1) : tag), endTag)) {
+                closed = true;
+                length = taken;
+                return paragraphGoesOn == nullptr;
             }
             return false;
-        });
+        },
+        true);
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
     return length;
@@ -474,12 +525,8 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
 std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                           std::string& closers)
 {
-    // Elements that wall in what they hold: a browser ends none of them at
-    // a block or at an end tag of anything outside them.
-    static const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
-    // What a browser reads as text, where the walk sees tags.
-    static const char* const kTextContent[] = {"IFRAME",   "NOEMBED",   "NOFRAMES",
-                                               "NOSCRIPT", "PLAINTEXT", "XMP"};
+    // What the walk passed over as text, end tag and all.
+    static const char* const kRawText[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP"};
     // Elements a browser opens again in the next block when a block ends
     // them unclosed: closed by an end tag, they would not be, so a map ends
     // before one, and the reader takes it up.
@@ -492,51 +539,62 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
-    fOwnTagCut = false;
     const std::size_t from = fState->pagePos;
     if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
         return 0;
     const std::string own = ToUpper1252(name);
-    // What is open inside, the element itself first, upper case.
+    // What is open inside a map, the map itself first, upper case.
     std::vector<std::string> open{own};
     // Its own tags counted as ElementLengthAhead counts them, so that the
     // end tags written read back as its end.
     int depth = 1;
+    // What is open inside a wall, as ElementLengthAhead follows it, so that
+    // the end tags written read back as its end.
+    TOpenInside inside(own);
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
     // Where the body's end tag stands, when nothing but comments and white
     // space follows it: all else after it stands inside as well.
     std::size_t bodyEnd = std::string::npos;
-    const bool textAtEnd = WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text,
-                                                   std::size_t start) {
-        // A tag the end of the page cuts off goes after the end tags.
-        if (fState->walkCutAt != std::string::npos)
-            return true;
-        if (text)
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t, bool text, std::size_t start) {
+            // A tag the end of the page cuts off goes after the end tags.
+            if (fState->walkCutAt != std::string::npos)
+                return true;
+            if (text)
+                bodyEnd = std::string::npos;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            const bool endTag = tag[0] == '/';
+            const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+            // Everything after a PLAINTEXT is its text: no end tag written
+            // after it would end anything.
+            if (bare == "PLAINTEXT") {
+                textContent = true;
+                return true;
+            }
+            if (endTag && (bare == "BODY" || bare == "HTML")) {
+                if (bodyEnd == std::string::npos)
+                    bodyEnd = start;
+                return false;
+            }
             bodyEnd = std::string::npos;
-        if (tag[0] == '!' || tag[0] == '?')
-            return false;
-        const bool endTag = tag[0] == '/';
-        const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
-        if (IsOneOf(bare, kTextContent)) {
-            textContent = true;
-            return true;
-        }
-        if (endTag && (bare == "BODY" || bare == "HTML")) {
-            if (bodyEnd == std::string::npos)
-                bodyEnd = start;
-            return false;
-        }
-        bodyEnd = std::string::npos;
-        // A map ends where its paragraph or cell ends.
-        if (paragraphEnds && (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
-            length = start;
-            return true;
-        }
-        if (bare == own)
-            depth += endTag ? -1 : 1;
-        if (paragraphEnds) {
+            // A map ends where its paragraph or cell ends.
+            if (paragraphEnds &&
+                (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
+                length = start;
+                return true;
+            }
+            if (!paragraphEnds) {
+                givesUp = inside.Take(bare, endTag);
+                return givesUp;
+            }
+            if (IsOneOf(bare, kRawText))
+                return false;
+            if (bare == own)
+                depth += endTag ? -1 : 1;
             if (IsOneOf(bare, kWalls)) {
                 givesUp = true;
                 return true;
@@ -558,21 +616,10 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 return true;
             }
             open.erase(std::prev(at.base()), open.end());
-        } else if (!endTag) {
-            if (IsOneOf(bare, kWalls))
-                open.push_back(bare);
-        } else if (bare == "TABLE") {
-            // A table's end tag ends all it holds.
-            const auto at = std::find(open.rbegin(), open.rend(), bare);
-            if (at != open.rend())
-                open.erase(std::prev(at.base()), open.end());
-        } else if (open.back() == bare) {
-            // Any other wall's end tag ends only the innermost one.
-            open.pop_back();
-        }
-        givesUp = open.empty();
-        return givesUp;
-    });
+            givesUp = open.empty();
+            return givesUp;
+        },
+        true);
     if (textContent) {
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
@@ -583,17 +630,20 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
         }
         return 0;
     }
-    if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
+    if (givesUp || (paragraphEnds && int(std::count(open.begin(), open.end(), own)) != depth))
         return 0;
+    if (!paragraphEnds)
+        open = inside.Open();
     // It ends at the body's end tag; or before a tag, a comment or a script
     // that the end of the page cuts off, which goes after the end tags,
     // where the reader takes it as it would anyway. Its own start tag cut
-    // off in its values is ended as the reader ends it.
+    // off in its values makes nothing, as in a browser: the reader drops it.
+    if (fState->walkCutInOwnTag)
+        return 0;
     if (textAtEnd)
         bodyEnd = std::string::npos;
     if (length == std::string::npos)
         length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
-    fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";
     return length;
