@@ -116,14 +116,15 @@ class TagQuotes
     bool fAfterEquals = false;
 };
 
-// Whether tag (as read, any case) is one of names, upper-case ASCII in byte
-// order. Every name is ASCII, which no other character folds to, so a tag
-// holding anything else is none of them.
-template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+// The index in names of tag (as read, any case), or -1 when it is none of
+// them; names are upper-case ASCII in byte order. Every name is ASCII, which
+// no other character folds to, so a tag holding anything else is none of
+// them.
+template <std::size_t N> int IndexIn(const std::string& tag, const char* const (&names)[N])
 {
     char capitals[16];
     if (tag.empty() || tag.size() >= sizeof capitals)
-        return false;
+        return -1;
     for (std::size_t i = 0; i < tag.size(); ++i) {
         const char c = tag[i];
         if (c >= 'a' && c <= 'z')
@@ -131,12 +132,19 @@ template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const 
         else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
             capitals[i] = c;
         else
-            return false;
+            return -1;
     }
     capitals[tag.size()] = '\0';
     const auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
     const auto at = std::lower_bound(std::begin(names), std::end(names), capitals, less);
-    return at != std::end(names) && std::strcmp(*at, capitals) == 0;
+    return at != std::end(names) && std::strcmp(*at, capitals) == 0 ? int(at - std::begin(names))
+                                                                    : -1;
+}
+
+// Whether tag (as read, any case) is one of names, as IndexIn finds them.
+template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+{
+    return IndexIn(tag, names) >= 0;
 }
 
 // The start tags of blocks that end a paragraph open in a browser, and
@@ -159,42 +167,64 @@ bool EndsOpenParagraph(const std::string& tag)
 // the others' end tags.
 const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
 
-// What is open inside an element that a look-ahead walks over, upper case,
-// the element itself first: the walls inside a wall, the maps inside a map.
-// An end tag closes what it closes in a browser, and any other of these
-// names is taken for none: a wall's end tag ends the innermost wall if it is
-// one of its name, a table's the innermost table with all inside it, and a
-// map's the innermost map.
+// What is open inside an element that a look-ahead walks over, the element
+// itself first: the walls inside a wall, the maps inside a map. An end tag
+// closes what it closes in a browser, and any other of these names is taken
+// for none: a wall's end tag ends the innermost wall if it is one of its
+// name, a table's the innermost table with all inside it, and a map's the
+// innermost map.
 class TOpenInside
 {
   public:
-    explicit TOpenInside(std::string own) : fOpen{std::move(own)} {}
-    // Takes in the tag of bare (upper case) and answers whether it ended the
-    // element itself.
-    bool Take(const std::string& bare, bool endTag)
+    // own: the element's name as read, one of the names followed.
+    explicit TOpenInside(const std::string& own)
+        : fFollows(IsOneOf(own, kNames)), fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
     {
-        const bool inMap = fOpen.front() == "MAP";
-        const bool wall = !inMap && IsOneOf(bare, kWalls);
-        const bool map = inMap && bare == "MAP";
-        if (!wall && !map)
+    }
+    // Whether the element is one of the names followed.
+    bool Follows() const { return fFollows; }
+    // Takes in a tag of name as read (an end tag's with its "/") and
+    // answers whether it ended the element itself.
+    bool Take(const std::string& tag)
+    {
+        const bool endTag = tag[0] == '/';
+        // Most tags are told apart by their first letter.
+        const char first = char(tag[endTag ? 1 : 0] & ~0x20);
+        if (first != 'A' && first != 'M' && first != 'O' && first != 'T')
+            return false;
+        const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
+        const bool inMap = fOpen[0] == kMap;
+        if (name < 0 || inMap != (name == kMap))
             return false;
         if (!endTag) {
-            fOpen.push_back(bare);
+            fOpen += char(name);
             return false;
         }
-        auto at = fOpen.rbegin();
-        if (bare == "TABLE")
-            at = std::find(fOpen.rbegin(), fOpen.rend(), bare);
-        if (at == fOpen.rend() || *at != bare)
+        std::size_t at = fOpen.size() - 1;
+        if (name == kTable)
+            at = fOpen.rfind(char(kTable));
+        if (at == std::string::npos || fOpen[at] != char(name))
             return false;
-        fOpen.erase(std::prev(at.base()), fOpen.end());
+        fOpen.erase(at);
         return fOpen.empty();
     }
-    // The element itself and what is open inside it, outermost first.
-    const std::vector<std::string>& Open() const { return fOpen; }
+    // The element itself and what is open inside it, outermost first, as
+    // upper-case names.
+    std::vector<std::string> Open() const
+    {
+        std::vector<std::string> names;
+        for (char name : fOpen)
+            names.emplace_back(kNames[int(name)]);
+        return names;
+    }
 
   private:
-    std::vector<std::string> fOpen;
+    static constexpr const char* kNames[] = {"APPLET", "MAP", "MARQUEE", "OBJECT", "TABLE"};
+    static constexpr int kMap = 1;
+    static constexpr int kTable = 4;
+    bool fFollows;
+    // The indexes in kNames, as characters.
+    std::string fOpen;
 };
 
 } // namespace
@@ -443,15 +473,19 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
             c = next();
         if (c == kEndMark)
             cut(start);
-        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
-            if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw, true, start);
-        // Inside an element kept as written, what a browser reads as text
-        // counts, not what the reader would make of it.
-        if (browserRawText)
-            for (const char* raw : {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP"})
-                if (EqualsNoCase(name, raw))
-                    skipPast(std::string("</") + raw, true, start);
+        // The reader's and, inside an element kept as written (browserRawText),
+        // a browser's: what a browser reads as text counts there, not what the
+        // reader would make of it.
+        static const char* const kRaw[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "SCRIPT",
+                                           "SELECT", "STYLE",   "TEXTAREA", "TITLE",    "XMP"};
+        static const bool kBrowserOnly[] = {true,  true,  true,  true,  false,
+                                            false, false, false, false, true};
+        const char first = char(name[0] & ~0x20);
+        const bool mayBeRaw =
+            first == 'I' || first == 'N' || first == 'S' || first == 'T' || first == 'X';
+        if (const int raw = mayBeRaw ? IndexIn(name, kRaw) : -1;
+            raw >= 0 && (browserRawText || !kBrowserOnly[raw]))
+            skipPast(std::string("</") + kRaw[raw], true, start);
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -490,7 +524,9 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    TOpenInside inside(ToUpper1252(name));
+    TOpenInside inside(name);
+    if (!inside.Follows())
+        return 0;
     bool closed = false;
     std::size_t length = 0;
     bool goesOn = false;
@@ -508,8 +544,7 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 return true;
             if (tag[0] == '!' || tag[0] == '?')
                 return false;
-            const bool endTag = tag[0] == '/';
-            if (inside.Take(ToUpper1252(endTag ? tag.substr(1) : tag), endTag)) {
+            if (inside.Take(tag)) {
                 closed = true;
                 length = taken;
                 return paragraphGoesOn == nullptr;
@@ -550,7 +585,9 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     int depth = 1;
     // What is open inside a wall, as ElementLengthAhead follows it, so that
     // the end tags written read back as its end.
-    TOpenInside inside(own);
+    TOpenInside inside(name);
+    if (!paragraphEnds && !inside.Follows())
+        return 0;
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
@@ -588,7 +625,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 return true;
             }
             if (!paragraphEnds) {
-                givesUp = inside.Take(bare, endTag);
+                givesUp = inside.Take(tag);
                 return givesUp;
             }
             if (IsOneOf(bare, kRawText))
