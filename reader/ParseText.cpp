@@ -1109,7 +1109,11 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += '>';
         html += closers;
     }
-    return new TStorageObjectVerbatim(text, fView, std::move(html));
+    auto* kept = new TStorageObjectVerbatim(text, fView, std::move(html));
+    // A browser shows the element, where the editor can show only its tag;
+    // a map shows nothing.
+    kept->SetShownAsTag(!EqualsNoCase(name, "MAP"));
+    return kept;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
