@@ -180,9 +180,10 @@ class Parse
     // Right after the name of a start tag read: the characters up to and
     // including the ">" of the end tag that ends it in a browser, read by
     // nothing, or 0 when none does before the end. Tags of its name inside
-    // are counted, and inside a wall, an end tag of a wall that a wall open
-    // inside it bounds is taken for none; the content of what a browser
-    // reads as text holds no tag.
+    // are counted. Inside a wall, as in a browser, a wall's end tag ends the
+    // innermost wall open only if it is of its name, and a table's ends the
+    // innermost table with all it holds; the content of what a browser reads
+    // as text holds no tag.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
     // browser stands before it. paragraphGoesOn, when given, tells whether
     // text or a tag that stands in text follows the end tag before the
