@@ -1242,9 +1242,16 @@ void Parse::ParseContent()
         const int c = GetChar();
         if (c == kEndMark) {
             // The outer tags are asked first, while the blocks the page
-            // leaves open still count: behind those they stay open.
-            if (fOwnState != nullptr && ReadsBodyBlocks())
+            // leaves open still count: behind those they stay open. The
+            // headings the reader ends itself end before them, inside them.
+            if (fOwnState != nullptr && ReadsBodyBlocks()) {
+                const std::vector<int>& open = fState->openBlocks;
+                std::size_t ended = open.size();
+                while (ended > fOpenBlocksBase && open[ended - 1] < 0)
+                    --ended;
+                CloseOpenBlocks(ended);
                 EndOpenOuterTags();
+            }
             CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             if (fOwnState != nullptr)
