@@ -1591,6 +1591,8 @@ void Parse::ParseContent()
         case EndTagId(tagFORM):
             SkipTag();
             if (fEndCode == tagFORM) {
+                if (PassesHeadingsOn())
+                    fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;

@@ -458,6 +458,10 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
+        // The form being read stands among the body's blocks, in no CENTER,
+        // container or kept outer tag: a heading it leaves open at its end
+        // tag goes on after it, as in a browser, which ends no heading there.
+        bool formPassesHeadings = false;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
@@ -717,6 +721,9 @@ class Parse
     // The innermost container open in this reader is a heading the page
     // never ends.
     bool InHeadingWritingEnd() const;
+    // Whether this form reader hands the headings it leaves open at its end
+    // tag to the reader around it, which ends them where a browser does.
+    bool PassesHeadingsOn() const;
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.

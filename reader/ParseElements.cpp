@@ -639,6 +639,11 @@ void Parse::ReadForm()
     // to the outer form again: its fields keep their names and registry.
     TSOLayout* outer = fState->form;
     fState->form = form;
+    const bool passed = fState->formPassesHeadings;
+    fState->formPassesHeadings = ReadsBodyBlocks() && fState->openBlocks.empty() &&
+                                 fState->outerTags.empty() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0;
     ReadNested(form, tagFORM);
+    fState->formPassesHeadings = passed;
     fState->form = outer;
 }

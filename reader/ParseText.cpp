@@ -476,9 +476,14 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // elements write that CENTER's pair, which a CENTER begun inside the
     // heading ends and begins again when written back, ending the heading
     // early in a browser. First in a CENTER, its start tag takes the CENTER's.
+    // Unless the form passes the heading on to the reader around it.
+    const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
+    const bool passes = role == kForm && names[first][0] == '/' &&
+                        fState->openBlocks.size() == fOpenBlocksBase && fEndCode == tagFORM &&
+                        fState->formPassesHeadings && fCenter == 0 && OpenCenters() == 0 &&
+                        fCentersOpenInRaw == 0;
     const bool stops =
-        first >= 12 && (roles[std::size_t(first - 12)].first == kForm ||
-                        roles[std::size_t(first - 12)].first == kOuter || names[first][0] != '/');
+        first >= 12 && !passes && (role == kForm || role == kOuter || names[first][0] != '/');
     writesEnd = takesBlock && !stops && !(fCenter != 0 && fCenterHasElement) &&
                 (!inOuter || outerHold) && fOuterEnds.empty();
     return writesEnd;
@@ -533,6 +538,18 @@ void Parse::CloseOpenBlocks(std::size_t index)
         open.resize(index);
         fState->openBlockCenters.resize(index);
     }
+}
+
+bool Parse::PassesHeadingsOn() const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    if (fEndCode != tagFORM || !fState->formPassesHeadings || open.size() <= fOpenBlocksBase ||
+        fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0)
+        return false;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] >= 0 || fState->openBlockCenters[i] != 0)
+            return false;
+    return true;
 }
 
 bool Parse::InHeadingWritingEnd() const
