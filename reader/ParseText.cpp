@@ -389,7 +389,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kOuter, kKinds };
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kOuter, kCenter, kWall, kKinds };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -437,6 +437,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             roles.push_back({kOuter, i % 2 == 1});
         }
     }
+    // After an element of the CENTER being read, the heading is kept
+    // around its blocks only up to that CENTER's end, with no CENTER begun
+    // before: written back, the elements share the CENTER's one pair.
+    const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
+    if (afterCenterElement && fCentersOpenInRaw == 0) {
+        add({"/CENTER"}, {"CENTER"}, kCenter);
+        // Nor when that end comes inside a container begun in the heading.
+        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
+            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+    }
     int depth[kKinds] = {};
     const int first = FirstTagAhead(names, false, [&](int index) {
         if (index < 12)
@@ -445,6 +455,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
+        if (kind == kCenter)
+            return true;
+        if (kind == kWall && !start && depth[kWall] == 0)
+            return false;
         if (kind == kOuter) {
             int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
             if (start)
@@ -482,9 +496,14 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                         fState->openBlocks.size() == fOpenBlocksBase && fEndCode == tagFORM &&
                         fState->formPassesHeadings && fCenter == 0 && OpenCenters() == 0 &&
                         fCentersOpenInRaw == 0;
+    const bool inScope =
+        std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
+    const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
+                             (first < 0 || role != kCenter || (names[first][0] == '/' && inScope));
     const bool stops =
-        first >= 12 && !passes && (role == kForm || role == kOuter || names[first][0] != '/');
-    writesEnd = takesBlock && !stops && !(fCenter != 0 && fCenterHasElement) &&
+        first >= 12 && !passes &&
+        (role == kForm || role == kOuter || (role != kCenter && names[first][0] != '/'));
+    writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || outerHold) && fOuterEnds.empty();
     return writesEnd;
 }
