@@ -1456,6 +1456,8 @@ void Parse::ParseContent()
         case tagLI:
             if (IsItemReader()) {
                 PushBackTag(fTagName);
+                if (PassesHeadingsOn())
+                    fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;

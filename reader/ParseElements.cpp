@@ -598,7 +598,11 @@ void Parse::ReadListItem(int id)
     // As for a list.
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
+    const bool passed = fState->itemPassesHeadings;
+    fState->itemPassesHeadings = IsListReader() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0 && HoldsOnlyPassedHeadings();
     ReadNested(item, id);
+    fState->itemPassesHeadings = passed;
     item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 

@@ -490,12 +490,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // elements write that CENTER's pair, which a CENTER begun inside the
     // heading ends and begins again when written back, ending the heading
     // early in a browser. First in a CENTER, its start tag takes the CENTER's.
-    // Unless the form passes the heading on to the reader around it.
+    // Unless the form or the item passes the heading on to the reader
+    // around it: at the form's end tag, or at the next item, which a
+    // browser puts into the heading, as the item is written back.
     const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
-    const bool passes = role == kForm && names[first][0] == '/' &&
-                        fState->openBlocks.size() == fOpenBlocksBase && fEndCode == tagFORM &&
-                        fState->formPassesHeadings && fCenter == 0 && OpenCenters() == 0 &&
-                        fCentersOpenInRaw == 0;
+    const bool passes = ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
+                         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
+                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     const bool inScope =
         std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
     const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
@@ -559,16 +560,26 @@ void Parse::CloseOpenBlocks(std::size_t index)
     }
 }
 
-bool Parse::PassesHeadingsOn() const
+bool Parse::PassesHeadings() const
+{
+    const bool passes = fEndCode == tagFORM ? fState->formPassesHeadings
+                                            : IsItemReader() && fState->itemPassesHeadings;
+    return passes && fCenter == 0 && OpenCenters() == 0 && fCentersOpenInRaw == 0;
+}
+
+bool Parse::HoldsOnlyPassedHeadings() const
 {
     const std::vector<int>& open = fState->openBlocks;
-    if (fEndCode != tagFORM || !fState->formPassesHeadings || open.size() <= fOpenBlocksBase ||
-        fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0)
-        return false;
     for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
         if (open[i] >= 0 || fState->openBlockCenters[i] != 0)
             return false;
     return true;
+}
+
+bool Parse::PassesHeadingsOn() const
+{
+    return PassesHeadings() && fState->openBlocks.size() > fOpenBlocksBase &&
+           HoldsOnlyPassedHeadings();
 }
 
 bool Parse::InHeadingWritingEnd() const
