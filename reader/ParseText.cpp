@@ -448,6 +448,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
     }
     int depth[kKinds] = {};
+    bool outerEnds = false;
     const int first = FirstTagAhead(names, false, [&](int index) {
         if (index < 12)
             return true;
@@ -466,7 +467,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             else if (inner > 0)
                 --inner;
             else
-                return true;
+                outerEnds = true;
             return false;
         }
         if (start) {
@@ -502,10 +503,9 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
                              (first < 0 || role != kCenter || (names[first][0] == '/' && inScope));
     const bool stops =
-        first >= 12 && !passes &&
-        (role == kForm || role == kOuter || (role != kCenter && names[first][0] != '/'));
+        first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
-                (!inOuter || outerHold) && fOuterEnds.empty();
+                (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
     return writesEnd;
 }
 
