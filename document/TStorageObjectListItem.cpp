@@ -9,8 +9,6 @@
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
-#include "text/TParagraphKind.h"
-#include "text/TStorageObjectText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,39 +23,6 @@ enum : std::size_t {
     kMarker = 0,
     kEmptyContent = 1,
 };
-
-// Whether the item's raw HTML leaves a heading open at its end. A page
-// that leaves one open there has the items after it inside the heading, and
-// the item's end tag would end the heading with it.
-bool LeavesHeadingOpen(const std::vector<TStorageObject*>& children)
-{
-    int open = 0;
-    for (TStorageObject* child : children) {
-        TStorageObjectText* text = child->AsText(child);
-        if (text == nullptr || text->GetParagraphKind() != pkRawHtml)
-            continue;
-        const std::string& html = text->GetText();
-        for (std::size_t at = html.find('<'); at != std::string::npos;
-             at = html.find('<', at + 1)) {
-            if (html.compare(at, 4, "<!--") == 0) {
-                at = html.find("-->", at + 4);
-                if (at == std::string::npos)
-                    break;
-                continue;
-            }
-            const bool end = at + 1 < html.size() && html[at + 1] == '/';
-            const std::size_t name = at + (end ? 2 : 1);
-            if (name + 2 > html.size() || (html[name] != 'H' && html[name] != 'h') ||
-                html[name + 1] < '1' || html[name + 1] > '6')
-                continue;
-            const char after = name + 2 < html.size() ? html[name + 2] : '\0';
-            if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n')
-                continue;
-            open = end ? std::max(0, open - 1) : open + 1;
-        }
-    }
-    return open > 0;
-}
 
 const char* ItemTag(int kind)
 {
@@ -130,7 +95,7 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
         SetLinkWrittenAround(nullptr);
         // Left open, the item would be taken out of the link's end tag.
         out << "</" << tag << "></A>";
-    } else if (TAppData::Get(sidCloseLI) != 0 && !LeavesHeadingOpen(fChildren)) {
+    } else if (TAppData::Get(sidCloseLI) != 0 && !fEndsAtNextItem) {
         out << "</" << tag << '>';
     }
     WriteCenterEnd(out);

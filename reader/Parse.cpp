@@ -1243,12 +1243,15 @@ void Parse::ParseContent()
         if (c == kEndMark) {
             // The outer tags are asked first, while the blocks the page
             // leaves open still count: behind those they stay open. The
-            // headings the reader ends itself end before them, inside them.
+            // headings the reader ends itself end before them, inside them,
+            // and the end tag of the outermost ends all it holds.
             if (fOwnState != nullptr && ReadsBodyBlocks()) {
                 const std::vector<int>& open = fState->openBlocks;
                 std::size_t ended = open.size();
                 while (ended > fOpenBlocksBase && open[ended - 1] < 0)
                     --ended;
+                if (open.size() > fOpenBlocksBase && open[fOpenBlocksBase] < 0)
+                    ended = fOpenBlocksBase;
                 CloseOpenBlocks(ended);
                 EndOpenOuterTags();
             }

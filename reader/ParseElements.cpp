@@ -601,8 +601,10 @@ void Parse::ReadListItem(int id)
     const bool passed = fState->itemPassesHeadings;
     fState->itemPassesHeadings = IsListReader() && fCenter == 0 && OpenCenters() == 0 &&
                                  fCentersOpenInRaw == 0 && HoldsOnlyPassedHeadings();
+    const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
     fState->itemPassesHeadings = passed;
+    item->SetEndsAtNextItem(fState->openBlocks.size() > open);
     item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
