@@ -463,8 +463,10 @@ class Parse
         // tag goes on after it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
         // The same for the list item being read, in a list with no CENTER or
-        // container open but the headings its items passed on: at the next
-        // item a heading it leaves open goes on, around that item too.
+        // container open, nor a heading an item before passed on (a browser
+        // nests the items after it in that heading, and a heading begun
+        // there would end in them): at the next item a heading it leaves
+        // open goes on, around that item too.
         bool itemPassesHeadings = false;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.

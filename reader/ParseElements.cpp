@@ -600,7 +600,8 @@ void Parse::ReadListItem(int id)
     const std::size_t linkEnds = fState->linkEnds;
     const bool passed = fState->itemPassesHeadings;
     fState->itemPassesHeadings = IsListReader() && fCenter == 0 && OpenCenters() == 0 &&
-                                 fCentersOpenInRaw == 0 && HoldsOnlyPassedHeadings();
+                                 fCentersOpenInRaw == 0 &&
+                                 fState->openBlocks.size() == fOpenBlocksBase;
     const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
     fState->itemPassesHeadings = passed;
