@@ -27,6 +27,7 @@
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -494,6 +495,54 @@ class Parse
     // put back, a CR to drop, a byte that reads as a blank, the end, or the
     // source before the page was taken in.
     int ReadNextChar();
+    // While nothing waits put back: appends to out the bytes of the page from
+    // the read position on that GetChar would answer as they stand (no CR,
+    // NUL or ESC), at most most of them and up to the first that stops
+    // answers true for, and passes them; answers how many. The items of a
+    // tag are read so a stretch at a time rather than a character at a time.
+    // The same for the first characters of a name, at most kMaxItemLength;
+    // stops is also told whether the byte would be the first.
+    template <typename TStops> std::size_t TakeItemBytes(std::string& out, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end = std::min(state.page.size(), from + std::size_t(kMaxItemLength));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b, pos == from))
+                break;
+            ++pos;
+        }
+        if (pos > from)
+            out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
+    template <typename TStops>
+    std::size_t TakePageBytes(std::string& out, std::size_t most, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end =
+            std::min(state.page.size(), from + std::min(most, state.page.size()));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b))
+                break;
+            ++pos;
+        }
+        out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
     // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
     // and calls visit(name, taken, text, start) for every tag ahead with its
     // name as read, the number of characters up to its ">", whether text

@@ -306,9 +306,23 @@ int TStorageObjectText::GetParagraphKind()
 int TStorageObjectText::SetParagraphKind(int kind)
 {
     if (kind != fParagraphKind)
-        fKeptTagName.clear();
+        fKeptTagName.reset();
     fParagraphKind = kind;
     return 1;
+}
+
+const std::string& TStorageObjectText::GetKeptTagName() const
+{
+    static const std::string kNone;
+    return fKeptTagName ? *fKeptTagName : kNone;
+}
+
+void TStorageObjectText::SetKeptTagName(const std::string& name)
+{
+    if (name.empty())
+        fKeptTagName.reset();
+    else
+        fKeptTagName = std::make_unique<std::string>(name);
 }
 
 std::string& TStorageObjectText::GetText()

@@ -1196,8 +1196,8 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
 
 int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int part)
 {
-    const char* name = fParagraphKind == pkPre && !fKeptTagName.empty()
-                           ? fKeptTagName.c_str()
+    const char* name = fParagraphKind == pkPre && !GetKeptTagName().empty()
+                           ? GetKeptTagName().c_str()
                            : ParagraphTagName(fParagraphKind);
     if (name == nullptr)
         return column;
