@@ -12,6 +12,7 @@
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -240,6 +241,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
     : fSource(source), fBuffer(source.rdbuf()), fTarget(target), fView(view), fEndCode(endCode),
       fOwnState(std::make_unique<TSharedState>()), fState(fOwnState.get())
 {
+    fState->combineStyles = TAppData::Get(sidCombineStyles);
     if (view != nullptr)
         fState->root = view->GetRoot();
     else if (target != nullptr)
@@ -732,8 +734,17 @@ void Parse::SkipSpace(std::string& blanks)
 
 bool Parse::TagFollows()
 {
-    const int c = GetChar();
-    PutBackFront(c);
+    // The byte next in the page is looked at where it stands, so that the
+    // name after it is read from the page in one go.
+    const TSharedState& state = *fState;
+    int c = 0;
+    if (state.pushBack.empty() && state.pageBegun && state.pagePos < state.page.size() &&
+        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos]))) {
+        c = static_cast<unsigned char>(state.page[state.pagePos]);
+    } else {
+        c = GetChar();
+        PutBackFront(c);
+    }
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 

@@ -473,6 +473,9 @@ class Parse
         // each text is done, which keeps only a copy of its length.
         std::vector<std::string> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
+        // The Combine Styles setting as the read began, which every text made
+        // takes.
+        int combineStyles = 0;
         // For each name EndTagTextAhead looked for (upper case): where the
         // page next spells its end tag, or npos when it never does again.
         // Looks only move forward, so each name's search passes over the

@@ -653,7 +653,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // The name of the block's tag as read, for a block that turns out to
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
-    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind, fState->combineStyles);
     TTextRoom room(*fState, *text);
     // Targets carried over from the block before belong to this text now.
     for (TStorageObjectAnchor* waiting : fEmptyTargets)
@@ -1547,7 +1547,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         formats.insert(formats.end() - 1, ends.size(), TCharData());
         return;
     }
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
@@ -1883,7 +1883,7 @@ void Parse::FlushPending()
 {
     if (fPending.empty())
         return;
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     if (fCenter && fCenterHasElement) {
         // After an element of the CENTER being read, it goes on in that
         // element's pair, as one pair reads back.

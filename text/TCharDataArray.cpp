@@ -25,7 +25,7 @@ void TCharDataArray::TEntryRelease::operator()(TEntry* entry) const noexcept
     EntryPool(sizeof(TEntry)).Give(entry);
 }
 
-TCharDataArray::TEntryPtr TCharDataArray::NewEntry(const TEntry& from)
+TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TEntry& from)
 {
     static_assert(alignof(TEntry) <= alignof(void*), "a pool aligns as pointers");
     return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(from));
@@ -38,7 +38,7 @@ TCharDataArray::TEntries::TEntries(const TEntries& other)
         fInline[slot] = other.fInline[slot];
     for (std::size_t i = 0; i < fMore.size(); ++i)
         if (other.fMore[i])
-            fMore[i] = NewEntry(*other.fMore[i]);
+            fMore[i] = PooledEntry(*other.fMore[i]);
 }
 
 TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
@@ -82,7 +82,7 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
     }
     TEntry fresh;
     fresh.fData = format;
-    TEntryPtr entry = NewEntry(fresh);
+    TEntryPtr entry = PooledEntry(fresh);
     const std::size_t place = slot - kInlineEntries;
     if (place < fMore.size()) {
         fMore[place] = std::move(entry);

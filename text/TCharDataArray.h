@@ -235,7 +235,7 @@ class TCharDataArray
         void operator()(TEntry* entry) const noexcept;
     };
     using TEntryPtr = std::unique_ptr<TEntry, TEntryRelease>;
-    static TEntryPtr NewEntry(const TEntry& from);
+    static TEntryPtr PooledEntry(const TEntry& from);
 
     // The entries by number. The first kInlineEntries stand in the table
     // itself, the others each in a cell of its own; a number whose entry

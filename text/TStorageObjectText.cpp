@@ -54,8 +54,14 @@ void TStorageObjectText::operator delete(void* block, std::size_t size) noexcept
 
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
                                        int paragraphKind)
+    : TStorageObjectText(parent, view, paragraphKind, TAppData::Get(sidCombineStyles))
+{
+}
+
+TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
+                                       int paragraphKind, int combineStyles)
     : TSOLayout(parent, view), fParagraphKind(paragraphKind), fText(1, ' '),
-      fCombineStyles(TAppData::Get(sidCombineStyles))
+      fCombineStyles(combineStyles)
 {
     fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),

@@ -103,6 +103,10 @@ class TStorageObjectText : public TSOLayout
     // places, moves or asks for them, most often the first layout: a page
     // read without a view never needs them.
     TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
+    // The same with the Combine Styles setting given: a reader makes a page's
+    // texts by the thousand, and asks for the setting once.
+    TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind,
+                       int combineStyles);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
     // A page's texts are made and freed by the thousand, as it is read and
