@@ -141,12 +141,20 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text. The plain byte next in
-    // the page is answered inline; everything else by ReadNextChar.
+    // element in the text model and cannot be text. A character put back
+    // and the plain byte next in the page are answered inline (a run ends
+    // before the tag that ends it, which is read again from what was put
+    // back: a name's length at nearly every block); everything else by
+    // ReadNextChar.
     int GetChar()
     {
         TSharedState& state = *fState;
-        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+        if (!state.pushBack.empty()) {
+            const int c = state.pushBack.front();
+            state.pushBack.pop_front();
+            return c;
+        }
+        if (state.pagePos < state.page.size()) {
             const int c = static_cast<unsigned char>(state.page[state.pagePos]);
             if (c != '\r' && c != 0 && c != 27) {
                 ++state.pagePos;

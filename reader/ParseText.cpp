@@ -1905,7 +1905,10 @@ void Parse::FlushPending()
 
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
-    std::string tag = "<" + name;
+    // A table's cells come this way by the thousand: the tag is made in
+    // place rather than by a concatenation.
+    std::string tag(1, '<');
+    tag += name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
     // byte for byte: its content is not text of the page. So is an XMP,
