@@ -12,6 +12,7 @@
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -75,6 +76,79 @@ constexpr TStretchBytes kStretchBytes[2][2] = {
     {MakeStretchBytes(true, false), MakeStretchBytes(true, true)},
 };
 
+// Whether the stretch stops at byte c, after a byte that is a blank or not,
+// where a byte before it was taken: what the block scan below tests, lane
+// by lane, and what the table says.
+constexpr bool StretchStops(int c, bool afterBlank, bool preformatted, bool undecoded)
+{
+    if (c == '<' || c == '&' || c == 0 || c == 27 || (c > 127 && undecoded))
+        return true;
+    if (preformatted)
+        return c == '\n' || c == '\r';
+    return (c >= 9 && c <= 13) || (c == ' ' && afterBlank);
+}
+
+constexpr bool StretchStopsAgree()
+{
+    for (int pre = 0; pre < 2; ++pre)
+        for (int undecoded = 0; undecoded < 2; ++undecoded)
+            for (int c = 0; c < 256; ++c)
+                for (int blank = 0; blank < 2; ++blank) {
+                    const TStretchByte kind = kStretchBytes[pre][undecoded].of[c];
+                    const bool stops = kind != sbPlain && (kind != sbSpace || blank != 0);
+                    if (stops != StretchStops(c, blank != 0, pre != 0, undecoded != 0))
+                        return false;
+                }
+    return true;
+}
+static_assert(StretchStopsAgree(), "the block scan of a stretch must stop where the table does");
+
+// The first position from pos on (pos > 0, before limit) where the stretch
+// stops, the byte before each position being the one before it in the page.
+// Text runs are mostly long rows of plain bytes: sixteen are looked at a
+// time where they can be.
+template <bool preformatted, bool undecoded>
+std::size_t StretchEnd(const char* page, std::size_t pos, std::size_t limit)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    using TBlock = unsigned char __attribute__((vector_size(16)));
+    for (; pos + sizeof(TBlock) <= limit; pos += sizeof(TBlock)) {
+        TBlock here;
+        std::memcpy(&here, page + pos, sizeof here);
+        auto stops = (here == '<') | (here == '&') | (here == 0) | (here == 27);
+        if (undecoded)
+            stops |= here > 127;
+        if (preformatted) {
+            stops |= (here == '\n') | (here == '\r');
+        } else {
+            TBlock before;
+            std::memcpy(&before, page + pos - 1, sizeof before);
+            stops |= ((here >= 9) & (here <= 13)) | ((here == ' ') & (before == ' '));
+        }
+        std::uint64_t words[2];
+        static_assert(sizeof words == sizeof stops, "a block is two words");
+        std::memcpy(words, &stops, sizeof words);
+        if (words[0] != 0)
+            return pos + std::size_t(__builtin_ctzll(words[0]) / 8);
+        if (words[1] != 0)
+            return pos + 8 + std::size_t(__builtin_ctzll(words[1]) / 8);
+    }
+#endif
+    for (; pos < limit; ++pos)
+        if (StretchStops(static_cast<unsigned char>(page[pos]), page[pos - 1] == ' ', preformatted,
+                         undecoded))
+            break;
+    return pos;
+}
+
+using TStretchEnd = std::size_t (*)(const char*, std::size_t, std::size_t);
+
+// By preformatted, then undecoded.
+constexpr TStretchEnd kStretchEnds[2][2] = {
+    {StretchEnd<false, false>, StretchEnd<false, true>},
+    {StretchEnd<true, false>, StretchEnd<true, true>},
+};
+
 bool LinkIsEmpty(const TURL& link)
 {
     return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
@@ -116,14 +190,22 @@ class TagQuotes
     bool fAfterEquals = false;
 };
 
-// Whether tag (as read, any case) is one of names, upper-case ASCII in byte
-// order. Every name is ASCII, which no other character folds to, so a tag
-// holding anything else is none of them.
-template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+// Whether GetChar answers byte c of the page as it stands: it drops a CR
+// and answers a NUL or ESC as a blank.
+inline bool StandsAsRead(unsigned char c)
+{
+    return c != '\r' && c != 0 && c != 27;
+}
+
+// The index in names of tag (as read, any case), or -1 when it is none of
+// them; names are upper-case ASCII in byte order. Every name is ASCII, which
+// no other character folds to, so a tag holding anything else is none of
+// them.
+template <std::size_t N> int IndexIn(const std::string& tag, const char* const (&names)[N])
 {
     char capitals[16];
     if (tag.empty() || tag.size() >= sizeof capitals)
-        return false;
+        return -1;
     for (std::size_t i = 0; i < tag.size(); ++i) {
         const char c = tag[i];
         if (c >= 'a' && c <= 'z')
@@ -131,12 +213,19 @@ template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const 
         else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
             capitals[i] = c;
         else
-            return false;
+            return -1;
     }
     capitals[tag.size()] = '\0';
     const auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
     const auto at = std::lower_bound(std::begin(names), std::end(names), capitals, less);
-    return at != std::end(names) && std::strcmp(*at, capitals) == 0;
+    return at != std::end(names) && std::strcmp(*at, capitals) == 0 ? int(at - std::begin(names))
+                                                                    : -1;
+}
+
+// Whether tag (as read, any case) is one of names, as IndexIn finds them.
+template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+{
+    return IndexIn(tag, names) >= 0;
 }
 
 // The start tags of blocks that end a paragraph open in a browser, and
@@ -154,12 +243,78 @@ bool EndsOpenParagraph(const std::string& tag)
     return IsOneOf(tag, kParagraphEnds);
 }
 
+// Elements that wall in what they hold: a browser ends none of them at a
+// block or at an end tag of anything outside them. Each one is a bound to
+// the others' end tags.
+const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
+
+// What is open inside an element that a look-ahead walks over, the element
+// itself first: the walls inside a wall, the maps inside a map. An end tag
+// closes what it closes in a browser, and any other of these names is taken
+// for none: a wall's end tag ends the innermost wall if it is one of its
+// name, a table's the innermost table with all inside it, and a map's the
+// innermost map.
+class TOpenInside
+{
+  public:
+    // own: the element's name as read, one of the names followed.
+    explicit TOpenInside(const std::string& own)
+        : fFollows(IsOneOf(own, kNames)), fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
+    {
+    }
+    // Whether the element is one of the names followed.
+    bool Follows() const { return fFollows; }
+    // Takes in a tag of name as read (an end tag's with its "/") and
+    // answers whether it ended the element itself.
+    bool Take(const std::string& tag)
+    {
+        const bool endTag = tag[0] == '/';
+        // Most tags are told apart by their first letter.
+        const char first = char(tag[endTag ? 1 : 0] & ~0x20);
+        if (first != 'A' && first != 'M' && first != 'O' && first != 'T')
+            return false;
+        const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
+        const bool inMap = fOpen[0] == kMap;
+        if (name < 0 || inMap != (name == kMap))
+            return false;
+        if (!endTag) {
+            fOpen += char(name);
+            return false;
+        }
+        std::size_t at = fOpen.size() - 1;
+        if (name == kTable)
+            at = fOpen.rfind(char(kTable));
+        if (at == std::string::npos || fOpen[at] != char(name))
+            return false;
+        fOpen.erase(at);
+        return fOpen.empty();
+    }
+    // The element itself and what is open inside it, outermost first, as
+    // upper-case names.
+    std::vector<std::string> Open() const
+    {
+        std::vector<std::string> names;
+        for (char name : fOpen)
+            names.emplace_back(kNames[int(name)]);
+        return names;
+    }
+
+  private:
+    static constexpr const char* kNames[] = {"APPLET", "MAP", "MARQUEE", "OBJECT", "TABLE"};
+    static constexpr int kMap = 1;
+    static constexpr int kTable = 4;
+    bool fFollows;
+    // The indexes in kNames, as characters.
+    std::string fOpen;
+};
+
 } // namespace
 
 Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int endCode)
     : fSource(source), fBuffer(source.rdbuf()), fTarget(target), fView(view), fEndCode(endCode),
       fOwnState(std::make_unique<TSharedState>()), fState(fOwnState.get())
 {
+    fState->combineStyles = TAppData::Get(sidCombineStyles);
     if (view != nullptr)
         fState->root = view->GetRoot();
     else if (target != nullptr)
@@ -233,8 +388,9 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     TSharedState& state = *fState;
     if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
         return;
-    const TStretchByte* const kinds =
-        kStretchBytes[preformatted][state.encoding == TTextEncoding::Unconverted].of;
+    const bool undecoded = state.encoding == TTextEncoding::Unconverted;
+    const TStretchByte* const kinds = kStretchBytes[preformatted][undecoded].of;
+    const TStretchEnd stretchEnd = kStretchEnds[preformatted][undecoded];
     const char* const page = state.page.data();
     const std::size_t size = state.page.size();
     std::size_t pos = state.pagePos;
@@ -246,13 +402,11 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         // The characters that stand for themselves go in at once.
         const std::size_t from = pos;
         const std::size_t limit = std::min(size, pos + room);
-        for (; pos < limit; ++pos) {
+        if (pos < limit) {
             const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
-            if (kind == sbPlain)
-                continue;
             // A blank after one taken is white space of a row.
-            if (kind != sbSpace || (pos > from ? page[pos - 1] == ' ' : afterBlank))
-                break;
+            if (kind == sbPlain || (kind == sbSpace && !afterBlank))
+                pos = stretchEnd(page, pos + 1, limit);
         }
         if (pos > from) {
             afterBlank = page[pos - 1] == ' ';
@@ -285,7 +439,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText)
 {
     fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
@@ -400,9 +554,19 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             c = next();
         if (c == kEndMark)
             cut(start);
-        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
-            if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw, true, start);
+        // The reader's and, inside an element kept as written (browserRawText),
+        // a browser's: what a browser reads as text counts there, not what the
+        // reader would make of it.
+        static const char* const kRaw[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "SCRIPT",
+                                           "SELECT", "STYLE",   "TEXTAREA", "TITLE",    "XMP"};
+        static const bool kBrowserOnly[] = {true,  true,  true,  true,  false,
+                                            false, false, false, false, true};
+        const char first = char(name[0] & ~0x20);
+        const bool mayBeRaw =
+            first == 'I' || first == 'N' || first == 'S' || first == 'T' || first == 'X';
+        if (const int raw = mayBeRaw ? IndexIn(name, kRaw) : -1;
+            raw >= 0 && (browserRawText || !kBrowserOnly[raw]))
+            skipPast(std::string("</") + kRaw[raw], true, start);
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -441,31 +605,34 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    const std::string end = "/" + name;
+    TOpenInside inside(name);
+    if (!inside.Follows())
+        return 0;
+    bool closed = false;
     std::size_t length = 0;
-    int depth = 1;
     bool goesOn = false;
-    const bool textAtEnd =
-        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
-            if (depth == 0) {
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
+            if (closed) {
                 // The first tag after it: text before it, or a tag that stands
                 // in the text, goes on in the paragraph.
                 goesOn = text || !(tag[0] == '/' || tag[0] == '!' || EndsOpenParagraph(tag) ||
                                    EqualsNoCase(tag, name));
                 return true;
             }
-            if (EqualsNoCase(tag, name)) {
-                ++depth;
-            } else if (EqualsNoCase(tag, end)) {
-                if (--depth == 0) {
-                    length = taken;
-                    return paragraphGoesOn == nullptr;
-                }
-            } else if (paragraphEnds && EndsOpenParagraph(tag)) {
+            if (paragraphEnds && EndsOpenParagraph(tag))
                 return true;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            if (inside.Take(tag)) {
+                closed = true;
+                length = taken;
+                return paragraphGoesOn == nullptr;
             }
             return false;
-        });
+        },
+        true);
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
     return length;
@@ -474,12 +641,8 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
 std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                           std::string& closers)
 {
-    // Elements that wall in what they hold: a browser ends none of them at
-    // a block or at an end tag of anything outside them.
-    static const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
-    // What a browser reads as text, where the walk sees tags.
-    static const char* const kTextContent[] = {"IFRAME",   "NOEMBED",   "NOFRAMES",
-                                               "NOSCRIPT", "PLAINTEXT", "XMP"};
+    // What the walk passed over as text, end tag and all.
+    static const char* const kRawText[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP"};
     // Elements a browser opens again in the next block when a block ends
     // them unclosed: closed by an end tag, they would not be, so a map ends
     // before one, and the reader takes it up.
@@ -492,51 +655,64 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
-    fOwnTagCut = false;
     const std::size_t from = fState->pagePos;
     if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
         return 0;
     const std::string own = ToUpper1252(name);
-    // What is open inside, the element itself first, upper case.
+    // What is open inside a map, the map itself first, upper case.
     std::vector<std::string> open{own};
     // Its own tags counted as ElementLengthAhead counts them, so that the
     // end tags written read back as its end.
     int depth = 1;
+    // What is open inside a wall, as ElementLengthAhead follows it, so that
+    // the end tags written read back as its end.
+    TOpenInside inside(name);
+    if (!paragraphEnds && !inside.Follows())
+        return 0;
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
     // Where the body's end tag stands, when nothing but comments and white
     // space follows it: all else after it stands inside as well.
     std::size_t bodyEnd = std::string::npos;
-    const bool textAtEnd = WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text,
-                                                   std::size_t start) {
-        // A tag the end of the page cuts off goes after the end tags.
-        if (fState->walkCutAt != std::string::npos)
-            return true;
-        if (text)
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t, bool text, std::size_t start) {
+            // A tag the end of the page cuts off goes after the end tags.
+            if (fState->walkCutAt != std::string::npos)
+                return true;
+            if (text)
+                bodyEnd = std::string::npos;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            const bool endTag = tag[0] == '/';
+            const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+            // Everything after a PLAINTEXT is its text: no end tag written
+            // after it would end anything.
+            if (bare == "PLAINTEXT") {
+                textContent = true;
+                return true;
+            }
+            if (endTag && (bare == "BODY" || bare == "HTML")) {
+                if (bodyEnd == std::string::npos)
+                    bodyEnd = start;
+                return false;
+            }
             bodyEnd = std::string::npos;
-        if (tag[0] == '!' || tag[0] == '?')
-            return false;
-        const bool endTag = tag[0] == '/';
-        const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
-        if (IsOneOf(bare, kTextContent)) {
-            textContent = true;
-            return true;
-        }
-        if (endTag && (bare == "BODY" || bare == "HTML")) {
-            if (bodyEnd == std::string::npos)
-                bodyEnd = start;
-            return false;
-        }
-        bodyEnd = std::string::npos;
-        // A map ends where its paragraph or cell ends.
-        if (paragraphEnds && (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
-            length = start;
-            return true;
-        }
-        if (bare == own)
-            depth += endTag ? -1 : 1;
-        if (paragraphEnds) {
+            // A map ends where its paragraph or cell ends.
+            if (paragraphEnds &&
+                (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
+                length = start;
+                return true;
+            }
+            if (!paragraphEnds) {
+                givesUp = inside.Take(tag);
+                return givesUp;
+            }
+            if (IsOneOf(bare, kRawText))
+                return false;
+            if (bare == own)
+                depth += endTag ? -1 : 1;
             if (IsOneOf(bare, kWalls)) {
                 givesUp = true;
                 return true;
@@ -558,21 +734,10 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 return true;
             }
             open.erase(std::prev(at.base()), open.end());
-        } else if (!endTag) {
-            if (IsOneOf(bare, kWalls))
-                open.push_back(bare);
-        } else if (bare == "TABLE") {
-            // A table's end tag ends all it holds.
-            const auto at = std::find(open.rbegin(), open.rend(), bare);
-            if (at != open.rend())
-                open.erase(std::prev(at.base()), open.end());
-        } else if (open.back() == bare) {
-            // Any other wall's end tag ends only the innermost one.
-            open.pop_back();
-        }
-        givesUp = open.empty();
-        return givesUp;
-    });
+            givesUp = open.empty();
+            return givesUp;
+        },
+        true);
     if (textContent) {
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
@@ -583,17 +748,20 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
         }
         return 0;
     }
-    if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
+    if (givesUp || (paragraphEnds && int(std::count(open.begin(), open.end(), own)) != depth))
         return 0;
+    if (!paragraphEnds)
+        open = inside.Open();
     // It ends at the body's end tag; or before a tag, a comment or a script
     // that the end of the page cuts off, which goes after the end tags,
     // where the reader takes it as it would anyway. Its own start tag cut
-    // off in its values is ended as the reader ends it.
+    // off in its values makes nothing, as in a browser: the reader drops it.
+    if (fState->walkCutInOwnTag)
+        return 0;
     if (textAtEnd)
         bodyEnd = std::string::npos;
     if (length == std::string::npos)
         length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
-    fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";
     return length;
@@ -653,8 +821,17 @@ void Parse::SkipSpace(std::string& blanks)
 
 bool Parse::TagFollows()
 {
-    const int c = GetChar();
-    PutBackFront(c);
+    // The byte next in the page is looked at where it stands, so that the
+    // name after it is read from the page in one go.
+    const TSharedState& state = *fState;
+    int c = 0;
+    if (state.pushBack.empty() && state.pageBegun && state.pagePos < state.page.size() &&
+        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos]))) {
+        c = static_cast<unsigned char>(state.page[state.pagePos]);
+    } else {
+        c = GetChar();
+        PutBackFront(c);
+    }
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
@@ -695,12 +872,15 @@ void Parse::PutBackEnd(int c)
 
 void Parse::ReadTagName(std::string& name)
 {
-    int c = GetChar();
     // A "/" after the first character ends the name, as in a browser, so
     // that "<br/>" is a line break ("/" first is an end tag's).
-    for (int count = 0; count < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) &&
-                        (c != '/' || count == 0);
-         ++count) {
+    const int count = int(TakeItemBytes(name, [](unsigned char b, bool first) {
+        return b == '>' || IsSpace(b) || (b == '/' && !first);
+    }));
+    int c = GetChar();
+    for (int i = count;
+         i < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) && (c != '/' || i == 0);
+         ++i) {
         name += char(c);
         c = GetChar();
     }
@@ -737,7 +917,30 @@ int Parse::ReadToTagEnd(std::string* collect, bool quotesHold)
     // Cut short at a ">" inside a quoted value, the tag's rest would read as
     // page text.
     TagQuotes quotes(quotesHold);
+    TSharedState& state = *fState;
     for (;;) {
+        // The bytes of the page as they stand, in one stretch.
+        if (state.pageBegun && state.pushBack.empty()) {
+            const char* const page = state.page.data();
+            const std::size_t size = state.page.size();
+            const std::size_t from = state.pagePos;
+            std::size_t pos = from;
+            bool ends = false;
+            for (; pos < size; ++pos) {
+                const unsigned char b = static_cast<unsigned char>(page[pos]);
+                if (!StandsAsRead(b))
+                    break;
+                if (quotes.Ends(b)) {
+                    ends = true;
+                    break;
+                }
+            }
+            if (collect != nullptr)
+                collect->append(page + from, pos - from);
+            state.pagePos = ends ? pos + 1 : pos;
+            if (ends)
+                return 0;
+        }
         const int c = GetChar();
         if (c == kEndMark)
             return quotes.Open();
@@ -771,9 +974,11 @@ void Parse::ReadRestOfTag(std::string& text)
 
 void Parse::ReadAttributeName(std::string& name)
 {
+    const int count = int(TakeItemBytes(
+        name, [](unsigned char b, bool) { return b == '>' || b == '=' || IsSpace(b); }));
     int c = GetChar();
-    for (int count = 0;
-         count < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c); ++count) {
+    for (int i = count; i < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c);
+         ++i) {
         name += char(c);
         c = GetChar();
     }
@@ -898,6 +1103,15 @@ void Parse::ReadValue(std::string& value, bool decode)
             value += PageTextOfReference(reference, closed, kept, true);
         } else {
             value += char(c);
+            // The bytes of the page that the value takes as they stand.
+            if (quote != 0)
+                TakePageBytes(value, std::string::npos, [quote, decode](unsigned char b) {
+                    return b == quote || (b == '&' && decode);
+                });
+            else
+                TakePageBytes(value, std::string::npos, [decode](unsigned char b) {
+                    return b == '>' || IsSpace(b) || (b == '&' && decode);
+                });
         }
         c = GetChar();
     }

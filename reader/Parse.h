@@ -27,6 +27,7 @@
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -140,12 +141,20 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text. The plain byte next in
-    // the page is answered inline; everything else by ReadNextChar.
+    // element in the text model and cannot be text. A character put back
+    // and the plain byte next in the page are answered inline (a run ends
+    // before the tag that ends it, which is read again from what was put
+    // back: a name's length at nearly every block); everything else by
+    // ReadNextChar.
     int GetChar()
     {
         TSharedState& state = *fState;
-        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+        if (!state.pushBack.empty()) {
+            const int c = state.pushBack.front();
+            state.pushBack.pop_front();
+            return c;
+        }
+        if (state.pagePos < state.page.size()) {
             const int c = static_cast<unsigned char>(state.page[state.pagePos]);
             if (c != '\r' && c != 0 && c != 27) {
                 ++state.pagePos;
@@ -178,8 +187,12 @@ class Parse
     int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
                       const std::function<bool(int)>& takes = {});
     // Right after the name of a start tag read: the characters up to and
-    // including the ">" of its matching end tag (tags of its name inside
-    // counted), read by nothing, or 0 when none closes it before the end.
+    // including the ">" of the end tag that ends it in a browser, read by
+    // nothing, or 0 when none does before the end. Tags of its name inside
+    // are counted. Inside a wall, as in a browser, a wall's end tag ends the
+    // innermost wall open only if it is of its name, and a table's ends the
+    // innermost table with all it holds; the content of what a browser reads
+    // as text holds no tag.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
     // browser stands before it. paragraphGoesOn, when given, tells whether
     // text or a tag that stands in text follows the end tag before the
@@ -193,9 +206,10 @@ class Parse
     // open inside it, itself last, so that what follows stands where a
     // browser put it. With paragraphEnds (a map, which walls in nothing) it
     // also ends where its paragraph ends. 0 when the walk cannot tell, so
-    // that it is left as it stands: a comment or a script the end of the
-    // page cuts off, content a browser reads as text, or an end tag the walk
-    // would take for another's.
+    // that it is left as it stands: a PLAINTEXT, whose text runs to the end
+    // of the page, or in a map an end tag the walk would take for another's
+    // or a wall. 0 too when the end of the page cuts off its own start tag,
+    // which makes nothing.
     std::size_t OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                        std::string& closers);
     // Whether "</" and name (any case, CRs dropped as GetChar drops them)
@@ -482,6 +496,9 @@ class Parse
         // each text is done, which keeps only a copy of its length.
         std::vector<std::string> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
+        // The Combine Styles setting as the read began, which every text made
+        // takes.
+        int combineStyles = 0;
         // For each name EndTagTextAhead looked for (upper case): where the
         // page next spells its end tag, or npos when it never does again.
         // Looks only move forward, so each name's search passes over the
@@ -504,6 +521,54 @@ class Parse
     // put back, a CR to drop, a byte that reads as a blank, the end, or the
     // source before the page was taken in.
     int ReadNextChar();
+    // While nothing waits put back: appends to out the bytes of the page from
+    // the read position on that GetChar would answer as they stand (no CR,
+    // NUL or ESC), at most most of them and up to the first that stops
+    // answers true for, and passes them; answers how many. The items of a
+    // tag are read so a stretch at a time rather than a character at a time.
+    // The same for the first characters of a name, at most kMaxItemLength;
+    // stops is also told whether the byte would be the first.
+    template <typename TStops> std::size_t TakeItemBytes(std::string& out, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end = std::min(state.page.size(), from + std::size_t(kMaxItemLength));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b, pos == from))
+                break;
+            ++pos;
+        }
+        if (pos > from)
+            out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
+    template <typename TStops>
+    std::size_t TakePageBytes(std::string& out, std::size_t most, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end =
+            std::min(state.page.size(), from + std::min(most, state.page.size()));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b))
+                break;
+            ++pos;
+        }
+        out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
     // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
     // and calls visit(name, taken, text, start) for every tag ahead with its
     // name as read, the number of characters up to its ">", whether text
@@ -513,7 +578,10 @@ class Parse
     // the last tag when the end is reached. Where the end of the page cuts
     // off a tag, a comment or the content of a script, style sheet, title,
     // text area or selection list, State::walkCutAt tells where it began.
-    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
+    // With browserRawText, so does the content of an inline frame, an XMP, a
+    // NOSCRIPT, a NOEMBED or a NOFRAMES, which a browser reads as text too.
+    template <typename TVisit>
+    bool WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText = false);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -836,7 +904,6 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
-    bool fOwnTagCut = false;                  // their element's start tag is cut off by the end
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

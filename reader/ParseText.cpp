@@ -737,7 +737,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // The name of the block's tag as read, for a block that turns out to
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
-    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind, fState->combineStyles);
     TTextRoom room(*fState, *text);
     // Targets carried over from the block before belong to this text now.
     for (TStorageObjectAnchor* waiting : fEmptyTargets)
@@ -1164,10 +1164,12 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     }
     // A map does not wall in what it holds: a block inside it ends the
     // paragraph, and the map with it. Unclosed, it ends there too, but only
-    // in a paragraph: elsewhere a browser keeps the block inside it.
+    // in a paragraph, a heading or a list item, whose end ends it: elsewhere
+    // a browser keeps the block inside it.
     if (EqualsNoCase(name, "MAP")) {
         const std::size_t length = ElementLengthAhead(name, true);
-        return length > 0 || kind != pkP ? length : OpenElementLengthAhead(name, true, closers);
+        const bool ends = kind == pkP || (kind >= pkH1 && kind <= pkH6) || IsItemReader();
+        return length > 0 || !ends ? length : OpenElementLengthAhead(name, true, closers);
     }
     return 0;
 }
@@ -1179,9 +1181,6 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
     if (EqualsNoCase(name, "IFRAME")) {
         ReadRestOfTag(html);
         ReadScriptContent(html, name);
-    } else if (!closers.empty() && fOwnTagCut) {
-        ReadRestOfTag(html);
-        html += closers;
     } else {
         for (std::size_t i = 0; i < length; ++i) {
             const int c = GetChar();
@@ -1194,7 +1193,11 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += '>';
         html += closers;
     }
-    return new TStorageObjectVerbatim(text, fView, std::move(html));
+    auto* kept = new TStorageObjectVerbatim(text, fView, std::move(html));
+    // A browser shows the element, where the editor can show only its tag;
+    // a map shows nothing.
+    kept->SetShownAsTag(!EqualsNoCase(name, "MAP"));
+    return kept;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
@@ -1631,7 +1634,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         formats.insert(formats.end() - 1, ends.size(), TCharData());
         return;
     }
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
@@ -1967,7 +1970,7 @@ void Parse::FlushPending()
 {
     if (fPending.empty())
         return;
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     if (fCenter && fCenterHasElement) {
         // After an element of the CENTER being read, it goes on in that
         // element's pair, as one pair reads back.
@@ -1989,7 +1992,10 @@ void Parse::FlushPending()
 
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
-    std::string tag = "<" + name;
+    // A table's cells come this way by the thousand: the tag is made in
+    // place rather than by a concatenation.
+    std::string tag(1, '<');
+    tag += name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
     // byte for byte: its content is not text of the page. So is an XMP,
