@@ -1449,10 +1449,15 @@ void Parse::EndOpenOuterTags()
         outer.clear();
         return;
     }
-    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
-        if (at->open)
-            fPending += std::string("</") +
-                        (at->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(at->id))) + ">";
+    // Inside a table the page leaves open, a browser ignores the end tag of
+    // a tag around the table: read back, it would end the tag later.
+    const std::size_t around =
+        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+    for (std::size_t at = outer.size(); at-- > around;)
+        if (outer[at].open)
+            fPending +=
+                std::string("</") +
+                (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) + ">";
     outer.clear();
 }
 
@@ -1491,12 +1496,19 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         return;
     std::string ends;
     std::vector<std::string> retract;
+    // The start tags written right after the one retracted: those of the
+    // tags opened after it that stay open.
+    std::string startsAfter;
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();) {
         if (!outer[at].ending || !outer[at].endsBefore)
             continue;
         const int id = outer[at].id;
         ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
         retract.push_back(outer[at].start);
+        startsAfter.clear();
+        for (std::size_t later = at + 1; later < outer.size(); ++later)
+            if (outer[later].open)
+                startsAfter += outer[later].start;
         outer.erase(outer.begin() + std::ptrdiff_t(at));
     }
     if (ends.empty())
@@ -1508,16 +1520,17 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     const auto index = std::ptrdiff_t(children.rend() - place) - 1;
     auto* before =
         index > 0 ? dynamic_cast<TStorageObjectText*>(children[std::size_t(index) - 1]) : nullptr;
-    // A start tag that the element follows with nothing between wraps
-    // nothing: it goes, as a pair around nothing would read back as none.
+    // A start tag that the element follows with nothing between but the
+    // start tags of tags that stay open wraps nothing: it goes, as a pair
+    // around nothing would read back as none.
     if (before != nullptr && before->GetParagraphKind() == pkRawHtml && retract.size() == 1) {
         std::string& chars = before->GetText();
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
-        if (end >= retract[0].size() &&
-            chars.compare(end - retract[0].size(), retract[0].size(), retract[0]) == 0) {
-            const std::size_t from = end - retract[0].size();
+        const std::string wraps = retract[0] + startsAfter;
+        if (end >= wraps.size() && chars.compare(end - wraps.size(), wraps.size(), wraps) == 0) {
+            const std::size_t from = end - wraps.size();
             chars.erase(from, retract[0].size());
             TStorageObjectText::TCharDataArray& formats = before->GetCharData();
             formats.erase(formats.begin() + std::ptrdiff_t(from),
