@@ -154,21 +154,34 @@ bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
     return false;
 }
 
-} // namespace
-
-bool IsQuirksModePage(const std::string& page)
+// Where the page's first item after white space and comments begins; npos
+// when a comment runs to the end.
+std::size_t FirstItemAt(const std::string& page)
 {
     std::size_t at = 0;
     for (;;) {
         SkipBlanks(page, at);
         if (page.compare(at, 4, "<!--") != 0)
-            break;
+            return at;
         const std::size_t end = page.find("-->", at + 4);
         if (end == std::string::npos)
-            return true;
+            return std::string::npos;
         at = end + 3;
     }
-    return TypeAtAsksForQuirks(page, at);
+}
+
+} // namespace
+
+bool IsQuirksModePage(const std::string& page)
+{
+    const std::size_t at = FirstItemAt(page);
+    return at == std::string::npos || TypeAtAsksForQuirks(page, at);
+}
+
+bool PageBeginsWithType(const std::string& page)
+{
+    const std::size_t at = FirstItemAt(page);
+    return at != std::string::npos && StartsWithNoCase(page, at, "<!DOCTYPE");
 }
 
 bool TypeAsksForQuirks(const std::string& type)

@@ -790,6 +790,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // The page's document type goes before <HTML>: it leaves
                 // nothing behind here either.
                 KeepUnknownTag(name, false);
+            } else if (tag == tagNONE && kind != pkPlain && StartsWithNoCase(name, "!DOCTYPE")) {
+                // Any other a browser ignores: in a block it goes, so that
+                // it does not end the block's text.
+                SkipTag();
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -1918,6 +1922,8 @@ void Parse::FlushPending()
 
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
+    // Asked before the tag is read, as a text run asks it.
+    const bool documentType = TakesDocumentType(name);
     std::string tag = "<" + name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
@@ -1956,11 +1962,16 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // save neither moves nor swaps them. A name that runs on past the word
     // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
     // that begins so before <HTML>, where it must read back as the type.
-    if (TakesDocumentType(name)) {
+    if (documentType) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
     if (root != nullptr && inHead) {
+        // The first type of the head text is written before <HTML>, as the
+        // page's: one a browser ignored goes instead.
+        if (StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+            FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos)
+            return;
         AppendToHeadText(tag);
         return;
     }
@@ -2025,8 +2036,26 @@ void Parse::ReadFrameSet(const std::string& name)
 bool Parse::TakesDocumentType(const std::string& name)
 {
     TStorageObjectMain* root = fState->root;
-    return root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
-           FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos;
+    if (root == nullptr || !StartsWithNoCase(name, "!DOCTYPE") || !fState->documentTypes.empty() ||
+        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") != std::string::npos)
+        return false;
+    // One met after the page's start is none to a browser, which lays the
+    // page out in quirks mode: written first, it may ask for another mode,
+    // so it stays where it stands then.
+    const TSharedState& state = *fState;
+    if (!state.pageBegun || PageBeginsWithType(state.page))
+        return true;
+    // The rest of the tag: what was put back, then the page.
+    std::string rest;
+    for (int c : state.pushBack)
+        if (c != kEndMark)
+            rest += char(c);
+    if (rest.find('>') == std::string::npos) {
+        const std::size_t end = state.page.find('>', state.pagePos);
+        rest += state.page.substr(
+            state.pagePos, end == std::string::npos ? std::string::npos : end + 1 - state.pagePos);
+    }
+    return TypeAsksForQuirks("<" + name + rest);
 }
 
 void Parse::AppendToHeadText(const std::string& item)
