@@ -1559,9 +1559,18 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
         before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
-        chars.insert(chars.size() - 1, ends);
+        // Before the start tags of tags opened after it, as they read back:
+        // a browser opens those again after the end tag.
+        std::size_t at = chars.size() - 1;
+        std::size_t end = at;
+        while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
+            --end;
+        if (retract.size() == 1 && !startsAfter.empty() && end >= startsAfter.size() &&
+            chars.compare(end - startsAfter.size(), startsAfter.size(), startsAfter) == 0)
+            at = end - startsAfter.size();
+        chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-        formats.insert(formats.end() - 1, ends.size(), TCharData());
+        formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
