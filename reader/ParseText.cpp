@@ -1499,20 +1499,28 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (!fState->openBlocks.empty() || fTarget == nullptr)
         return;
     std::string ends;
-    std::vector<std::string> retract;
-    // The start tags written right after the one retracted: those of the
-    // tags opened after it that stay open.
-    std::string startsAfter;
+    // The start tags written from the first that ends here on, in order,
+    // each with whether it ends; and those of them that stay open.
+    std::vector<std::pair<std::string, bool>> starts;
+    std::string startsKept;
+    bool startsUnwritten = false;
+    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at) {
+        const bool endsHere = outer[at].ending && outer[at].endsBefore;
+        if (starts.empty() && !endsHere)
+            continue;
+        if (!outer[at].open) {
+            startsUnwritten = startsUnwritten || endsHere;
+            continue;
+        }
+        starts.emplace_back(outer[at].start, endsHere);
+        if (!endsHere)
+            startsKept += outer[at].start;
+    }
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();) {
         if (!outer[at].ending || !outer[at].endsBefore)
             continue;
         const int id = outer[at].id;
         ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
-        retract.push_back(outer[at].start);
-        startsAfter.clear();
-        for (std::size_t later = at + 1; later < outer.size(); ++later)
-            if (outer[later].open)
-                startsAfter += outer[later].start;
         outer.erase(outer.begin() + std::ptrdiff_t(at));
     }
     if (ends.empty())
@@ -1524,21 +1532,29 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     const auto index = std::ptrdiff_t(children.rend() - place) - 1;
     auto* before =
         index > 0 ? dynamic_cast<TStorageObjectText*>(children[std::size_t(index) - 1]) : nullptr;
-    // A start tag that the element follows with nothing between but the
-    // start tags of tags that stay open wraps nothing: it goes, as a pair
+    // Start tags that the element follows with nothing between but the
+    // start tags of tags that stay open wrap nothing: they go, as a pair
     // around nothing would read back as none.
-    if (before != nullptr && before->GetParagraphKind() == pkRawHtml && retract.size() == 1) {
+    std::string wraps;
+    for (const auto& start : starts)
+        wraps += start.first;
+    if (before != nullptr && before->GetParagraphKind() == pkRawHtml && !starts.empty() &&
+        !startsUnwritten) {
         std::string& chars = before->GetText();
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
-        const std::string wraps = retract[0] + startsAfter;
         if (end >= wraps.size() && chars.compare(end - wraps.size(), wraps.size(), wraps) == 0) {
-            const std::size_t from = end - wraps.size();
-            chars.erase(from, retract[0].size());
             TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-            formats.erase(formats.begin() + std::ptrdiff_t(from),
-                          formats.begin() + std::ptrdiff_t(from + retract[0].size()));
+            std::size_t from = end;
+            for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+                from -= start->first.size();
+                if (!start->second)
+                    continue;
+                chars.erase(from, start->first.size());
+                formats.erase(formats.begin() + std::ptrdiff_t(from),
+                              formats.begin() + std::ptrdiff_t(from + start->first.size()));
+            }
             bool blank = true;
             for (std::size_t i = 0; i + 1 < chars.size(); ++i)
                 blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
@@ -1565,9 +1581,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         std::size_t end = at;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
-        if (retract.size() == 1 && !startsAfter.empty() && end >= startsAfter.size() &&
-            chars.compare(end - startsAfter.size(), startsAfter.size(), startsAfter) == 0)
-            at = end - startsAfter.size();
+        if (!startsKept.empty() && end >= startsKept.size() &&
+            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
+            at = end - startsKept.size();
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
