@@ -1498,85 +1498,105 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     std::vector<TOuterTag>& outer = fState->outerTags;
     if (!fState->openBlocks.empty() || fTarget == nullptr)
         return;
-    std::string ends;
-    // The start tags written from the first that ends here on, in order,
-    // each with whether it ends; and those of them that stay open.
-    std::vector<std::pair<std::string, bool>> starts;
-    std::string startsKept;
-    bool startsUnwritten = false;
-    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at) {
-        const bool endsHere = outer[at].ending && outer[at].endsBefore;
-        if (starts.empty() && !endsHere)
-            continue;
-        if (!outer[at].open) {
-            startsUnwritten = startsUnwritten || endsHere;
-            continue;
-        }
-        starts.emplace_back(outer[at].start, endsHere);
-        if (!endsHere)
-            startsKept += outer[at].start;
-    }
-    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();) {
-        if (!outer[at].ending || !outer[at].endsBefore)
-            continue;
-        const int id = outer[at].id;
-        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
-        outer.erase(outer.begin() + std::ptrdiff_t(at));
-    }
-    if (ends.empty())
+    // The tags that end here, innermost first.
+    std::vector<std::size_t> ending;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && outer[at].endsBefore)
+            ending.push_back(at);
+    if (ending.empty())
         return;
+    // The tags whose start tags were written, from the first that ends here
+    // on, in order.
+    std::vector<std::size_t> written;
+    for (std::size_t at = ending.back(); at < outer.size(); ++at)
+        if (outer[at].open)
+            written.push_back(at);
+    const auto endsHere = [&](std::size_t at) { return outer[at].ending && outer[at].endsBefore; };
+    const auto removeEnding = [&]() {
+        for (std::size_t at : ending)
+            outer.erase(outer.begin() + std::ptrdiff_t(at));
+    };
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
     auto place = std::find(children.rbegin(), children.rend(), element);
-    if (place == children.rend())
+    if (place == children.rend()) {
+        removeEnding();
         return;
+    }
     const auto index = std::ptrdiff_t(children.rend() - place) - 1;
     auto* before =
         index > 0 ? dynamic_cast<TStorageObjectText*>(children[std::size_t(index) - 1]) : nullptr;
-    // Start tags that the element follows with nothing between but the
-    // start tags of tags that stay open wrap nothing: they go, as a pair
-    // around nothing would read back as none.
-    std::string wraps;
-    for (const auto& start : starts)
-        wraps += start.first;
-    if (before != nullptr && before->GetParagraphKind() == pkRawHtml && !starts.empty() &&
-        !startsUnwritten) {
+    if (before != nullptr && before->GetParagraphKind() != pkRawHtml)
+        before = nullptr;
+    // Start tags that the element follows with nothing between but start
+    // tags of other such tags wrap nothing: those that end here go, as a
+    // pair around nothing would read back as none. The longest such run of
+    // start tags that ends the raw HTML before the element counts.
+    std::vector<bool> retracted(outer.size(), false);
+    if (before != nullptr) {
         std::string& chars = before->GetText();
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
-        if (end >= wraps.size() && chars.compare(end - wraps.size(), wraps.size(), wraps) == 0) {
+        for (std::size_t first = 0; first < written.size(); ++first) {
+            std::string run;
+            for (std::size_t k = first; k < written.size(); ++k)
+                run += outer[written[k]].start;
+            if (end < run.size() || chars.compare(end - run.size(), run.size(), run) != 0)
+                continue;
             TStorageObjectText::TCharDataArray& formats = before->GetCharData();
             std::size_t from = end;
-            for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
-                from -= start->first.size();
-                if (!start->second)
+            for (std::size_t k = written.size(); k-- > first;) {
+                const std::string& start = outer[written[k]].start;
+                from -= start.size();
+                if (!endsHere(written[k]))
                     continue;
-                chars.erase(from, start->first.size());
+                chars.erase(from, start.size());
                 formats.erase(formats.begin() + std::ptrdiff_t(from),
-                              formats.begin() + std::ptrdiff_t(from + start->first.size()));
+                              formats.begin() + std::ptrdiff_t(from + start.size()));
+                retracted[written[k]] = true;
             }
-            bool blank = true;
-            for (std::size_t i = 0; i + 1 < chars.size(); ++i)
-                blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
-            if (blank) {
-                if (fRawBeforeCenter == before)
-                    fRawBeforeCenter = nullptr;
-                for (TOuterCenter& center : fOuterCenters)
-                    if (center.rawBefore == before)
-                        center.rawBefore = nullptr;
-                children.erase(children.begin() + (index - 1));
-                delete before;
-            }
-            return;
+            break;
         }
+    }
+    std::string ends;
+    for (std::size_t at : ending) {
+        if (retracted[at])
+            continue;
+        const int id = outer[at].id;
+        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+    }
+    // The start tags written after the innermost tag whose end tag is
+    // written, of tags that stay open.
+    std::string startsKept;
+    for (std::size_t k = written.size(); k-- > 0;) {
+        if (endsHere(written[k]) && !retracted[written[k]])
+            break;
+        if (!endsHere(written[k]))
+            startsKept.insert(0, outer[written[k]].start);
+    }
+    removeEnding();
+    if (ends.empty()) {
+        std::string& chars = before->GetText();
+        bool blank = true;
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+            blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
+        if (blank) {
+            if (fRawBeforeCenter == before)
+                fRawBeforeCenter = nullptr;
+            for (TOuterCenter& center : fOuterCenters)
+                if (center.rawBefore == before)
+                    center.rawBefore = nullptr;
+            children.erase(children.begin() + (index - 1));
+            delete before;
+        }
+        return;
     }
     // Written back they follow the raw HTML before the element, and read
     // back they join it.
-    if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-        before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
+    if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
-        // Before the start tags of tags opened after it, as they read back:
-        // a browser opens those again after the end tag.
+        // Before the start tags of tags opened after them, as they read
+        // back: a browser opens those again after the end tags.
         std::size_t at = chars.size() - 1;
         std::size_t end = at;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
