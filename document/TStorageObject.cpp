@@ -235,10 +235,28 @@ void TStorageObject::SetWritingEncoding(TTextEncoding encoding)
     sWritingEncoding = encoding;
 }
 
+namespace
+{
+// Per byte, for entities off (0) and on (1): whether WriteEscaped writes
+// anything but the byte itself for it.
+struct TEscapedBytes {
+    bool escaped[2][256];
+    TEscapedBytes()
+    {
+        for (int c = 0; c < 256; ++c)
+            for (int entities = 0; entities < 2; ++entities)
+                escaped[entities][c] = c == '&' || (c >= 161 && entities != 0) ||
+                                       TStorageObject::MarkupReference(char(c)) != nullptr;
+    }
+};
+} // namespace
+
 int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int& column)
 {
+    static const TEscapedBytes table;
     const TTextEncoding encoding = WritingEncoding();
     const bool entities = encoding != TTextEncoding::Unconverted && !WritesLatinBytes();
+    const bool* const escaped = table.escaped[entities ? 1 : 0];
     // The bytes that stand for themselves go out together: attribute text
     // is mostly plain.
     std::size_t plainFrom = 0;
@@ -249,9 +267,9 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         const unsigned char c = static_cast<unsigned char>(ch);
-        const bool entity = c >= 161 && entities;
-        if (ch != '&' && !entity && MarkupReference(ch) == nullptr)
+        if (!escaped[c])
             continue;
+        const bool entity = c >= 161 && entities;
         putPlain(i);
         if (const std::size_t kept = KeptReferenceLength(text, i, encoding)) {
             // A reference the page wrote for a character the model cannot

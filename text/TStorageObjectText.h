@@ -46,6 +46,8 @@
 #include <vector>
 
 class TStorageObjectAnchor;
+// The gathering of a text's HTML on its way to the stream (TTextWriter.cpp).
+class THtmlSink;
 
 // Find, replace and spelling walk: the two process-wide flags that the text's
 // search and word walk share with the view. SearchHitFlag is set to 1 by every
@@ -535,15 +537,14 @@ class TStorageObjectText : public TSOLayout
     // The characters of WriteHtml with their tags, the tags closed at the
     // end: in the fixed order of links, FONT and styles, where tags need not
     // nest, or (fNestTags) well nested.
-    void WriteOrderedRuns(std::ostream& out, const std::string& pageFolder, int& column);
-    void WriteNestedRuns(std::ostream& out, const std::string& pageFolder, int& column);
-    // The characters from up to, not including, to, each with the inline
-    // element on it, inside the tags already written.
-    void WriteRecords(std::ostream& out, const std::string& pageFolder, int from, int to,
+    void WriteOrderedRuns(THtmlSink& out, const std::string& pageFolder, int& column);
+    void WriteNestedRuns(THtmlSink& out, const std::string& pageFolder, int& column);
+    // The characters from up to end, characters known to share one record,
+    // each with the inline element on it, inside the tags already written.
+    void WriteStretch(THtmlSink& out, const std::string& pageFolder, int from, int end,
                       bool entities, int fileLine, int& column);
-    // The same for from up to end, characters known to share one record.
-    void WriteStretch(std::ostream& out, const std::string& pageFolder, int from, int end,
-                      bool entities, int fileLine, int& column);
+    // WriteParagraphTag into the bytes of the text being written.
+    int PutParagraphTag(THtmlSink& sink, int& column, int part);
 
     int fParagraphKind;
     std::string fText;

@@ -83,24 +83,87 @@ void PutText(std::ostream& out, std::string_view text)
     PutBytes(out, text.data(), text.size());
 }
 
-void OpenTag(std::ostream& out, const char* name, int& column)
+} // namespace
+
+// The bytes of one text on their way to the stream. A text is written in
+// many small pieces (tags, stretches of characters between line ends,
+// escapes), and a call into the stream for each costs more than the copy:
+// they gather here and go on in blocks. What writes to the stream itself
+// (an inline element, a link's tag) takes it from Stream(), which hands on
+// what gathered first, so that the bytes keep their order. A stream that
+// fails takes no more, as with a put of its own.
+class THtmlSink
 {
-    PutByte(out, '<');
-    PutText(out, name);
-    PutByte(out, '>');
-    column += int(std::strlen(name)) + 2;
+  public:
+    explicit THtmlSink(std::ostream& out) : fOut(out) {}
+    ~THtmlSink() { Flush(); }
+    THtmlSink(const THtmlSink&) = delete;
+    THtmlSink& operator=(const THtmlSink&) = delete;
+
+    void Put(char c)
+    {
+        if (fUsed == kRoom)
+            Flush();
+        fBytes[fUsed++] = c;
+    }
+    void Put(const char* bytes, std::size_t count)
+    {
+        if (count > kRoom - fUsed) {
+            Flush();
+            if (count > kRoom) {
+                PutBytes(fOut, bytes, count);
+                return;
+            }
+        }
+        std::memcpy(fBytes + fUsed, bytes, count);
+        fUsed += count;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    std::ostream& Stream()
+    {
+        Flush();
+        return fOut;
+    }
+
+  private:
+    void Flush()
+    {
+        if (fUsed == 0)
+            return;
+        PutBytes(fOut, fBytes, fUsed);
+        fUsed = 0;
+    }
+
+    // Small, as it stands on the stack of every text being written.
+    static constexpr std::size_t kRoom = 2048;
+    std::ostream& fOut;
+    std::size_t fUsed = 0;
+    char fBytes[kRoom];
+};
+
+namespace
+{
+
+void OpenTag(THtmlSink& out, const char* name, int& column)
+{
+    const std::size_t length = std::strlen(name);
+    out.Put('<');
+    out.Put(name, length);
+    out.Put('>');
+    column += int(length) + 2;
 }
 
-void CloseTag(std::ostream& out, const char* name, int& column)
+void CloseTag(THtmlSink& out, const char* name, int& column)
 {
-    PutText(out, "</");
-    PutText(out, name);
-    PutByte(out, '>');
-    column += int(std::strlen(name)) + 3;
+    const std::size_t length = std::strlen(name);
+    out.Put("</", 2);
+    out.Put(name, length);
+    out.Put('>');
+    column += int(length) + 3;
 }
 
 // The opening tag of every bit of `has` that `lacks` lacks, in the open order.
-void OpenStyles(std::ostream& out, std::uint32_t has, std::uint32_t lacks, int& column)
+void OpenStyles(THtmlSink& out, std::uint32_t has, std::uint32_t lacks, int& column)
 {
     for (const TStyleTag& tag : kStyleTags)
         if ((has & tag.bit) != 0 && (lacks & tag.bit) == 0)
@@ -108,7 +171,7 @@ void OpenStyles(std::ostream& out, std::uint32_t has, std::uint32_t lacks, int& 
 }
 
 // The closing tag of every bit of `has` that `lacks` lacks, in the close order.
-void CloseStyles(std::ostream& out, std::uint32_t has, std::uint32_t lacks, int& column)
+void CloseStyles(THtmlSink& out, std::uint32_t has, std::uint32_t lacks, int& column)
 {
     for (auto tag = std::rbegin(kStyleTags); tag != std::rend(kStyleTags); ++tag)
         if ((has & tag->bit) != 0 && (lacks & tag->bit) == 0)
@@ -136,25 +199,26 @@ std::string SizeText(std::uint8_t code)
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
-void WriteCharacter(std::ostream& out, unsigned char c, bool verbatim, int kind, bool entities,
+void WriteCharacter(THtmlSink& out, unsigned char c, bool verbatim, int kind, bool entities,
                     int fileLine, int& column)
 {
     if (verbatim) {
         // A reference the page wrote for a character the model cannot hold.
-        PutByte(out, static_cast<char>(c));
+        out.Put(static_cast<char>(c));
         column += 1;
     } else if (c >= 161 && entities) {
-        PutText(out, TStorageObject::LatinEntity(c));
+        out.Put(TStorageObject::LatinEntity(c));
     } else if (c == 13 || c == 27) {
         // The line break or the inline element wrote itself before.
     } else if (const char* reference = TStorageObject::MarkupReference(char(c))) {
-        PutText(out, reference);
-        column += int(std::strlen(reference));
+        const std::size_t length = std::strlen(reference);
+        out.Put(reference, length);
+        column += int(length);
     } else if (c == ' ' && column >= fileLine && kind != pkPre) {
-        PutByte(out, '\n');
+        out.Put('\n');
         column = 0;
     } else {
-        PutByte(out, static_cast<char>(c));
+        out.Put(static_cast<char>(c));
         column += 1;
     }
 }
@@ -184,15 +248,21 @@ struct TRawTagState {
 TRawTagState* sRawTags = nullptr;
 
 // The formatting tags a browser carries on across blocks, with their bits.
-const TStyleTag kRawStyleTags[] = {
+// The names are views, so that a name of another length is passed by on
+// its length alone: raw HTML has many tags, and most are none of these.
+struct TRawStyleTag {
+    std::uint32_t bit;
+    std::string_view name;
+};
+constexpr TRawStyleTag kRawStyleTags[] = {
     {csBold, "B"},        {csItalic, "I"},  {csUnderline, "U"}, {csTeletype, "TT"},
     {csStrike, "S"},      {csBig, "BIG"},   {csSmall, "SMALL"}, {csEm, "EM"},
     {csStrong, "STRONG"}, {csCode, "CODE"}, {0, "STRIKE"},
 };
-const char* const kRawBarriers[] = {"TABLE", "OBJECT", "APPLET", "MARQUEE", "BUTTON"};
+constexpr std::string_view kRawBarriers[] = {"TABLE", "OBJECT", "APPLET", "MARQUEE", "BUTTON"};
 // Elements whose content a browser reads as text up to their end tag.
-const char* const kRawTextNames[] = {"SCRIPT",   "STYLE",    "XMP",      "IFRAME", "NOEMBED",
-                                     "NOFRAMES", "NOSCRIPT", "TEXTAREA", "TITLE"};
+constexpr std::string_view kRawTextNames[] = {
+    "SCRIPT", "STYLE", "XMP", "IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "TEXTAREA", "TITLE"};
 
 bool IsAsciiLetter(char c)
 {
@@ -209,9 +279,9 @@ char UpperAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool NameIs(std::string_view name, const char* upper)
+bool NameIs(std::string_view name, std::string_view upper)
 {
-    const std::size_t length = std::strlen(upper);
+    const std::size_t length = upper.size();
     if (name.size() != length)
         return false;
     for (std::size_t i = 0; i < length; ++i)
@@ -232,11 +302,9 @@ bool SameNameNoCase(std::string_view a, std::string_view b)
 
 template <typename TTable> int NameIndex(std::string_view name, const TTable& table)
 {
-    for (std::size_t i = 0; i < std::size(table); ++i) {
-        const char* entry = table[i];
-        if (NameIs(name, entry))
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        if (NameIs(name, table[i]))
             return int(i);
-    }
     return -1;
 }
 
@@ -246,6 +314,51 @@ int StyleNameIndex(std::string_view name)
         if (NameIs(name, kRawStyleTags[i].name))
             return int(i);
     return -1;
+}
+
+// The lengths of the names FollowRawTags looks for, by their first and by
+// their last letter: most tags of raw HTML (TR, TD, P, BR) fail the test
+// and are passed by without a look at the name lists.
+struct TRawNameShapes {
+    std::uint16_t byFirst[26] = {};
+    std::uint16_t byLast[26] = {};
+
+    constexpr void Add(std::string_view name)
+    {
+        byFirst[name.front() - 'A'] |= std::uint16_t(1u << name.size());
+        byLast[name.back() - 'A'] |= std::uint16_t(1u << name.size());
+    }
+};
+
+constexpr TRawNameShapes MakeRawNameShapes()
+{
+    TRawNameShapes shapes;
+    for (const TRawStyleTag& tag : kRawStyleTags)
+        shapes.Add(tag.name);
+    for (std::string_view name : kRawBarriers)
+        shapes.Add(name);
+    for (std::string_view name : kRawTextNames)
+        shapes.Add(name);
+    shapes.Add("PLAINTEXT");
+    shapes.Add("FONT");
+    return shapes;
+}
+
+constexpr TRawNameShapes kRawNameShapes = MakeRawNameShapes();
+
+// False for a name that is none of those FollowRawTags looks for; true
+// may be either.
+bool MayBeFollowedName(std::string_view name)
+{
+    if (name.empty() || name.size() >= 16)
+        return false;
+    const char first = UpperAscii(name.front());
+    const char last = UpperAscii(name.back());
+    if (first < 'A' || first > 'Z' || last < 'A' || last > 'Z')
+        return false;
+    const unsigned bit = 1u << name.size();
+    return (kRawNameShapes.byFirst[first - 'A'] & bit) != 0 &&
+           (kRawNameShapes.byLast[last - 'A'] & bit) != 0;
 }
 
 // The size code of a SIZE value as the reader writes it back: a digit from
@@ -340,7 +453,8 @@ void FollowRawTags(std::string_view html)
             ++at;
             continue;
         }
-        if (html.compare(next, 3, "!--") == 0) {
+        if (html[next] == '!' && next + 2 < html.size() && html[next + 1] == '-' &&
+            html[next + 2] == '-') {
             const std::size_t close = html.find("-->", next + 1);
             if (close == std::string_view::npos)
                 return lose();
@@ -370,6 +484,8 @@ void FollowRawTags(std::string_view html)
         if (after == std::string_view::npos)
             return lose();
         at = after;
+        if (!MayBeFollowedName(name))
+            continue;
         const std::size_t from = RawTagsFrom(open);
         if (!endTag) {
             if (NameIs(name, "PLAINTEXT"))
@@ -591,12 +707,12 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, TWantedTags& 
 }
 
 // A blank and the kept attribute text, when there is any.
-void WriteKeptAttributes(std::ostream& out, const TKeptTag* kept, int& column)
+void WriteKeptAttributes(THtmlSink& out, const TKeptTag* kept, int& column)
 {
     if (kept == nullptr || kept->GetAttributes().empty())
         return;
-    PutByte(out, ' ');
-    PutText(out, kept->GetAttributes());
+    out.Put(' ');
+    out.Put(kept->GetAttributes());
     column += int(kept->GetAttributes().size()) + 1;
 }
 
@@ -624,56 +740,55 @@ bool HoldsSize(std::string_view attributes)
     return false;
 }
 
-void OpenWanted(std::ostream& out, const TWantedTag& tag, const std::string& pageFolder,
-                int& column)
+void OpenWanted(THtmlSink& out, const TWantedTag& tag, const std::string& pageFolder, int& column)
 {
     switch (tag.type) {
     case TWantedTag::kLink:
-        tag.link->WriteHtml(out, pageFolder, column);
+        tag.link->WriteHtml(out.Stream(), pageFolder, column);
         break;
     case TWantedTag::kFont:
-        PutText(out, "<FONT");
+        out.Put("<FONT");
         if (tag.value != fsNone) {
             // The size form counts as FONT SIZE always has: 25 with its ">".
-            PutText(out, " SIZE = \"");
-            PutText(out, SizeText(std::uint8_t(tag.value)));
-            PutByte(out, '"');
+            out.Put(" SIZE = \"");
+            out.Put(SizeText(std::uint8_t(tag.value)));
+            out.Put('"');
             column += 25;
         } else if (tag.kept != nullptr && tag.kept->IsSizeCarrier() &&
                    HoldsSize(tag.kept->GetAttributes())) {
             // A SIZE repeated after the one read stays behind a SIZE that
             // gives none, which a browser takes first.
-            PutText(out, " SIZE");
+            out.Put(" SIZE");
             column += 11;
         } else {
             column += 6;
         }
         WriteKeptAttributes(out, tag.kept, column);
-        PutByte(out, '>');
+        out.Put('>');
         break;
     case TWantedTag::kStyle:
     case TWantedTag::kOther: {
         const char* name =
             tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
-        PutByte(out, '<');
-        PutText(out, name);
+        out.Put('<');
+        out.Put(name);
         column += int(std::strlen(name)) + 2;
         WriteKeptAttributes(out, tag.kept, column);
-        PutByte(out, '>');
+        out.Put('>');
         break;
     }
     }
 }
 
-void CloseWanted(std::ostream& out, const TWantedTag& tag, int& column)
+void CloseWanted(THtmlSink& out, const TWantedTag& tag, int& column)
 {
     switch (tag.type) {
     case TWantedTag::kLink:
-        PutText(out, "</A>");
+        out.Put("</A>");
         column += 4;
         break;
     case TWantedTag::kFont:
-        PutText(out, "</FONT>");
+        out.Put("</FONT>");
         column += 7;
         break;
     case TWantedTag::kStyle:
@@ -806,7 +921,7 @@ inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to
 
 // WriteCharacters for text that is not verbatim, with entities or without.
 template <bool entities>
-void WritePlainCharacters(std::ostream& out, const char* text, int count, int kind, int fileLine,
+void WritePlainCharacters(THtmlSink& out, const char* text, int count, int kind, int fileLine,
                           int& column)
 {
     static const TPlainBytes table;
@@ -822,9 +937,16 @@ void WritePlainCharacters(std::ostream& out, const char* text, int count, int ki
         if (j == blanksStand)
             j = PlainEnd<entities, true>(table, text, j, count);
         if (j > i) {
-            PutBytes(out, text + i, std::size_t(j - i));
+            out.Put(text + i, std::size_t(j - i));
             column += j - i;
             i = j;
+            // Most stretches end at the blank that ends the file line: it
+            // becomes the line end here, as WriteCharacter would make it.
+            if (i < count && text[i] == ' ' && kind != pkPre && column >= fileLine) {
+                out.Put('\n');
+                column = 0;
+                ++i;
+            }
             continue;
         }
         WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
@@ -836,11 +958,11 @@ void WritePlainCharacters(std::ostream& out, const char* text, int count, int ki
 // count characters of one format and no inline element as WriteCharacter
 // writes them one by one; a stretch of bytes that stand for themselves goes
 // into the stream as one block.
-void WriteCharacters(std::ostream& out, const char* text, int count, bool verbatim, int kind,
+void WriteCharacters(THtmlSink& out, const char* text, int count, bool verbatim, int kind,
                      bool entities, int fileLine, int& column)
 {
     if (verbatim) {
-        PutBytes(out, text, std::size_t(count));
+        out.Put(text, std::size_t(count));
         column += count;
     } else if (entities) {
         WritePlainCharacters<true>(out, text, count, kind, fileLine, column);
@@ -966,20 +1088,7 @@ TStorageObjectText::TPageTags::~TPageTags()
     sRawTags = nullptr;
 }
 
-void TStorageObjectText::WriteRecords(std::ostream& out, const std::string& pageFolder, int from,
-                                      int to, bool entities, int fileLine, int& column)
-{
-    // Characters that share a record stand together: each such stretch is
-    // one block, unless its record carries an inline element, which is
-    // written before each of its characters.
-    while (from < to) {
-        const int end = int(fCharData.SameRecordEnd(std::size_t(from), std::size_t(to)));
-        WriteStretch(out, pageFolder, from, end, entities, fileLine, column);
-        from = end;
-    }
-}
-
-void TStorageObjectText::WriteStretch(std::ostream& out, const std::string& pageFolder, int from,
+void TStorageObjectText::WriteStretch(THtmlSink& out, const std::string& pageFolder, int from,
                                       int end, bool entities, int fileLine, int& column)
 {
     const TCharData& data = Record(from);
@@ -989,7 +1098,7 @@ void TStorageObjectText::WriteStretch(std::ostream& out, const std::string& page
         return;
     }
     for (int i = from; i < end; ++i) {
-        data.fObject->WriteHtml(out, pageFolder, column);
+        data.fObject->WriteHtml(out.Stream(), pageFolder, column);
         WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
                        fParagraphKind, entities, fileLine, column);
     }
@@ -1019,12 +1128,13 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     }
 
-    WriteCenterStart(out);
-    WriteParagraphTag(out, column, 1);
+    THtmlSink sink(out);
+    WriteCenterStart(sink.Stream());
+    PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
-        PutByte(out, '\n');
+        sink.Put('\n');
         column = 0;
     }
 
@@ -1034,21 +1144,21 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return kept;
     };
     if (fNestTags || holdsKept())
-        WriteNestedRuns(out, pageFolder, column);
+        WriteNestedRuns(sink, pageFolder, column);
     else
-        WriteOrderedRuns(out, pageFolder, column);
+        WriteOrderedRuns(sink, pageFolder, column);
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
-        PutByte(out, '\n');
-    WriteParagraphTag(out, column, 2);
+        sink.Put('\n');
+    PutParagraphTag(sink, column, 2);
     if (fParagraphKind != pkPlain) {
-        PutByte(out, '\n');
+        sink.Put('\n');
         column = 0;
     }
-    WriteCenterEnd(out);
+    WriteCenterEnd(sink.Stream());
     return column;
 }
 
-void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& pageFolder,
+void TStorageObjectText::WriteOrderedRuns(THtmlSink& out, const std::string& pageFolder,
                                           int& column)
 {
     const TWriterSettings settings = CurrentWriterSettings();
@@ -1070,21 +1180,21 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
             TStorageObject::LinkWrittenAround() == nullptr ? data.fLink : nullptr;
 
         if (openLink != nullptr && link != openLink) {
-            PutText(out, "</A>");
+            out.Put("</A>");
             column += 4;
             openLink = nullptr;
         }
         if (link != nullptr && openLink == nullptr) {
-            link->WriteHtml(out, pageFolder, column);
+            link->WriteHtml(out.Stream(), pageFolder, column);
             openLink = link;
         }
         const std::uint8_t size = WritableSizeCode(data.fSizeCode);
         if (size != fsNone && size != openSize) {
             if (openSize != fsNone)
-                PutText(out, "</FONT>");
-            PutText(out, "<FONT SIZE = \"");
-            PutText(out, SizeText(size));
-            PutText(out, "\">");
+                out.Put("</FONT>");
+            out.Put("<FONT SIZE = \"");
+            out.Put(SizeText(size));
+            out.Put("\">");
             column += 25;
             openSize = size;
         }
@@ -1096,7 +1206,7 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
         }
 
         if (size == fsNone && openSize != fsNone) {
-            PutText(out, "</FONT>");
+            out.Put("</FONT>");
             column += 7;
             openSize = fsNone;
         }
@@ -1108,17 +1218,16 @@ void TStorageObjectText::WriteOrderedRuns(std::ostream& out, const std::string& 
     if ((runningStyle & ~implied) != 0)
         CloseStyles(out, runningStyle, 0, column);
     if (openLink != nullptr) {
-        out << "</A>";
+        out.Put("</A>");
         column += 4;
     }
     if (openSize != fsNone) {
-        out << "</FONT>";
+        out.Put("</FONT>");
         column += 7;
     }
 }
 
-void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& pageFolder,
-                                         int& column)
+void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& pageFolder, int& column)
 {
     const TWriterSettings settings = CurrentWriterSettings();
     const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
@@ -1226,6 +1335,12 @@ void TStorageObjectText::WriteNestedRuns(std::ostream& out, const std::string& p
 
 int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int part)
 {
+    THtmlSink sink(out);
+    return PutParagraphTag(sink, column, part);
+}
+
+int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
+{
     const char* name = fParagraphKind == pkPre && !fKeptTagName.empty()
                            ? fKeptTagName.c_str()
                            : ParagraphTagName(fParagraphKind);
@@ -1233,21 +1348,21 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
         return column;
     if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
         return column;
-    PutByte(out, '<');
+    sink.Put('<');
     column += 1;
     if (part == 2) {
-        PutByte(out, '/');
+        sink.Put('/');
         column += 1;
     }
-    PutText(out, name);
+    sink.Put(name);
     column += int(std::strlen(name));
     if (part == 1 && !fExtraAttributes.empty()) {
         // Attribute text kept as the reader met it: written as it stands.
-        PutByte(out, ' ');
-        PutText(out, fExtraAttributes);
+        sink.Put(' ');
+        sink.Put(fExtraAttributes);
         column += int(fExtraAttributes.size()) + 1;
     }
-    PutByte(out, '>');
+    sink.Put('>');
     column += 1;
     return column;
 }
