@@ -155,18 +155,20 @@ bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
 }
 
 // Where the page's first item after white space and comments begins; npos
-// when a comment runs to the end.
+// when a comment runs to the end. An XML declaration ("<?xml ...?>") is a
+// comment to a browser, up to the first ">".
 std::size_t FirstItemAt(const std::string& page)
 {
     std::size_t at = 0;
     for (;;) {
         SkipBlanks(page, at);
-        if (page.compare(at, 4, "<!--") != 0)
+        const bool comment = page.compare(at, 4, "<!--") == 0;
+        if (!comment && page.compare(at, 2, "<?") != 0)
             return at;
-        const std::size_t end = page.find("-->", at + 4);
+        const std::size_t end = comment ? page.find("-->", at + 4) : page.find('>', at + 2);
         if (end == std::string::npos)
             return std::string::npos;
-        at = end + 3;
+        at = end + (comment ? 3 : 1);
     }
 }
 

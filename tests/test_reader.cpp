@@ -6,6 +6,7 @@
 #include "document/TStorageObjectMain.h"
 #include "document/TStorageObjectVerbatim.h"
 #include "platform/TTextStream.h"
+#include "reader/DocumentMode.h"
 #include "reader/Parse.h"
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
@@ -416,6 +417,11 @@ TEST(Reader, ALateDocumentTypeAskingForAnotherModeIsNotThePages)
     EXPECT_EQ(*inHead.root->GetHeadText(), "<META NAME=a>");
     TReadPage first("<!-- c -->\n<!DOCTYPE html><P>x");
     EXPECT_EQ(*first.root->GetHeadText(), "<!DOCTYPE html>");
+    // An XML declaration before it is a comment to a browser.
+    const std::string xml = "<?xml version=\"1.0\"?>\n<!-- c --><!DOCTYPE html>";
+    EXPECT_TRUE(PageBeginsWithType(xml));
+    EXPECT_FALSE(IsQuirksModePage(xml));
+    EXPECT_FALSE(PageBeginsWithType("<P>x<!DOCTYPE html>"));
 }
 
 TEST(Reader, AHeadLeftOpenEndsAtTheBody)
