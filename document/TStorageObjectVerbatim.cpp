@@ -117,6 +117,7 @@ TStorageObjectVerbatim::TStorageObjectVerbatim(const TStorageObjectVerbatim& sou
                                                TViewServices* view)
     : TStorageObjectVerbatim(nullptr, view, source.fHtml)
 {
+    fShownAsTag = source.fShownAsTag;
 }
 
 TStorageObjectVerbatim::~TStorageObjectVerbatim() = default;
@@ -168,6 +169,25 @@ bool TStorageObjectVerbatim::EditProperties()
 bool TStorageObjectVerbatim::IsSelectionList() const
 {
     return TagAt(fHtml, 0, "SELECT");
+}
+
+void TStorageObjectVerbatim::SetShownAsTag(bool shown)
+{
+    fShownAsTag = shown;
+    fPiece->MarkDirty();
+}
+
+std::string TStorageObjectVerbatim::ShownTag() const
+{
+    std::string shown;
+    const std::size_t end = TagEnd(fHtml, 0);
+    for (std::size_t i = 0; i < end && shown.size() < kMaxShownChars; ++i) {
+        if (!IsSpace(fHtml[i]))
+            shown += fHtml[i];
+        else if (shown.back() != ' ')
+            shown += ' ';
+    }
+    return shown;
 }
 
 std::vector<std::string> TStorageObjectVerbatim::OptionLabels(std::size_t& shown) const
@@ -231,8 +251,8 @@ int TMOVerbatim::GetKind()
 
 int TMOVerbatim::Measure()
 {
-    // Only a selection list needs a device to be measured with.
-    if (!fElement->IsSelectionList()) {
+    // Only a selection list or a shown tag needs a device to be measured with.
+    if (!fElement->IsSelectionList() && !fElement->IsShownAsTag()) {
         fDirty = 0;
         Collapse();
         return 1;
@@ -251,12 +271,16 @@ void TMOVerbatim::Collapse()
 void TMOVerbatim::MeasureWith(TDC& dc)
 {
     fDirty = 0;
-    if (!fElement->IsSelectionList()) {
+    if (!fElement->IsSelectionList() && !fElement->IsShownAsTag()) {
         Collapse();
         return;
     }
     dc.SelectStockFont(TStockFont::System);
     const TTextMetrics tm = dc.GetTextMetrics();
+    if (!fElement->IsSelectionList()) {
+        SetWidgetSize(dc.GetTextExtent(fElement->ShownTag()).cx + 4, tm.tmHeight + 4);
+        return;
+    }
     std::size_t shown = 0;
     int widest = tm.tmAveCharWidth;
     for (const std::string& label : fElement->OptionLabels(shown))
@@ -271,6 +295,14 @@ bool TMOVerbatim::ShowsWidget() const
 
 void TMOVerbatim::PaintWidget(TDC&, TDC& surface, const TRect& r)
 {
+    if (!fElement->IsSelectionList()) {
+        surface.FillRect(r, TBrush::White());
+        surface.SelectStockFont(TStockFont::System);
+        surface.SetBkColor(kWhite);
+        surface.SetTextColor(kBlack);
+        surface.TextOut(r.left + 2, r.top + 2, fElement->ShownTag());
+        return;
+    }
     const TRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     surface.SelectPen(TPen::Black());
     surface.SelectBrush(TBrush::White());

@@ -8,7 +8,9 @@
 //
 // It shows what a browser shows of it: a selection list (SELECT) as a closed
 // drop-down box showing the option it starts on; anything else as nothing, in
-// a box of no width.
+// a box of no width. An element that a browser shows but the editor cannot (an
+// object, an applet, a table kept as written) shows its start tag instead,
+// black on white, as raw HTML shows.
 
 #include "document/TMOMockWidget.h"
 #include "document/TStorageObject.h"
@@ -26,7 +28,8 @@ class TStorageObjectVerbatim : public TStorageObject
     // "<!--" and "-->", a SELECT with its end tag); parent is the text
     // element holding it. Makes the one piece.
     TStorageObjectVerbatim(TStorageObject* parent, TViewServices* view, std::string html);
-    // The same HTML with no parent yet, with a piece of its own.
+    // The same HTML with no parent yet, with a piece of its own, shown as the
+    // source is.
     TStorageObjectVerbatim(const TStorageObjectVerbatim& source, TViewServices* view);
     ~TStorageObjectVerbatim() override;
 
@@ -52,6 +55,12 @@ class TStorageObjectVerbatim : public TStorageObject
     }
 
     const std::string& GetHtml() const { return fHtml; }
+    // Whether it shows its start tag (ShownTag); false unless set.
+    bool IsShownAsTag() const { return fShownAsTag; }
+    void SetShownAsTag(bool shown);
+    // The start tag it begins with, its white space collapsed, bounded to
+    // the characters a box shows.
+    std::string ShownTag() const;
     // Whether the HTML is a selection list, shown as a drop-down box.
     bool IsSelectionList() const;
     // The labels of a selection list's options in order, their white space
@@ -61,11 +70,13 @@ class TStorageObjectVerbatim : public TStorageObject
 
   private:
     std::string fHtml;
+    bool fShownAsTag = false;
     TMOVerbatim* fPiece; // owned through the piece list
 };
 
 // The on-screen piece: a closed drop-down box standing on the piece's
-// bottom for a selection list, else a box of no width that draws nothing.
+// bottom for a selection list, a box of the start tag for HTML shown as its
+// tag, else a box of no width that draws nothing.
 class TMOVerbatim : public TMOMockWidget
 {
   public:
@@ -75,7 +86,8 @@ class TMOVerbatim : public TMOMockWidget
     int GetKind() override;
     int Measure() override;
     // Measures the box with dc: the widest option label in the system font,
-    // the arrow button (a vertical scroll bar's width) and the frame.
+    // the arrow button (a vertical scroll bar's width) and the frame; or the
+    // shown start tag in the system font and a margin of 2 around it.
     void MeasureWith(TDC& dc) override;
 
   private:

@@ -16,6 +16,10 @@ TBrush TDC::SelectBrush(const TBrush& brush)
 
 void TDC::SelectFont(const TFont& font)
 {
+    // A font's description never changes, so the same font again leaves it
+    // as it is (a layout selects again at every change of style).
+    if (fState.fontId == font.Id())
+        return;
     fState.font = font.Spec();
     fState.fontId = font.Id();
 }

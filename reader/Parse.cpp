@@ -116,14 +116,15 @@ class TagQuotes
     bool fAfterEquals = false;
 };
 
-// Whether tag (as read, any case) is one of names, upper-case ASCII in byte
-// order. Every name is ASCII, which no other character folds to, so a tag
-// holding anything else is none of them.
-template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+// The index in names of tag (as read, any case), or -1 when it is none of
+// them; names are upper-case ASCII in byte order. Every name is ASCII, which
+// no other character folds to, so a tag holding anything else is none of
+// them.
+template <std::size_t N> int IndexIn(const std::string& tag, const char* const (&names)[N])
 {
     char capitals[16];
     if (tag.empty() || tag.size() >= sizeof capitals)
-        return false;
+        return -1;
     for (std::size_t i = 0; i < tag.size(); ++i) {
         const char c = tag[i];
         if (c >= 'a' && c <= 'z')
@@ -131,12 +132,19 @@ template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const 
         else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
             capitals[i] = c;
         else
-            return false;
+            return -1;
     }
     capitals[tag.size()] = '\0';
     const auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
     const auto at = std::lower_bound(std::begin(names), std::end(names), capitals, less);
-    return at != std::end(names) && std::strcmp(*at, capitals) == 0;
+    return at != std::end(names) && std::strcmp(*at, capitals) == 0 ? int(at - std::begin(names))
+                                                                    : -1;
+}
+
+// Whether tag (as read, any case) is one of names, as IndexIn finds them.
+template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
+{
+    return IndexIn(tag, names) >= 0;
 }
 
 // The start tags of blocks that end a paragraph open in a browser, and
@@ -153,6 +161,71 @@ bool EndsOpenParagraph(const std::string& tag)
     };
     return IsOneOf(tag, kParagraphEnds);
 }
+
+// Elements that wall in what they hold: a browser ends none of them at a
+// block or at an end tag of anything outside them. Each one is a bound to
+// the others' end tags.
+const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
+
+// What is open inside an element that a look-ahead walks over, the element
+// itself first: the walls inside a wall, the maps inside a map. An end tag
+// closes what it closes in a browser, and any other of these names is taken
+// for none: a wall's end tag ends the innermost wall if it is one of its
+// name, a table's the innermost table with all inside it, and a map's the
+// innermost map.
+class TOpenInside
+{
+  public:
+    // own: the element's name as read, one of the names followed.
+    explicit TOpenInside(const std::string& own)
+        : fFollows(IsOneOf(own, kNames)), fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
+    {
+    }
+    // Whether the element is one of the names followed.
+    bool Follows() const { return fFollows; }
+    // Takes in a tag of name as read (an end tag's with its "/") and
+    // answers whether it ended the element itself.
+    bool Take(const std::string& tag)
+    {
+        const bool endTag = tag[0] == '/';
+        // Most tags are told apart by their first letter.
+        const char first = char(tag[endTag ? 1 : 0] & ~0x20);
+        if (first != 'A' && first != 'M' && first != 'O' && first != 'T')
+            return false;
+        const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
+        const bool inMap = fOpen[0] == kMap;
+        if (name < 0 || inMap != (name == kMap))
+            return false;
+        if (!endTag) {
+            fOpen += char(name);
+            return false;
+        }
+        std::size_t at = fOpen.size() - 1;
+        if (name == kTable)
+            at = fOpen.rfind(char(kTable));
+        if (at == std::string::npos || fOpen[at] != char(name))
+            return false;
+        fOpen.erase(at);
+        return fOpen.empty();
+    }
+    // The element itself and what is open inside it, outermost first, as
+    // upper-case names.
+    std::vector<std::string> Open() const
+    {
+        std::vector<std::string> names;
+        for (char name : fOpen)
+            names.emplace_back(kNames[int(name)]);
+        return names;
+    }
+
+  private:
+    static constexpr const char* kNames[] = {"APPLET", "MAP", "MARQUEE", "OBJECT", "TABLE"};
+    static constexpr int kMap = 1;
+    static constexpr int kTable = 4;
+    bool fFollows;
+    // The indexes in kNames, as characters.
+    std::string fOpen;
+};
 
 } // namespace
 
@@ -285,7 +358,7 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
+template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText)
 {
     fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
@@ -400,9 +473,19 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit)
             c = next();
         if (c == kEndMark)
             cut(start);
-        for (const char* raw : {"SCRIPT", "STYLE", "TITLE", "TEXTAREA", "SELECT"})
-            if (EqualsNoCase(name, raw))
-                skipPast(std::string("</") + raw, true, start);
+        // The reader's and, inside an element kept as written (browserRawText),
+        // a browser's: what a browser reads as text counts there, not what the
+        // reader would make of it.
+        static const char* const kRaw[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "SCRIPT",
+                                           "SELECT", "STYLE",   "TEXTAREA", "TITLE",    "XMP"};
+        static const bool kBrowserOnly[] = {true,  true,  true,  true,  false,
+                                            false, false, false, false, true};
+        const char first = char(name[0] & ~0x20);
+        const bool mayBeRaw =
+            first == 'I' || first == 'N' || first == 'S' || first == 'T' || first == 'X';
+        if (const int raw = mayBeRaw ? IndexIn(name, kRaw) : -1;
+            raw >= 0 && (browserRawText || !kBrowserOnly[raw]))
+            skipPast(std::string("</") + kRaw[raw], true, start);
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -442,13 +525,16 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    const std::string end = "/" + name;
+    TOpenInside inside(name);
+    if (!inside.Follows())
+        return 0;
+    bool closed = false;
     std::size_t length = 0;
-    int depth = 1;
     bool goesOn = false;
-    const bool textAtEnd =
-        WalkTagsAhead(true, [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
-            if (depth == 0) {
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
+            if (closed) {
                 // The first tag after it: text before it, or a tag that stands
                 // in the text, goes on in the paragraph. A table part ends
                 // the text as the reader reads it.
@@ -456,18 +542,18 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                                    EqualsNoCase(tag, name) || IsOneOf(tag, kRunEndingParts));
                 return true;
             }
-            if (EqualsNoCase(tag, name)) {
-                ++depth;
-            } else if (EqualsNoCase(tag, end)) {
-                if (--depth == 0) {
-                    length = taken;
-                    return paragraphGoesOn == nullptr;
-                }
-            } else if (paragraphEnds && EndsOpenParagraph(tag)) {
+            if (paragraphEnds && EndsOpenParagraph(tag))
                 return true;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            if (inside.Take(tag)) {
+                closed = true;
+                length = taken;
+                return paragraphGoesOn == nullptr;
             }
             return false;
-        });
+        },
+        true);
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = goesOn || textAtEnd;
     return length;
@@ -476,12 +562,8 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
 std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                           std::string& closers)
 {
-    // Elements that wall in what they hold: a browser ends none of them at
-    // a block or at an end tag of anything outside them.
-    static const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
-    // What a browser reads as text, where the walk sees tags.
-    static const char* const kTextContent[] = {"IFRAME",   "NOEMBED",   "NOFRAMES",
-                                               "NOSCRIPT", "PLAINTEXT", "XMP"};
+    // What the walk passed over as text, end tag and all.
+    static const char* const kRawText[] = {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP"};
     // Elements a browser opens again in the next block when a block ends
     // them unclosed: closed by an end tag, they would not be, so a map ends
     // before one, and the reader takes it up.
@@ -494,51 +576,64 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
-    fOwnTagCut = false;
     const std::size_t from = fState->pagePos;
     if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
         return 0;
     const std::string own = ToUpper1252(name);
-    // What is open inside, the element itself first, upper case.
+    // What is open inside a map, the map itself first, upper case.
     std::vector<std::string> open{own};
     // Its own tags counted as ElementLengthAhead counts them, so that the
     // end tags written read back as its end.
     int depth = 1;
+    // What is open inside a wall, as ElementLengthAhead follows it, so that
+    // the end tags written read back as its end.
+    TOpenInside inside(name);
+    if (!paragraphEnds && !inside.Follows())
+        return 0;
     std::size_t length = std::string::npos;
     bool givesUp = false;
     bool textContent = false;
     // Where the body's end tag stands, when nothing but comments and white
     // space follows it: all else after it stands inside as well.
     std::size_t bodyEnd = std::string::npos;
-    const bool textAtEnd = WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text,
-                                                   std::size_t start) {
-        // A tag the end of the page cuts off goes after the end tags.
-        if (fState->walkCutAt != std::string::npos)
-            return true;
-        if (text)
+    const bool textAtEnd = WalkTagsAhead(
+        true,
+        [&](const std::string& tag, std::size_t, bool text, std::size_t start) {
+            // A tag the end of the page cuts off goes after the end tags.
+            if (fState->walkCutAt != std::string::npos)
+                return true;
+            if (text)
+                bodyEnd = std::string::npos;
+            if (tag[0] == '!' || tag[0] == '?')
+                return false;
+            const bool endTag = tag[0] == '/';
+            const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+            // Everything after a PLAINTEXT is its text: no end tag written
+            // after it would end anything.
+            if (bare == "PLAINTEXT") {
+                textContent = true;
+                return true;
+            }
+            if (endTag && (bare == "BODY" || bare == "HTML")) {
+                if (bodyEnd == std::string::npos)
+                    bodyEnd = start;
+                return false;
+            }
             bodyEnd = std::string::npos;
-        if (tag[0] == '!' || tag[0] == '?')
-            return false;
-        const bool endTag = tag[0] == '/';
-        const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
-        if (IsOneOf(bare, kTextContent)) {
-            textContent = true;
-            return true;
-        }
-        if (endTag && (bare == "BODY" || bare == "HTML")) {
-            if (bodyEnd == std::string::npos)
-                bodyEnd = start;
-            return false;
-        }
-        bodyEnd = std::string::npos;
-        // A map ends where its paragraph or cell ends.
-        if (paragraphEnds && (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
-            length = start;
-            return true;
-        }
-        if (bare == own)
-            depth += endTag ? -1 : 1;
-        if (paragraphEnds) {
+            // A map ends where its paragraph or cell ends.
+            if (paragraphEnds &&
+                (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
+                length = start;
+                return true;
+            }
+            if (!paragraphEnds) {
+                givesUp = inside.Take(tag);
+                return givesUp;
+            }
+            if (IsOneOf(bare, kRawText))
+                return false;
+            if (bare == own)
+                depth += endTag ? -1 : 1;
             if (IsOneOf(bare, kWalls)) {
                 givesUp = true;
                 return true;
@@ -560,21 +655,10 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 return true;
             }
             open.erase(std::prev(at.base()), open.end());
-        } else if (!endTag) {
-            if (IsOneOf(bare, kWalls))
-                open.push_back(bare);
-        } else if (bare == "TABLE") {
-            // A table's end tag ends all it holds.
-            const auto at = std::find(open.rbegin(), open.rend(), bare);
-            if (at != open.rend())
-                open.erase(std::prev(at.base()), open.end());
-        } else if (open.back() == bare) {
-            // Any other wall's end tag ends only the innermost one.
-            open.pop_back();
-        }
-        givesUp = open.empty();
-        return givesUp;
-    });
+            givesUp = open.empty();
+            return givesUp;
+        },
+        true);
     if (textContent) {
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
@@ -585,17 +669,20 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
         }
         return 0;
     }
-    if (givesUp || int(std::count(open.begin(), open.end(), own)) != depth)
+    if (givesUp || (paragraphEnds && int(std::count(open.begin(), open.end(), own)) != depth))
         return 0;
+    if (!paragraphEnds)
+        open = inside.Open();
     // It ends at the body's end tag; or before a tag, a comment or a script
     // that the end of the page cuts off, which goes after the end tags,
     // where the reader takes it as it would anyway. Its own start tag cut
-    // off in its values is ended as the reader ends it.
+    // off in its values makes nothing, as in a browser: the reader drops it.
+    if (fState->walkCutInOwnTag)
+        return 0;
     if (textAtEnd)
         bodyEnd = std::string::npos;
     if (length == std::string::npos)
         length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
-    fOwnTagCut = fState->walkCutInOwnTag;
     for (auto element = open.rbegin(); element != open.rend(); ++element)
         closers += "</" + *element + ">";
     return length;

@@ -178,8 +178,12 @@ class Parse
     int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
                       const std::function<bool(int)>& takes = {});
     // Right after the name of a start tag read: the characters up to and
-    // including the ">" of its matching end tag (tags of its name inside
-    // counted), read by nothing, or 0 when none closes it before the end.
+    // including the ">" of the end tag that ends it in a browser, read by
+    // nothing, or 0 when none does before the end. Tags of its name inside
+    // are counted. Inside a wall, as in a browser, a wall's end tag ends the
+    // innermost wall open only if it is of its name, and a table's ends the
+    // innermost table with all it holds; the content of what a browser reads
+    // as text holds no tag.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
     // browser stands before it. paragraphGoesOn, when given, tells whether
     // text or a tag that stands in text follows the end tag before the
@@ -193,9 +197,10 @@ class Parse
     // open inside it, itself last, so that what follows stands where a
     // browser put it. With paragraphEnds (a map, which walls in nothing) it
     // also ends where its paragraph ends. 0 when the walk cannot tell, so
-    // that it is left as it stands: a comment or a script the end of the
-    // page cuts off, content a browser reads as text, or an end tag the walk
-    // would take for another's.
+    // that it is left as it stands: a PLAINTEXT, whose text runs to the end
+    // of the page, or in a map an end tag the walk would take for another's
+    // or a wall. 0 too when the end of the page cuts off its own start tag,
+    // which makes nothing.
     std::size_t OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                        std::string& closers);
     // Whether "</" and name (any case, CRs dropped as GetChar drops them)
@@ -505,7 +510,10 @@ class Parse
     // the last tag when the end is reached. Where the end of the page cuts
     // off a tag, a comment or the content of a script, style sheet, title,
     // text area or selection list, State::walkCutAt tells where it began.
-    template <typename TVisit> bool WalkTagsAhead(bool inTag, TVisit visit);
+    // With browserRawText, so does the content of an inline frame, an XMP, a
+    // NOSCRIPT, a NOEMBED or a NOFRAMES, which a browser reads as text too.
+    template <typename TVisit>
+    bool WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText = false);
     // A nested reader on element's content, sharing outer's source, view
     // and state; endCode is element's start-tag id.
     Parse(Parse& outer, TSOLayout* target, int endCode);
@@ -820,7 +828,6 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
-    bool fOwnTagCut = false;                  // their element's start tag is cut off by the end
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

@@ -1084,10 +1084,12 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     }
     // A map does not wall in what it holds: a block inside it ends the
     // paragraph, and the map with it. Unclosed, it ends there too, but only
-    // in a paragraph: elsewhere a browser keeps the block inside it.
+    // in a paragraph, a heading or a list item, whose end ends it: elsewhere
+    // a browser keeps the block inside it.
     if (EqualsNoCase(name, "MAP")) {
         const std::size_t length = ElementLengthAhead(name, true);
-        return length > 0 || kind != pkP ? length : OpenElementLengthAhead(name, true, closers);
+        const bool ends = kind == pkP || (kind >= pkH1 && kind <= pkH6) || IsItemReader();
+        return length > 0 || !ends ? length : OpenElementLengthAhead(name, true, closers);
     }
     return 0;
 }
@@ -1099,9 +1101,6 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
     if (EqualsNoCase(name, "IFRAME")) {
         ReadRestOfTag(html);
         ReadScriptContent(html, name);
-    } else if (!closers.empty() && fOwnTagCut) {
-        ReadRestOfTag(html);
-        html += closers;
     } else {
         for (std::size_t i = 0; i < length; ++i) {
             const int c = GetChar();
@@ -1114,7 +1113,11 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += '>';
         html += closers;
     }
-    return new TStorageObjectVerbatim(text, fView, std::move(html));
+    auto* kept = new TStorageObjectVerbatim(text, fView, std::move(html));
+    // A browser shows the element, where the editor can show only its tag;
+    // a map shows nothing.
+    kept->SetShownAsTag(!EqualsNoCase(name, "MAP"));
+    return kept;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)

@@ -85,6 +85,13 @@ void TFontCacheItem::Build(TDC& dc, const TCharData& format, const std::string& 
 
     dc.SelectFont(*fFont);
     fWidths = dc.GetCharWidths();
+    fWordWidthsValid = true;
+    for (int code = 0; code < 256; ++code) {
+        const int width = fWidths[std::size_t(code)];
+        fWordWidthsValid = fWordWidthsValid && width >= 0;
+        fWordWidths[std::size_t(code)] =
+            TFontBuilder::EndsWord(static_cast<unsigned char>(code)) ? -1 : width;
+    }
     fCharExtra = dc.GetTextCharacterExtra();
     TTextMetrics metrics = dc.GetTextMetrics();
     fHeight = metrics.tmHeight;

@@ -54,6 +54,11 @@ class TFontCacheItem
     int fHeight = 0;  // tmHeight
     int fDescent = 0; // tmDescent
     std::array<int, 256> fWidths{};
+    // fWidths with -1 for the codes that end a word (TFontBuilder::EndsWord),
+    // so that one look-up both measures a character and tells a word's end;
+    // valid only when no width is negative.
+    std::array<int, 256> fWordWidths{};
+    bool fWordWidthsValid = false;
 };
 
 class TFontBuilder
@@ -83,6 +88,21 @@ class TFontBuilder
     // characters; valid until the next Select or Configure. Null before the
     // first Select.
     static const int* GetCharWidths() { return sSelected ? sSelected->fWidths.data() : nullptr; }
+    // The codes that end a word as the layout measures it: the separators
+    // (tab, line feed, vertical tab, form feed, carriage return, blank) and
+    // ESC.
+    static constexpr bool EndsWord(unsigned char code)
+    {
+        return (code >= 9 && code <= 13) || code == ' ' || code == 27;
+    }
+    // The widths of the font selected last with -1 for the codes that end a
+    // word; null before the first Select and for a font with a negative
+    // width.
+    static const int* GetWordWidths()
+    {
+        return sSelected != nullptr && sSelected->fWordWidthsValid ? sSelected->fWordWidths.data()
+                                                                   : nullptr;
+    }
     static int GetCharExtra() { return sSelected != nullptr ? sSelected->fCharExtra : 0; }
     static int GetHeight() { return sSelected != nullptr ? sSelected->fHeight : 0; }
     static int GetDescent() { return sSelected != nullptr ? sSelected->fDescent : 0; }

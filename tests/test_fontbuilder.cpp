@@ -248,3 +248,57 @@ TEST_F(FontBuilder, QtFontsMeasureTheirOwnFaces)
     EXPECT_GT(TFontBuilder::GetCharWidth('W'), plainW);
     EXPECT_GE(TFontBuilder::GetHeight(), 30);
 }
+
+namespace
+{
+
+// A device whose font draws one code backwards: a negative advance.
+class TBackwardsDC : public TTestDC
+{
+  public:
+    std::array<int, 256> GetCharWidths() const override
+    {
+        std::array<int, 256> widths = TTestDC::GetCharWidths();
+        widths['x'] = -3;
+        return widths;
+    }
+};
+
+} // namespace
+
+TEST_F(FontBuilder, WordWidthsMarkTheCodesThatEndAWord)
+{
+    ConfigureWithSlots(12);
+    EXPECT_EQ(nullptr, TFontBuilder::GetWordWidths());
+    TTestDC test;
+    TQtDC qt(TSize(10, 10));
+    struct TCase {
+        const char* what;
+        TDC* dc;
+        TCharData format;
+    };
+    const TCase cases[] = {
+        {"test device", &test, TCharData()},
+        {"Qt, plain", &qt, TCharData()},
+        {"Qt, bold heading", &qt, Format(0, 8, csBold)},
+        {"Qt, code", &qt, Format(0, 0, csCode)},
+    };
+    for (const TCase& row : cases) {
+        TFontBuilder::Select(*row.dc, row.format);
+        const int* words = TFontBuilder::GetWordWidths();
+        ASSERT_NE(nullptr, words) << row.what;
+        for (int code = 0; code < 256; ++code) {
+            const bool ends = (code >= 9 && code <= 13) || code == ' ' || code == 27;
+            EXPECT_EQ(ends, TFontBuilder::EndsWord(static_cast<unsigned char>(code)))
+                << row.what << " " << code;
+            EXPECT_EQ(ends ? -1 : TFontBuilder::GetCharWidth(static_cast<unsigned char>(code)),
+                      words[code])
+                << row.what << " " << code;
+        }
+    }
+    // A negative width would read as a word's end: such a font has none.
+    TBackwardsDC backwards;
+    TFontBuilder::Select(backwards, Format(0, 0, csItalic));
+    EXPECT_EQ(-3, TFontBuilder::GetCharWidth('x'));
+    EXPECT_EQ(nullptr, TFontBuilder::GetWordWidths());
+}

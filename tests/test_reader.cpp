@@ -882,6 +882,34 @@ std::string Outline(TReadPage& page)
     return out;
 }
 
+TEST(Reader, ElementsABrowserShowsInATextShowTheirTag)
+{
+    // Each kept element of the page's one text, in order: whether it shows its tag.
+    struct Case {
+        const char* html;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"<P>a <OBJECT DATA=x>y</OBJECT> b <MAP NAME=m><AREA HREF=h></MAP> <!-- c --> <FOO> "
+         "<IFRAME SRC=f></IFRAME> <APPLET CODE=c>z</APPLET> <MARQUEE>m</MARQUEE></P>",
+         {true, false, false, false, true, true, true}},
+        // one the page never ends, and a table in a paragraph of a quirks-mode page
+        {"<P>a <OBJECT DATA=x>rest", {true}},
+        {"<P>a <TABLE><TR><TD>t</TD></TR></TABLE> b</P>", {true}},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_EQ(page.Count(), 1u) << c.html;
+        TStorageObjectText* text = page.Text(0);
+        ASSERT_NE(text, nullptr) << c.html;
+        std::vector<bool> shown;
+        for (const TCharData& record : std::as_const(text->GetCharData()))
+            if (TStorageObjectVerbatim* kept =
+                    record.fObject ? record.fObject->AsVerbatim(record.fObject) : nullptr)
+                shown.push_back(kept->IsShownAsTag());
+        EXPECT_EQ(shown, c.shown) << c.html;
+    }
+}
+
 TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
 {
     struct Case {

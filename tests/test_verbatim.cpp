@@ -1,6 +1,6 @@
 // HTML kept verbatim inside a text: its bytes and running column, what it
-// shows (nothing, or a closed selection list with its labels), how a text
-// lays it out in a line, and its copy in the clipboard jar.
+// shows (nothing, a closed selection list with its labels, or its start
+// tag), how a text lays it out in a line, and its copy in the clipboard jar.
 #include "document/TStorageObjectVerbatim.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
@@ -126,6 +126,43 @@ TEST(Verbatim, ACommentShowsNothingAndASelectionListADropDownBox)
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0].ToString(), "BitBlt 30, 0, 104, 30, 1, 0, 0");
     EXPECT_EQ(line.GetCurrentPosition(), TPoint(134, 0));
+}
+
+TEST(Verbatim, AnElementShownAsItsTagShowsItsStartTagBlackOnWhite)
+{
+    TStorageObjectVerbatim object(nullptr, nullptr,
+                                  "<OBJECT DATA=\"a.swf\"\n  WIDTH=9>No <B>player</B></OBJECT>");
+    EXPECT_FALSE(object.IsShownAsTag());
+    object.SetShownAsTag(true);
+    // Its white space collapsed; bounded to what a box shows.
+    EXPECT_EQ(object.ShownTag(), "<OBJECT DATA=\"a.swf\" WIDTH=9>");
+    EXPECT_EQ(TStorageObjectVerbatim(nullptr, nullptr, "<APPLET " + std::string(300, 'x') + ">")
+                  .ShownTag()
+                  .size(),
+              256u);
+    // System font: 16 high, 8-pixel characters, and a margin of 2 around.
+    auto* piece = static_cast<TMOVerbatim*>(object.GetManipulationObjects().front());
+    TTestDC measure(10, 10);
+    piece->MeasureWith(measure);
+    EXPECT_EQ(piece->GetSize(), TSize(29 * 8 + 4, 16 + 4));
+    EXPECT_EQ(piece->GetKind(), mkPlain);
+
+    TTestDC line(400, 60);
+    line.MoveTo(30, 0);
+    line.ClearLog();
+    object.Paint(line, TRect(100, 200, 500, 260));
+    const auto fills = line.CallsNamed("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].brush, TBrush::White());
+    const auto texts = line.CallsNamed("TextOut");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].ToString().find("<OBJECT DATA=\"a.swf\" WIDTH=9>"), std::string::npos)
+        << texts[0].ToString();
+    EXPECT_EQ(line.GetCurrentPosition(), TPoint(30 + 29 * 8 + 4, 0));
+
+    // A copy shows as its source does.
+    kvadWindowView view;
+    EXPECT_TRUE(TStorageObjectVerbatim(object, &view).IsShownAsTag());
 }
 
 using VerbatimInText = TextEditPage;

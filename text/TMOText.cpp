@@ -124,6 +124,21 @@ TMOText::TCharDataArray& TMOText::Formats()
 
 TMOText::~TMOText() = default;
 
+void TMOText::Renew(TStorageObjectText* element, TViewServices* view, int first, int last)
+{
+    DropMemDC();
+    fRect = TRect();
+    fView = view;
+    fOwner = element;
+    fDirty = 1;
+    fBaseline = 0;
+    fTextElement = element;
+    fFirst = first;
+    fLast = last;
+    fAscent = 0;
+    fXOffset = 0;
+}
+
 namespace
 {
 

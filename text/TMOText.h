@@ -35,9 +35,18 @@ class TMOText : public TManipulationObject
     // A long page has a line piece per line: they come from a pool.
     static void* operator new(std::size_t size);
     static void operator delete(void* line, std::size_t size);
-    // A line made again in a spare line's memory.
-    static void* operator new(std::size_t, void* where) { return where; }
-    static void operator delete(void*, void*) {}
+    // A spare line taken for a new line of first to last: the state that a
+    // line made anew would have, without a destruction and a construction
+    // (a relayout of a long page renews every line).
+    void Renew(TStorageObjectText* element, TViewServices* view, int first, int last);
+    // Sizes, places and aligns a line the layout just filled, as SetSize,
+    // SetBaseline, SetXOffset and MoveTo in turn do; not virtual.
+    void Place(int left, int top, int width, int height, int baseline, int xOffset)
+    {
+        fRect = TRect(left, top, left + width, top + height);
+        fBaseline = baseline;
+        fXOffset = xOffset;
+    }
 
     // Paints the line off-screen and copies its box to dc in one block.
     void Paint(TDC& dc) override;

@@ -458,8 +458,8 @@ class TStorageObjectText : public TSOLayout
     // A line whose pen went past the right edge widens the element (and,
     // through the container, the page) to the pen.
     void WidenToPen();
-    // Fills one line and appends its TMOText.
-    virtual std::uint32_t MakeLine(TDC& dc, int& index, int width);
+    // Fills one line and appends its TMOText, placed at top.
+    virtual std::uint32_t MakeLine(TDC& dc, int& index, int width, int top);
     // Measures the run at index, adding its width to width; on return index
     // names the run's last character.
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace
@@ -75,8 +74,8 @@ TMOText* NewLine(TStorageObjectText* text, TViewServices* view, int first, int l
         return new TMOText(text, view, first, last);
     TMOText* line = spare.back();
     spare.pop_back();
-    line->~TMOText();
-    return new (line) TMOText(text, view, first, last);
+    line->Renew(text, view, first, last);
+    return line;
 }
 
 // The stretch of characters sharing one record that MeasureRun met last:
@@ -102,7 +101,7 @@ void ForgetStretch()
 // ESC. Tested per character, so not through a virtual call.
 constexpr bool EndsRun(char c)
 {
-    return (c >= 9 && c <= 13) || c == ' ' || c == 27;
+    return TFontBuilder::EndsWord(static_cast<unsigned char>(c));
 }
 
 // EndsRun for every byte, for the measuring loop: one look-up a character.
@@ -318,63 +317,103 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 [[gnu::always_inline]] inline bool
 TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int width, bool wraps)
 {
-    if (sStretchOwner != this || sLineFont == nullptr || sStretchRecord != sLineFont ||
-        next < sStretchFrom || next >= sStretchEnd)
+    if (sLineFont == nullptr)
         return false;
-    const int* widths = TFontBuilder::GetCharWidths();
-    if (widths == nullptr)
+    if (sStretchOwner != this || next < sStretchFrom || next >= sStretchEnd) {
+        // The stretch at next, as MeasureNextRun would find it (a line's
+        // first run, a text's first line).
+        const int length = GetLength();
+        if (next < 0 || next >= length || &Record(std::size_t(next)) != sLineFont)
+            return false;
+        sStretchOwner = this;
+        sStretchFrom = next;
+        sStretchEnd = int(fCharData.SameRecordEnd(
+            std::size_t(next), std::size_t(std::min(length, next + kStretchLook))));
+        sStretchRecord = sLineFont;
+    } else if (sStretchRecord != sLineFont) {
+        return false;
+    }
+    // One look-up a character measures it and tells whether it ends the word.
+    const int* words = TFontBuilder::GetWordWidths();
+    if (words == nullptr)
         return false;
     const int extra = TFontBuilder::GetCharExtra();
-    const int blank = extra + widths[static_cast<unsigned char>(' ')];
-    const int last = GetLength() - 1;
-    const int end = sStretchEnd;
-    const char* chars = fText.data();
+    const int blank = extra + TFontBuilder::GetCharWidth(' ');
+    // Walked by pointers, the progress in locals: the loops below are most
+    // of a page's layout.
+    const auto* const chars = reinterpret_cast<const unsigned char*>(fText.data());
+    const unsigned char* const end = chars + sStretchEnd;
+    const unsigned char* const last = chars + (GetLength() - 1);
+    const unsigned char* at = chars + next;
     int lineWidth = fLineWidth;
-    int at = next;
+    int taken = 0;
     bool ended = false;
     for (;;) {
-        const unsigned char c = static_cast<unsigned char>(chars[at]);
-        int run;
-        std::uint32_t code;
-        int after;
-        if (c == ' ') {
-            if (at == last)
+        if (*at == ' ') {
+            if (at == last) {
+                // The sentinel in the line's font: the end of the text, as
+                // MeasureNextRun and FillLine leave it. The filler of
+                // preformatted lines asks MeasureNextRun.
+                if (wraps) {
+                    fRunWidth = 0;
+                    fRunBreak = rbTextEnd;
+                    next = int(at + 1 - chars);
+                    ended = true;
+                }
                 break;
-            run = blank;
-            code = rbBlank;
-            after = at + 1;
-        } else {
-            if (kEndsRun[c])
+            }
+            if (wraps && extra + lineWidth + blank > width) {
+                fRunWidth = blank;
+                fRunBreak = rbBlank;
+                next = int(at + 1 - chars);
+                ended = true;
                 break;
-            int j = at;
-            int sum = 0;
-            while (j != end && !kEndsRun[static_cast<unsigned char>(chars[j])])
-                sum += widths[static_cast<unsigned char>(chars[j++])];
-            // A word that reaches the stretch's end may go on in the next.
-            if (j == end || sum == 0)
+            }
+            ++taken;
+            lineWidth += blank;
+            if (++at == end)
                 break;
-            run = sum;
-            code = rbWord;
-            after = j;
+            continue;
         }
-        if (wraps && extra + lineWidth + run > width) {
-            fRunWidth = run;
-            fRunBreak = code;
-            next = after;
+        int w = words[*at];
+        if (w < 0)
+            break;
+        // A word: its first character ends no run.
+        const unsigned char* after = at;
+        int sum = 0;
+        do {
+            sum += w;
+            if (++after == end)
+                break;
+            w = words[*after];
+        } while (w >= 0);
+        // A word that reaches the stretch's end may go on in the next,
+        // unless a separator follows it there; what follows it is measured
+        // in its own format.
+        const bool stretchEnds = after == end;
+        if (stretchEnds && (after == chars + fText.size() || !kEndsRun[*after]))
+            break;
+        if (sum == 0)
+            break;
+        if (wraps && extra + lineWidth + sum > width) {
+            fRunWidth = sum;
+            fRunBreak = rbWord;
+            next = int(after - chars);
             ended = true;
             break;
         }
-        ++accepted;
-        lineWidth += run;
+        ++taken;
+        lineWidth += sum;
         at = after;
-        if (at >= end)
+        if (stretchEnds)
             break;
     }
+    accepted += taken;
     fPenX += lineWidth - fLineWidth;
     fLineWidth = lineWidth;
-    index = at;
+    index = int(at - chars);
     if (!ended)
-        next = at;
+        next = index;
     return ended;
 }
 
@@ -487,7 +526,7 @@ void TStorageObjectText::WidenToPen()
     fRightEdge = fPenX;
 }
 
-std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
+std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width, int top)
 {
     const int first = index;
     fRunBreak =
@@ -495,9 +534,8 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width)
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
     TMOText* line = NewLine(this, fView, first, index);
-    line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
-    line->SetBaseline(fLineHeight - fLineDescent);
-    line->SetXOffset(fLineOffset);
+    line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
+                fLineOffset);
     fManipulationObjects.push_back(line);
     return fRunBreak;
 }
@@ -576,10 +614,8 @@ int TStorageObjectText::Layout(int left, int right)
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
         TMOText* line = NewLine(this, fView, 0, 0);
-        line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
-        line->SetBaseline(fLineHeight - fLineDescent);
-        line->MoveTo(fLeftEdge, y);
-        line->SetXOffset((fRightEdge - fLeftEdge) / 2);
+        line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
+                    (fRightEdge - fLeftEdge) / 2);
         pieces.push_back(line);
         y += fLineHeight;
     } else {
@@ -591,8 +627,7 @@ int TStorageObjectText::Layout(int left, int right)
         do {
             fPenX = fLeftEdge;
             const int first = j;
-            code = MakeLine(*dc, j, fRightEdge - fLeftEdge);
-            pieces.back()->MoveTo(fLeftEdge, y);
+            code = MakeLine(*dc, j, fRightEdge - fLeftEdge, y);
             y += fLineHeight;
             fPenY = y;
             if (inlineElements)

@@ -223,13 +223,17 @@ TSize TQtDC::GetSurfaceSize() const
     return TSize(fImage->width(), fImage->height());
 }
 
-void TQtDC::Realize()
+const TQtDC::TRealizedFont& TQtDC::Font() const
 {
-    fFont = RealizeFont(GetFontSpec());
+    if (fFont == nullptr)
+        fFont = RealizeFont(GetFontSpec());
+    return *fFont;
 }
 
 void TQtDC::SelectFont(const TFont& font)
 {
+    if (IsFontSelected(font))
+        return;
     TDC::SelectFont(font);
     Realize();
 }
@@ -510,11 +514,12 @@ void TQtDC::InvertRect(const TRect& r)
 
 void TQtDC::DrawText(int x, int y, unsigned options, const TRect* rect, const std::string& text)
 {
-    const TTextMetrics& m = fFont->metrics;
+    const TRealizedFont& font = Font();
+    const TTextMetrics& m = font.metrics;
     int extra = GetTextCharacterExtra();
     int width = 0;
     for (char c : text)
-        width += fFont->widths[static_cast<unsigned char>(c)] + extra;
+        width += font.widths[static_cast<unsigned char>(c)] + extra;
     TPoint at = PlaceText(x, y, width, m);
     if (fImage->isNull())
         return;
@@ -536,14 +541,14 @@ void TQtDC::DrawText(int x, int y, unsigned options, const TRect* rect, const st
     for (char c : text) {
         unsigned char code = static_cast<unsigned char>(c);
         // Control characters have no picture; they keep their advance.
-        if (code >= 32 && fFont->glyphs[code] != 0) {
-            glyphs.append(fFont->glyphs[code]);
+        if (code >= 32 && font.glyphs[code] != 0) {
+            glyphs.append(font.glyphs[code]);
             positions.append(QPointF(pen, 0));
         }
-        pen += fFont->widths[code] + extra;
+        pen += font.widths[code] + extra;
     }
     QGlyphRun run;
-    run.setRawFont(fFont->raw);
+    run.setRawFont(font.raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     run.setUnderline(GetFontSpec().underline);
@@ -553,7 +558,7 @@ void TQtDC::DrawText(int x, int y, unsigned options, const TRect* rect, const st
         p->drawGlyphRun(QPointF(at.x, at.y + m.tmAscent), run);
     else if (GetFontSpec().underline || GetFontSpec().strikeOut) {
         // A run of blanks still shows its underline or strike-out.
-        QFontMetrics fm(fFont->font);
+        QFontMetrics fm(font.font);
         if (GetFontSpec().underline)
             p->fillRect(QRect(at.x, at.y + m.tmAscent + fm.underlinePos(), width,
                               std::max(1, fm.lineWidth())),
@@ -577,12 +582,12 @@ void TQtDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, const 
 
 TTextMetrics TQtDC::GetTextMetrics() const
 {
-    return fFont->metrics;
+    return Font().metrics;
 }
 
 std::array<int, 256> TQtDC::GetCharWidths() const
 {
-    return fFont->widths;
+    return Font().widths;
 }
 
 COLORREF TQtDC::GetPixel(int x, int y) const

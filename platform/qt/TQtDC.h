@@ -60,12 +60,17 @@ class TQtDC : public TDC
     struct TRealizedFont;
 
   private:
-    void Realize();
+    // A newly selected font is realized only when something draws or
+    // measures with it: a layout selects fonts at every change of style but
+    // measures from the font cache.
+    void Realize() { fFont = nullptr; }
+    const TRealizedFont& Font() const;
     void DrawText(int x, int y, unsigned options, const TRect* rect, const std::string& text);
     // Lines from point to point with the pen, each end point left out.
     void DrawLines(const std::vector<TPoint>& points);
 
     QImage fOwnedImage;
     QImage* fImage;
-    const TRealizedFont* fFont = nullptr; // owned by the process-wide font table
+    // The font selected, once realized; owned by the process-wide font table.
+    mutable const TRealizedFont* fFont = nullptr;
 };
