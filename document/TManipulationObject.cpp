@@ -4,6 +4,7 @@
 #include "document/TAppServices.h"
 #include "document/TSOLayout.h"
 #include "document/TViewServices.h"
+#include "platform/LargeBlocks.h"
 #include "platform/TDC.h"
 #include "settings/TAppData.h"
 
@@ -91,6 +92,9 @@ namespace
 {
 
 constexpr std::size_t kPoolBlock = 64 * 1024;
+// The small blocks a pool takes before it takes large ones: a short page's
+// pieces need no more.
+constexpr int kSmallBlocks = 16;
 
 } // namespace
 
@@ -111,9 +115,17 @@ void* TPiecePool::Take()
         return cell;
     }
     if (fNext == nullptr || std::size_t(fEnd - fNext) < fCellSize) {
-        const std::size_t cells = std::max<std::size_t>(1, kPoolBlock / fCellSize);
-        fNext = static_cast<char*>(::operator new(cells* fCellSize));
-        fEnd = fNext + cells * fCellSize;
+        // A pool that has filled a few small blocks is in for more: it goes
+        // on in large ones, which the system hands over in huge pages.
+        if (fBlocks >= kSmallBlocks && fCellSize <= kLargeBlockSize) {
+            fNext = static_cast<char*>(TakeLargeBlock());
+            fEnd = fNext + kLargeBlockSize / fCellSize * fCellSize;
+        } else {
+            const std::size_t cells = std::max<std::size_t>(1, kPoolBlock / fCellSize);
+            fNext = static_cast<char*>(::operator new(cells* fCellSize));
+            fEnd = fNext + cells * fCellSize;
+        }
+        ++fBlocks;
     }
     void* cell = fNext;
     fNext += fCellSize;

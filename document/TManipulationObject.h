@@ -73,6 +73,7 @@ class TPiecePool
     TFreeCell* fFree = nullptr;
     char* fNext = nullptr;
     char* fEnd = nullptr;
+    int fBlocks = 0; // taken so far
 };
 
 class TManipulationObject

@@ -1,6 +1,7 @@
 #include "document/TStorageObjectAnchor.h"
 
 #include "document/TElementDialogs.h"
+#include "document/TManipulationObject.h"
 #include "document/TViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -12,6 +13,13 @@
 
 namespace
 {
+
+TPiecePool& AnchorPool()
+{
+    static_assert(alignof(TStorageObjectAnchor) <= alignof(void*), "a pool aligns as pointers");
+    thread_local TPiecePool pool(sizeof(TStorageObjectAnchor));
+    return pool;
+}
 
 // Only the space character counts as a blank here.
 std::string TrimBlanks(const std::string& text)
@@ -36,6 +44,23 @@ void PutText(std::ostream& out, std::string_view text)
 }
 
 } // namespace
+
+void* TStorageObjectAnchor::operator new(std::size_t size)
+{
+    // A class derived from an anchor is of another size: it takes its own.
+    if (size != sizeof(TStorageObjectAnchor))
+        return ::operator new(size);
+    return AnchorPool().Take();
+}
+
+void TStorageObjectAnchor::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size != sizeof(TStorageObjectAnchor)) {
+        ::operator delete(block);
+        return;
+    }
+    AnchorPool().Give(block);
+}
 
 TStorageObjectAnchor::TStorageObjectAnchor(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)

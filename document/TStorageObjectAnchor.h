@@ -8,6 +8,7 @@
 #include "document/TStorageObject.h"
 #include "document/TURL.h"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -30,6 +31,11 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     TStorageObjectAnchor(TStorageObject* parent, TViewServices* view);
     // Takes the anchor out of the view's registry (and out of its last target).
     ~TStorageObjectAnchor() override;
+    // A page's links and targets are made and freed by the thousand, as it
+    // is read and closed: they come from a piece pool of each thread and go
+    // back to it for the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     TElementKind GetKind() override;
     // The open tag only: <A, HREF when the link has a scheme, host or path,

@@ -12,6 +12,7 @@
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
+#include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
@@ -75,6 +76,79 @@ constexpr TStretchBytes kStretchBytes[2][2] = {
     {MakeStretchBytes(true, false), MakeStretchBytes(true, true)},
 };
 
+// Whether the stretch stops at byte c, after a byte that is a blank or not,
+// where a byte before it was taken: what the block scan below tests, lane
+// by lane, and what the table says.
+constexpr bool StretchStops(int c, bool afterBlank, bool preformatted, bool undecoded)
+{
+    if (c == '<' || c == '&' || c == 0 || c == 27 || (c > 127 && undecoded))
+        return true;
+    if (preformatted)
+        return c == '\n' || c == '\r';
+    return (c >= 9 && c <= 13) || (c == ' ' && afterBlank);
+}
+
+constexpr bool StretchStopsAgree()
+{
+    for (int pre = 0; pre < 2; ++pre)
+        for (int undecoded = 0; undecoded < 2; ++undecoded)
+            for (int c = 0; c < 256; ++c)
+                for (int blank = 0; blank < 2; ++blank) {
+                    const TStretchByte kind = kStretchBytes[pre][undecoded].of[c];
+                    const bool stops = kind != sbPlain && (kind != sbSpace || blank != 0);
+                    if (stops != StretchStops(c, blank != 0, pre != 0, undecoded != 0))
+                        return false;
+                }
+    return true;
+}
+static_assert(StretchStopsAgree(), "the block scan of a stretch must stop where the table does");
+
+// The first position from pos on (pos > 0, before limit) where the stretch
+// stops, the byte before each position being the one before it in the page.
+// Text runs are mostly long rows of plain bytes: sixteen are looked at a
+// time where they can be.
+template <bool preformatted, bool undecoded>
+std::size_t StretchEnd(const char* page, std::size_t pos, std::size_t limit)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    using TBlock = unsigned char __attribute__((vector_size(16)));
+    for (; pos + sizeof(TBlock) <= limit; pos += sizeof(TBlock)) {
+        TBlock here;
+        std::memcpy(&here, page + pos, sizeof here);
+        auto stops = (here == '<') | (here == '&') | (here == 0) | (here == 27);
+        if (undecoded)
+            stops |= here > 127;
+        if (preformatted) {
+            stops |= (here == '\n') | (here == '\r');
+        } else {
+            TBlock before;
+            std::memcpy(&before, page + pos - 1, sizeof before);
+            stops |= ((here >= 9) & (here <= 13)) | ((here == ' ') & (before == ' '));
+        }
+        std::uint64_t words[2];
+        static_assert(sizeof words == sizeof stops, "a block is two words");
+        std::memcpy(words, &stops, sizeof words);
+        if (words[0] != 0)
+            return pos + std::size_t(__builtin_ctzll(words[0]) / 8);
+        if (words[1] != 0)
+            return pos + 8 + std::size_t(__builtin_ctzll(words[1]) / 8);
+    }
+#endif
+    for (; pos < limit; ++pos)
+        if (StretchStops(static_cast<unsigned char>(page[pos]), page[pos - 1] == ' ', preformatted,
+                         undecoded))
+            break;
+    return pos;
+}
+
+using TStretchEnd = std::size_t (*)(const char*, std::size_t, std::size_t);
+
+// By preformatted, then undecoded.
+constexpr TStretchEnd kStretchEnds[2][2] = {
+    {StretchEnd<false, false>, StretchEnd<false, true>},
+    {StretchEnd<true, false>, StretchEnd<true, true>},
+};
+
 bool LinkIsEmpty(const TURL& link)
 {
     return link.GetScheme()->empty() && link.GetHost()->empty() && link.GetPath()->empty();
@@ -115,6 +189,13 @@ class TagQuotes
     int fQuote = 0;
     bool fAfterEquals = false;
 };
+
+// Whether GetChar answers byte c of the page as it stands: it drops a CR
+// and answers a NUL or ESC as a blank.
+inline bool StandsAsRead(unsigned char c)
+{
+    return c != '\r' && c != 0 && c != 27;
+}
 
 // The index in names of tag (as read, any case), or -1 when it is none of
 // them; names are upper-case ASCII in byte order. Every name is ASCII, which
@@ -233,6 +314,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
     : fSource(source), fBuffer(source.rdbuf()), fTarget(target), fView(view), fEndCode(endCode),
       fOwnState(std::make_unique<TSharedState>()), fState(fOwnState.get())
 {
+    fState->combineStyles = TAppData::Get(sidCombineStyles);
     if (view != nullptr)
         fState->root = view->GetRoot();
     else if (target != nullptr)
@@ -306,8 +388,9 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     TSharedState& state = *fState;
     if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
         return;
-    const TStretchByte* const kinds =
-        kStretchBytes[preformatted][state.encoding == TTextEncoding::Unconverted].of;
+    const bool undecoded = state.encoding == TTextEncoding::Unconverted;
+    const TStretchByte* const kinds = kStretchBytes[preformatted][undecoded].of;
+    const TStretchEnd stretchEnd = kStretchEnds[preformatted][undecoded];
     const char* const page = state.page.data();
     const std::size_t size = state.page.size();
     std::size_t pos = state.pagePos;
@@ -319,13 +402,11 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         // The characters that stand for themselves go in at once.
         const std::size_t from = pos;
         const std::size_t limit = std::min(size, pos + room);
-        for (; pos < limit; ++pos) {
+        if (pos < limit) {
             const TStretchByte kind = kinds[static_cast<unsigned char>(page[pos])];
-            if (kind == sbPlain)
-                continue;
             // A blank after one taken is white space of a row.
-            if (kind != sbSpace || (pos > from ? page[pos - 1] == ' ' : afterBlank))
-                break;
+            if (kind == sbPlain || (kind == sbSpace && !afterBlank))
+                pos = stretchEnd(page, pos + 1, limit);
         }
         if (pos > from) {
             afterBlank = page[pos - 1] == ' ';
@@ -742,8 +823,17 @@ void Parse::SkipSpace(std::string& blanks)
 
 bool Parse::TagFollows()
 {
-    const int c = GetChar();
-    PutBackFront(c);
+    // The byte next in the page is looked at where it stands, so that the
+    // name after it is read from the page in one go.
+    const TSharedState& state = *fState;
+    int c = 0;
+    if (state.pushBack.empty() && state.pageBegun && state.pagePos < state.page.size() &&
+        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos]))) {
+        c = static_cast<unsigned char>(state.page[state.pagePos]);
+    } else {
+        c = GetChar();
+        PutBackFront(c);
+    }
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
@@ -784,12 +874,15 @@ void Parse::PutBackEnd(int c)
 
 void Parse::ReadTagName(std::string& name)
 {
-    int c = GetChar();
     // A "/" after the first character ends the name, as in a browser, so
     // that "<br/>" is a line break ("/" first is an end tag's).
-    for (int count = 0; count < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) &&
-                        (c != '/' || count == 0);
-         ++count) {
+    const int count = int(TakeItemBytes(name, [](unsigned char b, bool first) {
+        return b == '>' || IsSpace(b) || (b == '/' && !first);
+    }));
+    int c = GetChar();
+    for (int i = count;
+         i < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) && (c != '/' || i == 0);
+         ++i) {
         name += char(c);
         c = GetChar();
     }
@@ -826,7 +919,30 @@ int Parse::ReadToTagEnd(std::string* collect, bool quotesHold)
     // Cut short at a ">" inside a quoted value, the tag's rest would read as
     // page text.
     TagQuotes quotes(quotesHold);
+    TSharedState& state = *fState;
     for (;;) {
+        // The bytes of the page as they stand, in one stretch.
+        if (state.pageBegun && state.pushBack.empty()) {
+            const char* const page = state.page.data();
+            const std::size_t size = state.page.size();
+            const std::size_t from = state.pagePos;
+            std::size_t pos = from;
+            bool ends = false;
+            for (; pos < size; ++pos) {
+                const unsigned char b = static_cast<unsigned char>(page[pos]);
+                if (!StandsAsRead(b))
+                    break;
+                if (quotes.Ends(b)) {
+                    ends = true;
+                    break;
+                }
+            }
+            if (collect != nullptr)
+                collect->append(page + from, pos - from);
+            state.pagePos = ends ? pos + 1 : pos;
+            if (ends)
+                return 0;
+        }
         const int c = GetChar();
         if (c == kEndMark)
             return quotes.Open();
@@ -860,9 +976,11 @@ void Parse::ReadRestOfTag(std::string& text)
 
 void Parse::ReadAttributeName(std::string& name)
 {
+    const int count = int(TakeItemBytes(
+        name, [](unsigned char b, bool) { return b == '>' || b == '=' || IsSpace(b); }));
     int c = GetChar();
-    for (int count = 0;
-         count < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c); ++count) {
+    for (int i = count; i < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c);
+         ++i) {
         name += char(c);
         c = GetChar();
     }
@@ -987,6 +1105,15 @@ void Parse::ReadValue(std::string& value, bool decode)
             value += PageTextOfReference(reference, closed, kept, true);
         } else {
             value += char(c);
+            // The bytes of the page that the value takes as they stand.
+            if (quote != 0)
+                TakePageBytes(value, std::string::npos, [quote, decode](unsigned char b) {
+                    return b == quote || (b == '&' && decode);
+                });
+            else
+                TakePageBytes(value, std::string::npos, [decode](unsigned char b) {
+                    return b == '>' || IsSpace(b) || (b == '&' && decode);
+                });
         }
         c = GetChar();
     }

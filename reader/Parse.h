@@ -27,6 +27,7 @@
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -140,12 +141,20 @@ class Parse
 
     // The character source. Every CR byte is dropped (a page is read in text
     // mode), and a NUL or ESC byte reads as a blank: ESC stands for an inline
-    // element in the text model and cannot be text. The plain byte next in
-    // the page is answered inline; everything else by ReadNextChar.
+    // element in the text model and cannot be text. A character put back
+    // and the plain byte next in the page are answered inline (a run ends
+    // before the tag that ends it, which is read again from what was put
+    // back: a name's length at nearly every block); everything else by
+    // ReadNextChar.
     int GetChar()
     {
         TSharedState& state = *fState;
-        if (state.pushBack.empty() && state.pagePos < state.page.size()) {
+        if (!state.pushBack.empty()) {
+            const int c = state.pushBack.front();
+            state.pushBack.pop_front();
+            return c;
+        }
+        if (state.pagePos < state.page.size()) {
             const int c = static_cast<unsigned char>(state.page[state.pagePos]);
             if (c != '\r' && c != 0 && c != 27) {
                 ++state.pagePos;
@@ -479,6 +488,9 @@ class Parse
         // each text is done, which keeps only a copy of its length.
         std::vector<std::string> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
+        // The Combine Styles setting as the read began, which every text made
+        // takes.
+        int combineStyles = 0;
         // For each name EndTagTextAhead looked for (upper case): where the
         // page next spells its end tag, or npos when it never does again.
         // Looks only move forward, so each name's search passes over the
@@ -501,6 +513,54 @@ class Parse
     // put back, a CR to drop, a byte that reads as a blank, the end, or the
     // source before the page was taken in.
     int ReadNextChar();
+    // While nothing waits put back: appends to out the bytes of the page from
+    // the read position on that GetChar would answer as they stand (no CR,
+    // NUL or ESC), at most most of them and up to the first that stops
+    // answers true for, and passes them; answers how many. The items of a
+    // tag are read so a stretch at a time rather than a character at a time.
+    // The same for the first characters of a name, at most kMaxItemLength;
+    // stops is also told whether the byte would be the first.
+    template <typename TStops> std::size_t TakeItemBytes(std::string& out, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end = std::min(state.page.size(), from + std::size_t(kMaxItemLength));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b, pos == from))
+                break;
+            ++pos;
+        }
+        if (pos > from)
+            out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
+    template <typename TStops>
+    std::size_t TakePageBytes(std::string& out, std::size_t most, TStops stops)
+    {
+        TSharedState& state = *fState;
+        if (!state.pageBegun || !state.pushBack.empty())
+            return 0;
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end =
+            std::min(state.page.size(), from + std::min(most, state.page.size()));
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (b == '\r' || b == 0 || b == 27 || stops(b))
+                break;
+            ++pos;
+        }
+        out.append(page + from, pos - from);
+        state.pagePos = pos;
+        return pos - from;
+    }
     // The look-ahead of FirstTagAhead and ElementLengthAhead: reads nothing,
     // and calls visit(name, taken, text, start) for every tag ahead with its
     // name as read, the number of characters up to its ">", whether text

@@ -653,7 +653,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // The name of the block's tag as read, for a block that turns out to
     // hold blocks.
     const std::string blockName = kind != pkPlain ? fTagName : std::string();
-    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind);
+    auto text = std::make_unique<TStorageObjectText>(fTarget, fView, kind, fState->combineStyles);
     TTextRoom room(*fState, *text);
     // Targets carried over from the block before belong to this text now.
     for (TStorageObjectAnchor* waiting : fEmptyTargets)
@@ -1612,7 +1612,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
@@ -1948,7 +1948,7 @@ void Parse::FlushPending()
 {
     if (fPending.empty())
         return;
-    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml);
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     if (fCenter && fCenterHasElement) {
         // After an element of the CENTER being read, it goes on in that
         // element's pair, as one pair reads back.
@@ -1972,7 +1972,10 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
     const bool documentType = TakesDocumentType(name);
-    std::string tag = "<" + name;
+    // A table's cells come this way by the thousand: the tag is made in
+    // place rather than by a concatenation.
+    std::string tag(1, '<');
+    tag += name;
     ReadRestOfTag(tag);
     // A style sheet or a script is kept whole with its content and end tag,
     // byte for byte: its content is not text of the page. So is an XMP,

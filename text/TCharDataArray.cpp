@@ -1,7 +1,35 @@
 #include "text/TCharDataArray.h"
 
+#include "document/TManipulationObject.h"
+
 #include <algorithm>
+#include <new>
 #include <utility>
+
+namespace
+{
+
+// The entries of each thread's texts, so that a page read off the
+// user-interface thread takes no lock.
+TPiecePool& EntryPool(std::size_t cellSize)
+{
+    thread_local TPiecePool pool(cellSize);
+    return pool;
+}
+
+} // namespace
+
+void TCharDataArray::TEntryRelease::operator()(TEntry* entry) const noexcept
+{
+    entry->~TEntry();
+    EntryPool(sizeof(TEntry)).Give(entry);
+}
+
+TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TEntry& from)
+{
+    static_assert(alignof(TEntry) <= alignof(void*), "a pool aligns as pointers");
+    return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(from));
+}
 
 TCharDataArray::TEntries::TEntries(const TEntries& other)
     : fMore(other.fMore.size()), fSize(other.fSize), fHoles(other.fHoles)
@@ -10,7 +38,7 @@ TCharDataArray::TEntries::TEntries(const TEntries& other)
         fInline[slot] = other.fInline[slot];
     for (std::size_t i = 0; i < fMore.size(); ++i)
         if (other.fMore[i])
-            fMore[i] = std::make_unique<TEntry>(*other.fMore[i]);
+            fMore[i] = PooledEntry(*other.fMore[i]);
 }
 
 TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
@@ -52,8 +80,9 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
         fInline[slot].fLive = true;
         return slot;
     }
-    auto entry = std::make_unique<TEntry>();
-    entry->fData = format;
+    TEntry fresh;
+    fresh.fData = format;
+    TEntryPtr entry = PooledEntry(fresh);
     const std::size_t place = slot - kInlineEntries;
     if (place < fMore.size()) {
         fMore[place] = std::move(entry);

@@ -228,8 +228,17 @@ class TCharDataArray
         bool fLive = false;       // an entry inside the table holds a record
     };
 
+    // An entry outside the table goes back to the cells it came from: a
+    // page's texts hold one by the ten thousand, made as it is read and
+    // freed as it closes.
+    struct TEntryRelease {
+        void operator()(TEntry* entry) const noexcept;
+    };
+    using TEntryPtr = std::unique_ptr<TEntry, TEntryRelease>;
+    static TEntryPtr PooledEntry(const TEntry& from);
+
     // The entries by number. The first kInlineEntries stand in the table
-    // itself, the others each in a block of its own; a number whose entry
+    // itself, the others each in a cell of its own; a number whose entry
     // went is a hole until a new entry takes it.
     class TEntries
     {
@@ -273,7 +282,7 @@ class TCharDataArray
       private:
         static constexpr std::uint32_t kInlineEntries = 1;
         TEntry fInline[kInlineEntries];
-        std::vector<std::unique_ptr<TEntry>> fMore; // numbers from kInlineEntries on
+        std::vector<TEntryPtr> fMore; // numbers from kInlineEntries on
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
     };

@@ -54,8 +54,14 @@ void TStorageObjectText::operator delete(void* block, std::size_t size) noexcept
 
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
                                        int paragraphKind)
+    : TStorageObjectText(parent, view, paragraphKind, TAppData::Get(sidCombineStyles))
+{
+}
+
+TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
+                                       int paragraphKind, int combineStyles)
     : TSOLayout(parent, view), fParagraphKind(paragraphKind), fText(1, ' '),
-      fCombineStyles(TAppData::Get(sidCombineStyles))
+      fCombineStyles(combineStyles)
 {
     fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
@@ -306,9 +312,23 @@ int TStorageObjectText::GetParagraphKind()
 int TStorageObjectText::SetParagraphKind(int kind)
 {
     if (kind != fParagraphKind)
-        fKeptTagName.clear();
+        fKeptTagName.reset();
     fParagraphKind = kind;
     return 1;
+}
+
+const std::string& TStorageObjectText::GetKeptTagName() const
+{
+    static const std::string kNone;
+    return fKeptTagName ? *fKeptTagName : kNone;
+}
+
+void TStorageObjectText::SetKeptTagName(const std::string& name)
+{
+    if (name.empty())
+        fKeptTagName.reset();
+    else
+        fKeptTagName = std::make_unique<std::string>(name);
 }
 
 std::string& TStorageObjectText::GetText()

@@ -105,6 +105,10 @@ class TStorageObjectText : public TSOLayout
     // places, moves or asks for them, most often the first layout: a page
     // read without a view never needs them.
     TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind);
+    // The same with the Combine Styles setting given: a reader makes a page's
+    // texts by the thousand, and asks for the setting once.
+    TStorageObjectText(TStorageObject* parent, TViewServices* view, int paragraphKind,
+                       int combineStyles);
     // Deletes every inline element and every link once, then the base.
     ~TStorageObjectText() override;
     // A page's texts are made and freed by the thousand, as it is read and
@@ -263,8 +267,8 @@ class TStorageObjectText : public TSOLayout
     // The name a preformatted block was read under when that was not PRE
     // (LISTING), written in PRE's place while the block stays preformatted;
     // empty for none. A change of kind drops it.
-    const std::string& GetKeptTagName() const { return fKeptTagName; }
-    void SetKeptTagName(const std::string& name) { fKeptTagName = name; }
+    const std::string& GetKeptTagName() const;
+    void SetKeptTagName(const std::string& name);
     // Whether this raw HTML runs to the end of the page, as a PLAINTEXT
     // does, whose content is everything after its tag: it is written with
     // nothing after it, and the page writes nothing after it either.
@@ -479,11 +483,6 @@ class TStorageObjectText : public TSOLayout
     // line counts for the last line).
     virtual void Reflow(int delta);
 
-  protected:
-    // The right edge the last layout began to wrap at. A word too wide for
-    // its line moves fRightEdge past it, and the lines after that word wrap
-    // at the wider edge; such an element is laid out again as a whole.
-    int fWrapRight = 0;
     // ---- end of layout and painting ----------------------------------------
 
     // ---- Find, replace and spelling walk (TStorageObjectTextSearch.cpp) ----
@@ -546,7 +545,13 @@ class TStorageObjectText : public TSOLayout
     // WriteParagraphTag into the bytes of the text being written.
     int PutParagraphTag(THtmlSink& sink, int& column, int part);
 
+    // A page holds texts by the ten thousand: the fields are in an order
+    // that leaves no holes between them, and what few texts hold stands
+    // out of line.
     int fParagraphKind;
+    std::uint32_t fRunBreak = 0; // layout scratch, with those below
+    bool fNestTags = false;
+    bool fRunsToPageEnd = false;
     std::string fText;
     TCharDataArray fCharData;
     int fSelStart = 0;
@@ -554,9 +559,12 @@ class TStorageObjectText : public TSOLayout
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
-    bool fNestTags = false;
-    std::string fKeptTagName;
-    bool fRunsToPageEnd = false;
+    // The right edge the last layout began to wrap at. A word too wide for
+    // its line moves fRightEdge past it, and the lines after that word wrap
+    // at the wider edge; such an element is laid out again as a whole.
+    int fWrapRight = 0;
+    // Null for none.
+    std::unique_ptr<std::string> fKeptTagName;
     // The frame pieces, made in one block with their first layout; the
     // first kFirstLinePiece pieces point into it.
     struct TFramePieces;
@@ -568,7 +576,6 @@ class TStorageObjectText : public TSOLayout
     int fPenX = 0;
     int fRunWidth = 0;
     int fLineWidth = 0;
-    std::uint32_t fRunBreak = 0;
 
     // ---- Caret, selection, mouse and keys ----------------------------------
     // (TStorageObjectTextCaret.cpp: caret, selection and mouse;

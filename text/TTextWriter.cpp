@@ -1341,8 +1341,8 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
 
 int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
 {
-    const char* name = fParagraphKind == pkPre && !fKeptTagName.empty()
-                           ? fKeptTagName.c_str()
+    const char* name = fParagraphKind == pkPre && !GetKeptTagName().empty()
+                           ? GetKeptTagName().c_str()
                            : ParagraphTagName(fParagraphKind);
     if (name == nullptr)
         return column;
