@@ -95,7 +95,7 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
         SetLinkWrittenAround(nullptr);
         // Left open, the item would be taken out of the link's end tag.
         out << "</" << tag << "></A>";
-    } else if (TAppData::Get(sidCloseLI) != 0) {
+    } else if (TAppData::Get(sidCloseLI) != 0 && !fEndsAtNextItem) {
         out << "</" << tag << '>';
     }
     WriteCenterEnd(out);

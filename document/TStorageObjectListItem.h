@@ -87,6 +87,11 @@ class TStorageObjectListItem : public TSOLayout
     // place, it is written so again (with its end tag, which the link needs).
     bool IsReadInsideLink() const { return fReadInsideLink; }
     void SetReadInsideLink(bool inside) { fReadInsideLink = inside; }
+    // The page left a heading open in the item up to the items after it,
+    // which a browser puts into that heading. Its end tag, which would end
+    // the heading, is left to the next item, as the page left it.
+    bool EndsAtNextItem() const { return fEndsAtNextItem; }
+    void SetEndsAtNextItem(bool ends) { fEndsAtNextItem = ends; }
 
   private:
     int fType = -1;
@@ -95,6 +100,7 @@ class TStorageObjectListItem : public TSOLayout
     int fMarkerStyle = -1;
     int fNumber = 1;
     bool fReadInsideLink = false;
+    bool fEndsAtNextItem = false;
 };
 
 // The marker of a list item: a bullet, a square, a letter, a roman numeral or

@@ -1458,9 +1458,19 @@ void Parse::ParseContent()
         const int c = GetChar();
         if (c == kEndMark) {
             // The outer tags are asked first, while the blocks the page
-            // leaves open still count: behind those they stay open.
-            if (fOwnState != nullptr && ReadsBodyBlocks())
+            // leaves open still count: behind those they stay open. The
+            // headings the reader ends itself end before them, inside them,
+            // and the end tag of the outermost ends all it holds.
+            if (fOwnState != nullptr && ReadsBodyBlocks()) {
+                const std::vector<int>& open = fState->openBlocks;
+                std::size_t ended = open.size();
+                while (ended > fOpenBlocksBase && open[ended - 1] < 0)
+                    --ended;
+                if (open.size() > fOpenBlocksBase && open[fOpenBlocksBase] < 0)
+                    ended = fOpenBlocksBase;
+                CloseOpenBlocks(ended);
                 EndOpenOuterTags();
+            }
             CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             if (fOwnState != nullptr)
@@ -1665,6 +1675,8 @@ void Parse::ParseContent()
         case tagLI:
             if (IsItemReader()) {
                 PushBackTag(fTagName);
+                if (PassesHeadingsOn())
+                    fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;
@@ -1800,6 +1812,8 @@ void Parse::ParseContent()
         case EndTagId(tagFORM):
             SkipTag();
             if (fEndCode == tagFORM) {
+                if (PassesHeadingsOn())
+                    fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;

@@ -474,6 +474,16 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
+        // The form being read stands among the body's blocks, in no CENTER,
+        // container or kept outer tag: a heading it leaves open at its end
+        // tag goes on after it, as in a browser, which ends no heading there.
+        bool formPassesHeadings = false;
+        // The same for the list item being read, in a list with no CENTER or
+        // container open, nor a heading an item before passed on (a browser
+        // nests the items after it in that heading, and a heading begun
+        // there would end in them): at the next item a heading it leaves
+        // open goes on, around that item too.
+        bool itemPassesHeadings = false;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
@@ -787,6 +797,14 @@ class Parse
     // The innermost container open in this reader is a heading the page
     // never ends.
     bool InHeadingWritingEnd() const;
+    // Whether this form or item reader hands the headings it leaves open at
+    // its end tag (an item's: at the next item) to the reader around it,
+    // which ends them where a browser does.
+    bool PassesHeadingsOn() const;
+    // Whether it may: a form or item of such a reader, in no CENTER.
+    bool PassesHeadings() const;
+    // Whether this reader's own containers are all headings passed on to it.
+    bool HoldsOnlyPassedHeadings() const;
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.

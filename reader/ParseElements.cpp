@@ -598,7 +598,14 @@ void Parse::ReadListItem(int id)
     // As for a list.
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
+    const bool passed = fState->itemPassesHeadings;
+    fState->itemPassesHeadings = IsListReader() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0 &&
+                                 fState->openBlocks.size() == fOpenBlocksBase;
+    const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
+    fState->itemPassesHeadings = passed;
+    item->SetEndsAtNextItem(fState->openBlocks.size() > open);
     item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
@@ -639,6 +646,11 @@ void Parse::ReadForm()
     // to the outer form again: its fields keep their names and registry.
     TSOLayout* outer = fState->form;
     fState->form = form;
+    const bool passed = fState->formPassesHeadings;
+    fState->formPassesHeadings = ReadsBodyBlocks() && fState->openBlocks.empty() &&
+                                 fState->outerTags.empty() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0;
     ReadNested(form, tagFORM);
+    fState->formPassesHeadings = passed;
     fState->form = outer;
 }

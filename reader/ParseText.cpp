@@ -389,7 +389,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kKinds };
+    enum : int { kList, kItem, kForm, kQuote, kAddress, kOuter, kCenter, kWall, kKinds };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -412,7 +412,43 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         add({"/BLOCKQUOTE"}, {"BLOCKQUOTE"}, kQuote);
     if (ClosesOpenBlock(EndTagId(tagADDRESS)))
         add({"/ADDRESS"}, {"ADDRESS"}, kAddress);
+    // Inside FONT or style tags kept open around the body's blocks, their
+    // start tags stand before the heading's, and the heading is kept around
+    // its blocks only when none of them ends inside it.
+    const bool inOuter = !fState->outerTags.empty();
+    const bool outerHold =
+        inOuter && ReadsBodyBlocks() && fState->openBlocks.empty() &&
+        std::all_of(fState->outerTags.begin(), fState->outerTags.end(), [](const TOuterTag& outer) {
+            return outer.open && !outer.barred && !outer.ending;
+        });
+    // Its own tags opened inside the heading end there first.
+    std::vector<std::string> outerNames;
+    const std::size_t outerFrom = roles.size();
+    std::vector<int> outerDepth(fState->outerTags.size());
+    if (outerHold) {
+        outerNames.reserve(2 * fState->outerTags.size());
+        for (const TOuterTag& outer : fState->outerTags) {
+            const char* name = outer.id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer.id));
+            outerNames.push_back(std::string("/") + name);
+            outerNames.push_back(name);
+        }
+        for (std::size_t i = 0; i < outerNames.size(); ++i) {
+            names.push_back(outerNames[i].c_str());
+            roles.push_back({kOuter, i % 2 == 1});
+        }
+    }
+    // After an element of the CENTER being read, the heading is kept
+    // around its blocks only up to that CENTER's end, with no CENTER begun
+    // before: written back, the elements share the CENTER's one pair.
+    const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
+    if (afterCenterElement && fCentersOpenInRaw == 0) {
+        add({"/CENTER"}, {"CENTER"}, kCenter);
+        // Nor when that end comes inside a container begun in the heading.
+        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
+            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+    }
     int depth[kKinds] = {};
+    bool outerEnds = false;
     const int first = FirstTagAhead(names, false, [&](int index) {
         if (index < 12)
             return true;
@@ -420,6 +456,20 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
+        if (kind == kCenter)
+            return true;
+        if (kind == kWall && !start && depth[kWall] == 0)
+            return false;
+        if (kind == kOuter) {
+            int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
+            if (start)
+                ++inner;
+            else if (inner > 0)
+                --inner;
+            else
+                outerEnds = true;
+            return false;
+        }
         if (start) {
             ++depth[kind];
             return false;
@@ -434,16 +484,28 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
-    // Nor while a FONT or style tag kept around blocks is open or ends in
-    // its text: read back, that end tag would stand apart from the
+    // Nor while a FONT or style tag kept around blocks ends in its text or
+    // inside it, or is open where its start tag is not written before the
+    // heading's: read back, that end tag would stand apart from the
     // heading's start. Nor after an element of the CENTER being read: the
     // elements write that CENTER's pair, which a CENTER begun inside the
     // heading ends and begins again when written back, ending the heading
     // early in a browser. First in a CENTER, its start tag takes the CENTER's.
+    // Unless the form or the item passes the heading on to the reader
+    // around it: at the form's end tag, or at the next item, which a
+    // browser puts into the heading, as the item is written back.
+    const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
+    const bool passes = ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
+                         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
+                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
+    const bool inScope =
+        std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
+    const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
+                             (first < 0 || role != kCenter || (names[first][0] == '/' && inScope));
     const bool stops =
-        first >= 12 && (roles[std::size_t(first - 12)].first == kForm || names[first][0] != '/');
-    writesEnd = takesBlock && !stops && !(fCenter != 0 && fCenterHasElement) &&
-                fState->outerTags.empty() && fOuterEnds.empty();
+        first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
+    writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
+                (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
     return writesEnd;
 }
 
@@ -496,6 +558,28 @@ void Parse::CloseOpenBlocks(std::size_t index)
         open.resize(index);
         fState->openBlockCenters.resize(index);
     }
+}
+
+bool Parse::PassesHeadings() const
+{
+    const bool passes = fEndCode == tagFORM ? fState->formPassesHeadings
+                                            : IsItemReader() && fState->itemPassesHeadings;
+    return passes && fCenter == 0 && OpenCenters() == 0 && fCentersOpenInRaw == 0;
+}
+
+bool Parse::HoldsOnlyPassedHeadings() const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] >= 0 || fState->openBlockCenters[i] != 0)
+            return false;
+    return true;
+}
+
+bool Parse::PassesHeadingsOn() const
+{
+    return PassesHeadings() && fState->openBlocks.size() > fOpenBlocksBase &&
+           HoldsOnlyPassedHeadings();
 }
 
 bool Parse::InHeadingWritingEnd() const
