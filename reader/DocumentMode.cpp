@@ -154,21 +154,36 @@ bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
     return false;
 }
 
-} // namespace
-
-bool IsQuirksModePage(const std::string& page)
+// Where the page's first item after white space and comments begins; npos
+// when a comment runs to the end. An XML declaration ("<?xml ...?>") is a
+// comment to a browser, up to the first ">".
+std::size_t FirstItemAt(const std::string& page)
 {
     std::size_t at = 0;
     for (;;) {
         SkipBlanks(page, at);
-        if (page.compare(at, 4, "<!--") != 0)
-            break;
-        const std::size_t end = page.find("-->", at + 4);
+        const bool comment = page.compare(at, 4, "<!--") == 0;
+        if (!comment && page.compare(at, 2, "<?") != 0)
+            return at;
+        const std::size_t end = comment ? page.find("-->", at + 4) : page.find('>', at + 2);
         if (end == std::string::npos)
-            return true;
-        at = end + 3;
+            return std::string::npos;
+        at = end + (comment ? 3 : 1);
     }
-    return TypeAtAsksForQuirks(page, at);
+}
+
+} // namespace
+
+bool IsQuirksModePage(const std::string& page)
+{
+    const std::size_t at = FirstItemAt(page);
+    return at == std::string::npos || TypeAtAsksForQuirks(page, at);
+}
+
+bool PageBeginsWithType(const std::string& page)
+{
+    const std::size_t at = FirstItemAt(page);
+    return at != std::string::npos && StartsWithNoCase(page, at, "<!DOCTYPE");
 }
 
 bool TypeAsksForQuirks(const std::string& type)

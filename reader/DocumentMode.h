@@ -11,5 +11,9 @@
 // comments before the document type do not count.
 [[nodiscard]] bool IsQuirksModePage(const std::string& page);
 
+// Whether a document type begins the page, after white space and comments:
+// a browser takes none from anywhere else.
+[[nodiscard]] bool PageBeginsWithType(const std::string& page);
+
 // The same for a document type as written, "<!DOCTYPE" to its ">".
 [[nodiscard]] bool TypeAsksForQuirks(const std::string& type);

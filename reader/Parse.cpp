@@ -601,6 +601,7 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                       bool* paragraphGoesOn)
 {
+    static const char* const kRunEndingParts[] = {"CAPTION", "TD", "TH", "TR"};
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
@@ -616,9 +617,10 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
         [&](const std::string& tag, std::size_t taken, bool text, std::size_t) {
             if (closed) {
                 // The first tag after it: text before it, or a tag that stands
-                // in the text, goes on in the paragraph.
+                // in the text, goes on in the paragraph. A table part ends
+                // the text as the reader reads it.
                 goesOn = text || !(tag[0] == '/' || tag[0] == '!' || EndsOpenParagraph(tag) ||
-                                   EqualsNoCase(tag, name));
+                                   EqualsNoCase(tag, name) || IsOneOf(tag, kRunEndingParts));
                 return true;
             }
             if (paragraphEnds && EndsOpenParagraph(tag))

@@ -326,8 +326,10 @@ class Parse
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
     void KeepUnknownTag(const std::string& name, bool inHead);
-    // Whether a tag of this name is the page's document type, which
-    // KeepUnknownTag moves before <HTML>: the first the page holds.
+    // Whether a tag of this name, its name just read, is the page's document
+    // type, which KeepUnknownTag moves before <HTML>: the first the page
+    // holds, unless it stands after the page's start and asks for another
+    // mode than the quirks mode a browser gives the page then.
     bool TakesDocumentType(const std::string& name);
     // After "<!--": the comment, up to the next "-->" whatever it holds, as a
     // raw HTML element of its own, or in the head as an item of the head

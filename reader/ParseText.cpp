@@ -887,6 +887,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // The page's document type goes before <HTML>: it leaves
                 // nothing behind here either.
                 KeepUnknownTag(name, false);
+            } else if (tag == tagNONE && kind != pkPlain && StartsWithNoCase(name, "!DOCTYPE")) {
+                // Any other a browser ignores: in a block it goes, so that
+                // it does not end the block's text.
+                SkipTag();
             } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
                 // A tag that leaves nothing behind does not end the text:
                 // written back, the text on both sides is one again.
@@ -1568,10 +1572,15 @@ void Parse::EndOpenOuterTags()
         outer.clear();
         return;
     }
-    for (auto at = outer.rbegin(); at != outer.rend(); ++at)
-        if (at->open)
-            fPending += std::string("</") +
-                        (at->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(at->id))) + ">";
+    // Inside a table the page leaves open, a browser ignores the end tag of
+    // a tag around the table: read back, it would end the tag later.
+    const std::size_t around =
+        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+    for (std::size_t at = outer.size(); at-- > around;)
+        if (outer[at].open)
+            fPending +=
+                std::string("</") +
+                (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) + ">";
     outer.clear();
 }
 
@@ -1608,62 +1617,115 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     std::vector<TOuterTag>& outer = fState->outerTags;
     if (!fState->openBlocks.empty() || fTarget == nullptr)
         return;
-    std::string ends;
-    std::vector<std::string> retract;
-    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();) {
-        if (!outer[at].ending || !outer[at].endsBefore)
-            continue;
-        const int id = outer[at].id;
-        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
-        retract.push_back(outer[at].start);
-        outer.erase(outer.begin() + std::ptrdiff_t(at));
-    }
-    if (ends.empty())
+    // The tags that end here, innermost first.
+    std::vector<std::size_t> ending;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && outer[at].endsBefore)
+            ending.push_back(at);
+    if (ending.empty())
         return;
+    // The tags whose start tags were written, from the first that ends here
+    // on, in order.
+    std::vector<std::size_t> written;
+    for (std::size_t at = ending.back(); at < outer.size(); ++at)
+        if (outer[at].open)
+            written.push_back(at);
+    const auto endsHere = [&](std::size_t at) { return outer[at].ending && outer[at].endsBefore; };
+    const auto removeEnding = [&]() {
+        for (std::size_t at : ending)
+            outer.erase(outer.begin() + std::ptrdiff_t(at));
+    };
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
     auto place = std::find(children.rbegin(), children.rend(), element);
-    if (place == children.rend())
+    if (place == children.rend()) {
+        removeEnding();
         return;
+    }
     const auto index = std::ptrdiff_t(children.rend() - place) - 1;
     auto* before =
         index > 0 ? dynamic_cast<TStorageObjectText*>(children[std::size_t(index) - 1]) : nullptr;
-    // A start tag that the element follows with nothing between wraps
-    // nothing: it goes, as a pair around nothing would read back as none.
-    if (before != nullptr && before->GetParagraphKind() == pkRawHtml && retract.size() == 1) {
+    if (before != nullptr && before->GetParagraphKind() != pkRawHtml)
+        before = nullptr;
+    // Start tags that the element follows with nothing between but start
+    // tags of other such tags wrap nothing: those that end here go, as a
+    // pair around nothing would read back as none. The longest such run of
+    // start tags that ends the raw HTML before the element counts.
+    std::vector<bool> retracted(outer.size(), false);
+    if (before != nullptr) {
         std::string& chars = before->GetText();
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
-        if (end >= retract[0].size() &&
-            chars.compare(end - retract[0].size(), retract[0].size(), retract[0]) == 0) {
-            const std::size_t from = end - retract[0].size();
-            chars.erase(from, retract[0].size());
+        for (std::size_t first = 0; first < written.size(); ++first) {
+            std::string run;
+            for (std::size_t k = first; k < written.size(); ++k)
+                run += outer[written[k]].start;
+            if (end < run.size() || chars.compare(end - run.size(), run.size(), run) != 0)
+                continue;
             TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-            formats.erase(formats.begin() + std::ptrdiff_t(from),
-                          formats.begin() + std::ptrdiff_t(from + retract[0].size()));
-            bool blank = true;
-            for (std::size_t i = 0; i + 1 < chars.size(); ++i)
-                blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
-            if (blank) {
-                if (fRawBeforeCenter == before)
-                    fRawBeforeCenter = nullptr;
-                for (TOuterCenter& center : fOuterCenters)
-                    if (center.rawBefore == before)
-                        center.rawBefore = nullptr;
-                children.erase(children.begin() + (index - 1));
-                delete before;
+            std::size_t from = end;
+            for (std::size_t k = written.size(); k-- > first;) {
+                const std::string& start = outer[written[k]].start;
+                from -= start.size();
+                if (!endsHere(written[k]))
+                    continue;
+                chars.erase(from, start.size());
+                formats.erase(formats.begin() + std::ptrdiff_t(from),
+                              formats.begin() + std::ptrdiff_t(from + start.size()));
+                retracted[written[k]] = true;
             }
-            return;
+            break;
         }
+    }
+    std::string ends;
+    for (std::size_t at : ending) {
+        if (retracted[at])
+            continue;
+        const int id = outer[at].id;
+        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+    }
+    // The start tags written after the innermost tag whose end tag is
+    // written, of tags that stay open.
+    std::string startsKept;
+    for (std::size_t k = written.size(); k-- > 0;) {
+        if (endsHere(written[k]) && !retracted[written[k]])
+            break;
+        if (!endsHere(written[k]))
+            startsKept.insert(0, outer[written[k]].start);
+    }
+    removeEnding();
+    if (ends.empty()) {
+        std::string& chars = before->GetText();
+        bool blank = true;
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+            blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
+        if (blank) {
+            if (fRawBeforeCenter == before)
+                fRawBeforeCenter = nullptr;
+            for (TOuterCenter& center : fOuterCenters)
+                if (center.rawBefore == before)
+                    center.rawBefore = nullptr;
+            children.erase(children.begin() + (index - 1));
+            delete before;
+        }
+        return;
     }
     // Written back they follow the raw HTML before the element, and read
     // back they join it.
-    if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-        before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
+    if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
-        chars.insert(chars.size() - 1, ends);
+        // Before the start tags of tags opened after them, as they read
+        // back: a browser opens those again after the end tags.
+        std::size_t at = chars.size() - 1;
+        std::size_t end = at;
+        while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
+            --end;
+        if (!startsKept.empty() && end >= startsKept.size() &&
+            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
+            at = end - startsKept.size();
+        chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-        formats.insert(formats.end() - 1, ends.size(), TCharData());
+        formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
@@ -2126,6 +2188,8 @@ void Parse::FlushPending()
 
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
+    // Asked before the tag is read, as a text run asks it.
+    const bool documentType = TakesDocumentType(name);
     // A table's cells come this way by the thousand: the tag is made in
     // place rather than by a concatenation.
     std::string tag(1, '<');
@@ -2167,11 +2231,16 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // save neither moves nor swaps them. A name that runs on past the word
     // ("<!DOCTYPE\"x\">") is one too: the page root writes any head item
     // that begins so before <HTML>, where it must read back as the type.
-    if (TakesDocumentType(name)) {
+    if (documentType) {
         fState->documentTypes.push_back(std::move(tag));
         return;
     }
     if (root != nullptr && inHead) {
+        // The first type of the head text is written before <HTML>, as the
+        // page's: one a browser ignored goes instead.
+        if (StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
+            FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos)
+            return;
         AppendToHeadText(tag);
         return;
     }
@@ -2236,8 +2305,26 @@ void Parse::ReadFrameSet(const std::string& name)
 bool Parse::TakesDocumentType(const std::string& name)
 {
     TStorageObjectMain* root = fState->root;
-    return root != nullptr && StartsWithNoCase(name, "!DOCTYPE") && fState->documentTypes.empty() &&
-           FindNoCase(*root->GetHeadText(), "<!DOCTYPE") == std::string::npos;
+    if (root == nullptr || !StartsWithNoCase(name, "!DOCTYPE") || !fState->documentTypes.empty() ||
+        FindNoCase(*root->GetHeadText(), "<!DOCTYPE") != std::string::npos)
+        return false;
+    // One met after the page's start is none to a browser, which lays the
+    // page out in quirks mode: written first, it may ask for another mode,
+    // so it stays where it stands then.
+    const TSharedState& state = *fState;
+    if (!state.pageBegun || PageBeginsWithType(state.page))
+        return true;
+    // The rest of the tag: what was put back, then the page.
+    std::string rest;
+    for (int c : state.pushBack)
+        if (c != kEndMark)
+            rest += char(c);
+    if (rest.find('>') == std::string::npos) {
+        const std::size_t end = state.page.find('>', state.pagePos);
+        rest += state.page.substr(
+            state.pagePos, end == std::string::npos ? std::string::npos : end + 1 - state.pagePos);
+    }
+    return TypeAsksForQuirks("<" + name + rest);
 }
 
 void Parse::AppendToHeadText(const std::string& item)

@@ -6,6 +6,7 @@
 #include "document/TStorageObjectMain.h"
 #include "document/TStorageObjectVerbatim.h"
 #include "platform/TTextStream.h"
+#include "reader/DocumentMode.h"
 #include "reader/Parse.h"
 #include "reader/TagIds.h"
 #include "settings/TAppData.h"
@@ -395,12 +396,32 @@ TEST(Reader, CommentsBecomeTheirOwnRawElementsAndThePasswordCommentGoes)
 TEST(Reader, HeadTextTitleAndDocumentType)
 {
     TReadPage page("<HTML><HEAD><META NAME=a><TITLE>My\n Page &amp; more</TITLE>"
-                   "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//x//\">text");
+                   "<LINK REL=x></HEAD>\n<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//\">text");
     EXPECT_EQ(*page.root->GetTitle(), "My Page &amp; more");
     EXPECT_EQ(*page.root->GetHeadText(),
-              "<!DOCTYPE HTML PUBLIC \"-//x//\">\r\n<META NAME=a>\r\n<LINK REL=x>");
+              "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//\">\r\n<META NAME=a>\r\n<LINK REL=x>");
     ASSERT_EQ(page.Count(), 1u);
     EXPECT_EQ(Chars(page.Text(0)), "text");
+}
+
+TEST(Reader, ALateDocumentTypeAskingForAnotherModeIsNotThePages)
+{
+    // After the page's start a browser ignores it and lays the page out in
+    // quirks mode; before <HTML> this one would ask for standards mode.
+    TReadPage late("<P>one<!DOCTYPE html> two</P>\n<!DOCTYPE html>");
+    EXPECT_EQ(*late.root->GetHeadText(), "");
+    ASSERT_EQ(late.Count(), 2u);
+    EXPECT_EQ(Chars(late.Text(0)), "one two");
+    EXPECT_EQ(Chars(late.Text(1)), "<!DOCTYPE html>");
+    TReadPage inHead("<HTML><HEAD><!DOCTYPE html><META NAME=a></HEAD>x");
+    EXPECT_EQ(*inHead.root->GetHeadText(), "<META NAME=a>");
+    TReadPage first("<!-- c -->\n<!DOCTYPE html><P>x");
+    EXPECT_EQ(*first.root->GetHeadText(), "<!DOCTYPE html>");
+    // An XML declaration before it is a comment to a browser.
+    const std::string xml = "<?xml version=\"1.0\"?>\n<!-- c --><!DOCTYPE html>";
+    EXPECT_TRUE(PageBeginsWithType(xml));
+    EXPECT_FALSE(IsQuirksModePage(xml));
+    EXPECT_FALSE(PageBeginsWithType("<P>x<!DOCTYPE html>"));
 }
 
 TEST(Reader, AHeadLeftOpenEndsAtTheBody)
