@@ -61,23 +61,30 @@ TBlockFormat BlockFormatOf(int id)
     }
 }
 
-// The FONT SIZE code of a SIZE value: "n", "+n" or "-n", where n is the low
-// byte of the number and must be 1 to 7 (else 1).
+// The FONT SIZE code of a SIZE value: "n", "+n" or "-n" after any leading
+// white space, n held to 1 to 7 (0 to 7 when signed), as a browser reads it;
+// 0 when no digit follows, which gives no size.
 std::uint8_t SizeCodeOf(const std::string& value)
 {
     std::size_t i = 0;
+    while (i < value.size() && Parse::IsSpace(static_cast<unsigned char>(value[i])))
+        ++i;
     std::uint8_t flag = fsAbsolute;
-    if (value[0] == '+') {
+    if (i < value.size() && value[i] == '+') {
         flag = fsLarger;
-        i = 1;
-    } else if (value[0] == '-') {
+        ++i;
+    } else if (i < value.size() && value[i] == '-') {
         flag = fsSmaller;
-        i = 1;
+        ++i;
     }
-    unsigned n = 0; // kept to its low byte, so any number of digits fits
+    const std::size_t digits = i;
+    unsigned n = 0; // held at 8 and above, so any number of digits fits
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
-        n = (n * 10 + unsigned(value[i] - '0')) & 0xFF;
-    if (n < 1 || n > 7)
+        n = std::min(n * 10 + unsigned(value[i] - '0'), 8u);
+    if (i == digits)
+        return 0;
+    n = std::min(n, 7u);
+    if (flag == fsAbsolute && n < 1)
         n = 1;
     return std::uint8_t(flag + n);
 }
@@ -1418,14 +1425,22 @@ void Parse::ReadFontTag(bool betweenBlocks)
         if (EqualsNoCase(name, "SIZE")) {
             std::string value;
             ReadAttributeValue(value);
-            if (!value.empty()) {
-                fState->sizeCode = SizeCodeOf(value);
+            const std::uint8_t code = value.empty() ? 0 : SizeCodeOf(value);
+            if (code != 0) {
+                fState->sizeCode = code;
                 sized = true;
                 sizeValue = value;
             } else {
-                // A SIZE that gives no size is kept, so that the next SIZE
-                // stays behind it when read back.
+                // A SIZE that gives no size is kept as written, so that the
+                // next SIZE stays behind it when read back.
                 emptySize = std::move(name);
+                if (!value.empty()) {
+                    const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+                    emptySize += '=';
+                    emptySize += quote;
+                    emptySize += value;
+                    emptySize += quote;
+                }
             }
         } else {
             // Not SIZE: the attributes are kept from this name on.

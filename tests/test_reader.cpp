@@ -190,10 +190,15 @@ TEST(Reader, FontSizeCodes)
         {"<FONT SIZE=4>x</FONT>", 0x84},
         {"<FONT COLOR=red SIZE=4>x</FONT>", 0}, // SIZE counts only first
         {"<FONT SIZE=+2>x</FONT>", 0x42},
-        {"<FONT SIZE=9>x</FONT>", 0x81}, // out of 1..7
+        {"<FONT SIZE=9>x</FONT>", 0x87}, // held to 1..7, as a browser does
+        {"<FONT SIZE=0>x</FONT>", 0x81},
+        {"<FONT SIZE=+12>x</FONT>", 0x47},
+        {"<FONT SIZE=+0>x</FONT>", 0x40},
         {"<FONT SIZE=-1>x</FONT>", 0x21},
-        {"<FONT size=\"259\">x</FONT>", 0x83}, // the number's low byte
-        {"<FONT SIZE=>x</FONT>", 0},           // an empty value changes nothing
+        {"<FONT size=\" 259\">x</FONT>", 0x87}, // not the number's low byte
+        {"<FONT SIZE=>x</FONT>", 0},            // an empty value changes nothing
+        {"<FONT SIZE=ON>x</FONT>", 0},          // nor one with no digit
+        {"<FONT SIZE=+>x</FONT>", 0},
     };
     for (const Case& c : cases) {
         TReadPage page(c.html);
