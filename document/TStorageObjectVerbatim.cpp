@@ -54,31 +54,6 @@ std::size_t TagEnd(const std::string& html, std::size_t at)
     return html.size();
 }
 
-// Whether the tag text holds the attribute name as a whole word outside
-// quoted values, ignoring case.
-bool HasAttribute(const std::string& tag, const std::string& name)
-{
-    char quote = 0;
-    for (std::size_t i = 1; i < tag.size(); ++i) {
-        const char c = tag[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-            continue;
-        }
-        if (!IsSpace(tag[i - 1]) || !EqualsNoCase(tag.substr(i, name.size()), name))
-            continue;
-        const std::size_t next = i + name.size();
-        if (next == tag.size() || tag[next] == '=' || tag[next] == '>' || IsSpace(tag[next]))
-            return true;
-    }
-    return false;
-}
-
 // The character a reference of label text stands for, as an option shows
 // it: the four markup references, the Latin-1 entities the writer uses, a
 // decimal one below 256 and the no-break space; 0 for any other.
@@ -202,7 +177,8 @@ std::vector<std::string> TStorageObjectVerbatim::OptionLabels(std::size_t& shown
         if (!TagAt(fHtml, at, "OPTION"))
             continue;
         const std::size_t end = TagEnd(fHtml, at);
-        if (!marked && HasAttribute(fHtml.substr(at, end - at), "SELECTED")) {
+        if (!marked &&
+            HoldsAttributeName(std::string_view(fHtml).substr(at, end - at), "SELECTED")) {
             shown = labels.size();
             marked = true;
         }

@@ -126,3 +126,46 @@ std::size_t FindNoCase(const std::string& haystack, const std::string& needle, s
     }
     return std::string::npos;
 }
+
+namespace
+{
+
+bool IsTagSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool NameAt(std::string_view text, std::size_t at, std::string_view name)
+{
+    if (text.size() - at < name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (ToUpper1252(text[at + i]) != ToUpper1252(name[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool HoldsAttributeName(std::string_view text, std::string_view name)
+{
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if ((i > 0 && !IsTagSpace(text[i - 1])) || !NameAt(text, i, name))
+            continue;
+        const std::size_t next = i + name.size();
+        if (next == text.size() || text[next] == '=' || text[next] == '>' || IsTagSpace(text[next]))
+            return true;
+    }
+    return false;
+}

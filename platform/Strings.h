@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 char ToUpper1252(char c);
 char ToLower1252(char c);
@@ -22,3 +23,8 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix);
 // Position of the first occurrence of needle at or after from, or npos.
 std::size_t FindNoCase(const std::string& haystack, const std::string& needle,
                        std::size_t from = 0);
+
+// Whether a tag's text, or the attribute text of one, holds the attribute
+// name as a whole word outside quoted values, ignoring case: at the start or
+// after white space, and followed by the end, "=", ">" or white space.
+bool HoldsAttributeName(std::string_view text, std::string_view name);

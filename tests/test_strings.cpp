@@ -35,3 +35,26 @@ TEST(Strings, FindNoCase)
     EXPECT_FALSE(StartsWithNoCase("ab", 3, ""));             // past the end
     EXPECT_TRUE(StartsWithNoCase("ab", 2, ""));
 }
+
+TEST(Strings, HoldsAttributeNameOnlyAsAWholeNameOutsideValues)
+{
+    struct Case {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"SIZE=3", true},
+        {"color=red size", true},
+        {"<OPTION selected>", true},
+        {"<OPTION SELECTED=x VALUE=1", true},
+        {"FONTSIZE=3", false},           // part of another name
+        {"SIZES=3", false},              // nor its start
+        {"TITLE=\"SIZE=3\"", false},     // inside a quoted value
+        {"TITLE='a\" SIZE' X=1", false}, // the other quote does not end it
+        {"<SELECTED>", false},           // a tag name, not an attribute
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::string_view name = c.text[0] == '<' ? "SELECTED" : "SIZE";
+        EXPECT_EQ(HoldsAttributeName(c.text, name), c.holds) << c.text;
+    }
+}

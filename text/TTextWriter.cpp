@@ -12,6 +12,7 @@
 #include "text/TStorageObjectText.h"
 
 #include "document/TStorageObjectAnchor.h"
+#include "platform/Strings.h"
 #include "settings/TAppData.h"
 
 #include <algorithm>
@@ -801,30 +802,6 @@ void WriteKeptAttributes(THtmlSink& out, const TKeptTag* kept, int& column)
     column += int(kept->GetAttributes().size()) + 1;
 }
 
-// Whether attribute text holds a SIZE outside quoted values.
-bool HoldsSize(std::string_view attributes)
-{
-    char quote = 0;
-    for (std::size_t i = 0; i < attributes.size(); ++i) {
-        const char c = attributes[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-            continue;
-        }
-        if ((i > 0 && !IsRawSpace(attributes[i - 1])) || !NameIs(attributes.substr(i, 4), "SIZE"))
-            continue;
-        const std::size_t next = i + 4;
-        if (next == attributes.size() || attributes[next] == '=' || IsRawSpace(attributes[next]))
-            return true;
-    }
-    return false;
-}
-
 void OpenWanted(THtmlSink& out, const TWantedTag& tag, const std::string& pageFolder, int& column)
 {
     switch (tag.type) {
@@ -840,7 +817,7 @@ void OpenWanted(THtmlSink& out, const TWantedTag& tag, const std::string& pageFo
             out.Put('"');
             column += 25;
         } else if (tag.kept != nullptr && tag.kept->IsSizeCarrier() &&
-                   HoldsSize(tag.kept->GetAttributes())) {
+                   HoldsAttributeName(tag.kept->GetAttributes(), "SIZE")) {
             // A SIZE repeated after the one read stays behind a SIZE that
             // gives none, which a browser takes first.
             out.Put(" SIZE");
