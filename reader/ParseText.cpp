@@ -62,8 +62,8 @@ TBlockFormat BlockFormatOf(int id)
 }
 
 // The FONT SIZE code of a SIZE value: "n", "+n" or "-n" after any leading
-// white space, n held to 1 to 7 (0 to 7 when signed), as a browser reads it;
-// 0 when no digit follows, which gives no size.
+// white space, n held to 1 to 7, as a browser reads it; 0 when no digit
+// follows, which gives no size.
 std::uint8_t SizeCodeOf(const std::string& value)
 {
     std::size_t i = 0;
@@ -84,8 +84,10 @@ std::uint8_t SizeCodeOf(const std::string& value)
     if (i == digits)
         return 0;
     n = std::min(n, 7u);
-    if (flag == fsAbsolute && n < 1)
-        n = 1;
+    // A browser sizes "+0" and "-0" as the base size 3 itself, which a size
+    // code holds only as an absolute size.
+    if (n == 0)
+        return std::uint8_t(fsAbsolute + (flag == fsAbsolute ? 1 : 3));
     return std::uint8_t(flag + n);
 }
 

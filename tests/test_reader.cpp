@@ -193,7 +193,7 @@ TEST(Reader, FontSizeCodes)
         {"<FONT SIZE=9>x</FONT>", 0x87}, // held to 1..7, as a browser does
         {"<FONT SIZE=0>x</FONT>", 0x81},
         {"<FONT SIZE=+12>x</FONT>", 0x47},
-        {"<FONT SIZE=+0>x</FONT>", 0x40},
+        {"<FONT SIZE=+0>x</FONT>", 0x83}, // the base size itself
         {"<FONT SIZE=-1>x</FONT>", 0x21},
         {"<FONT size=\" 259\">x</FONT>", 0x87}, // not the number's low byte
         {"<FONT SIZE=>x</FONT>", 0},            // an empty value changes nothing
