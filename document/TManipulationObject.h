@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 
 class TDC;
 class TMOText;
@@ -75,6 +76,23 @@ class TPiecePool
     char* fEnd = nullptr;
     int fBlocks = 0; // taken so far
 };
+
+// The operator new and delete of a class whose objects come from a pool: an
+// object of the class's own size takes a cell, one of a derived class of
+// another size an allocation of its own.
+template <class T> void* TakePooled(TPiecePool& pool, std::size_t size)
+{
+    static_assert(alignof(T) <= alignof(void*), "a pool's cells are aligned as pointers");
+    return size == sizeof(T) ? pool.Take() : ::operator new(size);
+}
+
+template <class T> void GivePooled(TPiecePool& pool, void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(T))
+        pool.Give(block);
+    else
+        ::operator delete(block);
+}
 
 class TManipulationObject
 {

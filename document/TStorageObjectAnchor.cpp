@@ -47,19 +47,12 @@ void PutText(std::ostream& out, std::string_view text)
 
 void* TStorageObjectAnchor::operator new(std::size_t size)
 {
-    // A class derived from an anchor is of another size: it takes its own.
-    if (size != sizeof(TStorageObjectAnchor))
-        return ::operator new(size);
-    return AnchorPool().Take();
+    return TakePooled<TStorageObjectAnchor>(AnchorPool(), size);
 }
 
 void TStorageObjectAnchor::operator delete(void* block, std::size_t size) noexcept
 {
-    if (size != sizeof(TStorageObjectAnchor)) {
-        ::operator delete(block);
-        return;
-    }
-    AnchorPool().Give(block);
+    GivePooled<TStorageObjectAnchor>(AnchorPool(), block, size);
 }
 
 TStorageObjectAnchor::TStorageObjectAnchor(TStorageObject* parent, TViewServices* view)

@@ -153,16 +153,12 @@ TPiecePool& LinePool()
 
 void* TMOText::operator new(std::size_t size)
 {
-    static_assert(alignof(TMOText) <= alignof(void*), "a pool's cells are aligned as pointers");
-    return size == sizeof(TMOText) ? LinePool().Take() : ::operator new(size);
+    return TakePooled<TMOText>(LinePool(), size);
 }
 
 void TMOText::operator delete(void* line, std::size_t size)
 {
-    if (size == sizeof(TMOText))
-        LinePool().Give(line);
-    else
-        ::operator delete(line);
+    GivePooled<TMOText>(LinePool(), line, size);
 }
 
 int TMOText::GetAscent()

@@ -37,19 +37,12 @@ bool IsWordChar(char c)
 
 void* TStorageObjectText::operator new(std::size_t size)
 {
-    // A class derived from a text is of another size: it takes its own.
-    if (size != sizeof(TStorageObjectText))
-        return ::operator new(size);
-    return TextPool().Take();
+    return TakePooled<TStorageObjectText>(TextPool(), size);
 }
 
 void TStorageObjectText::operator delete(void* block, std::size_t size) noexcept
 {
-    if (size != sizeof(TStorageObjectText)) {
-        ::operator delete(block);
-        return;
-    }
-    TextPool().Give(block);
+    GivePooled<TStorageObjectText>(TextPool(), block, size);
 }
 
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
@@ -97,17 +90,12 @@ TPiecePool& FramePool()
 
 void* TStorageObjectText::TFramePieces::operator new(std::size_t size)
 {
-    static_assert(alignof(TFramePieces) <= alignof(void*),
-                  "a pool's cells are aligned as pointers");
-    return size == sizeof(TFramePieces) ? FramePool().Take() : ::operator new(size);
+    return TakePooled<TFramePieces>(FramePool(), size);
 }
 
 void TStorageObjectText::TFramePieces::operator delete(void* block, std::size_t size)
 {
-    if (size == sizeof(TFramePieces))
-        FramePool().Give(block);
-    else
-        ::operator delete(block);
+    GivePooled<TFramePieces>(FramePool(), block, size);
 }
 
 void TStorageObjectText::MakeFramePieces()
