@@ -548,23 +548,12 @@ class Parse
     // stops is also told whether the byte would be the first.
     template <typename TStops> std::size_t TakeItemBytes(std::string& out, TStops stops)
     {
-        TSharedState& state = *fState;
-        if (!state.pageBegun || !state.pushBack.empty())
-            return 0;
-        const char* const page = state.page.data();
-        const std::size_t from = state.pagePos;
-        const std::size_t end = std::min(state.page.size(), from + std::size_t(kMaxItemLength));
-        std::size_t pos = from;
-        while (pos < end) {
-            const unsigned char b = static_cast<unsigned char>(page[pos]);
-            if (b == '\r' || b == 0 || b == 27 || stops(b, pos == from))
-                break;
-            ++pos;
-        }
-        if (pos > from)
-            out.append(page + from, pos - from);
-        state.pagePos = pos;
-        return pos - from;
+        bool first = true;
+        return TakePageBytes(out, std::size_t(kMaxItemLength), [&](unsigned char b) {
+            const bool stop = stops(b, first);
+            first = false;
+            return stop;
+        });
     }
     template <typename TStops>
     std::size_t TakePageBytes(std::string& out, std::size_t most, TStops stops)
