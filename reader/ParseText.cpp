@@ -1560,17 +1560,61 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     // are repeated in each block.
     if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
         return;
+    bool opened = false;
+    const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred)
             continue;
         if (outer.tableOnly && !table) {
+            // Its place is before this block, after the tags opened before
+            // it, which must open later than it to keep their order; a
+            // block's text flushes what is pending first, a container
+            // joins it.
+            if (outer.deferred)
+                continue;
+            outer.barred = opened || !plain || (!textBlock && !fPending.empty());
+            if (outer.barred)
+                continue;
+            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            outer.deferred = true;
+            outer.deferredPending = !fPending.empty();
+            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0);
+            outer.deferredAfter = children.empty() ? nullptr : children.back();
+            continue;
+        }
+        if (outer.deferred && !OpenDeferredTag(outer)) {
             outer.barred = true;
             continue;
         }
-        (textBlock ? fOuterStarts : fPending) += outer.start;
+        if (!outer.deferred)
+            (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
-        outer.forBlock = textBlock;
+        outer.forBlock = textBlock && !outer.deferred;
+        opened = true;
     }
+}
+
+bool Parse::OpenDeferredTag(TOuterTag& outer)
+{
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const std::size_t before = outer.deferredAt - (outer.deferredPending ? 1 : 0);
+    if (fCenter != 0 || OpenCenters() != 0 || fHeadingInFont.active ||
+        outer.deferredAt > children.size() ||
+        (before > 0 && children[before - 1] != outer.deferredAfter) ||
+        (before == 0 && outer.deferredAfter != nullptr))
+        return false;
+    for (std::size_t k = outer.deferredAt; k < children.size(); ++k) {
+        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (text != nullptr && text->IsCentered() != 0)
+            return false;
+    }
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
+    std::string& chars = raw->GetText();
+    chars.insert(chars.size() - 1, outer.start);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    children.insert(children.begin() + std::ptrdiff_t(outer.deferredAt), raw);
+    return true;
 }
 
 void Parse::BarOuterTags()
@@ -2089,6 +2133,9 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
             return;
         const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+        // One that a table may still open stays when the end tag is of a
+        // tag of its name inside it.
+        const bool endsInner = hadOuter && LastOuterTag(startId)->inner > 0;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
         // One that still stands open around blocks keeps its style, as it
@@ -2099,10 +2146,12 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::vector<TOuterTag>& tags = fState->outerTags;
             const TOuterTag* still = LastOuterTag(startId);
             if (still != nullptr && !still->open)
-                tags.erase(
-                    std::remove_if(tags.begin(), tags.end(),
-                                   [&](const TOuterTag& t) { return t.id == startId && !t.open; }),
-                    tags.end());
+                tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                          [&](const TOuterTag& t) {
+                                              return t.id == startId && !t.open &&
+                                                     !(endsInner && t.deferred);
+                                          }),
+                           tags.end());
             else
                 stillOpen = still != nullptr && !still->endsBefore;
         }
