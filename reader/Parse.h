@@ -500,6 +500,11 @@ class Parse
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
+        // How many containers the body's reader held open when it began
+        // the element it reads nested: with none, the element is what a
+        // browser takes out of a tag around it that ends inside it, at any
+        // depth of the blocks inside the element.
+        std::size_t blocksAroundNested = 0;
         // The start tag of the block quote kept as a container by the body's
         // reader while no other block was open: from the child at children
         // on, it is the raw HTML's next occurrence of tag after as many as

@@ -1883,8 +1883,9 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     }
     // Its end tag is raw HTML of its own, joined to what stands before the
     // quote, as an end tag between blocks reads back; a CENTER's pair
-    // would hold the two otherwise.
-    if (fCenter != 0 || OpenCenters() != 0 || (holder != nullptr && holder->IsCentered() != 0))
+    // would hold the two otherwise. Split from the raw HTML that holds the
+    // quote's start tag, it stays in that HTML's CENTER pair.
+    if (holder == nullptr && fCenter != 0)
         return false;
     const std::string endTag = std::string("</") + name + ">";
     if (holder == nullptr) {
@@ -1903,6 +1904,12 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         TStorageObjectText::TCharDataArray& held = holder->GetCharData();
         held.erase(held.begin(), held.begin() + std::ptrdiff_t(place));
         FitToLength(*before);
+        if (holder->IsCentered() != 0) {
+            before->SetCentered(holder->IsCentered());
+            before->SetCenterAttributes(holder->GetCenterAttributes());
+            before->SetJoinsCenter(holder->JoinsCenter());
+            holder->SetJoinsCenter(true);
+        }
         children.insert(std::find(children.begin(), children.end(), holder), before);
     }
     outer.erase(outer.begin() + std::ptrdiff_t(at));
@@ -1941,7 +1948,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
-        at->endsBefore = !ReadsBodyBlocks() && fState->openBlocks.empty();
+        at->endsBefore = !ReadsBodyBlocks() && fState->blocksAroundNested == 0;
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
