@@ -1831,8 +1831,13 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     std::vector<TOuterTag>& outer = fState->outerTags;
     const std::vector<int>& blocks = fState->openBlocks;
     const TSharedState::TQuoteStart& quote = fState->quoteStart;
-    if (!quote.valid || !ReadsBodyBlocks() || fOpenBlocksBase != 0 || blocks.empty() ||
-        !fState->tables.empty() || !outer[at].open || outer[at].forBlock || fHeadingInFont.active ||
+    // From the reader of a list or a form inside the quote too: a browser
+    // ends the tag before the outermost quote whatever that quote holds.
+    const bool nested = !ReadsBodyBlocks() && fState->root != nullptr &&
+                        fState->blocksAroundNested > 0 && fCenter == 0 && OpenCenters() == 0;
+    if (!quote.valid || !(nested || (ReadsBodyBlocks() && fOpenBlocksBase == 0)) ||
+        blocks.empty() || !fState->tables.empty() || !outer[at].open || outer[at].forBlock ||
+        fHeadingInFont.active ||
         std::any_of(blocks.begin(), blocks.end(),
                     [](int block) { return block != tagBLOCKQUOTE; }) ||
         std::any_of(outer.begin() + std::ptrdiff_t(at) + 1, outer.end(),
@@ -1855,14 +1860,15 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         return false;
     };
     TStorageObjectText* holder = nullptr;
-    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    TSOLayout* const body = nested ? fState->root : fTarget;
+    std::vector<TStorageObject*>& children = body->GetChildren();
     for (std::size_t k = quote.children; k < children.size() && chars == nullptr; ++k) {
         auto* raw = dynamic_cast<TStorageObjectText*>(children[k]);
         if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
             find(raw->GetText(), raw->GetText().size() - 1))
             holder = raw;
     }
-    if (chars == nullptr && !find(fPending, fPending.size()))
+    if (chars == nullptr && (nested || !find(fPending, fPending.size())))
         return false;
     const std::string& start = outer[at].start;
     std::size_t end = place;
@@ -1895,7 +1901,7 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         FlushPending();
         fPending = std::move(rest);
     } else {
-        auto* before = new TStorageObjectText(fTarget, fView, pkRawHtml);
+        auto* before = new TStorageObjectText(body, fView, pkRawHtml);
         std::string& text = before->GetText();
         text.insert(text.size() - 1, chars->substr(0, place) + endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
