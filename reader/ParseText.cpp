@@ -1613,7 +1613,19 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
     chars.insert(chars.size() - 1, outer.start);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, outer.start.size(), TCharData());
-    children.insert(children.begin() + std::ptrdiff_t(outer.deferredAt), raw);
+    const std::size_t at = outer.deferredAt;
+    children.insert(children.begin() + std::ptrdiff_t(at), raw);
+    // The places of the others move with the children after it; one of the
+    // same place is inside this one and opens after it.
+    for (TOuterTag& other : fState->outerTags) {
+        if (&other == &outer || !other.deferred || other.open || other.deferredAt < at)
+            continue;
+        if (other.deferredAt == at) {
+            other.deferredAfter = raw;
+            other.deferredPending = false;
+        }
+        ++other.deferredAt;
+    }
     return true;
 }
 
