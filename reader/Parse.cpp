@@ -1829,6 +1829,8 @@ void Parse::ParseContent()
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.
             EndFontTag(false);
+            if (fEndedListFont != nullptr)
+                PlaceListFont(true);
             break;
         default:
             if (StyleBitOf(id) != 0)

@@ -564,6 +564,19 @@ void Parse::ReadList(int id)
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
     ReadNested(list, id);
+    // A FONT still open between its items at its end goes on after it, a
+    // format alone, as it did before.
+    std::vector<TListFont>& fonts = fState->listFonts;
+    std::size_t left = 0;
+    while (!fonts.empty() && fonts.back().list == list) {
+        fonts.pop_back();
+        ++left;
+    }
+    for (auto level = fState->fonts.rbegin(); left > 0 && level != fState->fonts.rend(); ++level)
+        if (level->listed) {
+            level->listed = false;
+            --left;
+        }
     list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 

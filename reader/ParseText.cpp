@@ -883,9 +883,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else if (tag == tagFONT) {
+                const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
+                                   fRunLink == nullptr && IsListReader();
+                const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
+                if (first && fState->fonts.size() == levels + 1)
+                    KeepListFont();
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag(!betweenBlocks);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(count == 0 && kind == pkPlain);
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
             } else if (tag == tagNONE && IsSpanName(name)) {
@@ -1488,6 +1495,8 @@ void Parse::ReadFontTag(bool betweenBlocks)
             level.outer = true;
         }
         level.sized = sized;
+        if (sized)
+            fFontSizeValue = sizeValue;
         fState->fonts.push_back(level);
     }
 }
@@ -2040,6 +2049,63 @@ void Parse::EndTable()
         fState->sizeCode = size;
 }
 
+void Parse::KeepListFont()
+{
+    TFontLevel& level = fState->fonts.back();
+    if (!level.sized || level.kept || level.outer || fTarget == nullptr ||
+        fState->listFonts.size() >= std::size_t(kMaxFontLevels))
+        return;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
+    fState->listFonts.push_back(
+        {fTarget, children.size(), children.empty() ? nullptr : children.back(),
+         std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">"});
+    level.listed = true;
+}
+
+void Parse::PlaceListFont(bool emptyRun)
+{
+    const std::unique_ptr<TListFont> font = std::move(fEndedListFont);
+    TSOLayout* list = font->list;
+    std::vector<TStorageObject*>& children = list->GetChildren();
+    const bool between = fTarget == list;
+    if (between && !emptyRun)
+        return;
+    if (!between && (!IsItemReader() || fTarget->GetParent() != list || children.empty() ||
+                     children.back() != fTarget))
+        return;
+    // Where the end tag goes: before the pending raw HTML is flushed, or
+    // before the item.
+    const std::size_t end = between ? children.size() : children.size() - 1;
+    const std::size_t at = font->at;
+    if (at > end || (at > 0 && children[at - 1] != font->after) ||
+        (at == 0 && font->after != nullptr))
+        return;
+    auto raw = [&](const std::string& html) {
+        auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
+        std::string& chars = element->GetText();
+        chars.insert(chars.size() - 1, html);
+        TStorageObjectText::TCharDataArray& formats = element->GetCharData();
+        formats.insert(formats.end() - 1, html.size(), TCharData());
+        return element;
+    };
+    // Raw HTML right before the item takes the end tag, as the end tag
+    // read after it between the items joins it.
+    auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+    if (between) {
+        fPending += "</FONT>";
+    } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
+               before->IsCentered() == 0) {
+        std::string& chars = before->GetText();
+        chars.insert(chars.size() - 1, "</FONT>");
+        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+        formats.insert(formats.end() - 1, 7, TCharData());
+    } else {
+        children.insert(children.begin() + std::ptrdiff_t(end), raw("</FONT>"));
+    }
+    children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
+}
+
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
@@ -2051,6 +2117,10 @@ void Parse::EndFontTag(bool inBlock)
         return;
     }
     const TFontLevel level = fState->fonts.back();
+    if (level.listed) {
+        fEndedListFont = std::make_unique<TListFont>(std::move(fState->listFonts.back()));
+        fState->listFonts.pop_back();
+    }
     if (level.outer && EndsAfterNested(tagFONT)) {
         // Its size lasts as long as its raw start tag stands open, unless
         // its end tag goes before the element it came in, or before the
@@ -2060,6 +2130,17 @@ void Parse::EndFontTag(bool inBlock)
         const TOuterTag* outer = LastOuterTag(tagFONT);
         if (fState->outerTags.size() == open && (outer == nullptr || !outer->endsBefore))
             return;
+        // Met in a later item of a list among the body's blocks, it keeps
+        // the items before inside it, from the list's start on.
+        TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
+        if (outer != nullptr && outer->endsBefore && IsItemReader() && list != nullptr &&
+            list->GetParent() == fState->root && fState->root != nullptr) {
+            auto* layout = static_cast<TSOLayout*>(list);
+            const std::vector<TStorageObject*>& children = layout->GetChildren();
+            if (children.size() >= 2 && children.back() == fTarget)
+                fEndedListFont =
+                    std::make_unique<TListFont>(TListFont{layout, 0, nullptr, outer->start});
+        }
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
