@@ -1833,10 +1833,17 @@ void Parse::ParseContent()
                 PlaceListFont(true);
             break;
         default:
-            if (StyleBitOf(id) != 0)
+            if (StyleBitOf(id) != 0) {
+                const bool first = fPending.empty() && IsListReader();
+                const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
-            else
+                if (first && fState->styles.size() == levels + 1)
+                    KeepListStyle(id);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(true);
+            } else {
                 SkipTag();
+            }
             break;
         }
     }

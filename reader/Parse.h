@@ -395,11 +395,13 @@ class Parse
     // it, so that their markers take its size. Its start tag goes in as
     // raw HTML at the list's child at (after stood before it then), once
     // its end tag comes between the items or in an item of that list.
+    // So is a plain B, I, U, EM or STRONG (bit its style, 0 for a FONT).
     struct TListFont {
         TSOLayout* list;
         std::size_t at;
         const TStorageObject* after;
         std::string start;
+        std::uint32_t bit = 0;
     };
     // A FONT or a style tag opened between blocks of the page's body: a
     // block begun inside it is inside it to a browser, which sizes the
@@ -444,6 +446,7 @@ class Parse
     struct TStyleLevel {
         std::uint32_t bit;
         bool kept;
+        bool listed = false; // it made an entry of listFonts
     };
     // A table open in quirks mode: what the tags around it gave, which its
     // cells do not take.
@@ -743,6 +746,11 @@ class Parse
     // A FONT read first in a plain text of a list, before any character,
     // may stand between the list's items.
     void KeepListFont();
+    // The same for the plain style tag of id just read.
+    void KeepListStyle(int id);
+    // The innermost of them of bit (0 for a FONT) ends: it goes to
+    // fEndedListFont.
+    void TakeListFont(std::uint32_t bit);
     // The end tag of a FONT opened between a list's items (fEndedListFont):
     // read between them (emptyRun: in a text that holds nothing yet), its
     // start tag and its end tag go in as raw HTML; read in an item of the

@@ -868,7 +868,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 endTag = tag;
                 break;
             } else if (StyleBitOf(tag) != 0) {
+                const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
+                                   fRunLink == nullptr && IsListReader();
+                const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
+                if (first && fState->styles.size() == levels + 1)
+                    KeepListStyle(tag);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(count == 0 && kind == pkPlain);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -2063,6 +2070,37 @@ void Parse::KeepListFont()
     level.listed = true;
 }
 
+namespace
+{
+
+bool StyleNestsUnchanged(int id);
+
+} // namespace
+
+void Parse::TakeListFont(std::uint32_t bit)
+{
+    std::vector<TListFont>& kept = fState->listFonts;
+    auto last = std::find_if(kept.rbegin(), kept.rend(),
+                             [bit](const TListFont& font) { return font.bit == bit; });
+    if (last == kept.rend())
+        return;
+    fEndedListFont = std::make_unique<TListFont>(std::move(*last));
+    kept.erase(std::next(last).base());
+}
+
+void Parse::KeepListStyle(int id)
+{
+    TStyleLevel& level = fState->styles.back();
+    if (!StyleNestsUnchanged(id) || level.kept || fTarget == nullptr ||
+        fState->listFonts.size() >= std::size_t(kMaxFontLevels))
+        return;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    fState->listFonts.push_back({fTarget, children.size(),
+                                 children.empty() ? nullptr : children.back(),
+                                 std::string("<") + StyleTagName(level.bit) + ">", level.bit});
+    level.listed = true;
+}
+
 void Parse::PlaceListFont(bool emptyRun)
 {
     const std::unique_ptr<TListFont> font = std::move(fEndedListFont);
@@ -2081,6 +2119,16 @@ void Parse::PlaceListFont(bool emptyRun)
     if (at > end || (at > 0 && children[at - 1] != font->after) ||
         (at == 0 && font->after != nullptr))
         return;
+    // Text of the list's own around which it would end holds it as a
+    // format, as that text reads back; items in a CENTER are written in
+    // pairs of their own, which raw HTML between them would cut.
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (children[k]->IsCentered() != 0)
+            return;
+        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
+            return;
+    }
     auto raw = [&](const std::string& html) {
         auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
         std::string& chars = element->GetText();
@@ -2092,16 +2140,18 @@ void Parse::PlaceListFont(bool emptyRun)
     // Raw HTML right before the item takes the end tag, as the end tag
     // read after it between the items joins it.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+    const std::string endTag =
+        font->bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font->bit) + ">";
     if (between) {
-        fPending += "</FONT>";
+        fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
         std::string& chars = before->GetText();
-        chars.insert(chars.size() - 1, "</FONT>");
+        chars.insert(chars.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-        formats.insert(formats.end() - 1, 7, TCharData());
+        formats.insert(formats.end() - 1, endTag.size(), TCharData());
     } else {
-        children.insert(children.begin() + std::ptrdiff_t(end), raw("</FONT>"));
+        children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
     }
     children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
 }
@@ -2118,8 +2168,7 @@ void Parse::EndFontTag(bool inBlock)
     }
     const TFontLevel level = fState->fonts.back();
     if (level.listed) {
-        fEndedListFont = std::make_unique<TListFont>(std::move(fState->listFonts.back()));
-        fState->listFonts.pop_back();
+        TakeListFont(0);
     }
     if (level.outer && EndsAfterNested(tagFONT)) {
         // Its size lasts as long as its raw start tag stands open, unless
@@ -2260,6 +2309,17 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                            tags.end());
             else
                 stillOpen = still != nullptr && !still->endsBefore;
+            // Met in a later item of a list among the body's blocks, it
+            // keeps the items before inside it, as a FONT does.
+            TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
+            if (still != nullptr && still->endsBefore && still->open && IsItemReader() &&
+                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root) {
+                auto* layout = static_cast<TSOLayout*>(list);
+                const std::vector<TStorageObject*>& children = layout->GetChildren();
+                if (children.size() >= 2 && children.back() == fTarget)
+                    fEndedListFont = std::make_unique<TListFont>(
+                        TListFont{layout, 0, nullptr, still->start, bit});
+            }
         }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
@@ -2275,6 +2335,9 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         // the plain tags of the name inside it made none.
         if (level->kept)
             fState->kept = TKeptTag::Without(fState->kept, name);
+        if (level->listed) {
+            TakeListFont(bit);
+        }
         styles.erase(std::next(level).base());
         // Plain tags of a name are not counted: their end tag ends the style
         // unless a tag of the name with kept attributes is still open.
