@@ -417,6 +417,10 @@ class Parse
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
         bool endsBefore = false;
+        // A FONT with attributes: its start tag is its kept tag as written,
+        // which the characters inside then do not repeat.
+        bool keptFont = false;
+        std::string attributes = {}; // keptFont: the attributes after its SIZE
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -735,6 +739,10 @@ class Parse
     void EndOuterTag(int id, const char* name, bool inBlock);
     // The end tag of id ends an outer tag kept open.
     bool EndsOpenOuterTag(int id) const;
+    // Before the end tag of the outer tag at: the end tags of those kept
+    // open inside it, so that the raw HTML stays well nested. They open
+    // again around the next block, as a browser opens them again after it.
+    void EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at);
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);

@@ -1475,7 +1475,27 @@ void Parse::ReadFontTag(bool betweenBlocks)
     const bool keptSize = room && sizeAlone && !outer && !betweenBlocks &&
                           fState->kept.Get() != nullptr &&
                           fState->kept->GetDepth() < kMaxKeptDepth / 2;
-    if ((!rest.empty() || keptSize) && HasKeptRoom()) {
+    // A FONT with a size and other attributes sizes the blocks inside it as
+    // well: it stands around them as its kept tag is written, which the
+    // characters inside then do not repeat, so that a heading there takes
+    // its size from the FONT as it does in a browser.
+    // (A SIZE after the one read stays behind it, kept in each block.)
+    const bool keptOuter = room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
+                           sized != HoldsAttributeName(rest, "SIZE") &&
+                           fState->outerTags.size() < std::size_t(kMaxKeptDepth) && HasKeptRoom();
+    // A FONT of the same attributes right inside one that stands around the
+    // blocks as its kept tag adds no kept tag of its own, whatever its size:
+    // where the raw HTML before the text cannot be followed, the text writes
+    // that kept tag again, and read back as one more, the page would grow
+    // at every save. Its size stays a format.
+    const bool repeat =
+        inside && !rest.empty() && same->open && same->keptFont && same->attributes == rest;
+    std::string keptStart;
+    const std::string attributes = keptOuter ? rest : std::string();
+    if (keptOuter)
+        keptStart = sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " + rest + ">"
+                          : "<FONT " + rest + ">";
+    if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
@@ -1485,6 +1505,11 @@ void Parse::ReadFontTag(bool betweenBlocks)
             const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
             fState->outerTags.push_back(
                 {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
+            level.outer = true;
+        } else if (keptOuter) {
+            fState->outerTags.push_back({tagFONT, std::move(keptStart), false});
+            fState->outerTags.back().keptFont = true;
+            fState->outerTags.back().attributes = attributes;
             level.outer = true;
         }
         level.sized = sized;
@@ -1772,6 +1797,10 @@ void Parse::EndOuterTagAt(std::size_t at)
             fState->sizeCode = level->sizeBefore;
         else
             std::prev(level)->sizeBefore = level->sizeBefore;
+        // Its kept tag goes with it while it is the innermost kept FONT.
+        if (level->kept &&
+            std::none_of(fonts.rbegin(), level, [](const TFontLevel& inner) { return inner.kept; }))
+            fState->kept = TKeptTag::Without(fState->kept, "FONT");
         fonts.erase(std::next(level).base());
         return;
     }
@@ -1880,6 +1909,17 @@ bool Parse::EndsOpenOuterTag(int id) const
     return false;
 }
 
+void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (auto inner = outer.rbegin(); inner != at; ++inner)
+        if (inner->open && !inner->forBlock) {
+            ends += std::string("</") +
+                    (inner->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(inner->id))) + ">";
+            inner->open = false;
+        }
+}
+
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
@@ -1908,6 +1948,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         if (from != std::string::npos)
             fOuterStarts.erase(from, at->start.size());
     } else if (at->open && inBlock) {
+        EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
@@ -1916,6 +1957,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
             fPending += fSpaceBefore;
         if (!inBlock)
             fSpaceBefore.clear();
+        EndInnerOuterTags(fPending, at);
         fPending += std::string("</") + name + ">";
     }
     outer.erase(std::next(at).base());
