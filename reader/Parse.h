@@ -421,6 +421,9 @@ class Parse
         // which the characters inside then do not repeat.
         bool keptFont = false;
         std::string attributes = {}; // keptFont: the attributes after its SIZE
+        // The block quotes and other blocks the body held open (openBlocks)
+        // when it began.
+        std::size_t blocks = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -723,6 +726,16 @@ class Parse
     void OpenOuterTags(bool textBlock, bool table = false);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
+    // A new outer tag, begun inside the blocks open now.
+    TOuterTag& AddOuterTag(int id, std::string start);
+    // The body's reader holds only block quotes open.
+    bool InOpenQuotes() const;
+    // The outer tag began inside the innermost of the block quotes open now:
+    // it stands open around their blocks, and its end tag ends it there.
+    bool BegunInQuote(const TOuterTag& outer) const;
+    // The blocks open from index on end: the outer tags begun inside them
+    // end with them, and open nowhere again.
+    void EndOuterTagsInQuotes(std::size_t index);
     // Where the outer tags of the open table begin: those around it hold
     // nothing inside it.
     std::size_t OuterTagsInTable() const;

@@ -565,6 +565,8 @@ bool Parse::EndOpenBlock(int id)
 
 void Parse::CloseOpenBlocks(std::size_t index)
 {
+    if (index < fState->openBlocks.size())
+        EndOuterTagsInQuotes(index);
     std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = open.size(); i > index; --i) {
         const int block = OpenBlockId(open[i - 1]);
@@ -1503,13 +1505,12 @@ void Parse::ReadFontTag(bool betweenBlocks)
     if (room) {
         if (outer) {
             const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
-            fState->outerTags.push_back(
-                {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
+            AddOuterTag(tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">");
             level.outer = true;
         } else if (keptOuter) {
-            fState->outerTags.push_back({tagFONT, std::move(keptStart), false});
-            fState->outerTags.back().keptFont = true;
-            fState->outerTags.back().attributes = attributes;
+            TOuterTag& added = AddOuterTag(tagFONT, std::move(keptStart));
+            added.keptFont = true;
+            added.attributes = attributes;
             level.outer = true;
         }
         level.sized = sized;
@@ -1578,15 +1579,32 @@ Parse::TOuterTag* Parse::LastOuterTag(int id)
     return nullptr;
 }
 
+Parse::TOuterTag& Parse::AddOuterTag(int id, std::string start)
+{
+    fState->outerTags.push_back({id, std::move(start), false});
+    fState->outerTags.back().blocks = fState->openBlocks.size();
+    return fState->outerTags.back();
+}
+
+bool Parse::InOpenQuotes() const
+{
+    const std::vector<int>& blocks = fState->openBlocks;
+    return !blocks.empty() && fOpenBlocksBase == 0 &&
+           std::all_of(blocks.begin(), blocks.end(),
+                       [](int block) { return block == tagBLOCKQUOTE; });
+}
+
 void Parse::OpenOuterTags(bool textBlock, bool table)
 {
-    // Only between the body's own blocks: inside a block quote or another
-    // block kept as a container, whose end tag may be left out, the tags
-    // are repeated in each block.
-    if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
+    // Only between the body's own blocks, or between those of the block
+    // quotes it holds open for the tags begun inside the innermost of them,
+    // which end with it. Inside another block kept as a container, or for
+    // the tags begun outside the quote, the tags are repeated in each block.
+    if (!ReadsBodyBlocks() || (!fState->openBlocks.empty() && !InOpenQuotes()))
         return;
+    const std::size_t blocks = fState->openBlocks.size();
     for (TOuterTag& outer : fState->outerTags) {
-        if (outer.open || outer.barred)
+        if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
         if (outer.tableOnly && !table) {
             outer.barred = true;
@@ -1642,7 +1660,30 @@ bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
     return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
-           (!ReadsBodyBlocks() || !fState->openBlocks.empty());
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
+}
+
+bool Parse::BegunInQuote(const TOuterTag& outer) const
+{
+    return outer.blocks != 0 && outer.blocks == fState->openBlocks.size() && InOpenQuotes();
+}
+
+void Parse::EndOuterTagsInQuotes(std::size_t index)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > 0;) {
+        TOuterTag& tag = outer[at];
+        if (tag.blocks <= index)
+            continue;
+        // Its format goes on after the quote, where a browser opens it again
+        // in each block.
+        if (tag.open)
+            fPending += std::string("</") +
+                        (tag.id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(tag.id))) + ">";
+        tag.open = false;
+        tag.barred = true;
+        tag.blocks = index;
+    }
 }
 
 void Parse::EndOuterTagsAfterNested()
@@ -1818,10 +1859,11 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     const TSharedState::TQuoteStart& quote = fState->quoteStart;
     if (!quote.valid || !ReadsBodyBlocks() || fOpenBlocksBase != 0 || blocks.empty() ||
         !fState->tables.empty() || !outer[at].open || outer[at].forBlock || fHeadingInFont.active ||
+        outer[at].blocks != 0 ||
         std::any_of(blocks.begin(), blocks.end(),
                     [](int block) { return block != tagBLOCKQUOTE; }) ||
         std::any_of(outer.begin() + std::ptrdiff_t(at) + 1, outer.end(),
-                    [](const TOuterTag& inner) { return inner.open; }))
+                    [](const TOuterTag& inner) { return inner.open && inner.blocks == 0; }))
         return false;
     // The quote's start tag: in the raw HTML of a child, or still pending.
     std::string* chars = nullptr;
@@ -2183,14 +2225,13 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         ++outer->inner;
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
         fState->outerTags.size() < std::size_t(kMaxKeptDepth))
-        fState->outerTags.push_back({id, "<" + std::string(name) + ">", false});
+        AddOuterTag(id, "<" + std::string(name) + ">");
     // One with attributes, in quirks mode, stands around a table as its kept
     // tag is written, which the text after the table then does not repeat.
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && !attributes.empty() &&
         fState->quirks && int(styles.size()) < kMaxFontLevels && HasKeptRoom() &&
         fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
-        fState->outerTags.push_back({id, "<" + std::string(name) + " " + attributes + ">", false});
-        fState->outerTags.back().tableOnly = true;
+        AddOuterTag(id, "<" + std::string(name) + " " + attributes + ">").tableOnly = true;
     }
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
