@@ -1477,13 +1477,13 @@ void Parse::ReadFontTag(bool betweenBlocks)
     const bool keptSize = room && sizeAlone && !outer && !betweenBlocks &&
                           fState->kept.Get() != nullptr &&
                           fState->kept->GetDepth() < kMaxKeptDepth / 2;
-    // A FONT with a size and other attributes sizes the blocks inside it as
-    // well: it stands around them as its kept tag is written, which the
-    // characters inside then do not repeat, so that a heading there takes
-    // its size from the FONT as it does in a browser.
+    // A FONT with attributes stands around the blocks inside it as its kept
+    // tag is written, which the characters inside then do not repeat: one
+    // FONT, as in a browser, and with a size it sizes the blocks too, so
+    // that a heading there takes its size from the FONT.
     // (A SIZE after the one read stays behind it, kept in each block.)
     const bool keptOuter = room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
-                           sized != HoldsAttributeName(rest, "SIZE") &&
+                           !(sized && HoldsAttributeName(rest, "SIZE")) &&
                            fState->outerTags.size() < std::size_t(kMaxKeptDepth) && HasKeptRoom();
     // A FONT of the same attributes right inside one that stands around the
     // blocks as its kept tag adds no kept tag of its own, whatever its size:
