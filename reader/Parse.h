@@ -733,6 +733,13 @@ class Parse
     // The outer tag began inside the innermost of the block quotes open now:
     // it stands open around their blocks, and its end tag ends it there.
     bool BegunInQuote(const TOuterTag& outer) const;
+    // A block quote whose text held nothing but start tags before its first
+    // block: the FONTs and plain style tags it opened (those past fontsFrom
+    // and stylesFrom, with the kept tags inside keptBefore) stand around its
+    // blocks, as they do between the body's blocks. Nothing changes when
+    // their order or their kept tags cannot be told.
+    void TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
+                              const TKeptTagRef& keptBefore);
     // The blocks open from index on end: the outer tags begun inside them
     // end with them, and open nowhere again.
     void EndOuterTagsInQuotes(std::size_t index);

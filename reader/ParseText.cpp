@@ -24,6 +24,26 @@
 namespace
 {
 
+// The tag of a style bit whose tag shows the same nested in itself (B, I,
+// U, EM, STRONG), else tagNONE.
+int NestingStyleId(std::uint32_t bit)
+{
+    switch (bit) {
+    case csBold:
+        return tagB;
+    case csItalic:
+        return tagI;
+    case csUnderline:
+        return tagU;
+    case csEm:
+        return tagEM;
+    case csStrong:
+        return tagSTRONG;
+    default:
+        return tagNONE;
+    }
+}
+
 // What a block tag makes current while its own text is read.
 struct TBlockFormat {
     int kind;          // TParagraphKind
@@ -796,6 +816,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
+    // The FONT and style tags open before the run's first character.
+    const std::size_t fontsBefore = fState->fonts.size();
+    const std::size_t stylesBefore = fState->styles.size();
+    const TKeptTagRef keptBefore = fState->kept;
     // A plain text of the body's own reader stands between its blocks.
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
@@ -1009,6 +1033,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
+        if (id == tagBLOCKQUOTE && IsEmptyText(*text))
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore);
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -1661,6 +1687,65 @@ bool Parse::EndsAfterNested(int id)
     const TOuterTag* outer = LastOuterTag(id);
     return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
            (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
+}
+
+void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
+                                 const TKeptTagRef& keptBefore)
+{
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    if (!ReadsBodyBlocks() || !InOpenQuotes() || fonts.size() < fontsFrom ||
+        styles.size() < stylesFrom ||
+        fState->outerTags.size() + (fonts.size() - fontsFrom) + (styles.size() - stylesFrom) >
+            std::size_t(kMaxKeptDepth) ||
+        !fState->tables.empty())
+        return;
+    // Only plain style tags that nest unchanged and FONTs: their kept tags
+    // are then the FONTs' own, innermost last.
+    std::vector<const TKeptTag*> kept;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != keptBefore.Get();
+         tag = tag->GetOuter().Get()) {
+        if (tag == nullptr || tag->GetName() != "FONT" || tag->GetAttributes().empty())
+            return;
+        kept.insert(kept.begin(), tag);
+    }
+    std::size_t keptFonts = 0;
+    for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
+        if (!fonts[i].sized && !fonts[i].kept)
+            return;
+        keptFonts += fonts[i].kept ? 1 : 0;
+    }
+    if (keptFonts != kept.size())
+        return;
+    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
+        if (styles[i].kept || NestingStyleId(styles[i].bit) == tagNONE ||
+            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
+            return;
+    // Two kinds of tag whose order is not known stand apart, and a FONT
+    // inside an outer one stays inside it.
+    if ((fonts.size() > fontsFrom && styles.size() > stylesFrom) ||
+        (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr))
+        return;
+    std::size_t nextKept = 0;
+    for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
+        const std::uint8_t size = i + 1 < fonts.size() ? fonts[i + 1].sizeBefore : fState->sizeCode;
+        if (fonts[i].kept) {
+            const TKeptTag* tag = kept[nextKept++];
+            const std::uint8_t own = tag->GetSizeCode();
+            TOuterTag& added =
+                AddOuterTag(tagFONT, own != 0 ? "<FONT SIZE = \"" + SizeCodeText(own) + "\" " +
+                                                    tag->GetAttributes() + ">"
+                                              : "<FONT " + tag->GetAttributes() + ">");
+            added.keptFont = true;
+            added.attributes = tag->GetAttributes();
+        } else {
+            AddOuterTag(tagFONT, "<FONT SIZE=\"" + SizeCodeText(size) + "\">");
+        }
+        fonts[i].outer = true;
+    }
+    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
+        AddOuterTag(NestingStyleId(styles[i].bit),
+                    std::string("<") + StyleTagName(styles[i].bit) + ">");
 }
 
 bool Parse::BegunInQuote(const TOuterTag& outer) const
