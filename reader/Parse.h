@@ -387,6 +387,8 @@ class Parse
         bool kept;
         bool outer = false; // it made an entry of outerTags
         bool sized = false; // it gave a size
+        // When it was read among the FONT and style tags (levelOrder).
+        std::uint32_t order = 0;
     };
     // A FONT or a style tag opened between blocks of the page's body: a
     // block begun inside it is inside it to a browser, which sizes the
@@ -430,6 +432,7 @@ class Parse
     struct TStyleLevel {
         std::uint32_t bit;
         bool kept;
+        std::uint32_t order = 0; // as TFontLevel's
     };
     // A table open in quirks mode: what the tags around it gave, which its
     // cells do not take.
@@ -441,10 +444,11 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        TPutBack pushBack;         // read from its front before the stream
-        std::uint32_t style = 0;   // TCharStyle bits
-        std::int8_t sizeStep = 0;  // heading size step
-        std::uint8_t sizeCode = 0; // TFontSizeCode
+        TPutBack pushBack;            // read from its front before the stream
+        std::uint32_t style = 0;      // TCharStyle bits
+        std::int8_t sizeStep = 0;     // heading size step
+        std::uint8_t sizeCode = 0;    // TFontSizeCode
+        std::uint32_t levelOrder = 0; // FONT and style start tags read so far
         // The innermost phrase tag with attributes the model does not hold,
         // open now; every character read takes it.
         TKeptTagRef kept;

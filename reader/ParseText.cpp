@@ -1441,6 +1441,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
 void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
+    level.order = fState->levelOrder++;
     std::string sizeValue;
     bool sized = false;
     std::string rest;
@@ -1721,13 +1722,20 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         if (styles[i].kept || NestingStyleId(styles[i].bit) == tagNONE ||
             LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
             return;
-    // Two kinds of tag whose order is not known stand apart, and a FONT
-    // inside an outer one stays inside it.
-    if ((fonts.size() > fontsFrom && styles.size() > stylesFrom) ||
-        (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr))
+    // A FONT inside an outer one stays inside it.
+    if (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr)
         return;
+    // In the order read.
     std::size_t nextKept = 0;
-    for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
+    std::size_t i = fontsFrom;
+    std::size_t k = stylesFrom;
+    while (i < fonts.size() || k < styles.size()) {
+        if (k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order)) {
+            AddOuterTag(NestingStyleId(styles[k].bit),
+                        std::string("<") + StyleTagName(styles[k].bit) + ">");
+            ++k;
+            continue;
+        }
         const std::uint8_t size = i + 1 < fonts.size() ? fonts[i + 1].sizeBefore : fState->sizeCode;
         if (fonts[i].kept) {
             const TKeptTag* tag = kept[nextKept++];
@@ -1742,10 +1750,8 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             AddOuterTag(tagFONT, "<FONT SIZE=\"" + SizeCodeText(size) + "\">");
         }
         fonts[i].outer = true;
+        ++i;
     }
-    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
-        AddOuterTag(NestingStyleId(styles[i].bit),
-                    std::string("<") + StyleTagName(styles[i].bit) + ">");
 }
 
 bool Parse::BegunInQuote(const TOuterTag& outer) const
@@ -2323,6 +2329,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     if (int(styles.size()) >= kMaxFontLevels)
         return;
     TStyleLevel level{bit, false};
+    level.order = fState->levelOrder++;
     // The same tag again right inside one kept open around a table adds no
     // kept tag of its own: where the raw HTML before the text cannot be
     // followed, the text writes its kept tag again, and read back as one
