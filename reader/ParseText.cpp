@@ -2118,11 +2118,21 @@ bool Parse::EndsOpenOuterTag(int id) const
 void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
+    const TOuterTag* const ending = &*at;
     for (auto inner = outer.rbegin(); inner != at; ++inner)
         if (inner->open && !inner->forBlock) {
             ends += std::string("</") +
                     (inner->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(inner->id))) + ">";
             inner->open = false;
+            // Inside another open tag of its name its start tag would read
+            // back as no outer tag: it opens nowhere again, and the blocks
+            // after it repeat it.
+            const TOuterTag* const self = &*inner;
+            inner->barred =
+                std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
+                            [ending, self](const TOuterTag& other) {
+                                return &other != ending && other.open && other.id == self->id;
+                            });
         }
 }
 
