@@ -1517,8 +1517,16 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // where the raw HTML before the text cannot be followed, the text writes
     // that kept tag again, and read back as one more, the page would grow
     // at every save. Its size stays a format.
+    // Only while no other kept FONT stands between them, whose attributes
+    // it may override, and not with a size in a heading, which a browser
+    // sizes by the FONT around it but not by one inside it.
+    const TKeptTag* nearestFont = fState->kept.Get();
+    while (nearestFont != nullptr && nearestFont->GetName() != "FONT")
+        nearestFont = nearestFont->GetOuter().Get();
     const bool repeat =
-        inside && !rest.empty() && same->open && same->keptFont && same->attributes == rest;
+        inside && !rest.empty() && same->open && same->keptFont &&
+        !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
+        same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
     std::string keptStart;
     const std::string attributes = keptOuter ? rest : std::string();
     if (keptOuter)
