@@ -38,6 +38,7 @@
 #include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -464,6 +465,18 @@ class TStorageObjectText : public TSOLayout
     void WidenToPen();
     // Fills one line and appends its TMOText, placed at top.
     virtual std::uint32_t MakeLine(TDC& dc, int& index, int width, int top);
+    // Whether the lines of the last layout are what filling them again
+    // within width would make: the records and fonts are as they were then
+    // and every choice the filling made holds for width.
+    bool LinesHoldFor(int width) const;
+    // Places those lines again from y down, as a layout would fill them;
+    // false, with nothing changed, when a piece after the frame is no line.
+    bool PlaceLinesAgain(int& y, int width);
+    // No later layout takes the lines as they are.
+    void ForgetFit() { fFitHigh = INT_MIN; }
+    // Layout's end, the lines laid from top down to y: the rectangle, the
+    // space below, a block quote's margins and the container's pen.
+    int FinishLayout(TDC& dc, int top, int y, int margin);
     // Measures the run at index, adding its width to width; on return index
     // names the run's last character.
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
@@ -576,6 +589,15 @@ class TStorageObjectText : public TSOLayout
     int fPenX = 0;
     int fRunWidth = 0;
     int fLineWidth = 0;
+    // The lines of the last layout hold for every width from fFitLow up to,
+    // not including, fFitHigh while the records count fFitChanges and the
+    // fonts fFitFonts; fFitPen is where the pen stood after the last line,
+    // from the left edge. A text with inline elements keeps none.
+    int fFitLow = 0;
+    int fFitHigh = INT_MIN;
+    std::uint32_t fFitChanges = 0;
+    std::uint32_t fFitFonts = 0;
+    int fFitPen = 0;
 
     // ---- Caret, selection, mouse and keys ----------------------------------
     // (TStorageObjectTextCaret.cpp: caret, selection and mouse;

@@ -27,6 +27,31 @@ int sDescentMax = 0;
 // The smallest box of a line break: it always shows its mark.
 constexpr int kMinBreakWidth = 22;
 
+// The widths for which the line filling takes every choice it took so far:
+// from sFitLow up to, not including, sFitHigh. Every choice the fillers make
+// by the width is a comparison of a width they measured with it (Exceeds,
+// and the pen against the right edge). A layout starts the range afresh;
+// a line that widened its element empties it.
+int sFitLow = INT_MIN;
+int sFitHigh = INT_MAX;
+
+// Whether need is more than width, noted in the range.
+inline bool Exceeds(int need, int width)
+{
+    if (need > width) {
+        sFitHigh = std::min(sFitHigh, need);
+        return true;
+    }
+    sFitLow = std::max(sFitLow, need);
+    return false;
+}
+
+// A line's x offset within width: half what the line leaves free.
+int LineOffset(int width, int lineWidth)
+{
+    return (width - lineWidth) / 2 >= 1 ? (width - lineWidth) / 2 : 0;
+}
+
 bool IsHeading(int kind)
 {
     return kind >= pkH1 && kind <= pkH6;
@@ -362,7 +387,7 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
                 }
                 break;
             }
-            if (wraps && extra + lineWidth + blank > width) {
+            if (wraps && Exceeds(extra + lineWidth + blank, width)) {
                 fRunWidth = blank;
                 fRunBreak = rbBlank;
                 next = int(at + 1 - chars);
@@ -395,7 +420,7 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
             break;
         if (sum == 0)
             break;
-        if (wraps && extra + lineWidth + sum > width) {
+        if (wraps && Exceeds(extra + lineWidth + sum, width)) {
             fRunWidth = sum;
             fRunBreak = rbWord;
             next = int(after - chars);
@@ -449,7 +474,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         ++next;
         if (fRunBreak >= 0x10000000u)
             break;
-        if (TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth > width)
+        if (Exceeds(TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth, width))
             break;
     }
     // With runs on the line, the run that ended it begins the next line
@@ -477,7 +502,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         if (fRunBreak == rbWord)
             ++index;
     }
-    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    fLineOffset = LineOffset(width, fLineWidth);
     if (fRunBreak & (rbWord | rbInput))
         --index;
     return fRunBreak;
@@ -512,14 +537,19 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
     WidenToPen();
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
-    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    fLineOffset = LineOffset(width, fLineWidth);
     return fRunBreak;
 }
 
 void TStorageObjectText::WidenToPen()
 {
-    if (fPenX <= fRightEdge)
+    if (fPenX <= fRightEdge) {
+        sFitLow = std::max(sFitLow, fPenX - fLeftEdge);
         return;
+    }
+    // The lines after this one wrap at the new edge: no other width makes
+    // them as they are now.
+    sFitHigh = INT_MIN;
     if (TSOLayout* parent = ParentLayout())
         parent->ExtendRight(fPenX);
     fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
@@ -535,9 +565,45 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width, int t
     index = std::min(index, GetLength() - 1);
     TMOText* line = NewLine(this, fView, first, index);
     line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                fLineOffset);
+                fLineOffset, fLineWidth);
     fManipulationObjects.push_back(line);
     return fRunBreak;
+}
+
+bool TStorageObjectText::LinesHoldFor(int width) const
+{
+    return fFitLow <= width && width < fFitHigh && fFitChanges == fCharData.Changes() &&
+           fFitFonts == TFontBuilder::GetGeneration();
+}
+
+bool TStorageObjectText::PlaceLinesAgain(int& y, int width)
+{
+    TPieces& pieces = fManipulationObjects;
+    const std::size_t count = pieces.size();
+    if (count <= std::size_t(kFirstLinePiece))
+        return false;
+    for (std::size_t p = kFirstLinePiece; p < count; ++p)
+        if (pieces[p]->AsMOText() == nullptr)
+            return false;
+    // What filling them again would leave: each line renewed and placed, and
+    // the last line's measures in the scratch fields.
+    for (std::size_t p = kFirstLinePiece; p < count; ++p) {
+        TMOText* line = static_cast<TMOText*>(pieces[p]);
+        const int height = line->GetPlacedHeight();
+        const int baseline = line->TManipulationObject::GetBaseline();
+        const int lineWidth = line->GetLineWidth();
+        line->Renew(this, fView, line->First(), line->Last());
+        fLineHeight = height;
+        fLineDescent = height - baseline;
+        fLineWidth = lineWidth;
+        fLineOffset = LineOffset(width, lineWidth);
+        line->Place(fLeftEdge, y, width, height, baseline, fLineOffset, lineWidth);
+        y += height;
+    }
+    fPenX = fLeftEdge + fFitPen;
+    fPenY = y;
+    fRunBreak = rbTextEnd;
+    return true;
 }
 
 bool TStorageObjectText::OpensTheFlow()
@@ -597,6 +663,16 @@ int TStorageObjectText::Layout(int left, int right)
 
     fPenY = y;
     fPenX = fLeftEdge;
+    const int length = GetLength();
+    ForgetStretch();
+    // A width change alone leaves most texts' lines as they are (a line as
+    // short as the narrower width, a preformatted one): they are placed
+    // again without measuring a character.
+    if (length > 1 && LinesHoldFor(fRightEdge - fLeftEdge) &&
+        PlaceLinesAgain(y, fRightEdge - fLeftEdge))
+        return FinishLayout(*dc, top, y, margin);
+    ForgetFit();
+
     // The old lines wait among the spare ones, the first on top; a text laid
     // out meanwhile (an inline element's) may take some of them.
     std::vector<TMOText*>& spare = SpareLines();
@@ -609,19 +685,20 @@ int TStorageObjectText::Layout(int left, int right)
     }
     pieces.resize(kFirstLinePiece);
 
-    const int length = GetLength();
-    ForgetStretch();
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
         TMOText* line = NewLine(this, fView, 0, 0);
         line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                    (fRightEdge - fLeftEdge) / 2);
+                    (fRightEdge - fLeftEdge) / 2, 0);
         pieces.push_back(line);
         y += fLineHeight;
     } else {
         // Most texts carry no inline element (no ESC or CR) on any line.
         const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
                                     std::memchr(fText.data(), 13, fText.size()) != nullptr;
+        const int width = fRightEdge - fLeftEdge;
+        sFitLow = INT_MIN;
+        sFitHigh = INT_MAX;
         int j = 0;
         std::uint32_t code;
         do {
@@ -634,16 +711,29 @@ int TStorageObjectText::Layout(int left, int right)
                 SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
+        // An inline element is measured and placed by the filling itself.
+        if (!inlineElements && sFitLow <= width && width < sFitHigh) {
+            fFitLow = sFitLow;
+            fFitHigh = sFitHigh;
+            fFitChanges = fCharData.Changes();
+            fFitFonts = TFontBuilder::GetGeneration();
+            fFitPen = fPenX - fLeftEdge;
+        }
     }
 
     while (spare.size() > spareBefore) {
         delete spare.back();
         spare.pop_back();
     }
+    return FinishLayout(*dc, top, y, margin);
+}
 
+int TStorageObjectText::FinishLayout(TDC& dc, int top, int y, int margin)
+{
+    TPieces& pieces = fManipulationObjects;
     SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
 
-    TFontBuilder::Select(*dc, Record(0));
+    TFontBuilder::Select(dc, Record(0));
     int below = 1;
     if (IsHeading(fParagraphKind)) {
         below = TFontBuilder::GetHeight() / 2;
@@ -662,6 +752,8 @@ int TStorageObjectText::Layout(int left, int right)
 
 void TStorageObjectText::Reflow(int delta)
 {
+    // The lines refilled here follow an edit, not the last layout.
+    ForgetFit();
     auto relayout = [this]() {
         if (TSOLayout* parent = ParentLayout())
             parent->RelayoutChild(this);
