@@ -177,8 +177,29 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
             object->SetBoxSize(std::max(kMinBreakWidth, rightEdge - left), lineHeight);
         } else {
             object->SetBoxSize(object->GetExtent().cx, lineHeight);
+            // Its extent is its own layout's: only a line break is sized
+            // from the line alone.
+            sFitHigh = INT_MIN;
         }
     }
+}
+
+// The line breaks of the characters first to last placed again at the pen
+// after lineWidth, as the filling places a line's break at its end (the pen
+// has gone over the line's runs then), and sized with the line.
+void PlaceBreaksAgain(const std::string& text, const TStorageObjectText::TCharDataArray& formats,
+                      int first, int last, int left, int top, int lineWidth, int rightEdge,
+                      int lineHeight)
+{
+    const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const char c = text[std::size_t(i)];
+        if (c != 27 && c != 13)
+            continue;
+        if (TStorageObject* object = formats[std::size_t(i)].fObject)
+            object->MoveBoxTo(left + lineWidth, top);
+    }
+    SizeInlineElements(text, formats, first, last, rightEdge, lineHeight);
 }
 
 // The inline element on an ESC or CR character, measured and placed at the
@@ -189,6 +210,10 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
         return TStorageObjectText::rbLineEnd;
     TSize extent;
     std::uint32_t code;
+    // An element that lays itself out here ties the line to its layout: no
+    // later layout takes the line as it is.
+    if (object->GetKind() != ekEOL)
+        sFitHigh = INT_MIN;
     switch (object->GetKind()) {
     case ekInput:
         object->ResetLayout();
@@ -373,6 +398,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
     int lineWidth = fLineWidth;
     int taken = 0;
     bool ended = false;
+    // The width the run that ended the line would have needed, if one did.
+    int tooWide = INT_MAX;
     for (;;) {
         if (*at == ' ') {
             if (at == last) {
@@ -387,7 +414,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
                 }
                 break;
             }
-            if (wraps && Exceeds(extra + lineWidth + blank, width)) {
+            if (wraps && extra + lineWidth + blank > width) {
+                tooWide = extra + lineWidth + blank;
                 fRunWidth = blank;
                 fRunBreak = rbBlank;
                 next = int(at + 1 - chars);
@@ -420,7 +448,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
             break;
         if (sum == 0)
             break;
-        if (wraps && Exceeds(extra + lineWidth + sum, width)) {
+        if (wraps && extra + lineWidth + sum > width) {
+            tooWide = extra + lineWidth + sum;
             fRunWidth = sum;
             fRunBreak = rbWord;
             next = int(after - chars);
@@ -432,6 +461,16 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         at = after;
         if (stretchEnds)
             break;
+    }
+    // The range of widths that make the same choices. While no blank is
+    // narrower than nothing (words never are), every run taken widened the
+    // line, and the last one taken needed the most of the width.
+    if (wraps) {
+        if (blank < 0)
+            sFitHigh = INT_MIN;
+        else if (taken != 0)
+            sFitLow = std::max(sFitLow, extra + lineWidth);
+        sFitHigh = std::min(sFitHigh, tooWide);
     }
     accepted += taken;
     fPenX += lineWidth - fLineWidth;
@@ -484,6 +523,10 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         // A word takes the separator after it; a blank or tab is the line.
         if (fRunBreak == rbWord) {
             index = next;
+            // A line break taken as the word's separator is not placed: no
+            // later layout could tell it from one the filling places.
+            if (index < length && fText[std::size_t(index)] == 13)
+                sFitHigh = INT_MIN;
             // A word that reaches the end of the text closes the last line;
             // an inline element right after the word begins the next line
             // (this line was not measured to hold it).
@@ -598,6 +641,9 @@ bool TStorageObjectText::PlaceLinesAgain(int& y, int width)
         fLineWidth = lineWidth;
         fLineOffset = LineOffset(width, lineWidth);
         line->Place(fLeftEdge, y, width, height, baseline, fLineOffset, lineWidth);
+        if (fFitBreaks)
+            PlaceBreaksAgain(fText, fCharData, line->First(), line->Last(), fLeftEdge, y, lineWidth,
+                             fRightEdge, height);
         y += height;
     }
     fPenX = fLeftEdge + fFitPen;
@@ -622,14 +668,48 @@ bool TStorageObjectText::OpensTheFlow()
     return list == nullptr || list->GetChildren().empty() || list->GetChildren().front() == parent;
 }
 
+// Inline in Layout, which ends here by either way.
+[[gnu::always_inline]] inline int TStorageObjectText::FinishLayout(TDC& dc, int top, int y,
+                                                                   int margin)
+{
+    TPieces& pieces = fManipulationObjects;
+    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
+
+    TFontBuilder::Select(dc, Record(0));
+    int below = 1;
+    if (IsHeading(fParagraphKind)) {
+        below = TFontBuilder::GetHeight() / 2;
+    } else if (fParagraphKind == pkBlockquote) {
+        below = TFontBuilder::GetHeight();
+        pieces[2]->SetSize(margin, y + below - top);
+        pieces[3]->SetSize(margin, y + below - top);
+    }
+    pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
+    pieces[1]->MoveTo(fLeftEdge, y);
+    fCurrentY = y + below;
+    if (TSOLayout* parent = ParentLayout())
+        parent->SetCurrentY(fCurrentY);
+    return fCurrentY;
+}
+
+void TStorageObjectText::ResetLayout()
+{
+    for (TStorageObject* child : fChildren)
+        child->ResetLayout();
+}
+
 int TStorageObjectText::Layout(int left, int right)
 {
     TSOLayout::Layout(left, right);
     MakeFramePieces();
     const int top = fCurrentY;
     TPieces& pieces = fManipulationObjects;
-    for (int i = 0; i < kFirstLinePiece; ++i)
+    // The margins (pieces 2 and 3) of a text that was no block quote at its
+    // last layout are empty already.
+    const int emptied = fParagraphKind == pkBlockquote || fMarginsShown ? kFirstLinePiece : 2;
+    for (int i = 0; i < emptied; ++i)
         pieces[std::size_t(i)]->SetSize(0, 0);
+    fMarginsShown = fParagraphKind == pkBlockquote;
 
     // Only a block quote has margins (a settings look-up per text otherwise).
     const int margin = fParagraphKind == pkBlockquote ? TAppData::Get(sidListMargin) : 0;
@@ -697,6 +777,17 @@ int TStorageObjectText::Layout(int left, int right)
         const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
                                     std::memchr(fText.data(), 13, fText.size()) != nullptr;
         const int width = fRightEdge - fLeftEdge;
+        // A text laid out while this one fills its lines (an inline
+        // element's) has its own range; this one's goes on after it.
+        struct TOuterFit {
+            int low = sFitLow;
+            int high = sFitHigh;
+            ~TOuterFit()
+            {
+                sFitLow = low;
+                sFitHigh = high;
+            }
+        } outer;
         sFitLow = INT_MIN;
         sFitHigh = INT_MAX;
         int j = 0;
@@ -711,8 +802,8 @@ int TStorageObjectText::Layout(int left, int right)
                 SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
-        // An inline element is measured and placed by the filling itself.
-        if (!inlineElements && sFitLow <= width && width < sFitHigh) {
+        if (sFitLow <= width && width < sFitHigh) {
+            fFitBreaks = inlineElements;
             fFitLow = sFitLow;
             fFitHigh = sFitHigh;
             fFitChanges = fCharData.Changes();
@@ -726,28 +817,6 @@ int TStorageObjectText::Layout(int left, int right)
         spare.pop_back();
     }
     return FinishLayout(*dc, top, y, margin);
-}
-
-int TStorageObjectText::FinishLayout(TDC& dc, int top, int y, int margin)
-{
-    TPieces& pieces = fManipulationObjects;
-    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
-
-    TFontBuilder::Select(dc, Record(0));
-    int below = 1;
-    if (IsHeading(fParagraphKind)) {
-        below = TFontBuilder::GetHeight() / 2;
-    } else if (fParagraphKind == pkBlockquote) {
-        below = TFontBuilder::GetHeight();
-        pieces[2]->SetSize(margin, y + below - top);
-        pieces[3]->SetSize(margin, y + below - top);
-    }
-    pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
-    pieces[1]->MoveTo(fLeftEdge, y);
-    fCurrentY = y + below;
-    if (TSOLayout* parent = ParentLayout())
-        parent->SetCurrentY(fCurrentY);
-    return fCurrentY;
 }
 
 void TStorageObjectText::Reflow(int delta)
