@@ -175,6 +175,33 @@ class TTextOutStream::TBuffer : public std::streambuf
         fFile.Abandon();
     }
 
+    TTextOutStream::TMark Mark()
+    {
+        if (fFile.IsOpen())
+            Convert();
+        return {fCount, fDrained + std::streamoff(fUsed), fLastWasCR};
+    }
+
+    bool Rewind(const TTextOutStream::TMark& mark)
+    {
+        if (!fFile.IsOpen() || fFailed || mark.given > Given())
+            return false;
+        setp(fArea, fArea + sizeof fArea);
+        if (mark.fileBytes >= fDrained) {
+            fUsed = std::size_t(mark.fileBytes - fDrained);
+        } else {
+            fUsed = 0;
+            if (!fFile.Truncate(std::size_t(mark.fileBytes))) {
+                fFailed = true;
+                return false;
+            }
+            fDrained = mark.fileBytes;
+        }
+        fCount = mark.given;
+        fLastWasCR = mark.lastWasCR;
+        return true;
+    }
+
   protected:
     // Characters gather in the put area and are turned into file bytes a
     // block at a time, so that a writer putting one character at a time
@@ -281,6 +308,7 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (!fFailed && fUsed != 0 && !fFile.Write(fPending, fUsed))
             fFailed = true;
+        fDrained += std::streamoff(fUsed);
         fUsed = 0;
         return !fFailed;
     }
@@ -293,7 +321,8 @@ class TTextOutStream::TBuffer : public std::streambuf
     std::size_t fUsed = 0;
     bool fLastWasCR = false;
     bool fFailed = false;
-    std::streamoff fCount = 0; // characters converted, before line ends are expanded
+    std::streamoff fCount = 0;   // characters converted, before line ends are expanded
+    std::streamoff fDrained = 0; // file bytes handed to the file
     char fArea[16 * 1024];
 };
 
@@ -328,6 +357,20 @@ bool TTextOutStream::Commit()
 void TTextOutStream::Abandon()
 {
     fBuffer->Abandon();
+}
+
+TTextOutStream::TMark TTextOutStream::Mark()
+{
+    return fBuffer->Mark();
+}
+
+bool TTextOutStream::Rewind(const TMark& mark)
+{
+    if (fail() || !fBuffer->Rewind(mark)) {
+        setstate(std::ios::badbit);
+        return false;
+    }
+    return true;
 }
 
 bool TTextOutStream::WriteFile(const std::string& path, const std::string& text)
