@@ -129,6 +129,11 @@ class TScannedBytes : public std::streambuf
 
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, std::size_t(n));
+            pbump(int(n));
+            return n;
+        }
         std::streamsize done = 0;
         while (done < n) {
             if (pptr() == epptr() && !Pass())
