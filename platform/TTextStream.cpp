@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -275,11 +278,41 @@ class TTextOutStream::TBuffer : public std::streambuf
     void Append(const char* text, std::size_t n)
     {
         fCount += std::streamoff(n);
+        const char* const start = text;
         const char* end = text + n;
         while (text < end) {
             const std::size_t room = (sizeof fPending - fUsed) / 2;
             const char* pieceEnd = text + std::min(std::size_t(end - text), room);
             char* to = fPending + fUsed;
+#if defined(__SSE2__)
+            // Sixteen bytes at a time while the piece holds as many: a block
+            // goes to the file bytes whole, and one with a LF is taken up to
+            // its first LF. Stores reach past a LF's place only into room
+            // the piece may fill.
+            const __m128i lineFeeds = _mm_set1_epi8('\n');
+            while (pieceEnd - text >= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+                const unsigned found =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeeds)));
+                if (found == 0) {
+                    text += 16;
+                    to += 16;
+                    continue;
+                }
+                const int at = __builtin_ctz(found);
+                const bool afterCR = at > 0         ? text[at - 1] == '\r'
+                                     : text > start ? text[-1] == '\r'
+                                                    : fLastWasCR;
+                to += at;
+                if (!afterCR)
+                    *to++ = '\r';
+                *to++ = '\n';
+                text += at + 1;
+            }
+            if (text > start)
+                fLastWasCR = text[-1] == '\r';
+#endif
             while (text < pieceEnd) {
                 const char* lf =
                     static_cast<const char*>(std::memchr(text, '\n', std::size_t(pieceEnd - text)));

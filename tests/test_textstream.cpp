@@ -102,7 +102,8 @@ TEST_F(TextStream, LargeTextsWrittenByCharacterAndByPieceGiveTheSameBytes)
         text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
     }
     const std::string bytes = TTextOutStream::ToFileBytes(text);
-    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(5000), text.size()}) {
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(16), std::size_t(17),
+                              std::size_t(5000), text.size()}) {
         const std::string path = Path("large.txt");
         TTextOutStream out(path);
         ASSERT_TRUE(out.IsOpen());
