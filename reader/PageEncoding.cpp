@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -70,6 +73,16 @@ std::string CharsetOfTag(const std::string& tag)
 bool HasHighByte(const char* bytes, std::size_t size)
 {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        const auto* blocks = reinterpret_cast<const __m128i*>(bytes + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(blocks), _mm_loadu_si128(blocks + 1)),
+                         _mm_or_si128(_mm_loadu_si128(blocks + 2), _mm_loadu_si128(blocks + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            return true;
+    }
+#endif
     for (; i + 32 <= size; i += 32) {
         std::uint64_t words[4];
         std::memcpy(words, bytes + i, sizeof words);
@@ -99,7 +112,24 @@ bool OpensCommentOrMeta(char next)
 // neither, so the bytes are looked at sixteen at a time where they can be.
 std::size_t NextCommentOrMeta(const char* bytes, std::size_t size, std::size_t pos)
 {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+    // One bit per "<" that such a byte follows, for the block at `at`.
+    auto opening = [bytes](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+        const __m128i opens = _mm_or_si128(
+            _mm_cmpeq_epi8(_mm_or_si128(next, _mm_set1_epi8(0x20)), _mm_set1_epi8('m')),
+            _mm_cmpeq_epi8(next, _mm_set1_epi8('!')));
+        return unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')), opens)));
+    };
+    for (; pos + 32 < size; pos += 32)
+        if (const unsigned found = opening(pos) | opening(pos + 16) << 16)
+            return pos + std::size_t(__builtin_ctz(found));
+    for (; pos + 16 < size; pos += 16)
+        if (const unsigned found = opening(pos))
+            return pos + std::size_t(__builtin_ctz(found));
+#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     using TBlock = unsigned char __attribute__((vector_size(16)));
     for (; pos + sizeof(TBlock) < size; pos += sizeof(TBlock)) {
         TBlock here;
