@@ -483,6 +483,9 @@ class Parse
         // container or kept outer tag: a heading it leaves open at its end
         // tag goes on after it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
+        // And it stands in a CENTER, which the elements after it share: a
+        // heading it passes on ends at that CENTER's end.
+        bool formInCenter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun

@@ -469,12 +469,50 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
             {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
     }
+    // A form standing in a CENTER passes the heading on at its end tag
+    // only when no CENTER begins before that CENTER's end, nor does its end
+    // come inside a container begun after the form: the elements after the
+    // form share the CENTER's one pair, which that would end early.
+    const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
+                              fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
+    if (formInCenter) {
+        add({"/CENTER"}, {"CENTER"}, kCenter);
+        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
+            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+    }
+    int formEnd = -1;
+    int afterForm = 0;
+    bool centerCut = false;
     int depth[kKinds] = {};
     bool outerEnds = false;
-    const int first = FirstTagAhead(names, false, [&](int index) {
+    int first = FirstTagAhead(names, false, [&](int index) {
+        if (formEnd >= 0) {
+            if (index < 12)
+                return true;
+            const auto [kind, start] = roles[std::size_t(index - 12)];
+            if (kind == kCenter) {
+                centerCut = start || afterForm > 0;
+                return true;
+            }
+            if (kind != kItem && kind != kOuter) {
+                if (start)
+                    ++afterForm;
+                else if (afterForm > 0)
+                    --afterForm;
+            }
+            return false;
+        }
         if (index < 12)
             return true;
         const auto [kind, start] = roles[std::size_t(index - 12)];
+        if (formInCenter && kind == kForm && !start && depth[kForm] == 0) {
+            formEnd = index;
+            return false;
+        }
+        if (formInCenter && kind == kCenter) {
+            centerCut = true;
+            return true;
+        }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
@@ -501,6 +539,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         --depth[kind];
         return false;
     });
+    if (formEnd >= 0)
+        first = formEnd;
     if (first >= 0 && first < 6)
         return true;
     // But not when a list item begins inside it, which a browser puts into
@@ -519,7 +559,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
     const bool passes = ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
                          (role == kItem && names[first][0] != '/' && IsItemReader())) &&
-                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
+                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings() &&
+                        !centerCut;
     const bool inScope =
         std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
     const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
