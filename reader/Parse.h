@@ -813,6 +813,10 @@ class Parse
     // The innermost container open in this reader is a heading the page
     // never ends.
     bool InHeadingWritingEnd() const;
+    // At a CENTER's start tag: it begins inside a heading kept around
+    // blocks, which began after an element of the CENTER being read
+    // (fCentersInHeading).
+    bool KeepsCenterInHeading() const;
     // Whether this form or item reader hands the headings it leaves open at
     // its end tag (an item's: at the next item) to the reader around it,
     // which ends them where a browser does.
@@ -904,6 +908,15 @@ class Parse
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // CENTERs begun inside a heading kept around blocks, which began after
+    // an element of the CENTER being read: kept as raw HTML inside that
+    // CENTER's one pair, whose elements they share, so that the heading
+    // goes on around them as in a browser.
+    int fCentersInHeading = 0;
+    // The size of openBlocks when the first of them began: the heading's
+    // end, which ends them too in a browser, ends them once its index
+    // closes.
+    std::size_t fCentersInHeadingAt = 0;
     // The start tags of the outer tags kept open for the block of text being
     // read, to go before its text.
     std::string fOuterStarts;

@@ -470,9 +470,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
     }
     // A form standing in a CENTER passes the heading on at its end tag
-    // only when no CENTER begins before that CENTER's end, nor does its end
-    // come inside a container begun after the form: the elements after the
-    // form share the CENTER's one pair, which that would end early.
+    // only when that CENTER's end comes neither inside the form nor inside
+    // a container begun after it: the elements after the form share the
+    // CENTER's one pair, which that would end early. A CENTER begun after
+    // the form is kept inside the pair.
     const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
                               fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     if (formInCenter) {
@@ -484,6 +485,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int afterForm = 0;
     bool centerCut = false;
     int depth[kKinds] = {};
+    // CENTERs begun inside the heading, kept inside the pair as raw HTML.
+    int centers = 0;
     bool outerEnds = false;
     int first = FirstTagAhead(names, false, [&](int index) {
         if (formEnd >= 0) {
@@ -491,7 +494,15 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 return true;
             const auto [kind, start] = roles[std::size_t(index - 12)];
             if (kind == kCenter) {
-                centerCut = start || afterForm > 0;
+                if (start) {
+                    ++centers;
+                    return false;
+                }
+                if (centers > 0) {
+                    --centers;
+                    return false;
+                }
+                centerCut = afterForm > 0;
                 return true;
             }
             if (kind != kItem && kind != kOuter) {
@@ -516,8 +527,15 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
-        if (kind == kCenter)
-            return true;
+        if (kind == kCenter) {
+            if (start)
+                ++centers;
+            else if (centers > 0)
+                --centers;
+            else
+                return true;
+            return false;
+        }
         if (kind == kWall && !start && depth[kWall] == 0)
             return false;
         if (kind == kOuter) {
@@ -621,6 +639,14 @@ void Parse::CloseOpenBlocks(std::size_t index)
         open.resize(index);
         fState->openBlockCenters.resize(index);
     }
+    // The CENTERs kept inside a heading end with it, unwritten: its end tag
+    // ends them.
+    if (fCentersInHeading > 0 && index < fCentersInHeadingAt) {
+        const bool hasElement = fCenterHasElement;
+        for (; fCentersInHeading > 0; --fCentersInHeading)
+            EndInnerCenter();
+        fCenterHasElement = hasElement;
+    }
 }
 
 bool Parse::PassesHeadings() const
@@ -649,6 +675,16 @@ bool Parse::InHeadingWritingEnd() const
 {
     const std::vector<int>& open = fState->openBlocks;
     return open.size() > fOpenBlocksBase && open.back() < 0;
+}
+
+bool Parse::KeepsCenterInHeading() const
+{
+    if (fCentersInHeading > 0)
+        return true;
+    const std::vector<int>& open = fState->openBlocks;
+    return fCenter != 0 && fCenterHasElement && open.size() > fOpenBlocksBase &&
+           IsHeadingId(OpenBlockId(open.back())) &&
+           fState->openBlockCenters.back() == OpenCenters();
 }
 
 void Parse::EndOwnHeading()
