@@ -814,8 +814,8 @@ class Parse
     // never ends.
     bool InHeadingWritingEnd() const;
     // At a CENTER's start tag: it begins inside a heading kept around
-    // blocks, which began after an element of the CENTER being read
-    // (fCentersInHeading).
+    // blocks (or in a container inside it), which began after an element
+    // of the CENTER being read (fCentersInHeading).
     bool KeepsCenterInHeading() const;
     // Whether this form or item reader hands the headings it leaves open at
     // its end tag (an item's: at the next item) to the reader around it,

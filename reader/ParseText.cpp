@@ -411,7 +411,18 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kOuter, kCenter, kWall, kKinds };
+    enum : int {
+        kList,
+        kItem,
+        kForm,
+        kQuote,
+        kAddress,
+        kOuter,
+        kCenter,
+        kWall,
+        kBlockWall,
+        kKinds
+    };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -465,9 +476,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
     if (afterCenterElement && fCentersOpenInRaw == 0) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        // Nor when that end comes inside a container begun in the heading.
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+        // Nor when that end comes inside a list, a form or a table begun in
+        // the heading, which would go on past it or take it for none. Inside
+        // a block quote or an address, that end ends them with the heading,
+        // as in a browser.
+        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/FORM", "/TABLE"},
+            {"UL", "OL", "DL", "DIR", "MENU", "FORM", "TABLE"}, kWall);
+        add({"/BLOCKQUOTE", "/ADDRESS"}, {"BLOCKQUOTE", "ADDRESS"}, kBlockWall);
     }
     // A form standing in a CENTER passes the heading on at its end tag
     // only when that CENTER's end comes neither inside the form nor inside
@@ -536,7 +551,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 return true;
             return false;
         }
-        if (kind == kWall && !start && depth[kWall] == 0)
+        if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
             int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
@@ -579,10 +594,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                          (role == kItem && names[first][0] != '/' && IsItemReader())) &&
                         fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings() &&
                         !centerCut;
-    const bool inScope =
-        std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
-    const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
-                             (first < 0 || role != kCenter || (names[first][0] == '/' && inScope));
+    // The CENTER's end ends the block quotes and addresses begun inside the
+    // heading with it.
+    const bool centerInScope = depth[kList] == 0 && depth[kItem] == 0 && depth[kForm] == 0 &&
+                               depth[kOuter] == 0 && depth[kWall] == 0;
+    const bool centerHolds =
+        afterCenterElement && fCentersOpenInRaw == 0 &&
+        (first < 0 || role != kCenter || (names[first][0] == '/' && centerInScope));
     const bool stops =
         first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
@@ -681,10 +699,13 @@ bool Parse::KeepsCenterInHeading() const
 {
     if (fCentersInHeading > 0)
         return true;
+    if (fCenter == 0 || !fCenterHasElement)
+        return false;
     const std::vector<int>& open = fState->openBlocks;
-    return fCenter != 0 && fCenterHasElement && open.size() > fOpenBlocksBase &&
-           IsHeadingId(OpenBlockId(open.back())) &&
-           fState->openBlockCenters.back() == OpenCenters();
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])) && fState->openBlockCenters[i] == OpenCenters())
+            return true;
+    return false;
 }
 
 void Parse::EndOwnHeading()
