@@ -840,8 +840,13 @@ class Parse
     bool PassesHeadingsOn() const;
     // Whether it may: a form or item of such a reader, in no CENTER.
     bool PassesHeadings() const;
-    // Whether this reader's own containers are all headings passed on to it.
+    // Whether this reader's own containers are all headings passed on to it
+    // (or, in an item, block quotes a heading passed on stands in, which a
+    // browser keeps open around the items after it, as the heading), the
+    // innermost a heading.
     bool HoldsOnlyPassedHeadings() const;
+    // Whether they are all block quotes begun in no CENTER.
+    bool HoldsOnlyQuotes() const;
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.

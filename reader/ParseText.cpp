@@ -590,10 +590,11 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // around it: at the form's end tag, or at the next item, which a
     // browser puts into the heading, as the item is written back.
     const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
-    const bool passes = ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
-                         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
-                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings() &&
-                        !centerCut;
+    const bool passes =
+        ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
+         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
+        (fState->openBlocks.size() == fOpenBlocksBase || (role == kItem && HoldsOnlyQuotes())) &&
+        PassesHeadings() && !centerCut;
     // The CENTER's end ends the block quotes and addresses begun inside the
     // heading with it.
     const bool centerInScope = depth[kList] == 0 && depth[kItem] == 0 && depth[kForm] == 0 &&
@@ -678,7 +679,17 @@ bool Parse::HoldsOnlyPassedHeadings() const
 {
     const std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
-        if (open[i] >= 0 || fState->openBlockCenters[i] != 0)
+        if ((open[i] >= 0 && !(IsItemReader() && open[i] == tagBLOCKQUOTE)) ||
+            fState->openBlockCenters[i] != 0)
+            return false;
+    return open.size() > fOpenBlocksBase && open.back() < 0;
+}
+
+bool Parse::HoldsOnlyQuotes() const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] != tagBLOCKQUOTE || fState->openBlockCenters[i] != 0)
             return false;
     return true;
 }
