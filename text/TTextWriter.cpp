@@ -701,6 +701,24 @@ bool LikeTagInside(const TKeptTag* const* chain, int k)
     return false;
 }
 
+// The kept tag whose element chain[k] writes: the outermost like tag outside
+// it, which LikeTagInside leaves out for it. A character under that outer
+// tag alone then stays in the element the inner one opened, as it does when
+// read back; written as two elements, the end and start tag between them
+// went at the next save.
+const TKeptTag* OutermostLikeTag(const TKeptTag* const* chain, int depth, int k)
+{
+    const TKeptTag* tag = chain[k];
+    if (tag->GetAttributes().empty())
+        return tag;
+    for (int outer = std::min(depth - 1, k + kMaxLikeTagDistance); outer > k; --outer)
+        if (chain[outer]->GetStyleBit() == tag->GetStyleBit() &&
+            chain[outer]->GetName() == tag->GetName() &&
+            chain[outer]->GetAttributes() == tag->GetAttributes())
+            return chain[outer];
+    return tag;
+}
+
 // The tags of one character. A kept style tag stands for its bit only while
 // the character has the bit; a character's FONT SIZE goes into the innermost
 // kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
@@ -762,7 +780,8 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 // the one the text wrote: the inner one is written alone,
                 // or the page would grow at every save.
             } else if ((data.fStyle & bit) != 0) {
-                tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
+                tags.push_back({TWantedTag::kStyle, nullptr, OutermostLikeTag(chain, depth, k), bit,
+                                tag->GetDepth()});
                 covered |= bit;
             }
         } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() &&
