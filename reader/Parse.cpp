@@ -1271,7 +1271,12 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         nested.fCarriedLink = fCarriedLink;
         fCarriedLink = nullptr;
     }
+    // A quirks table the element began in, before any cell, and that ends
+    // inside it: a browser ends the element there too.
+    const std::size_t tables = fState->tables.size();
     nested.ParseContent();
+    if (fState->tables.size() < tables)
+        EndOuterTagsAfterTable();
     if (takesLink && fCarriedLink == nullptr) {
         fCarriedLink = nested.fCarriedLink;
         nested.fCarriedLink = nullptr;
