@@ -760,6 +760,10 @@ class Parse
     // ended inside it: the outer tags whose end tags came after that end
     // tag end after the element rather than before it.
     void EndOuterTagsAfterTable();
+    // The raw HTML before the nested element, once the start tags that
+    // wrap nothing went, may hold only the start tag of a CENTER it took:
+    // the CENTER marks the element instead.
+    void CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObject* element);
     // The outer tag at the index ends: its end tag as raw HTML, and its
     // format with it.
     void EndOuterTagAt(std::size_t at);
