@@ -743,6 +743,8 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
             chain[depth++] = tag;
     }
     std::uint32_t covered = 0;
+    // The kept FONT that takes the size of one of a size alone left out.
+    const TKeptTag* sizeTakenBy = nullptr;
     const std::size_t unkept = tags.size();
     // A kept style tag written alike by the raw HTML around the text is open
     // already; each start tag there stands for one kept tag.
@@ -788,8 +790,14 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                    (!keptOutside || !keepsSizes)) {
             // A FONT of a size alone is kept only inside another kept tag:
             // written with none outside it, it reads back as a size alone.
-            if (tag == carrier)
+            // Inside a kept FONT with a SIZE, that FONT takes the size, as a
+            // FONT SIZE right inside it reads back into it.
+            if (tag == carrier) {
                 carrier = nullptr;
+                for (int outer = k + 1; outer < depth && sizeTakenBy == nullptr; ++outer)
+                    if (chain[outer]->GetName() == "FONT" && chain[outer]->IsSizeCarrier())
+                        sizeTakenBy = chain[outer];
+            }
         } else if (tag->GetName() == "FONT") {
             const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
             if (own != 0 || !tag->GetAttributes().empty())
@@ -798,6 +806,12 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
             tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
     }
+    if (sizeTakenBy != nullptr && size != fsNone)
+        for (std::size_t i = unkept; i < tags.size(); ++i)
+            if (tags[i].type == TWantedTag::kFont && tags[i].kept == sizeTakenBy) {
+                tags[i].value = size;
+                carrier = sizeTakenBy;
+            }
     if (size != fsNone && carrier == nullptr && size != around.size)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
     covered |= around.style;
