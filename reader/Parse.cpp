@@ -327,7 +327,8 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()),
+      fTablesBase(outer.fState->tables.size()), fState(outer.fState)
 {
 }
 
@@ -1297,6 +1298,11 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
 // ---------------------------------------------------------------------------
 // The main loop.
 
+bool Parse::TableEndedElement() const
+{
+    return fOwnState == nullptr && fState->tables.size() < fTablesBase;
+}
+
 bool Parse::IsBodyTag(int id)
 {
     switch (id) {
@@ -1459,6 +1465,11 @@ void Parse::ParseContent()
         BeginPage();
     fInHead = false;
     for (;;) {
+        if (TableEndedElement()) {
+            CloseOpenBlocks(fOpenBlocksBase);
+            FlushPending();
+            return;
+        }
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {
