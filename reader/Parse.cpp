@@ -1272,10 +1272,15 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         nested.fCarriedLink = fCarriedLink;
         fCarriedLink = nullptr;
     }
-    // A quirks table the element began in, before any cell, and that ends
-    // inside it: a browser ends the element there too.
+    const std::size_t blocksAround = fState->blocksAroundNested;
+    if (ReadsBodyBlocks())
+        fState->blocksAroundNested = fState->openBlocks.size();
+    // A quirks table the element began in that ends inside it ends the
+    // element too (TableEndedElement); end tags read after that table's end
+    // stand after the element to a browser.
     const std::size_t tables = fState->tables.size();
     nested.ParseContent();
+    fState->blocksAroundNested = blocksAround;
     if (fState->tables.size() < tables)
         EndOuterTagsAfterTable();
     if (takesLink && fCarriedLink == nullptr) {
