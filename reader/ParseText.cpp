@@ -2227,7 +2227,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                 tags.erase(std::remove_if(tags.begin(), tags.end(),
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
-                                                     !(endsInner && t.deferred);
+                                                     !(t.deferred && (endsInner || &t != still));
                                           }),
                            tags.end());
             else
