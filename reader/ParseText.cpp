@@ -2214,6 +2214,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         // One that a table may still open stays when the end tag is of a
         // tag of its name inside it.
         const bool endsInner = hadOuter && LastOuterTag(startId)->inner > 0;
+        // The one this end tag ends; a tag outside it that a table may still
+        // open stays.
+        const std::ptrdiff_t endedAt =
+            hadOuter ? LastOuterTag(startId) - fState->outerTags.data() : 0;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
         // One that still stands open around blocks keeps its style, as it
@@ -2227,7 +2231,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                 tags.erase(std::remove_if(tags.begin(), tags.end(),
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
-                                                     !(t.deferred && (endsInner || &t != still));
+                                                     !(t.deferred &&
+                                                       (endsInner || &t - tags.data() < endedAt));
                                           }),
                            tags.end());
             else
