@@ -327,8 +327,7 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()),
-      fTablesBase(outer.fState->tables.size()), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
 {
 }
 
@@ -1275,9 +1274,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     const std::size_t blocksAround = fState->blocksAroundNested;
     if (ReadsBodyBlocks())
         fState->blocksAroundNested = fState->openBlocks.size();
-    // A quirks table the element began in that ends inside it ends the
-    // element too (TableEndedElement); end tags read after that table's end
-    // stand after the element to a browser.
+    // A quirks table the element began in, before any cell, and that ends
+    // inside it: end tags read after that table's end stand after the
+    // element to a browser.
     const std::size_t tables = fState->tables.size();
     nested.ParseContent();
     fState->blocksAroundNested = blocksAround;
@@ -1302,11 +1301,6 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
 
 // ---------------------------------------------------------------------------
 // The main loop.
-
-bool Parse::TableEndedElement() const
-{
-    return fOwnState == nullptr && fState->tables.size() < fTablesBase;
-}
 
 bool Parse::IsBodyTag(int id)
 {
@@ -1470,11 +1464,6 @@ void Parse::ParseContent()
         BeginPage();
     fInHead = false;
     for (;;) {
-        if (TableEndedElement()) {
-            CloseOpenBlocks(fOpenBlocksBase);
-            FlushPending();
-            return;
-        }
         SkipSpace(fSpaceBefore);
         const int c = GetChar();
         if (c == kEndMark) {

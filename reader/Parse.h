@@ -777,9 +777,6 @@ class Parse
     // ended inside it: the outer tags whose end tags came after that end
     // tag end after the element rather than before it.
     void EndOuterTagsAfterTable();
-    // A nested element begun inside a table, between its start and end tag:
-    // once that table ends, a browser has ended the element with it.
-    bool TableEndedElement() const;
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.
@@ -944,9 +941,6 @@ class Parse
     } fHeadingInFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
-    // The quirks tables open when this nested reader began: the end of one
-    // of them ends the element it reads (TableEndedElement).
-    std::size_t fTablesBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
