@@ -20,6 +20,9 @@
 // array moves it. An entry goes when its last
 // character changes to another record or goes, and with it the entry's hold
 // on a kept tag. The table never deletes what a record points to.
+//
+// Every change counts (Changes), so that what was measured of the records
+// can be known to still hold without reading them again.
 
 #include "settings/TCharData.h"
 
@@ -30,7 +33,35 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
+
+// Room for the entry numbers of a page's texts and for their lists of
+// further entries: a page read makes them by the ten thousand, a few dozen
+// to a few hundred bytes each. A size is rounded up to the next of 16, 24,
+// 32, 48, 64 ... 64 KB, and cut from blocks that each thread's rooms of
+// every size share and that go on in huge pages, rather than taken from the
+// allocator, whose fresh memory costs a page fault for every 4 KB touched;
+// a room given back waits for the next of its size. Anything larger is an
+// allocation of its own. Given back with the size it was taken with.
+void* TakeNumberRoom(std::size_t bytes);
+void GiveNumberRoom(void* room, std::size_t bytes) noexcept;
+
+template <class T> struct TNumberRoomAllocator {
+    using value_type = T;
+    TNumberRoomAllocator() = default;
+    template <class U> TNumberRoomAllocator(const TNumberRoomAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeNumberRoom(n * sizeof(T))); }
+    void deallocate(T* room, std::size_t n) noexcept { GiveNumberRoom(room, n * sizeof(T)); }
+    template <class U> bool operator==(const TNumberRoomAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U> bool operator!=(const TNumberRoomAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
 
 class TCharDataArray
 {
@@ -116,7 +147,16 @@ class TCharDataArray
     TCharDataArray(const TCharDataArray& other);
     TCharDataArray(TCharDataArray&&) noexcept = default;
     TCharDataArray& operator=(const TCharDataArray& other);
-    TCharDataArray& operator=(TCharDataArray&&) noexcept = default;
+    TCharDataArray& operator=(TCharDataArray&& other) noexcept
+    {
+        fEntries = std::move(other.fEntries);
+        fIndex = std::move(other.fIndex);
+        fLast = other.fLast;
+        // Past the count of either, so that neither array's count comes back.
+        fChanges = std::max(fChanges, other.fChanges) + 1;
+        other.fChanges = fChanges;
+        return *this;
+    }
     ~TCharDataArray() = default;
 
     std::size_t size() const { return fIndex.Size(); }
@@ -127,6 +167,12 @@ class TCharDataArray
     // Character i's own record, to be changed in place (see above).
     TCharData& operator[](std::size_t i) { return Detach(i); }
     TCharData& back() { return Detach(size() - 1); }
+
+    // A number that every change of the records (or, through NoteChange, of
+    // the characters they belong to) makes another; it only grows, also
+    // when a whole array is moved in.
+    std::uint32_t Changes() const { return fChanges; }
+    void NoteChange() { ++fChanges; }
 
     // Iteration only reads, on a const array or not.
     const_iterator begin() const { return {this, 0}; }
@@ -148,6 +194,7 @@ class TCharDataArray
     void insert(const_iterator at, std::size_t count, const TCharData& format);
     void insert(const_iterator at, const TCharData& format)
     {
+        ++fChanges;
         if (fEntries.Size() == 0) {
             // The first record of a text, most often its sentinel's.
             const std::uint32_t first = fEntries.Add(format);
@@ -171,6 +218,7 @@ class TCharDataArray
     {
         std::size_t index = at.Index();
         const std::size_t count = std::size_t(std::distance(first, last));
+        ++fChanges;
         fIndex.Insert(index, count);
         for (; first != last; ++first, ++index)
             fIndex.Set(index, Acquire(*first, index));
@@ -186,6 +234,7 @@ class TCharDataArray
         TEntry& entry = fEntries.At(slot);
         if (entry.fDetached)
             return false;
+        ++fChanges;
         entry.fCount += std::uint32_t(count);
         fIndex.InsertFill(at, count, slot);
         // Typing and reading go on in the record taken last.
@@ -282,7 +331,8 @@ class TCharDataArray
       private:
         static constexpr std::uint32_t kInlineEntries = 1;
         TEntry fInline[kInlineEntries];
-        std::vector<TEntryPtr> fMore; // numbers from kInlineEntries on
+        // Numbers from kInlineEntries on.
+        std::vector<TEntryPtr, TNumberRoomAllocator<TEntryPtr>> fMore;
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
     };
@@ -394,10 +444,11 @@ class TCharDataArray
         void InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot);
         // Stores the numbers, all 0, one by one.
         void Expand();
-        std::vector<std::uint8_t> fBytes; // empty while every number is 0
-        std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
-        unsigned fShift = 0;              // log2 of the width
-        std::uint32_t fRoom = 0;          // the numbers Expand makes room for
+        using TBytes = std::vector<std::uint8_t, TNumberRoomAllocator<std::uint8_t>>;
+        TBytes fBytes;           // empty while every number is 0
+        std::size_t fZeros = 0;  // the count of numbers while fBytes is empty
+        unsigned fShift = 0;     // log2 of the width
+        std::uint32_t fRoom = 0; // the numbers Expand makes room for
     };
 
     // The entry of format for a new user at position i: an equal one shared
@@ -422,4 +473,5 @@ class TCharDataArray
     TEntries fEntries;
     TIndex fIndex;
     std::uint32_t fLast = kNone; // the entry without inline element taken last
+    std::uint32_t fChanges = 0;
 };

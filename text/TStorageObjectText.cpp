@@ -299,8 +299,10 @@ int TStorageObjectText::GetParagraphKind()
 
 int TStorageObjectText::SetParagraphKind(int kind)
 {
-    if (kind != fParagraphKind)
+    if (kind != fParagraphKind) {
         fKeptTagName.reset();
+        ForgetFit();
+    }
     fParagraphKind = kind;
     return 1;
 }
@@ -321,6 +323,8 @@ void TStorageObjectText::SetKeptTagName(const std::string& name)
 
 std::string& TStorageObjectText::GetText()
 {
+    // The caller may change the characters.
+    ForgetFit();
     return fText;
 }
 
@@ -510,7 +514,14 @@ bool TStorageObjectText::AppendSame(const char* chars, std::size_t count)
     const std::size_t at = fText.size() - 1;
     if (!fCharData.InsertSame(at, count))
         return false;
-    fText.insert(at, chars, count);
+    if (count == 0)
+        return true;
+    // Before the last character: taken off and put back after them, which
+    // costs less than an insertion.
+    const char last = fText.back();
+    fText.back() = chars[0];
+    fText.append(chars + 1, count - 1);
+    fText.push_back(last);
     return true;
 }
 
