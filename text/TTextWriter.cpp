@@ -813,6 +813,11 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
         } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
             if (tag == carrier)
                 carrier = nullptr;
+        } else if (tag->GetName() == "FONT" && LikeTagInside(chain, k)) {
+            // As with style tags: the outer one may be a start tag kept
+            // around a table that the raw HTML is not seen to hold open.
+            if (tag == carrier)
+                carrier = nullptr;
         } else if (tag->GetName() == "FONT") {
             const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
             if (own != 0 || !tag->GetAttributes().empty())
