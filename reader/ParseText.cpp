@@ -1982,6 +1982,17 @@ void Parse::EndOuterTagsAfterNested()
             EndOuterTagAt(at);
 }
 
+void Parse::EndOuterTagsAfterTable()
+{
+    // An end tag read after the table's end stands after the element to a
+    // browser, not inside it: before the element, in the table, a browser
+    // would ignore it. It ends after the element, as it reads back there.
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at)
+        if (outer[at].ending)
+            outer[at].endsBefore = false;
+}
+
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
@@ -2077,6 +2088,8 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
                     center.rawBefore = nullptr;
             children.erase(children.begin() + (index - 1));
             delete before;
+        } else {
+            CenterAfterRetractedStarts(before, element);
         }
         return;
     }
@@ -2104,6 +2117,46 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, ends.size(), TCharData());
     children.insert(children.begin() + index, raw);
+}
+
+void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObject* element)
+{
+    // Only the start tag of a CENTER the raw HTML took is left before the
+    // element: read back, that CENTER marks the element and writes its own
+    // pair, and so it does now. The raw HTML after the element goes on in
+    // that pair.
+    if (fCentersOpenInRaw == 0 || fCenter != 0)
+        return;
+    const std::string& chars = before->GetText();
+    std::size_t end = chars.size() - 1;
+    while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
+        --end;
+    constexpr std::size_t kOpener = 7; // "<CENTER"
+    if (end <= kOpener || chars.compare(0, kOpener, "<CENTER") != 0 || chars[end - 1] != '>' ||
+        chars.find('>') != end - 1 || chars.find('<', 1) != std::string::npos)
+        return;
+    const char after = chars[kOpener];
+    if (after != '>' && after != ' ')
+        return;
+    std::string attributes =
+        after == '>' ? std::string() : chars.substr(kOpener + 1, end - 1 - (kOpener + 1));
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const auto place = std::find(children.begin(), children.end(), before);
+    if (place == children.end())
+        return;
+    for (TOuterCenter& center : fOuterCenters)
+        if (center.rawBefore == before)
+            center.rawBefore = nullptr;
+    children.erase(place);
+    delete before;
+    --fCentersOpenInRaw;
+    fCenter = 1;
+    fCenterAttributes = std::move(attributes);
+    fCenterHasElement = false;
+    fRawBeforeCenter = nullptr;
+    fCenterChildren =
+        std::size_t(std::find(children.begin(), children.end(), element) - children.begin());
+    CenterElement(element);
 }
 
 void Parse::EndOuterTagAt(std::size_t at)
@@ -2599,6 +2652,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         // One that a table may still open stays when the end tag is of a
         // tag of its name inside it.
         const bool endsInner = hadOuter && LastOuterTag(startId)->inner > 0;
+        // The one this end tag ends; a tag outside it that a table may still
+        // open stays.
+        const std::ptrdiff_t endedAt =
+            hadOuter ? LastOuterTag(startId) - fState->outerTags.data() : 0;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
         // One that still stands open around blocks keeps its style, as it
@@ -2612,7 +2669,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                 tags.erase(std::remove_if(tags.begin(), tags.end(),
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
-                                                     !(endsInner && t.deferred);
+                                                     !(t.deferred &&
+                                                       (endsInner || &t - tags.data() < endedAt));
                                           }),
                            tags.end());
             else

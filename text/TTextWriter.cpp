@@ -699,6 +699,24 @@ bool LikeTagInside(const TKeptTag* const* chain, int k)
     return false;
 }
 
+// The kept tag whose element chain[k] writes: the outermost like tag outside
+// it, which LikeTagInside leaves out for it. A character under that outer
+// tag alone then stays in the element the inner one opened, as it does when
+// read back; written as two elements, the end and start tag between them
+// went at the next save.
+const TKeptTag* OutermostLikeTag(const TKeptTag* const* chain, int depth, int k)
+{
+    const TKeptTag* tag = chain[k];
+    if (tag->GetAttributes().empty())
+        return tag;
+    for (int outer = std::min(depth - 1, k + kMaxLikeTagDistance); outer > k; --outer)
+        if (chain[outer]->GetStyleBit() == tag->GetStyleBit() &&
+            chain[outer]->GetName() == tag->GetName() &&
+            chain[outer]->GetAttributes() == tag->GetAttributes())
+            return chain[outer];
+    return tag;
+}
+
 // The tags of one character. A kept style tag stands for its bit only while
 // the character has the bit; a character's FONT SIZE goes into the innermost
 // kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
@@ -727,6 +745,8 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
             chain[depth++] = tag;
     }
     std::uint32_t covered = 0;
+    // The kept FONT that takes the size of one of a size alone left out.
+    const TKeptTag* sizeTakenBy = nullptr;
     const std::size_t unkept = tags.size();
     // A kept style tag written alike by the raw HTML around the text is open
     // already; each start tag there stands for one kept tag.
@@ -781,16 +801,28 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 // the one the text wrote: the inner one is written alone,
                 // or the page would grow at every save.
             } else if ((data.fStyle & bit) != 0) {
-                tags.push_back({TWantedTag::kStyle, nullptr, tag, bit, tag->GetDepth()});
+                tags.push_back({TWantedTag::kStyle, nullptr, OutermostLikeTag(chain, depth, k), bit,
+                                tag->GetDepth()});
                 covered |= bit;
             }
         } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() &&
                    (!keptOutside || !keepsSizes)) {
             // A FONT of a size alone is kept only inside another kept tag:
             // written with none outside it, it reads back as a size alone.
+            // Inside a kept FONT with a SIZE, that FONT takes the size, as a
+            // FONT SIZE right inside it reads back into it.
+            if (tag == carrier) {
+                carrier = nullptr;
+                for (int outer = k + 1; outer < depth && sizeTakenBy == nullptr; ++outer)
+                    if (chain[outer]->GetName() == "FONT" && chain[outer]->IsSizeCarrier())
+                        sizeTakenBy = chain[outer];
+            }
+        } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
             if (tag == carrier)
                 carrier = nullptr;
-        } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
+        } else if (tag->GetName() == "FONT" && LikeTagInside(chain, k)) {
+            // As with style tags: the outer one may be a start tag kept
+            // around a table that the raw HTML is not seen to hold open.
             if (tag == carrier)
                 carrier = nullptr;
         } else if (tag->GetName() == "FONT") {
@@ -801,6 +833,12 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
             tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
     }
+    if (sizeTakenBy != nullptr && size != fsNone)
+        for (std::size_t i = unkept; i < tags.size(); ++i)
+            if (tags[i].type == TWantedTag::kFont && tags[i].kept == sizeTakenBy) {
+                tags[i].value = size;
+                carrier = sizeTakenBy;
+            }
     if (size != fsNone && carrier == nullptr && size != around.size)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
     covered |= around.style;
