@@ -295,7 +295,7 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
     // the page ends with it, and what else it holds goes before it.
     TStorageObject* last = fChildren.empty() ? nullptr : fChildren.back();
     TStorageObjectText* lastText = last != nullptr ? last->AsText(last) : nullptr;
-    const bool endsInPlainText = lastText != nullptr && lastText->GetRunsToPageEnd();
+    const bool endsInPlainText = lastText != nullptr && lastText->EndsPage();
     if (endsInPlainText)
         WritePasswordComment(out);
     if (fCentered)

@@ -1167,6 +1167,7 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
                                       bool attributes, std::string& closers)
 {
     closers.clear();
+    fRestIsText = false;
     if (kind == pkPlain && count == 0)
         return 0;
     if (tag == tagTABLE) {
@@ -1215,7 +1216,7 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += char(c);
         }
         // An end tag cut off by the end of the page ends there.
-        if (closers.empty() && html.back() != '>')
+        if (closers.empty() && html.back() != '>' && !fRestIsText)
             html += '>';
         html += closers;
     }
@@ -1223,6 +1224,10 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
     // A browser shows the element, where the editor can show only its tag;
     // a map shows nothing.
     kept->SetShownAsTag(!EqualsNoCase(name, "MAP"));
+    if (fRestIsText) {
+        kept->SetRunsToPageEnd(true);
+        EndNothingAfterText();
+    }
     return kept;
 }
 
@@ -2203,6 +2208,13 @@ void Parse::FlushPending()
     AppendToTarget(raw);
 }
 
+void Parse::EndNothingAfterText()
+{
+    fState->outerTags.clear();
+    for (int& entry : fState->openBlocks)
+        entry = OpenBlockId(entry);
+}
+
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
@@ -2222,12 +2234,7 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML. Inside a list or a table the page's end would follow it.
     if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
-        // Nothing written after it ends the tags it stands in, nor a
-        // heading the page never ends: read back, that end tag would be
-        // PLAINTEXT's text, and one more would follow at every save.
-        fState->outerTags.clear();
-        for (int& entry : fState->openBlocks)
-            entry = OpenBlockId(entry);
+        EndNothingAfterText();
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())
