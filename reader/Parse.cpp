@@ -681,9 +681,8 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     closers.clear();
     fRestIsText = false;
     const std::size_t from = fState->pagePos;
-    // Only a block of the body itself may hold the rest of the page: after
-    // anything else the page's end would follow it.
-    const bool holdsRest = ReadsBodyBlocks();
+    // Only a block that may end the page may hold the rest of it.
+    const bool holdsRest = MayEndPage();
     if (!paragraphEnds && !holdsRest && from >= fState->openWalkFrom &&
         from < fState->openWalkUntil)
         return 0;

@@ -726,6 +726,10 @@ class Parse
     void EndFontTag(bool inBlock);
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
+    // Whether what this reader reads may be the last of the page, with no
+    // end tag after it: it reads the body's blocks, or those of lists, list
+    // items and forms standing in them.
+    bool MayEndPage() const;
     // A block begins: the outer tags not yet kept open are kept as raw HTML,
     // for a block of text (textBlock) once its text is read.
     // table: the block is a table.

@@ -1543,6 +1543,21 @@ bool Parse::ReadsBodyBlocks() const
     return fState->root != nullptr && fTarget == fState->root;
 }
 
+bool Parse::MayEndPage() const
+{
+    TStorageObject* const root = fState->root;
+    if (root == nullptr)
+        return false;
+    for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
+        if (target == nullptr)
+            return false;
+        const int kind = target->GetKind();
+        if (kind != ekList && kind != ekListItem && kind != ekForm)
+            return false;
+    }
+    return true;
+}
+
 std::size_t Parse::OuterTagsInTable() const
 {
     const std::size_t size = fState->outerTags.size();
@@ -2232,8 +2247,8 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
-    // raw HTML. Inside a list or a table the page's end would follow it.
-    if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
+    // raw HTML, where nothing may follow it (in the body, a list or a form).
+    if (!inHead && EqualsNoCase(name, "PLAINTEXT") && MayEndPage()) {
         EndNothingAfterText();
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);

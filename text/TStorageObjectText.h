@@ -277,7 +277,7 @@ class TStorageObjectText : public TSOLayout
     // Whether nothing may be written after the text: it is raw HTML that
     // runs to the end of the page, or its last character is an element whose
     // content does. Such a text is written up to that element's last byte.
-    bool EndsPage() const;
+    bool EndsPage() const override;
 
     // ---- Paragraph, style and link and target commands ---------------------
     // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends
