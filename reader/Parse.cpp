@@ -715,7 +715,10 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
         [&](const std::string& tag, std::size_t, bool text, std::size_t start) {
             // A tag the end of the page cuts off goes after the end tags.
             if (fState->walkCutAt != std::string::npos) {
-                if (fState->walkCutInRawText)
+                // Outside a wall, one that ends the paragraph (an XMP) ends
+                // a map before it.
+                if (fState->walkCutInRawText &&
+                    (!paragraphEnds || inside.Walled() || !EndsOpenParagraph(tag)))
                     rawToEnd = ToUpper1252(tag);
                 return true;
             }

@@ -1548,6 +1548,12 @@ bool Parse::MayEndPage() const
     TStorageObject* const root = fState->root;
     if (root == nullptr)
         return false;
+    if (fTarget == root)
+        return true;
+    // The end tags of tags kept around blocks go after the list or form that
+    // holds them, where nothing would be written.
+    if (!fState->outerTags.empty())
+        return false;
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
             return false;
