@@ -1336,7 +1336,11 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         nested.fCarriedLink = fCarriedLink;
         fCarriedLink = nullptr;
     }
+    const std::size_t blocksAround = fState->blocksAroundNested;
+    if (ReadsBodyBlocks())
+        fState->blocksAroundNested = fState->openBlocks.size();
     nested.ParseContent();
+    fState->blocksAroundNested = blocksAround;
     if (takesLink && fCarriedLink == nullptr) {
         fCarriedLink = nested.fCarriedLink;
         nested.fCarriedLink = nullptr;

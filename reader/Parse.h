@@ -419,10 +419,18 @@ class Parse
         // start tag takes it.
         bool ending = false;
         // A style tag with attributes in a page in quirks mode: kept open
-        // only around a table that comes before any other block, as its
+        // only around a table, and the blocks before it inside it, as its
         // kept tag writes it; the cells take from it what the attributes
         // give them, and none of its weight or slant.
         bool tableOnly = false;
+        // Such a tag met by another block first: a table among its blocks
+        // opens it where that block began, before the child at deferredAt
+        // (deferredAfter stood before it then, one child back when the
+        // raw HTML pending then was still to come).
+        bool deferred = false;
+        std::size_t deferredAt = 0;
+        const TStorageObject* deferredAfter = nullptr;
+        bool deferredPending = false;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -502,6 +510,11 @@ class Parse
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
+        // How many containers the body's reader held open when it began
+        // the element it reads nested: with none, the element is what a
+        // browser takes out of a tag around it that ends inside it, at any
+        // depth of the blocks inside the element.
+        std::size_t blocksAroundNested = 0;
         // The start tag of the block quote kept as a container by the body's
         // reader while no other block was open: from the child at children
         // on, it is the raw HTML's next occurrence of tag after as many as
@@ -734,6 +747,10 @@ class Parse
     // for a block of text (textBlock) once its text is read.
     // table: the block is a table.
     void OpenOuterTags(bool textBlock, bool table = false);
+    // A table begins: a tag deferred by the blocks before it stands open
+    // from where the first of them began, as raw HTML of its own there.
+    // False when that place can no longer be told.
+    bool OpenDeferredTag(TOuterTag& outer);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
     // Where the outer tags of the open table begin: those around it hold

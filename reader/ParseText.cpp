@@ -1586,17 +1586,73 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     // are repeated in each block.
     if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
         return;
+    bool opened = false;
+    const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred)
             continue;
         if (outer.tableOnly && !table) {
+            // Its place is before this block, after the tags opened before
+            // it, which must open later than it to keep their order; a
+            // block's text flushes what is pending first, a container
+            // joins it.
+            if (outer.deferred)
+                continue;
+            outer.barred = opened || !plain || (!textBlock && !fPending.empty());
+            if (outer.barred)
+                continue;
+            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            outer.deferred = true;
+            outer.deferredPending = !fPending.empty();
+            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0);
+            outer.deferredAfter = children.empty() ? nullptr : children.back();
+            continue;
+        }
+        if (outer.deferred && !OpenDeferredTag(outer)) {
             outer.barred = true;
             continue;
         }
-        (textBlock ? fOuterStarts : fPending) += outer.start;
+        if (!outer.deferred)
+            (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
-        outer.forBlock = textBlock;
+        outer.forBlock = textBlock && !outer.deferred;
+        opened = true;
     }
+}
+
+bool Parse::OpenDeferredTag(TOuterTag& outer)
+{
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const std::size_t before = outer.deferredAt - (outer.deferredPending ? 1 : 0);
+    if (fCenter != 0 || OpenCenters() != 0 || fHeadingInFont.active ||
+        outer.deferredAt > children.size() ||
+        (before > 0 && children[before - 1] != outer.deferredAfter) ||
+        (before == 0 && outer.deferredAfter != nullptr))
+        return false;
+    for (std::size_t k = outer.deferredAt; k < children.size(); ++k) {
+        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (text != nullptr && text->IsCentered() != 0)
+            return false;
+    }
+    auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
+    std::string& chars = raw->GetText();
+    chars.insert(chars.size() - 1, outer.start);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    const std::size_t at = outer.deferredAt;
+    children.insert(children.begin() + std::ptrdiff_t(at), raw);
+    // The places of the others move with the children after it; one of the
+    // same place is inside this one and opens after it.
+    for (TOuterTag& other : fState->outerTags) {
+        if (&other == &outer || !other.deferred || other.open || other.deferredAt < at)
+            continue;
+        if (other.deferredAt == at) {
+            other.deferredAfter = raw;
+            other.deferredPending = false;
+        }
+        ++other.deferredAt;
+    }
+    return true;
 }
 
 void Parse::BarOuterTags()
@@ -1813,8 +1869,13 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     std::vector<TOuterTag>& outer = fState->outerTags;
     const std::vector<int>& blocks = fState->openBlocks;
     const TSharedState::TQuoteStart& quote = fState->quoteStart;
-    if (!quote.valid || !ReadsBodyBlocks() || fOpenBlocksBase != 0 || blocks.empty() ||
-        !fState->tables.empty() || !outer[at].open || outer[at].forBlock || fHeadingInFont.active ||
+    // From the reader of a list or a form inside the quote too: a browser
+    // ends the tag before the outermost quote whatever that quote holds.
+    const bool nested = !ReadsBodyBlocks() && fState->root != nullptr &&
+                        fState->blocksAroundNested > 0 && fCenter == 0 && OpenCenters() == 0;
+    if (!quote.valid || !(nested || (ReadsBodyBlocks() && fOpenBlocksBase == 0)) ||
+        blocks.empty() || !fState->tables.empty() || !outer[at].open || outer[at].forBlock ||
+        fHeadingInFont.active ||
         std::any_of(blocks.begin(), blocks.end(),
                     [](int block) { return block != tagBLOCKQUOTE; }) ||
         std::any_of(outer.begin() + std::ptrdiff_t(at) + 1, outer.end(),
@@ -1837,14 +1898,15 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         return false;
     };
     TStorageObjectText* holder = nullptr;
-    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    TSOLayout* const body = nested ? fState->root : fTarget;
+    std::vector<TStorageObject*>& children = body->GetChildren();
     for (std::size_t k = quote.children; k < children.size() && chars == nullptr; ++k) {
         auto* raw = dynamic_cast<TStorageObjectText*>(children[k]);
         if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
             find(raw->GetText(), raw->GetText().size() - 1))
             holder = raw;
     }
-    if (chars == nullptr && !find(fPending, fPending.size()))
+    if (chars == nullptr && (nested || !find(fPending, fPending.size())))
         return false;
     const std::string& start = outer[at].start;
     std::size_t end = place;
@@ -1865,8 +1927,9 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     }
     // Its end tag is raw HTML of its own, joined to what stands before the
     // quote, as an end tag between blocks reads back; a CENTER's pair
-    // would hold the two otherwise.
-    if (fCenter != 0 || OpenCenters() != 0 || (holder != nullptr && holder->IsCentered() != 0))
+    // would hold the two otherwise. Split from the raw HTML that holds the
+    // quote's start tag, it stays in that HTML's CENTER pair.
+    if (holder == nullptr && fCenter != 0)
         return false;
     const std::string endTag = std::string("</") + name + ">";
     if (holder == nullptr) {
@@ -1876,7 +1939,7 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         FlushPending();
         fPending = std::move(rest);
     } else {
-        auto* before = new TStorageObjectText(fTarget, fView, pkRawHtml);
+        auto* before = new TStorageObjectText(body, fView, pkRawHtml);
         std::string& text = before->GetText();
         text.insert(text.size() - 1, chars->substr(0, place) + endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
@@ -1885,6 +1948,12 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         TStorageObjectText::TCharDataArray& held = holder->GetCharData();
         held.erase(held.begin(), held.begin() + std::ptrdiff_t(place));
         FitToLength(*before);
+        if (holder->IsCentered() != 0) {
+            before->SetCentered(holder->IsCentered());
+            before->SetCenterAttributes(holder->GetCenterAttributes());
+            before->SetJoinsCenter(holder->JoinsCenter());
+            holder->SetJoinsCenter(true);
+        }
         children.insert(std::find(children.begin(), children.end(), holder), before);
     }
     outer.erase(outer.begin() + std::ptrdiff_t(at));
@@ -1923,7 +1992,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
-        at->endsBefore = !ReadsBodyBlocks() && fState->openBlocks.empty();
+        at->endsBefore = !ReadsBodyBlocks() && fState->blocksAroundNested == 0;
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
@@ -2115,6 +2184,9 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
             return;
         const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+        // One that a table may still open stays when the end tag is of a
+        // tag of its name inside it.
+        const bool endsInner = hadOuter && LastOuterTag(startId)->inner > 0;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
         // One that still stands open around blocks keeps its style, as it
@@ -2125,10 +2197,12 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::vector<TOuterTag>& tags = fState->outerTags;
             const TOuterTag* still = LastOuterTag(startId);
             if (still != nullptr && !still->open)
-                tags.erase(
-                    std::remove_if(tags.begin(), tags.end(),
-                                   [&](const TOuterTag& t) { return t.id == startId && !t.open; }),
-                    tags.end());
+                tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                          [&](const TOuterTag& t) {
+                                              return t.id == startId && !t.open &&
+                                                     !(endsInner && t.deferred);
+                                          }),
+                           tags.end());
             else
                 stillOpen = still != nullptr && !still->endsBefore;
         }
