@@ -154,9 +154,11 @@ void DumpRects(std::FILE* file, TStorageObject* element, int depth)
         std::fputc('\n', file);
     }
     if (auto* text = dynamic_cast<TStorageObjectText*>(element)) {
-        const std::string& chars = text->GetText();
+        // Only read: asking for the characters themselves would tell the text
+        // they may change, which a layout then measures again.
+        const std::size_t length = std::size_t(text->GetLength());
         const auto& records = static_cast<const TCharDataArray&>(text->GetCharData());
-        for (std::size_t i = 0; i < chars.size() && i < records.size(); ++i)
+        for (std::size_t i = 0; i < length && i < records.size(); ++i)
             if (TStorageObject* object = records[i].fObject) {
                 std::fprintf(file, "I %zu", i);
                 PutRect(file, object->GetRect());

@@ -127,6 +127,7 @@ void TFontBuilder::Configure(const std::string& proportionalFace, const std::str
     c.current = -1;
     c.allSlotsUsed = 0;
     sSelected = nullptr;
+    ++sGeneration;
 }
 
 void TFontBuilder::SelectSlot(TDC& dc, const TCharData& format)
@@ -168,6 +169,8 @@ void TFontBuilder::SelectSlot(TDC& dc, const TCharData& format)
                 chosen = int(i);
     }
     c.current = chosen;
+    // A font measured again may measure otherwise (another device).
+    ++sGeneration;
     c.slots[std::size_t(chosen)].Build(dc, format, c.proportionalFace, c.fixedFace, c.baseSize,
                                        ++c.uses);
 }

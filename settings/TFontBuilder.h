@@ -110,6 +110,9 @@ class TFontBuilder
     // The number of slots and the index of the current one (-1 for none).
     static int GetSlotCount();
     static int GetCurrentSlot();
+    // Another number after every Configure: measures taken before it may
+    // no longer hold.
+    static std::uint32_t GetGeneration() { return sGeneration; }
 
   private:
     // Select for a format other than that of the font selected last, or a
@@ -117,4 +120,5 @@ class TFontBuilder
     static void SelectSlot(TDC& dc, const TCharData& format);
     // The slot of the font selected last (the current slot), or null.
     static inline const TFontCacheItem* sSelected = nullptr;
+    static inline std::uint32_t sGeneration = 0;
 };

@@ -329,6 +329,80 @@ TEST_F(TextLayout, LineBreakReachesTheRightEdge)
     EXPECT_EQ(box, TRect(16, kTop, 100, kTop + 16));
 }
 
+namespace
+{
+
+struct TRelayoutCase {
+    const char* what;
+    int kind;
+    const char* chars;
+};
+
+const TRelayoutCase kRelayoutCases[] = {
+    {"words", pkP, "abc def gh ijklm n"},
+    {"one short line", pkP, "abc"},
+    {"an over-wide word", pkP, "abcdefgh ij"},
+    {"line breaks", pkP, "ab cd\ref\r"},
+    {"preformatted lines", pkPre, "ab cd\ref gh\r"},
+    {"an inline element", pkP, "ab\x1b cd"},
+    {"a block quote", pkBlockquote, "abc def gh"},
+};
+
+// The widths of the layouts one after another; a change comes before some.
+struct TRelayoutStep {
+    int width;
+    int change; // the number of the change made before, or -1
+};
+
+const TRelayoutStep kRelayoutSteps[] = {
+    {80, -1}, {80, -1}, {40, -1}, {200, -1}, {200, 0}, {24, -1},
+    {24, 1},  {32, -1}, {6, -1},  {200, -1}, {33, 2},  {33, -1},
+};
+
+// A larger first character, letters for the blanks (the sentinel stays),
+// a preformatted text.
+void MakeChange(TStorageObjectText* text, int change)
+{
+    if (change == 0) {
+        text->GetCharData()[0].fSizeCode = fsAbsolute + 3;
+    } else if (change == 1) {
+        std::string& chars = text->GetText();
+        std::replace(chars.begin(), chars.end() - 1, ' ', 'x');
+    } else {
+        text->SetParagraphKind(pkPre);
+    }
+}
+
+} // namespace
+
+// A text laid out again, at another width or the same, after a change of
+// its formats, characters or kind or none, is what a layout that measures
+// every character makes: its twin's, whose records count a change before
+// each layout.
+TEST_F(TextLayout, LayoutAgainEqualsAMeasuringLayout)
+{
+    for (const TRelayoutCase& c : kRelayoutCases) {
+        TStorageObjectText* text = AddText(c.kind, c.chars);
+        TStorageObjectText* twin = AddText(c.kind, c.chars);
+        for (const TRelayoutStep& step : kRelayoutSteps) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(step.width));
+            if (step.change >= 0) {
+                MakeChange(text, step.change);
+                MakeChange(twin, step.change);
+            }
+            root->GetChildren() = {text};
+            LayOut(text, 0, step.width);
+            root->GetChildren() = {twin};
+            twin->GetCharData().NoteChange();
+            LayOut(twin, 0, step.width);
+            EXPECT_EQ(Pieces(text), Pieces(twin));
+        }
+        root->GetChildren().clear();
+        delete text;
+        delete twin;
+    }
+}
+
 // The edits of the reflow table: at a position, insert the character or
 // delete the character there.
 struct TEditCase {

@@ -281,6 +281,7 @@ void TCharDataArray::Release(std::uint32_t slot)
 
 void TCharDataArray::Set(std::size_t i, const TCharData& format)
 {
+    ++fChanges;
     const std::uint32_t old = fIndex.Get(i);
     TEntry& entry = fEntries.At(old);
     if (entry.fData == format)
@@ -306,6 +307,8 @@ void TCharDataArray::Set(std::size_t i, const TCharData& format)
 
 TCharData& TCharDataArray::Detach(std::size_t i)
 {
+    // The caller may change the record it is handed.
+    ++fChanges;
     const std::uint32_t old = fIndex.Get(i);
     TEntry& entry = fEntries.At(old);
     if (entry.fDetached || entry.fCount == 1) {
@@ -325,6 +328,7 @@ void TCharDataArray::insert(const_iterator at, std::size_t count, const TCharDat
 {
     if (count == 0)
         return;
+    ++fChanges;
     const std::size_t index = at.Index();
     fIndex.Insert(index, count);
     const std::uint32_t slot = Acquire(format, index);
@@ -335,6 +339,7 @@ void TCharDataArray::insert(const_iterator at, std::size_t count, const TCharDat
 
 void TCharDataArray::erase(const_iterator first, const_iterator last)
 {
+    ++fChanges;
     for (std::size_t i = first.Index(); i < last.Index(); ++i)
         Release(fIndex.Get(i));
     fIndex.Erase(first.Index(), last.Index());
@@ -342,6 +347,7 @@ void TCharDataArray::erase(const_iterator first, const_iterator last)
 
 void TCharDataArray::clear()
 {
+    ++fChanges;
     fEntries.Clear();
     fIndex.Clear();
     fLast = kNone;

@@ -20,6 +20,9 @@
 // array moves it. An entry goes when its last
 // character changes to another record or goes, and with it the entry's hold
 // on a kept tag. The table never deletes what a record points to.
+//
+// Every change counts (Changes), so that what was measured of the records
+// can be known to still hold without reading them again.
 
 #include "settings/TCharData.h"
 
@@ -30,6 +33,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCharDataArray
@@ -116,7 +120,16 @@ class TCharDataArray
     TCharDataArray(const TCharDataArray& other);
     TCharDataArray(TCharDataArray&&) noexcept = default;
     TCharDataArray& operator=(const TCharDataArray& other);
-    TCharDataArray& operator=(TCharDataArray&&) noexcept = default;
+    TCharDataArray& operator=(TCharDataArray&& other) noexcept
+    {
+        fEntries = std::move(other.fEntries);
+        fIndex = std::move(other.fIndex);
+        fLast = other.fLast;
+        // Past the count of either, so that neither array's count comes back.
+        fChanges = std::max(fChanges, other.fChanges) + 1;
+        other.fChanges = fChanges;
+        return *this;
+    }
     ~TCharDataArray() = default;
 
     std::size_t size() const { return fIndex.Size(); }
@@ -127,6 +140,12 @@ class TCharDataArray
     // Character i's own record, to be changed in place (see above).
     TCharData& operator[](std::size_t i) { return Detach(i); }
     TCharData& back() { return Detach(size() - 1); }
+
+    // A number that every change of the records (or, through NoteChange, of
+    // the characters they belong to) makes another; it only grows, also
+    // when a whole array is moved in.
+    std::uint32_t Changes() const { return fChanges; }
+    void NoteChange() { ++fChanges; }
 
     // Iteration only reads, on a const array or not.
     const_iterator begin() const { return {this, 0}; }
@@ -148,6 +167,7 @@ class TCharDataArray
     void insert(const_iterator at, std::size_t count, const TCharData& format);
     void insert(const_iterator at, const TCharData& format)
     {
+        ++fChanges;
         if (fEntries.Size() == 0) {
             // The first record of a text, most often its sentinel's.
             const std::uint32_t first = fEntries.Add(format);
@@ -171,6 +191,7 @@ class TCharDataArray
     {
         std::size_t index = at.Index();
         const std::size_t count = std::size_t(std::distance(first, last));
+        ++fChanges;
         fIndex.Insert(index, count);
         for (; first != last; ++first, ++index)
             fIndex.Set(index, Acquire(*first, index));
@@ -186,6 +207,7 @@ class TCharDataArray
         TEntry& entry = fEntries.At(slot);
         if (entry.fDetached)
             return false;
+        ++fChanges;
         entry.fCount += std::uint32_t(count);
         fIndex.InsertFill(at, count, slot);
         // Typing and reading go on in the record taken last.
@@ -422,4 +444,5 @@ class TCharDataArray
     TEntries fEntries;
     TIndex fIndex;
     std::uint32_t fLast = kNone; // the entry without inline element taken last
+    std::uint32_t fChanges = 0;
 };

@@ -107,19 +107,24 @@ TDC* TLayoutDC::Find(TViewServices* view)
 }
 
 TMOText::TMOText(TStorageObjectText* element, TViewServices* view, int first, int last)
-    : TManipulationObject(view), fTextElement(element), fFirst(first), fLast(last)
+    : TManipulationObject(view), fFirst(first), fLast(last)
 {
     fOwner = element;
 }
 
+TStorageObjectText* TMOText::Element() const
+{
+    return static_cast<TStorageObjectText*>(fOwner);
+}
+
 std::string& TMOText::Text()
 {
-    return fTextElement->GetText();
+    return Element()->GetText();
 }
 
 TMOText::TCharDataArray& TMOText::Formats()
 {
-    return fTextElement->GetCharData();
+    return Element()->GetCharData();
 }
 
 TMOText::~TMOText() = default;
@@ -132,7 +137,6 @@ void TMOText::Renew(TStorageObjectText* element, TViewServices* view, int first,
     fOwner = element;
     fDirty = 1;
     fBaseline = 0;
-    fTextElement = element;
     fFirst = first;
     fLast = last;
     fAscent = 0;
@@ -264,7 +268,7 @@ int TMOText::LastIndex()
 
 int TMOText::StartOffset()
 {
-    if (fTextElement->GetParagraphKind() != pkRawHtml && fTextElement->IsEffectivelyCentered())
+    if (Element()->GetParagraphKind() != pkRawHtml && Element()->IsEffectivelyCentered())
         return fXOffset;
     return 0;
 }
@@ -346,7 +350,7 @@ void TMOText::Paint(TDC& dc)
         return;
     }
 
-    const bool raw = fTextElement->GetParagraphKind() == pkRawHtml;
+    const bool raw = Element()->GetParagraphKind() == pkRawHtml;
     if (raw) {
         // Raw HTML is source text: black on white whatever the page's colours.
         const int width = fRect.Width();

@@ -41,12 +41,22 @@ class TMOText : public TManipulationObject
     void Renew(TStorageObjectText* element, TViewServices* view, int first, int last);
     // Sizes, places and aligns a line the layout just filled, as SetSize,
     // SetBaseline, SetXOffset and MoveTo in turn do; not virtual.
-    void Place(int left, int top, int width, int height, int baseline, int xOffset)
+    // lineWidth is what the line's characters measure, which its x offset
+    // was found from: a layout that places the line again finds the offset
+    // anew from it, and takes the height it was placed with.
+    void Place(int left, int top, int width, int height, int baseline, int xOffset, int lineWidth)
     {
         fRect = TRect(left, top, left + width, top + height);
         fBaseline = baseline;
         fXOffset = xOffset;
+        fLineWidth = lineWidth;
+        fPlacedDescent = height - baseline;
     }
+    int GetLineWidth() const { return fLineWidth; }
+    int GetPlacedHeight() const { return fBaseline + fPlacedDescent; }
+    // GetFirst and GetLast without a virtual call.
+    int First() const { return fFirst; }
+    int Last() const { return fLast; }
 
     // Paints the line off-screen and copies its box to dc in one block.
     void Paint(TDC& dc) override;
@@ -124,11 +134,14 @@ class TMOText : public TManipulationObject
     std::string& Text();
     TCharDataArray& Formats();
 
-    TStorageObjectText* fTextElement; // not owned
+    // The text element is the owner: a line never changes its owner.
+    TStorageObjectText* Element() const;
     int fFirst;
     int fLast;
     int fAscent = 0;
     int fXOffset = 0;
+    int fLineWidth = 0;
+    int fPlacedDescent = 0;
 };
 
 // While it lives, every text element of the view lays its lines out with one

@@ -299,8 +299,10 @@ int TStorageObjectText::GetParagraphKind()
 
 int TStorageObjectText::SetParagraphKind(int kind)
 {
-    if (kind != fParagraphKind)
+    if (kind != fParagraphKind) {
         fKeptTagName.reset();
+        ForgetFit();
+    }
     fParagraphKind = kind;
     return 1;
 }
@@ -321,6 +323,8 @@ void TStorageObjectText::SetKeptTagName(const std::string& name)
 
 std::string& TStorageObjectText::GetText()
 {
+    // The caller may change the characters.
+    ForgetFit();
     return fText;
 }
 

@@ -38,6 +38,7 @@
 #include "text/TCharDataArray.h"
 #include "text/TParagraphKind.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -437,6 +438,9 @@ class TStorageObjectText : public TSOLayout
     // right (-1 keeps an edge), makes its lines, places its inline elements
     // and sets the container's current y below its space below.
     int Layout(int left, int right) override;
+    // Marks the children only: a text's own pieces are never asked whether
+    // they are marked, and its layout renews or places every one of them.
+    void ResetLayout() override;
     // No block stands above the element in its part of the flow, so it takes
     // no space above: it is its container's first child, and that container
     // is no list item below another.
@@ -468,6 +472,18 @@ class TStorageObjectText : public TSOLayout
     void WidenToPen();
     // Fills one line and appends its TMOText, placed at top.
     virtual std::uint32_t MakeLine(TDC& dc, int& index, int width, int top);
+    // Whether the lines of the last layout are what filling them again
+    // within width would make: the records and fonts are as they were then
+    // and every choice the filling made holds for width.
+    bool LinesHoldFor(int width) const;
+    // Places those lines again from y down, as a layout would fill them;
+    // false, with nothing changed, when a piece after the frame is no line.
+    bool PlaceLinesAgain(int& y, int width);
+    // No later layout takes the lines as they are.
+    void ForgetFit() { fFitHigh = INT_MIN; }
+    // Layout's end, the lines laid from top down to y: the rectangle, the
+    // space below, a block quote's margins and the container's pen.
+    int FinishLayout(TDC& dc, int top, int y, int margin);
     // Measures the run at index, adding its width to width; on return index
     // names the run's last character.
     virtual std::uint32_t MeasureRun(TDC& dc, int& index, int& width);
@@ -552,27 +568,20 @@ class TStorageObjectText : public TSOLayout
     // A page holds texts by the ten thousand: the fields are in an order
     // that leaves no holes between them, and what few texts hold stands
     // out of line.
+    // What a layout reads and writes of every text stands together, beside
+    // the edges: a relayout visits every text of the page.
     int fParagraphKind;
     std::uint32_t fRunBreak = 0; // layout scratch, with those below
     bool fNestTags = false;
     bool fRunsToPageEnd = false;
-    std::string fText;
-    TCharDataArray fCharData;
-    int fSelStart = 0;
-    int fSelEnd = 0;
-    int fCaret = 0;
-    int fCombineStyles;
-    int fDragging = 0;
+    // A block quote's margins have a size (the last layout was one's).
+    bool fMarginsShown = false;
+    // The lines the last layout kept (see fFitLow) end in line breaks.
+    bool fFitBreaks = false;
     // The right edge the last layout began to wrap at. A word too wide for
     // its line moves fRightEdge past it, and the lines after that word wrap
     // at the wider edge; such an element is laid out again as a whole.
     int fWrapRight = 0;
-    // Null for none.
-    std::unique_ptr<std::string> fKeptTagName;
-    // The frame pieces, made in one block with their first layout; the
-    // first kFirstLinePiece pieces point into it.
-    struct TFramePieces;
-    std::unique_ptr<TFramePieces> fFramePieces;
     // Scratch state of one layout pass.
     int fLineHeight = 0;
     int fLineDescent = 0;
@@ -580,6 +589,29 @@ class TStorageObjectText : public TSOLayout
     int fPenX = 0;
     int fRunWidth = 0;
     int fLineWidth = 0;
+    // The lines of the last layout hold for every width from fFitLow up to,
+    // not including, fFitHigh while the records count fFitChanges and the
+    // fonts fFitFonts; fFitPen is where the pen stood after the last line,
+    // from the left edge. A text with inline elements other than line
+    // breaks keeps none.
+    int fFitLow = 0;
+    int fFitHigh = INT_MIN;
+    std::uint32_t fFitChanges = 0;
+    std::uint32_t fFitFonts = 0;
+    int fFitPen = 0;
+    std::string fText;
+    TCharDataArray fCharData;
+    int fSelStart = 0;
+    int fSelEnd = 0;
+    int fCaret = 0;
+    int fCombineStyles;
+    int fDragging = 0;
+    // Null for none.
+    std::unique_ptr<std::string> fKeptTagName;
+    // The frame pieces, made in one block with their first layout; the
+    // first kFirstLinePiece pieces point into it.
+    struct TFramePieces;
+    std::unique_ptr<TFramePieces> fFramePieces;
 
     // ---- Caret, selection, mouse and keys ----------------------------------
     // (TStorageObjectTextCaret.cpp: caret, selection and mouse;

@@ -27,6 +27,31 @@ int sDescentMax = 0;
 // The smallest box of a line break: it always shows its mark.
 constexpr int kMinBreakWidth = 22;
 
+// The widths for which the line filling takes every choice it took so far:
+// from sFitLow up to, not including, sFitHigh. Every choice the fillers make
+// by the width is a comparison of a width they measured with it (Exceeds,
+// and the pen against the right edge). A layout starts the range afresh;
+// a line that widened its element empties it.
+int sFitLow = INT_MIN;
+int sFitHigh = INT_MAX;
+
+// Whether need is more than width, noted in the range.
+inline bool Exceeds(int need, int width)
+{
+    if (need > width) {
+        sFitHigh = std::min(sFitHigh, need);
+        return true;
+    }
+    sFitLow = std::max(sFitLow, need);
+    return false;
+}
+
+// A line's x offset within width: half what the line leaves free.
+int LineOffset(int width, int lineWidth)
+{
+    return (width - lineWidth) / 2 >= 1 ? (width - lineWidth) / 2 : 0;
+}
+
 bool IsHeading(int kind)
 {
     return kind >= pkH1 && kind <= pkH6;
@@ -152,8 +177,29 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
             object->SetBoxSize(std::max(kMinBreakWidth, rightEdge - left), lineHeight);
         } else {
             object->SetBoxSize(object->GetExtent().cx, lineHeight);
+            // Its extent is its own layout's: only a line break is sized
+            // from the line alone.
+            sFitHigh = INT_MIN;
         }
     }
+}
+
+// The line breaks of the characters first to last placed again at the pen
+// after lineWidth, as the filling places a line's break at its end (the pen
+// has gone over the line's runs then), and sized with the line.
+void PlaceBreaksAgain(const std::string& text, const TStorageObjectText::TCharDataArray& formats,
+                      int first, int last, int left, int top, int lineWidth, int rightEdge,
+                      int lineHeight)
+{
+    const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const char c = text[std::size_t(i)];
+        if (c != 27 && c != 13)
+            continue;
+        if (TStorageObject* object = formats[std::size_t(i)].fObject)
+            object->MoveBoxTo(left + lineWidth, top);
+    }
+    SizeInlineElements(text, formats, first, last, rightEdge, lineHeight);
 }
 
 // The inline element on an ESC or CR character, measured and placed at the
@@ -164,6 +210,10 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
         return TStorageObjectText::rbLineEnd;
     TSize extent;
     std::uint32_t code;
+    // An element that lays itself out here ties the line to its layout: no
+    // later layout takes the line as it is.
+    if (object->GetKind() != ekEOL)
+        sFitHigh = INT_MIN;
     switch (object->GetKind()) {
     case ekInput:
         object->ResetLayout();
@@ -348,6 +398,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
     int lineWidth = fLineWidth;
     int taken = 0;
     bool ended = false;
+    // The width the run that ended the line would have needed, if one did.
+    int tooWide = INT_MAX;
     for (;;) {
         if (*at == ' ') {
             if (at == last) {
@@ -363,6 +415,7 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
                 break;
             }
             if (wraps && extra + lineWidth + blank > width) {
+                tooWide = extra + lineWidth + blank;
                 fRunWidth = blank;
                 fRunBreak = rbBlank;
                 next = int(at + 1 - chars);
@@ -396,6 +449,7 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         if (sum == 0)
             break;
         if (wraps && extra + lineWidth + sum > width) {
+            tooWide = extra + lineWidth + sum;
             fRunWidth = sum;
             fRunBreak = rbWord;
             next = int(after - chars);
@@ -407,6 +461,16 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         at = after;
         if (stretchEnds)
             break;
+    }
+    // The range of widths that make the same choices. While no blank is
+    // narrower than nothing (words never are), every run taken widened the
+    // line, and the last one taken needed the most of the width.
+    if (wraps) {
+        if (blank < 0)
+            sFitHigh = INT_MIN;
+        else if (taken != 0)
+            sFitLow = std::max(sFitLow, extra + lineWidth);
+        sFitHigh = std::min(sFitHigh, tooWide);
     }
     accepted += taken;
     fPenX += lineWidth - fLineWidth;
@@ -449,7 +513,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         ++next;
         if (fRunBreak >= 0x10000000u)
             break;
-        if (TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth > width)
+        if (Exceeds(TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth, width))
             break;
     }
     // With runs on the line, the run that ended it begins the next line
@@ -459,6 +523,10 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         // A word takes the separator after it; a blank or tab is the line.
         if (fRunBreak == rbWord) {
             index = next;
+            // A line break taken as the word's separator is not placed: no
+            // later layout could tell it from one the filling places.
+            if (index < length && fText[std::size_t(index)] == 13)
+                sFitHigh = INT_MIN;
             // A word that reaches the end of the text closes the last line;
             // an inline element right after the word begins the next line
             // (this line was not measured to hold it).
@@ -477,7 +545,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
         if (fRunBreak == rbWord)
             ++index;
     }
-    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    fLineOffset = LineOffset(width, fLineWidth);
     if (fRunBreak & (rbWord | rbInput))
         --index;
     return fRunBreak;
@@ -512,14 +580,19 @@ std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
     WidenToPen();
     fLineHeight = sHeightMax;
     fLineDescent = sDescentMax;
-    fLineOffset = (width - fLineWidth) / 2 >= 1 ? (width - fLineWidth) / 2 : 0;
+    fLineOffset = LineOffset(width, fLineWidth);
     return fRunBreak;
 }
 
 void TStorageObjectText::WidenToPen()
 {
-    if (fPenX <= fRightEdge)
+    if (fPenX <= fRightEdge) {
+        sFitLow = std::max(sFitLow, fPenX - fLeftEdge);
         return;
+    }
+    // The lines after this one wrap at the new edge: no other width makes
+    // them as they are now.
+    sFitHigh = INT_MIN;
     if (TSOLayout* parent = ParentLayout())
         parent->ExtendRight(fPenX);
     fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
@@ -535,9 +608,48 @@ std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width, int t
     index = std::min(index, GetLength() - 1);
     TMOText* line = NewLine(this, fView, first, index);
     line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                fLineOffset);
+                fLineOffset, fLineWidth);
     fManipulationObjects.push_back(line);
     return fRunBreak;
+}
+
+bool TStorageObjectText::LinesHoldFor(int width) const
+{
+    return fFitLow <= width && width < fFitHigh && fFitChanges == fCharData.Changes() &&
+           fFitFonts == TFontBuilder::GetGeneration();
+}
+
+bool TStorageObjectText::PlaceLinesAgain(int& y, int width)
+{
+    TPieces& pieces = fManipulationObjects;
+    const std::size_t count = pieces.size();
+    if (count <= std::size_t(kFirstLinePiece))
+        return false;
+    for (std::size_t p = kFirstLinePiece; p < count; ++p)
+        if (pieces[p]->AsMOText() == nullptr)
+            return false;
+    // What filling them again would leave: each line renewed and placed, and
+    // the last line's measures in the scratch fields.
+    for (std::size_t p = kFirstLinePiece; p < count; ++p) {
+        TMOText* line = static_cast<TMOText*>(pieces[p]);
+        const int height = line->GetPlacedHeight();
+        const int baseline = line->TManipulationObject::GetBaseline();
+        const int lineWidth = line->GetLineWidth();
+        line->Renew(this, fView, line->First(), line->Last());
+        fLineHeight = height;
+        fLineDescent = height - baseline;
+        fLineWidth = lineWidth;
+        fLineOffset = LineOffset(width, lineWidth);
+        line->Place(fLeftEdge, y, width, height, baseline, fLineOffset, lineWidth);
+        if (fFitBreaks)
+            PlaceBreaksAgain(fText, fCharData, line->First(), line->Last(), fLeftEdge, y, lineWidth,
+                             fRightEdge, height);
+        y += height;
+    }
+    fPenX = fLeftEdge + fFitPen;
+    fPenY = y;
+    fRunBreak = rbTextEnd;
+    return true;
 }
 
 bool TStorageObjectText::OpensTheFlow()
@@ -556,14 +668,48 @@ bool TStorageObjectText::OpensTheFlow()
     return list == nullptr || list->GetChildren().empty() || list->GetChildren().front() == parent;
 }
 
+// Inline in Layout, which ends here by either way.
+[[gnu::always_inline]] inline int TStorageObjectText::FinishLayout(TDC& dc, int top, int y,
+                                                                   int margin)
+{
+    TPieces& pieces = fManipulationObjects;
+    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
+
+    TFontBuilder::Select(dc, Record(0));
+    int below = 1;
+    if (IsHeading(fParagraphKind)) {
+        below = TFontBuilder::GetHeight() / 2;
+    } else if (fParagraphKind == pkBlockquote) {
+        below = TFontBuilder::GetHeight();
+        pieces[2]->SetSize(margin, y + below - top);
+        pieces[3]->SetSize(margin, y + below - top);
+    }
+    pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
+    pieces[1]->MoveTo(fLeftEdge, y);
+    fCurrentY = y + below;
+    if (TSOLayout* parent = ParentLayout())
+        parent->SetCurrentY(fCurrentY);
+    return fCurrentY;
+}
+
+void TStorageObjectText::ResetLayout()
+{
+    for (TStorageObject* child : fChildren)
+        child->ResetLayout();
+}
+
 int TStorageObjectText::Layout(int left, int right)
 {
     TSOLayout::Layout(left, right);
     MakeFramePieces();
     const int top = fCurrentY;
     TPieces& pieces = fManipulationObjects;
-    for (int i = 0; i < kFirstLinePiece; ++i)
+    // The margins (pieces 2 and 3) of a text that was no block quote at its
+    // last layout are empty already.
+    const int emptied = fParagraphKind == pkBlockquote || fMarginsShown ? kFirstLinePiece : 2;
+    for (int i = 0; i < emptied; ++i)
         pieces[std::size_t(i)]->SetSize(0, 0);
+    fMarginsShown = fParagraphKind == pkBlockquote;
 
     // Only a block quote has margins (a settings look-up per text otherwise).
     const int margin = fParagraphKind == pkBlockquote ? TAppData::Get(sidListMargin) : 0;
@@ -597,6 +743,16 @@ int TStorageObjectText::Layout(int left, int right)
 
     fPenY = y;
     fPenX = fLeftEdge;
+    const int length = GetLength();
+    ForgetStretch();
+    // A width change alone leaves most texts' lines as they are (a line as
+    // short as the narrower width, a preformatted one): they are placed
+    // again without measuring a character.
+    if (length > 1 && LinesHoldFor(fRightEdge - fLeftEdge) &&
+        PlaceLinesAgain(y, fRightEdge - fLeftEdge))
+        return FinishLayout(*dc, top, y, margin);
+    ForgetFit();
+
     // The old lines wait among the spare ones, the first on top; a text laid
     // out meanwhile (an inline element's) may take some of them.
     std::vector<TMOText*>& spare = SpareLines();
@@ -609,19 +765,31 @@ int TStorageObjectText::Layout(int left, int right)
     }
     pieces.resize(kFirstLinePiece);
 
-    const int length = GetLength();
-    ForgetStretch();
     if (length == 1) {
         fLineHeight = TFontBuilder::GetHeight();
         TMOText* line = NewLine(this, fView, 0, 0);
         line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                    (fRightEdge - fLeftEdge) / 2);
+                    (fRightEdge - fLeftEdge) / 2, 0);
         pieces.push_back(line);
         y += fLineHeight;
     } else {
         // Most texts carry no inline element (no ESC or CR) on any line.
         const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
                                     std::memchr(fText.data(), 13, fText.size()) != nullptr;
+        const int width = fRightEdge - fLeftEdge;
+        // A text laid out while this one fills its lines (an inline
+        // element's) has its own range; this one's goes on after it.
+        struct TOuterFit {
+            int low = sFitLow;
+            int high = sFitHigh;
+            ~TOuterFit()
+            {
+                sFitLow = low;
+                sFitHigh = high;
+            }
+        } outer;
+        sFitLow = INT_MIN;
+        sFitHigh = INT_MAX;
         int j = 0;
         std::uint32_t code;
         do {
@@ -634,34 +802,27 @@ int TStorageObjectText::Layout(int left, int right)
                 SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
+        if (sFitLow <= width && width < sFitHigh) {
+            fFitBreaks = inlineElements;
+            fFitLow = sFitLow;
+            fFitHigh = sFitHigh;
+            fFitChanges = fCharData.Changes();
+            fFitFonts = TFontBuilder::GetGeneration();
+            fFitPen = fPenX - fLeftEdge;
+        }
     }
 
     while (spare.size() > spareBefore) {
         delete spare.back();
         spare.pop_back();
     }
-
-    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
-
-    TFontBuilder::Select(*dc, Record(0));
-    int below = 1;
-    if (IsHeading(fParagraphKind)) {
-        below = TFontBuilder::GetHeight() / 2;
-    } else if (fParagraphKind == pkBlockquote) {
-        below = TFontBuilder::GetHeight();
-        pieces[2]->SetSize(margin, y + below - top);
-        pieces[3]->SetSize(margin, y + below - top);
-    }
-    pieces[1]->SetSize(fRightEdge - fLeftEdge, below);
-    pieces[1]->MoveTo(fLeftEdge, y);
-    fCurrentY = y + below;
-    if (TSOLayout* parent = ParentLayout())
-        parent->SetCurrentY(fCurrentY);
-    return fCurrentY;
+    return FinishLayout(*dc, top, y, margin);
 }
 
 void TStorageObjectText::Reflow(int delta)
 {
+    // The lines refilled here follow an edit, not the last layout.
+    ForgetFit();
     auto relayout = [this]() {
         if (TSOLayout* parent = ParentLayout())
             parent->RelayoutChild(this);
