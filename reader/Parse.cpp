@@ -258,9 +258,11 @@ const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
 class TOpenInside
 {
   public:
-    // own: the element's name as read, one of the names followed.
-    explicit TOpenInside(const std::string& own)
-        : fFollows(IsOneOf(own, kNames)), fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
+    // own: the element's name as read, one of the names followed. A map
+    // follows the walls inside it only with wallsInMap.
+    explicit TOpenInside(const std::string& own, bool wallsInMap = true)
+        : fFollows(IsOneOf(own, kNames)), fWallsInMap(wallsInMap),
+          fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
     {
     }
     // Whether the element is one of the names followed.
@@ -277,7 +279,7 @@ class TOpenInside
         const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
         const bool inMap = fOpen[0] == kMap;
         // A wall follows no map: its end tag ends it whatever maps are open.
-        if (name < 0 || (!inMap && name == kMap))
+        if (name < 0 || (!inMap && name == kMap) || (inMap && !fWallsInMap && name != kMap))
             return false;
         if (!endTag) {
             fOpen += char(name);
@@ -314,6 +316,7 @@ class TOpenInside
     static constexpr int kMap = 1;
     static constexpr int kTable = 4;
     bool fFollows;
+    bool fWallsInMap;
     // The indexes in kNames, as characters.
     std::string fOpen;
 };
@@ -614,17 +617,17 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
 }
 
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
-                                      bool* paragraphGoesOn)
+                                      bool* paragraphGoesOn, bool wallsInMap)
 {
     static const char* const kRunEndingParts[] = {"CAPTION", "TD", "TH", "TR"};
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    TOpenInside inside(name);
+    TOpenInside inside(name, wallsInMap);
     if (!inside.Follows())
         return 0;
-    const bool quirks = paragraphEnds && InQuirksMode();
+    const bool quirks = paragraphEnds && wallsInMap && InQuirksMode();
     bool closed = false;
     std::size_t length = 0;
     bool goesOn = false;

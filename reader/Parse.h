@@ -193,14 +193,16 @@ class Parse
     // innermost wall open only if it is of its name, and a table's ends the
     // innermost table with all it holds; the content of what a browser reads
     // as text holds no tag, and a PLAINTEXT's runs to the end of the page.
-    // A map's end tag ends it only when no wall is open inside it.
+    // A map's end tag ends it only when no wall is open inside it, unless
+    // not wallsInMap, where its walls are taken for none, as for a map that
+    // cannot hold what a wall left open holds.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
     // browser stands before it outside the walls it holds (in quirks mode a
     // table is a wall there). paragraphGoesOn, when given, tells whether text
     // or a tag that stands in text follows the end tag before the paragraph
     // ends.
     std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
-                                   bool* paragraphGoesOn = nullptr);
+                                   bool* paragraphGoesOn = nullptr, bool wallsInMap = true);
     // Right after the name of a start tag read, for one that no end tag
     // closes before the page ends: the characters that a browser keeps
     // inside it, up to the body's end tag or the end of the page (npos for

@@ -1194,8 +1194,10 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     // in a paragraph, a heading or a list item, whose end ends it: elsewhere
     // a browser keeps the block inside it.
     if (EqualsNoCase(name, "MAP")) {
-        const std::size_t length = ElementLengthAhead(name, true);
+        // Elsewhere a wall inside it that a browser leaves open past its end
+        // tag is taken for none: what follows could not stand inside.
         const bool ends = kind == pkP || (kind >= pkH1 && kind <= pkH6) || IsItemReader();
+        const std::size_t length = ElementLengthAhead(name, true, nullptr, ends);
         return length > 0 || !ends ? length : OpenElementLengthAhead(name, true, closers);
     }
     return 0;
