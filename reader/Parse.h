@@ -399,6 +399,8 @@ class Parse
         bool kept;
         bool outer = false; // it made an entry of outerTags
         bool sized = false; // it gave a size
+        // When it was read among the FONT and style tags (levelOrder).
+        std::uint32_t order = 0;
     };
     // A FONT or a style tag opened between blocks of the page's body: a
     // block begun inside it is inside it to a browser, which sizes the
@@ -437,12 +439,20 @@ class Parse
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
         bool endsBefore = false;
+        // A FONT with attributes: its start tag is its kept tag as written,
+        // which the characters inside then do not repeat.
+        bool keptFont = false;
+        std::string attributes = {}; // keptFont: the attributes after its SIZE
+        // The block quotes and other blocks the body held open (openBlocks)
+        // when it began.
+        std::size_t blocks = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
     struct TStyleLevel {
         std::uint32_t bit;
         bool kept;
+        std::uint32_t order = 0; // as TFontLevel's
     };
     // A table open in quirks mode: what the tags around it gave, which its
     // cells do not take.
@@ -454,10 +464,11 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        TPutBack pushBack;         // read from its front before the stream
-        std::uint32_t style = 0;   // TCharStyle bits
-        std::int8_t sizeStep = 0;  // heading size step
-        std::uint8_t sizeCode = 0; // TFontSizeCode
+        TPutBack pushBack;            // read from its front before the stream
+        std::uint32_t style = 0;      // TCharStyle bits
+        std::int8_t sizeStep = 0;     // heading size step
+        std::uint8_t sizeCode = 0;    // TFontSizeCode
+        std::uint32_t levelOrder = 0; // FONT and style start tags read so far
         // The innermost phrase tag with attributes the model does not hold,
         // open now; every character read takes it.
         TKeptTagRef kept;
@@ -755,6 +766,23 @@ class Parse
     bool OpenDeferredTag(TOuterTag& outer);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
+    // A new outer tag, begun inside the blocks open now.
+    TOuterTag& AddOuterTag(int id, std::string start);
+    // The body's reader holds only block quotes open.
+    bool InOpenQuotes() const;
+    // The outer tag began inside the innermost of the block quotes open now:
+    // it stands open around their blocks, and its end tag ends it there.
+    bool BegunInQuote(const TOuterTag& outer) const;
+    // A block quote whose text held nothing but start tags before its first
+    // block: the FONTs and plain style tags it opened (those past fontsFrom
+    // and stylesFrom, with the kept tags inside keptBefore) stand around its
+    // blocks, as they do between the body's blocks. Nothing changes when
+    // their order or their kept tags cannot be told.
+    void TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
+                              const TKeptTagRef& keptBefore);
+    // The blocks open from index on end: the outer tags begun inside them
+    // end with them, and open nowhere again.
+    void EndOuterTagsInQuotes(std::size_t index);
     // Where the outer tags of the open table begin: those around it hold
     // nothing inside it.
     std::size_t OuterTagsInTable() const;
@@ -771,6 +799,10 @@ class Parse
     void EndOuterTag(int id, const char* name, bool inBlock);
     // The end tag of id ends an outer tag kept open.
     bool EndsOpenOuterTag(int id) const;
+    // Before the end tag of the outer tag at: the end tags of those kept
+    // open inside it, so that the raw HTML stays well nested. They open
+    // again around the next block, as a browser opens them again after it.
+    void EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at);
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);

@@ -24,6 +24,26 @@
 namespace
 {
 
+// The tag of a style bit whose tag shows the same nested in itself (B, I,
+// U, EM, STRONG), else tagNONE.
+int NestingStyleId(std::uint32_t bit)
+{
+    switch (bit) {
+    case csBold:
+        return tagB;
+    case csItalic:
+        return tagI;
+    case csUnderline:
+        return tagU;
+    case csEm:
+        return tagEM;
+    case csStrong:
+        return tagSTRONG;
+    default:
+        return tagNONE;
+    }
+}
+
 // What a block tag makes current while its own text is read.
 struct TBlockFormat {
     int kind;          // TParagraphKind
@@ -565,6 +585,8 @@ bool Parse::EndOpenBlock(int id)
 
 void Parse::CloseOpenBlocks(std::size_t index)
 {
+    if (index < fState->openBlocks.size())
+        EndOuterTagsInQuotes(index);
     std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = open.size(); i > index; --i) {
         const int block = OpenBlockId(open[i - 1]);
@@ -794,6 +816,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     }
     fRunLinkUsed = false;
     fGrowingTarget = nullptr;
+    // The FONT and style tags open before the run's first character.
+    const std::size_t fontsBefore = fState->fonts.size();
+    const std::size_t stylesBefore = fState->styles.size();
+    const TKeptTagRef keptBefore = fState->kept;
     // A plain text of the body's own reader stands between its blocks.
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
@@ -1007,6 +1033,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
+        if (id == tagBLOCKQUOTE && IsEmptyText(*text))
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore);
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -1420,6 +1448,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
 void Parse::ReadFontTag(bool betweenBlocks)
 {
     TFontLevel level{fState->sizeCode, false};
+    level.order = fState->levelOrder++;
     std::string sizeValue;
     bool sized = false;
     std::string rest;
@@ -1482,7 +1511,35 @@ void Parse::ReadFontTag(bool betweenBlocks)
     const bool keptSize = room && sizeAlone && !outer && !betweenBlocks &&
                           fState->kept.Get() != nullptr &&
                           fState->kept->GetDepth() < kMaxKeptDepth / 2;
-    if ((!rest.empty() || keptSize) && HasKeptRoom()) {
+    // A FONT with attributes stands around the blocks inside it as its kept
+    // tag is written, which the characters inside then do not repeat: one
+    // FONT, as in a browser, and with a size it sizes the blocks too, so
+    // that a heading there takes its size from the FONT.
+    // (A SIZE after the one read stays behind it, kept in each block.)
+    const bool keptOuter = room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
+                           !(sized && HoldsAttributeName(rest, "SIZE")) &&
+                           fState->outerTags.size() < std::size_t(kMaxKeptDepth) && HasKeptRoom();
+    // A FONT of the same attributes right inside one that stands around the
+    // blocks as its kept tag adds no kept tag of its own, whatever its size:
+    // where the raw HTML before the text cannot be followed, the text writes
+    // that kept tag again, and read back as one more, the page would grow
+    // at every save. Its size stays a format.
+    // Only while no other kept FONT stands between them, whose attributes
+    // it may override, and not with a size in a heading, which a browser
+    // sizes by the FONT around it but not by one inside it.
+    const TKeptTag* nearestFont = fState->kept.Get();
+    while (nearestFont != nullptr && nearestFont->GetName() != "FONT")
+        nearestFont = nearestFont->GetOuter().Get();
+    const bool repeat =
+        inside && !rest.empty() && same->open && same->keptFont &&
+        !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
+        same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
+    std::string keptStart;
+    const std::string attributes = keptOuter ? rest : std::string();
+    if (keptOuter)
+        keptStart = sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " + rest + ">"
+                          : "<FONT " + rest + ">";
+    if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
@@ -1490,8 +1547,12 @@ void Parse::ReadFontTag(bool betweenBlocks)
     if (room) {
         if (outer) {
             const char quote = sizeValue.find('"') == std::string::npos ? '"' : '\'';
-            fState->outerTags.push_back(
-                {tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">", false});
+            AddOuterTag(tagFONT, std::string("<FONT SIZE=") + quote + sizeValue + quote + ">");
+            level.outer = true;
+        } else if (keptOuter) {
+            TOuterTag& added = AddOuterTag(tagFONT, std::move(keptStart));
+            added.keptFont = true;
+            added.attributes = attributes;
             level.outer = true;
         }
         level.sized = sized;
@@ -1581,18 +1642,40 @@ Parse::TOuterTag* Parse::LastOuterTag(int id)
     return nullptr;
 }
 
+Parse::TOuterTag& Parse::AddOuterTag(int id, std::string start)
+{
+    fState->outerTags.push_back({id, std::move(start), false});
+    fState->outerTags.back().blocks = fState->openBlocks.size();
+    return fState->outerTags.back();
+}
+
+bool Parse::InOpenQuotes() const
+{
+    const std::vector<int>& blocks = fState->openBlocks;
+    return !blocks.empty() && fOpenBlocksBase == 0 &&
+           std::all_of(blocks.begin(), blocks.end(),
+                       [](int block) { return block == tagBLOCKQUOTE; });
+}
+
 void Parse::OpenOuterTags(bool textBlock, bool table)
 {
-    // Only between the body's own blocks: inside a block quote or another
-    // block kept as a container, whose end tag may be left out, the tags
-    // are repeated in each block.
-    if (!ReadsBodyBlocks() || !fState->openBlocks.empty())
+    // Only between the body's own blocks, or between those of the block
+    // quotes it holds open for the tags begun inside the innermost of them,
+    // which end with it. Inside another block kept as a container, or for
+    // the tags begun outside the quote, the tags are repeated in each block.
+    if (!ReadsBodyBlocks() || (!fState->openBlocks.empty() && !InOpenQuotes()))
         return;
+    const std::size_t blocks = fState->openBlocks.size();
     bool opened = false;
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
-        if (outer.open || outer.barred)
+        if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
+        // Inside a quote, one kept for a table stays in the table's cells.
+        if (outer.tableOnly && blocks != 0) {
+            outer.barred = true;
+            continue;
+        }
         if (outer.tableOnly && !table) {
             // Its place is before this block, after the tags opened before
             // it, which must open later than it to keep their order; a
@@ -1701,7 +1784,94 @@ bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
     return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
-           (!ReadsBodyBlocks() || !fState->openBlocks.empty());
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
+}
+
+void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
+                                 const TKeptTagRef& keptBefore)
+{
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    if (!ReadsBodyBlocks() || !InOpenQuotes() || fonts.size() < fontsFrom ||
+        styles.size() < stylesFrom ||
+        fState->outerTags.size() + (fonts.size() - fontsFrom) + (styles.size() - stylesFrom) >
+            std::size_t(kMaxKeptDepth) ||
+        !fState->tables.empty())
+        return;
+    // Only plain style tags that nest unchanged and FONTs: their kept tags
+    // are then the FONTs' own, innermost last.
+    std::vector<const TKeptTag*> kept;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != keptBefore.Get();
+         tag = tag->GetOuter().Get()) {
+        if (tag == nullptr || tag->GetName() != "FONT" || tag->GetAttributes().empty())
+            return;
+        kept.insert(kept.begin(), tag);
+    }
+    std::size_t keptFonts = 0;
+    for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
+        if (!fonts[i].sized && !fonts[i].kept)
+            return;
+        keptFonts += fonts[i].kept ? 1 : 0;
+    }
+    if (keptFonts != kept.size())
+        return;
+    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
+        if (styles[i].kept || NestingStyleId(styles[i].bit) == tagNONE ||
+            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
+            return;
+    // A FONT inside an outer one stays inside it.
+    if (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr)
+        return;
+    // In the order read.
+    std::size_t nextKept = 0;
+    std::size_t i = fontsFrom;
+    std::size_t k = stylesFrom;
+    while (i < fonts.size() || k < styles.size()) {
+        if (k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order)) {
+            AddOuterTag(NestingStyleId(styles[k].bit),
+                        std::string("<") + StyleTagName(styles[k].bit) + ">");
+            ++k;
+            continue;
+        }
+        const std::uint8_t size = i + 1 < fonts.size() ? fonts[i + 1].sizeBefore : fState->sizeCode;
+        if (fonts[i].kept) {
+            const TKeptTag* tag = kept[nextKept++];
+            const std::uint8_t own = tag->GetSizeCode();
+            TOuterTag& added =
+                AddOuterTag(tagFONT, own != 0 ? "<FONT SIZE = \"" + SizeCodeText(own) + "\" " +
+                                                    tag->GetAttributes() + ">"
+                                              : "<FONT " + tag->GetAttributes() + ">");
+            added.keptFont = true;
+            added.attributes = tag->GetAttributes();
+        } else {
+            AddOuterTag(tagFONT, "<FONT SIZE=\"" + SizeCodeText(size) + "\">");
+        }
+        fonts[i].outer = true;
+        ++i;
+    }
+}
+
+bool Parse::BegunInQuote(const TOuterTag& outer) const
+{
+    return outer.blocks != 0 && outer.blocks == fState->openBlocks.size() && InOpenQuotes();
+}
+
+void Parse::EndOuterTagsInQuotes(std::size_t index)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > 0;) {
+        TOuterTag& tag = outer[at];
+        if (tag.blocks <= index)
+            continue;
+        // Its format goes on after the quote, where a browser opens it again
+        // in each block.
+        if (tag.open)
+            fPending += std::string("</") +
+                        (tag.id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(tag.id))) + ">";
+        tag.open = false;
+        tag.barred = true;
+        tag.blocks = index;
+    }
 }
 
 void Parse::EndOuterTagsAfterNested()
@@ -1856,6 +2026,10 @@ void Parse::EndOuterTagAt(std::size_t at)
             fState->sizeCode = level->sizeBefore;
         else
             std::prev(level)->sizeBefore = level->sizeBefore;
+        // Its kept tag goes with it while it is the innermost kept FONT.
+        if (level->kept &&
+            std::none_of(fonts.rbegin(), level, [](const TFontLevel& inner) { return inner.kept; }))
+            fState->kept = TKeptTag::Without(fState->kept, "FONT");
         fonts.erase(std::next(level).base());
         return;
     }
@@ -1877,11 +2051,11 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
                         fState->blocksAroundNested > 0 && fCenter == 0 && OpenCenters() == 0;
     if (!quote.valid || !(nested || (ReadsBodyBlocks() && fOpenBlocksBase == 0)) ||
         blocks.empty() || !fState->tables.empty() || !outer[at].open || outer[at].forBlock ||
-        fHeadingInFont.active ||
+        fHeadingInFont.active || outer[at].blocks != 0 ||
         std::any_of(blocks.begin(), blocks.end(),
                     [](int block) { return block != tagBLOCKQUOTE; }) ||
         std::any_of(outer.begin() + std::ptrdiff_t(at) + 1, outer.end(),
-                    [](const TOuterTag& inner) { return inner.open; }))
+                    [](const TOuterTag& inner) { return inner.open && inner.blocks == 0; }))
         return false;
     // The quote's start tag: in the raw HTML of a child, or still pending.
     std::string* chars = nullptr;
@@ -1977,6 +2151,27 @@ bool Parse::EndsOpenOuterTag(int id) const
     return false;
 }
 
+void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at)
+{
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    const TOuterTag* const ending = &*at;
+    for (auto inner = outer.rbegin(); inner != at; ++inner)
+        if (inner->open && !inner->forBlock) {
+            ends += std::string("</") +
+                    (inner->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(inner->id))) + ">";
+            inner->open = false;
+            // Inside another open tag of its name its start tag would read
+            // back as no outer tag: it opens nowhere again, and the blocks
+            // after it repeat it.
+            const TOuterTag* const self = &*inner;
+            inner->barred =
+                std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
+                            [ending, self](const TOuterTag& other) {
+                                return &other != ending && other.open && other.id == self->id;
+                            });
+        }
+}
+
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
@@ -2005,6 +2200,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         if (from != std::string::npos)
             fOuterStarts.erase(from, at->start.size());
     } else if (at->open && inBlock) {
+        EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
@@ -2013,6 +2209,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
             fPending += fSpaceBefore;
         if (!inBlock)
             fSpaceBefore.clear();
+        EndInnerOuterTags(fPending, at);
         fPending += std::string("</") + name + ">";
     }
     outer.erase(std::next(at).base());
@@ -2243,20 +2440,20 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         ++outer->inner;
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
         fState->outerTags.size() < std::size_t(kMaxKeptDepth))
-        fState->outerTags.push_back({id, "<" + std::string(name) + ">", false});
+        AddOuterTag(id, "<" + std::string(name) + ">");
     // One with attributes, in quirks mode, stands around a table as its kept
     // tag is written, which the text after the table then does not repeat.
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && !attributes.empty() &&
         fState->quirks && int(styles.size()) < kMaxFontLevels && HasKeptRoom() &&
         fState->outerTags.size() < std::size_t(kMaxKeptDepth)) {
-        fState->outerTags.push_back({id, "<" + std::string(name) + " " + attributes + ">", false});
-        fState->outerTags.back().tableOnly = true;
+        AddOuterTag(id, "<" + std::string(name) + " " + attributes + ">").tableOnly = true;
     }
     // A tag past the bound of open ones keeps nothing either: no end tag
     // could tell its kept tag from another.
     if (int(styles.size()) >= kMaxFontLevels)
         return;
     TStyleLevel level{bit, false};
+    level.order = fState->levelOrder++;
     // The same tag again right inside one kept open around a table adds no
     // kept tag of its own: where the raw HTML before the text cannot be
     // followed, the text writes its kept tag again, and read back as one

@@ -1,5 +1,14 @@
 #include "settings/TCharData.h"
 
+std::string SizeCodeText(std::uint8_t code)
+{
+    if (code >= fsAbsolute)
+        return std::to_string(code - fsAbsolute);
+    if ((code & fsLarger) != 0)
+        return "+" + std::to_string(code - fsLarger);
+    return "-" + std::to_string(code - fsSmaller);
+}
+
 const char* StyleTagName(std::uint32_t bit)
 {
     switch (bit) {

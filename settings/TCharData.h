@@ -62,6 +62,9 @@ enum TFontSizeCode : std::uint8_t {
     fsAbsolute = 0x80, // SIZE n
 };
 
+// The SIZE value of a size code as the writers put it: "3", "+2" or "-1".
+std::string SizeCodeText(std::uint8_t code);
+
 class TCharData
 {
   public:

@@ -200,16 +200,6 @@ std::uint8_t WritableSizeCode(std::uint8_t code)
     return (code & (fsAbsolute | fsLarger | fsSmaller)) != 0 ? code : std::uint8_t(fsNone);
 }
 
-// The SIZE value of a size code: "3", "+2" or "-1".
-std::string SizeText(std::uint8_t code)
-{
-    if (code >= fsAbsolute)
-        return std::to_string(code - fsAbsolute);
-    if ((code & fsLarger) != 0)
-        return "+" + std::to_string(code - fsLarger);
-    return "-" + std::to_string(code - fsSmaller);
-}
-
 // One character of text as HTML: an entity, a reference, a newline for a
 // blank at the end of the file line, or the byte itself; a character of a
 // kept reference (verbatim) always as it stands.
@@ -249,7 +239,8 @@ struct TRawOpenTag {
     std::uint32_t bit; // kStyle: the bit of a tag with no attributes, else 0
     bool sized;        // kFont: it has a SIZE
     std::uint8_t size; // kFont: the size code of that SIZE, 0 when not plain
-    // kStyle with more than its name: its start tag as it stands.
+    // kStyle with more than its name, kFont with more than a SIZE: its start
+    // tag as it stands.
     std::string start = {};
 };
 
@@ -535,7 +526,10 @@ void FollowRawTags(std::string_view html)
             } else if (NameIs(name, "FONT")) {
                 const bool sized = sizeValue.data() != nullptr;
                 open.push_back({TRawOpenTag::kFont, 0, 0, sized,
-                                sized ? PlainSizeCode(sizeValue) : std::uint8_t(0)});
+                                sized ? PlainSizeCode(sizeValue) : std::uint8_t(0),
+                                attributes > (sized ? 1 : 0)
+                                    ? std::string(html.substr(next - 1, at - (next - 1)))
+                                    : std::string()});
             }
             continue;
         }
@@ -568,11 +562,12 @@ void FollowRawTags(std::string_view html)
 // What the raw HTML written so far gives every character after it: the
 // style bits of the formatting tags open without attributes, and the size
 // code of the innermost FONT with a SIZE (0 for none, or one not plain).
-// The start tags of the formatting tags open with attributes, outermost
-// first, stand for kept tags written alike: a character under such a kept
-// tag needs it no more. One outside a barrier gives the text inside it what
-// its attributes give, but not its style, which a quirks-mode table takes
-// away: a character that has the style writes its own plain tag.
+// The start tags of the formatting tags and FONTs open with attributes,
+// outermost first, stand for kept tags written alike: a character under such
+// a kept tag needs it no more. One outside a barrier gives the text inside it
+// what its attributes give, but not its style or size, which a quirks-mode
+// table takes away: a character that has the style or a size writes its own
+// plain tag.
 struct TRawFormat {
     static constexpr int kMaxStarts = 32;
     std::uint32_t style = 0;
@@ -591,7 +586,7 @@ TRawFormat RawFormatAround()
     bool sizeFound = false;
     const std::size_t from = RawTagsFrom(open);
     for (std::size_t k = 0; k < open.size() && format.starts < TRawFormat::kMaxStarts; ++k)
-        if (open[k].type == TRawOpenTag::kStyle && !open[k].start.empty()) {
+        if (open[k].type != TRawOpenTag::kBarrier && !open[k].start.empty()) {
             format.start[format.starts] = &open[k];
             format.beyondBarrier[format.starts++] = k < from;
         }
@@ -756,6 +751,23 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
         }
         return false;
     };
+    // A kept FONT with attributes, written alike by the raw HTML around the
+    // text, with the size it was read with. Its size then counts as the raw
+    // HTML's: a character of another size writes a FONT SIZE of its own.
+    auto fontOpenAround = [&around, &startsUsed](const TKeptTag* tag) {
+        if (around.starts == 0 || tag->GetAttributes().empty())
+            return false;
+        const std::uint8_t own = WritableSizeCode(tag->GetSizeCode());
+        const std::string start = own != fsNone ? "<FONT SIZE = \"" + SizeCodeText(own) + "\" " +
+                                                      tag->GetAttributes() + ">"
+                                                : "<FONT " + tag->GetAttributes() + ">";
+        for (int i = 0; i < around.starts; ++i)
+            if ((startsUsed & (std::uint32_t(1) << i)) == 0 && around.start[i]->start == start) {
+                startsUsed |= std::uint32_t(1) << i;
+                return true;
+            }
+        return false;
+    };
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
         const bool keptOutside = tags.size() > unkept;
@@ -780,6 +792,9 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                    (!keptOutside || !keepsSizes)) {
             // A FONT of a size alone is kept only inside another kept tag:
             // written with none outside it, it reads back as a size alone.
+            if (tag == carrier)
+                carrier = nullptr;
+        } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
             if (tag == carrier)
                 carrier = nullptr;
         } else if (tag->GetName() == "FONT") {
@@ -824,7 +839,7 @@ void OpenWanted(THtmlSink& out, const TWantedTag& tag, const std::string& pageFo
         if (tag.value != fsNone) {
             // The size form counts as FONT SIZE always has: 25 with its ">".
             out.Put(" SIZE = \"");
-            out.Put(SizeText(std::uint8_t(tag.value)));
+            out.Put(SizeCodeText(std::uint8_t(tag.value)));
             out.Put('"');
             column += 25;
         } else if (tag.kept != nullptr && tag.kept->IsSizeCarrier() &&
@@ -1286,7 +1301,7 @@ void TStorageObjectText::WriteOrderedRuns(THtmlSink& out, const std::string& pag
             if (openSize != fsNone)
                 out.Put("</FONT>");
             out.Put("<FONT SIZE = \"");
-            out.Put(SizeText(size));
+            out.Put(SizeCodeText(size));
             out.Put("\">");
             column += 25;
             openSize = size;

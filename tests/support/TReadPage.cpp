@@ -33,6 +33,9 @@ std::string TReadPage::Body()
 {
     std::ostringstream out;
     int column = 0;
+    // As a page writes its body: the raw HTML between the children is
+    // followed, so that a text inside a tag it holds open does not repeat it.
+    const TStorageObjectText::TPageTags tags;
     for (TStorageObject* child : root->GetChildren())
         child->WriteHtml(out, kFolder, column);
     return out.str();
