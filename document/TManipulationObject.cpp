@@ -121,8 +121,12 @@ void* TPiecePool::Take()
             fNext = static_cast<char*>(TakeLargeBlock());
             fEnd = fNext + kLargeBlockSize / fCellSize * fCellSize;
         } else {
+            // The small ones are cut from a large block that the thread's
+            // pools share.
             const std::size_t cells = std::max<std::size_t>(1, kPoolBlock / fCellSize);
-            fNext = static_cast<char*>(::operator new(cells* fCellSize));
+            fNext = static_cast<char*>(cells * fCellSize <= kMediumBlockSize
+                                           ? TakeMediumBlock()
+                                           : ::operator new(cells* fCellSize));
             fEnd = fNext + cells * fCellSize;
         }
         ++fBlocks;

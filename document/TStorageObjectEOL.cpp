@@ -25,7 +25,41 @@ const char* ClearWord(int code)
     }
 }
 
+TPiecePool& BreakPool()
+{
+    static_assert(alignof(TStorageObjectEOL) <= alignof(void*), "a pool aligns as pointers");
+    thread_local TPiecePool pool(sizeof(TStorageObjectEOL));
+    return pool;
+}
+
+TPiecePool& MarkPool()
+{
+    static_assert(alignof(TMOEOL) <= alignof(void*), "a pool aligns as pointers");
+    thread_local TPiecePool pool(sizeof(TMOEOL));
+    return pool;
+}
+
 } // namespace
+
+void* TStorageObjectEOL::operator new(std::size_t size)
+{
+    return TakePooled<TStorageObjectEOL>(BreakPool(), size);
+}
+
+void TStorageObjectEOL::operator delete(void* block, std::size_t size) noexcept
+{
+    GivePooled<TStorageObjectEOL>(BreakPool(), block, size);
+}
+
+void* TMOEOL::operator new(std::size_t size)
+{
+    return TakePooled<TMOEOL>(MarkPool(), size);
+}
+
+void TMOEOL::operator delete(void* block, std::size_t size) noexcept
+{
+    GivePooled<TMOEOL>(MarkPool(), block, size);
+}
 
 TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)

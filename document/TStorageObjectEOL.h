@@ -6,6 +6,7 @@
 #include "document/TManipulationObject.h"
 #include "document/TStorageObject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -29,6 +30,11 @@ class TStorageObjectEOL : public TStorageObject
     // extra attributes), with a piece of its own.
     TStorageObjectEOL(const TStorageObjectEOL& source, TViewServices* view);
     ~TStorageObjectEOL() override;
+    // A page's line breaks are made and freed by the thousand, as it is read
+    // and closed (every line of a preformatted block is one): they and their
+    // pieces come from piece pools of each thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     TElementKind GetKind() override;
     // A bare "\n" (column back to 0) for a newline in preformatted text, else
@@ -68,6 +74,8 @@ class TMOEOL : public TManipulationObject
   public:
     TMOEOL(TStorageObjectEOL* element, TViewServices* view);
     ~TMOEOL() override;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Draws the mark at the left of its box over the page background, onto
     // dc's surface at (dc's current x, 0), and moves dc's current position

@@ -32,3 +32,32 @@ void* TakeLargeBlock()
 #endif
     return ::operator new(kLargeBlockSize, std::align_val_t(kLargeBlockSize));
 }
+
+void* TakeMediumBlock()
+{
+    static_assert(kLargeBlockSize % kMediumBlockSize == 0, "a large block holds medium ones");
+    thread_local char* next = nullptr;
+    thread_local char* end = nullptr;
+    if (next == end) {
+        next = static_cast<char*>(TakeLargeBlock());
+        end = next + kLargeBlockSize;
+    }
+    void* block = next;
+    next += kMediumBlockSize;
+    return block;
+}
+
+void AdviseFilledWhole(void* start, std::size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (from + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
+    const std::uintptr_t last = (from + size) & ~(kLargeBlockSize - 1);
+    // Only advice: memory the system will not take it for stays as it is.
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}

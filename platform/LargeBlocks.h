@@ -15,3 +15,21 @@ constexpr std::size_t kLargeBlockSize = std::size_t(2) << 20;
 // block to give, it is an ordinary allocation. Throws std::bad_alloc when
 // no memory is left.
 void* TakeLargeBlock();
+
+// The size of a medium block.
+constexpr std::size_t kMediumBlockSize = std::size_t(64) << 10;
+
+// A block of kMediumBlockSize bytes, aligned as pointers are, never given
+// back: the pools of one thread cut theirs from the same large block, so
+// that a short page's few cells of each kind share one huge page, and a
+// long page's first cells cost no page faults of their own. Serves one
+// thread; each thread cuts from a large block of its own. Throws
+// std::bad_alloc when no memory is left.
+void* TakeMediumBlock();
+
+// Advice that the memory from start on, size bytes, not yet touched, is
+// about to be filled whole: a long buffer, such as a page's bytes read at
+// once. On Linux the 2 MB aligned stretches inside it ask for transparent
+// huge pages, so that filling it costs a page fault for every 2 MB rather
+// than every 4 KB; elsewhere, and for less than such a stretch, nothing.
+void AdviseFilledWhole(void* start, std::size_t size);

@@ -82,6 +82,31 @@ class TDropCRBuffer : public std::streambuf
         }
         return traits_type::eof();
     }
+    // A reader that takes many bytes at once (a whole page) has them read
+    // from the file straight into its own room, the CRs dropped there, not
+    // through the chunk and the get area. Lone CRs, which need a look at
+    // the byte after them, take the ordinary way.
+    std::streamsize xsgetn(char* s, std::streamsize n) override
+    {
+        std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
+        if (done > 0) {
+            std::memcpy(s, gptr(), std::size_t(done));
+            gbump(int(done));
+        }
+        while (!fLoneCR && fFd >= 0 && n - done >= std::streamsize(fChunk.size())) {
+            const ssize_t got = ::read(fFd, s + done, std::size_t(n - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                fFailed = got < 0;
+                ::close(fFd);
+                fFd = -1;
+                break;
+            }
+            done += DropCRs(s + done, std::size_t(got));
+        }
+        return done < n ? done + std::streambuf::xsgetn(s + done, n - done) : done;
+    }
     // The bytes left in the file: an estimate (CRs still count) that lets a
     // reader make room for the whole at once.
     std::streamsize showmanyc() override
@@ -94,6 +119,27 @@ class TDropCRBuffer : public std::streambuf
     }
 
   private:
+    // Takes the CRs out of the size bytes at bytes, closing up the rest;
+    // answers how many are left.
+    static std::streamsize DropCRs(char* bytes, std::size_t size)
+    {
+        char* const end = bytes + size;
+        auto* cr = static_cast<char*>(std::memchr(bytes, '\r', size));
+        if (cr == nullptr)
+            return std::streamsize(size);
+        char* out = cr;
+        const char* in = cr + 1;
+        while (in < end) {
+            const auto* next =
+                static_cast<const char*>(std::memchr(in, '\r', std::size_t(end - in)));
+            const char* const stop = next != nullptr ? next : end;
+            std::memmove(out, in, std::size_t(stop - in));
+            out += stop - in;
+            in = stop + 1;
+        }
+        return out - bytes;
+    }
+
     int fFd;
     bool fOpened;
     bool fLoneCR;

@@ -7,6 +7,7 @@
 #include "document/TStorageObjectMain.h"
 #include "document/TURL.h"
 #include "document/TViewServices.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "reader/DocumentMode.h"
@@ -1486,15 +1487,21 @@ void Parse::BeginPage()
         // Room for what the source says it holds, so that the page is not
         // copied as it grows.
         const std::streamsize expected = fBuffer->in_avail();
-        if (expected > 0)
+        if (expected > 0) {
             bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
+            AdviseFilledWhole(&bytes[0], bytes.capacity());
+        }
+        // The whole at once when its size is known, so that the source can
+        // put it in place without a copy of its own.
+        std::streamsize block = std::max(kBlock, expected + 1);
         for (;;) {
             const std::size_t size = bytes.size();
-            bytes.resize(size + std::size_t(kBlock));
-            const std::streamsize got = fBuffer->sgetn(&bytes[size], kBlock);
+            bytes.resize(size + std::size_t(block));
+            const std::streamsize got = fBuffer->sgetn(&bytes[size], block);
             bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
-            if (got < kBlock)
+            if (got < block)
                 break;
+            block = kBlock;
         }
     }
     // Reading drops every CR, so the encoding is judged on the bytes without

@@ -658,14 +658,15 @@ constexpr std::size_t kTextRoom = 1000;
 Parse::TTextRoom::TTextRoom(TSharedState& state, TStorageObjectText& text)
     : fState(state), fText(&text)
 {
+    // Moved, not swapped: a swap of strings costs several times a move.
     std::string room;
     if (!state.textRooms.empty()) {
-        room.swap(state.textRooms.back());
+        room = std::move(state.textRooms.back());
         state.textRooms.pop_back();
     }
     room.reserve(kTextRoom);
     room.assign(text.GetText());
-    text.GetText().swap(room);
+    text.GetText() = std::move(room);
     // The format numbers get their room once the text holds a second format.
     text.GetCharData().reserve(kTextRoom + 1);
 }
@@ -676,9 +677,10 @@ void Parse::TTextRoom::GiveBack()
         return;
     std::string& chars = fText->GetText();
     std::string fitted(chars);
-    chars.swap(fitted);
-    fitted.clear();
-    fState.textRooms.push_back(std::move(fitted));
+    std::string room(std::move(chars));
+    chars = std::move(fitted);
+    room.clear();
+    fState.textRooms.push_back(std::move(room));
     fText = nullptr;
 }
 

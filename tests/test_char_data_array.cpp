@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -277,4 +278,41 @@ TEST(CharDataArray, SameRecordEndStopsAtTheFirstOtherEntryOrTheLimit)
                     << kinds << " kinds, from " << from << " limit " << limit;
             }
     }
+}
+
+TEST(CharDataArray, NumberRoomsAreDistinctWholeAndTakenAgain)
+{
+    // Rooms of sizes at and around every step of the sizes, up to and past
+    // the largest pooled one, each filled whole; half of them given back
+    // and taken again. No room overlaps another, and each keeps its bytes.
+    std::vector<std::size_t> sizes;
+    for (std::size_t step = 16; step <= (std::size_t(128) << 10); step *= 2)
+        for (const std::size_t size : {step / 2 + step / 4, step - 1, step, step + 1})
+            sizes.push_back(size);
+    struct TRoom {
+        unsigned char* bytes;
+        std::size_t size;
+    };
+    std::vector<TRoom> rooms;
+    auto fill = [](const TRoom& room, std::size_t i) {
+        std::fill(room.bytes, room.bytes + room.size, static_cast<unsigned char>(i));
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const std::size_t size : sizes) {
+            rooms.push_back({static_cast<unsigned char*>(TakeNumberRoom(size)), size});
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(rooms.back().bytes) % alignof(void*), 0u);
+            fill(rooms.back(), rooms.size() - 1);
+        }
+    for (std::size_t i = 0; i < rooms.size(); i += 2)
+        GiveNumberRoom(rooms[i].bytes, rooms[i].size);
+    for (std::size_t i = 0; i < rooms.size(); i += 2) {
+        rooms[i].bytes = static_cast<unsigned char*>(TakeNumberRoom(rooms[i].size));
+        fill(rooms[i], i);
+    }
+    for (std::size_t i = 0; i < rooms.size(); ++i)
+        for (std::size_t b = 0; b < rooms[i].size; ++b)
+            ASSERT_EQ(rooms[i].bytes[b], static_cast<unsigned char>(i))
+                << "room " << i << " of " << rooms[i].size << " bytes";
+    for (const TRoom& room : rooms)
+        GiveNumberRoom(room.bytes, room.size);
 }

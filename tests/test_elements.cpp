@@ -4,6 +4,7 @@
 #include "document/TAppServices.h"
 #include "document/TChRect.h"
 #include "platform/KeyState.h"
+#include "platform/LargeBlocks.h"
 #include "platform/MessageBox.h"
 #include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <vector>
@@ -397,6 +399,23 @@ TEST(PiecePool, CellsAreDistinctAlignedAndOutliveBlocks)
             ASSERT_EQ(cells[i][b], static_cast<unsigned char>(i)) << "cell " << i;
     for (unsigned char* cell : cells)
         pool.Give(cell);
+}
+
+TEST(PiecePool, MediumBlocksAreDistinctAndWholeAcrossLargeOnes)
+{
+    // More medium blocks than one large block holds, each filled whole:
+    // none overlaps another, and each keeps its bytes.
+    const std::size_t count = 2 * kLargeBlockSize / kMediumBlockSize + 3;
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* block = static_cast<unsigned char*>(TakeMediumBlock());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(void*), 0u);
+        std::fill(block, block + kMediumBlockSize, static_cast<unsigned char>(i));
+        blocks.push_back(block);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t b = 0; b < kMediumBlockSize; ++b)
+            ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i)) << "block " << i;
 }
 
 TEST_F(ElementTest, PiecePaintsThePageColourAndCopiesItsBox)

@@ -178,6 +178,42 @@ TEST_F(TextStream, ReadingALargeFileAcrossChunks)
     EXPECT_EQ(text, expected);
 }
 
+TEST_F(TextStream, ReadingAtOnceGivesWhatReadingByCharacterGives)
+{
+    // Files of a few bytes and of several chunks, with CRs first, last, in
+    // a row and across a chunk's edge, read character by character, in one
+    // request larger than the file, and in one after the first characters
+    // were taken: the same text each way, in each kind of line ends.
+    const std::string chunk(64 * 1024 - 1, 'x');
+    std::string many;
+    for (int i = 0; i < 30000; ++i)
+        many += i % 7 == 0 ? "ab\r\r\ncd\r" : "line\r\n";
+    const std::string files[] = {
+        "", "\r", "\r\r\r", "a\r\nb", "\ra\rb\r", chunk + "\r\n" + chunk + "\r", many,
+    };
+    for (const auto lineEnds :
+         {TTextInStream::TLineEnds::CRLF, TTextInStream::TLineEnds::LoneCRToo}) {
+        for (const std::string& bytes : files) {
+            const std::string path = Path("page.htm");
+            PutBytes(path, bytes);
+            TTextInStream byCharacter(path, lineEnds);
+            const std::string expected{std::istreambuf_iterator<char>(byCharacter),
+                                       std::istreambuf_iterator<char>()};
+            for (const std::size_t first : {std::size_t(0), std::size_t(3)}) {
+                TTextInStream in(path, lineEnds);
+                std::string text;
+                for (std::size_t i = 0; i < first && in.peek() != EOF; ++i)
+                    text += char(in.get());
+                std::string rest(bytes.size() + 100, '\0');
+                const std::streamsize got =
+                    in.rdbuf()->sgetn(&rest[0], std::streamsize(rest.size()));
+                text.append(rest, 0, std::size_t(got));
+                EXPECT_EQ(text, expected) << bytes.size() << " bytes, " << first << " first";
+            }
+        }
+    }
+}
+
 TEST_F(TextStream, MissingFileCannotBeRead)
 {
     std::string text = "x";

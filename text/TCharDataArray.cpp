@@ -1,6 +1,7 @@
 #include "text/TCharDataArray.h"
 
 #include "document/TManipulationObject.h"
+#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <new>
@@ -17,7 +18,121 @@ TPiecePool& EntryPool(std::size_t cellSize)
     return pool;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLFEN_ROOM_ALONE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLFEN_ROOM_ALONE 1
+#endif
+
+// The sizes of number room: 16, then two for each power of two, 3 * 2^(k-1)
+// and 2^k, up to kLargestRoom.
+constexpr std::size_t kSmallestRoom = 16;
+constexpr std::size_t kLargestRoom = std::size_t(64) << 10;
+constexpr int kRoomSizes = 25;
+static_assert(kLargestRoom <= kMediumBlockSize, "a medium block holds the largest room");
+
+// The size number of a room of bytes (at most kLargestRoom).
+constexpr int RoomSizeOf(std::size_t bytes)
+{
+    if (bytes <= kSmallestRoom)
+        return 0;
+    // The highest power of two below bytes, 2^k with k >= 4.
+    int k = 4;
+    while ((std::size_t(2) << k) < bytes)
+        ++k;
+    const std::size_t power = std::size_t(1) << k;
+    return 2 * (k - 4) + (bytes <= power + power / 2 ? 1 : 2);
+}
+
+constexpr std::size_t RoomSize(int number)
+{
+    if (number == 0)
+        return kSmallestRoom;
+    const int k = 4 + (number - 1) / 2;
+    const std::size_t power = std::size_t(1) << k;
+    return number % 2 == 1 ? power + power / 2 : 2 * power;
+}
+
+// Every size up to kLargestRoom has a number, whose room is the smallest
+// that holds it: the sizes grow with their numbers, and the first and the
+// last size of each number's stretch have that number (RoomSizeOf grows
+// with the size).
+constexpr bool RoomSizesFit()
+{
+    if (RoomSizeOf(1) != 0 || RoomSize(kRoomSizes - 1) != kLargestRoom)
+        return false;
+    for (int number = 0; number < kRoomSizes; ++number) {
+        const std::size_t first = number == 0 ? 1 : RoomSize(number - 1) + 1;
+        if ((number > 0 && RoomSize(number) <= RoomSize(number - 1)) ||
+            RoomSizeOf(first) != number || RoomSizeOf(RoomSize(number)) != number)
+            return false;
+    }
+    return true;
+}
+static_assert(RoomSizesFit(), "every size has the smallest room that holds it");
+
+// Each thread's number room: cells of every size cut from the same blocks,
+// medium ones while a short page needs no more, then large ones. A cell given back waits for the
+// next of its size; the blocks stay with the program.
+struct TRoomArena {
+    struct TFreeCell {
+        TFreeCell* next;
+    };
+    TFreeCell* free[kRoomSizes];
+    char* next;
+    char* end;
+    int blocks;
+};
+thread_local TRoomArena roomArena;
+
+constexpr int kSmallRoomBlocks = 16;
+
 } // namespace
+
+void* TakeNumberRoom(std::size_t bytes)
+{
+#ifndef QUILLFEN_ROOM_ALONE
+    if (bytes <= kLargestRoom) {
+        TRoomArena& arena = roomArena;
+        const int number = RoomSizeOf(bytes);
+        if (TRoomArena::TFreeCell* cell = arena.free[number]) {
+            arena.free[number] = cell->next;
+            return cell;
+        }
+        const std::size_t size = RoomSize(number);
+        if (arena.next == nullptr || std::size_t(arena.end - arena.next) < size) {
+            // What is left of the block is too small for this size; it
+            // goes, as the blocks do not.
+            const bool small = arena.blocks < kSmallRoomBlocks;
+            arena.next = static_cast<char*>(small ? TakeMediumBlock() : TakeLargeBlock());
+            arena.end = arena.next + (small ? kMediumBlockSize : kLargeBlockSize);
+            ++arena.blocks;
+        }
+        void* cell = arena.next;
+        arena.next += size;
+        return cell;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void GiveNumberRoom(void* room, std::size_t bytes) noexcept
+{
+#ifndef QUILLFEN_ROOM_ALONE
+    if (bytes <= kLargestRoom) {
+        TRoomArena& arena = roomArena;
+        const int number = RoomSizeOf(bytes);
+        arena.free[number] = new (room) TRoomArena::TFreeCell{arena.free[number]};
+        return;
+    }
+#else
+    (void)bytes;
+#endif
+    ::operator delete(room);
+}
 
 void TCharDataArray::TEntryRelease::operator()(TEntry* entry) const noexcept
 {
@@ -87,8 +202,8 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
     if (place < fMore.size()) {
         fMore[place] = std::move(entry);
     } else {
-        // The smallest block the allocator hands out holds three places:
-        // most texts that need more than the entry inside need few more.
+        // Three places to begin with: most texts that need more than the
+        // entry inside need few more.
         if (fMore.empty())
             fMore.reserve(3);
         fMore.push_back(std::move(entry));
@@ -176,7 +291,7 @@ void TCharDataArray::TIndex::ShrinkToFit()
     fRoom = 0;
     if (std::all_of(fBytes.begin(), fBytes.end(), [](std::uint8_t b) { return b == 0; })) {
         fZeros = Size();
-        fBytes = std::vector<std::uint8_t>();
+        fBytes = TBytes();
     } else {
         fBytes.shrink_to_fit();
     }

@@ -36,6 +36,33 @@
 #include <utility>
 #include <vector>
 
+// Room for the entry numbers of a page's texts and for their lists of
+// further entries: a page read makes them by the ten thousand, a few dozen
+// to a few hundred bytes each. A size is rounded up to the next of 16, 24,
+// 32, 48, 64 ... 64 KB, and cut from blocks that each thread's rooms of
+// every size share and that go on in huge pages, rather than taken from the
+// allocator, whose fresh memory costs a page fault for every 4 KB touched;
+// a room given back waits for the next of its size. Anything larger is an
+// allocation of its own. Given back with the size it was taken with.
+void* TakeNumberRoom(std::size_t bytes);
+void GiveNumberRoom(void* room, std::size_t bytes) noexcept;
+
+template <class T> struct TNumberRoomAllocator {
+    using value_type = T;
+    TNumberRoomAllocator() = default;
+    template <class U> TNumberRoomAllocator(const TNumberRoomAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeNumberRoom(n * sizeof(T))); }
+    void deallocate(T* room, std::size_t n) noexcept { GiveNumberRoom(room, n * sizeof(T)); }
+    template <class U> bool operator==(const TNumberRoomAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U> bool operator!=(const TNumberRoomAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
+
 class TCharDataArray
 {
   public:
@@ -304,7 +331,8 @@ class TCharDataArray
       private:
         static constexpr std::uint32_t kInlineEntries = 1;
         TEntry fInline[kInlineEntries];
-        std::vector<TEntryPtr> fMore; // numbers from kInlineEntries on
+        // Numbers from kInlineEntries on.
+        std::vector<TEntryPtr, TNumberRoomAllocator<TEntryPtr>> fMore;
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
     };
@@ -416,10 +444,11 @@ class TCharDataArray
         void InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot);
         // Stores the numbers, all 0, one by one.
         void Expand();
-        std::vector<std::uint8_t> fBytes; // empty while every number is 0
-        std::size_t fZeros = 0;           // the count of numbers while fBytes is empty
-        unsigned fShift = 0;              // log2 of the width
-        std::uint32_t fRoom = 0;          // the numbers Expand makes room for
+        using TBytes = std::vector<std::uint8_t, TNumberRoomAllocator<std::uint8_t>>;
+        TBytes fBytes;           // empty while every number is 0
+        std::size_t fZeros = 0;  // the count of numbers while fBytes is empty
+        unsigned fShift = 0;     // log2 of the width
+        std::uint32_t fRoom = 0; // the numbers Expand makes room for
     };
 
     // The entry of format for a new user at position i: an equal one shared

@@ -514,7 +514,14 @@ bool TStorageObjectText::AppendSame(const char* chars, std::size_t count)
     const std::size_t at = fText.size() - 1;
     if (!fCharData.InsertSame(at, count))
         return false;
-    fText.insert(at, chars, count);
+    if (count == 0)
+        return true;
+    // Before the last character: taken off and put back after them, which
+    // costs less than an insertion.
+    const char last = fText.back();
+    fText.back() = chars[0];
+    fText.append(chars + 1, count - 1);
+    fText.push_back(last);
     return true;
 }
 
