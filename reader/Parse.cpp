@@ -658,7 +658,9 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 length = taken;
                 return paragraphGoesOn == nullptr;
             }
-            return false;
+            // A wall of a map that no end tag ahead ends never ends.
+            return paragraphEnds && tag[0] != '/' && IsOneOf(tag, kWalls) && inside.Walled() &&
+                   !EndTagTextAhead(tag);
         },
         true);
     if (paragraphGoesOn != nullptr)
@@ -764,10 +766,18 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             }
             if (IsOneOf(bare, kRawText))
                 return false;
-            // A wall's end tag with none open ends nothing.
+            // A wall's end tag with none open ends nothing. A wall that no
+            // end tag ahead ends, before a PLAINTEXT that stopped such a
+            // walk, leads there too.
             if (wall) {
-                if (!endTag)
-                    inside.Take(tag);
+                if (endTag)
+                    return false;
+                if (!holdsRest && fState->unheldPlainTextAt != std::string::npos &&
+                    from + start < fState->unheldPlainTextAt && !EndTagTextAhead(tag)) {
+                    givesUp = true;
+                    return true;
+                }
+                inside.Take(tag);
                 return false;
             }
             if (bare == own)
@@ -799,6 +809,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             fRestIsText = true;
             return std::string::npos;
         }
+        fState->unheldPlainTextAt = fState->walkStoppedAt;
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
         // elements is not walked to its end for each.

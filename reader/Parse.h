@@ -572,6 +572,10 @@ class Parse
         // openWalkUntil, content a browser reads as text, which stops any.
         std::size_t openWalkFrom = std::string::npos;
         std::size_t openWalkUntil = 0;
+        // Where in the page such a walk last met a PLAINTEXT that its element
+        // could not hold (past its tag), or npos: a map's wall that never
+        // ends, met before it, leads there too.
+        std::size_t unheldPlainTextAt = std::string::npos;
     };
 
     // GetChar's way for what is not a plain byte of the page: a character
