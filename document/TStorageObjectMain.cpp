@@ -12,6 +12,7 @@
 #include "platform/Strings.h"
 #include "platform/TDC.h"
 #include "platform/TProfile.h"
+#include "platform/TTextStream.h"
 #include "reader/PageEncoding.h"
 #include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
@@ -90,6 +91,70 @@ class TPageBytes : public std::streambuf
     static inline std::size_t sLastSize = 0;
     std::string fBytes;
     char fArea[16 * 1024];
+};
+
+// The bytes of a page on their way to a file stream, shown to the encoding
+// scan as they pass, a block at a time. A target that takes no more fails
+// the stream, as a put of its own would.
+class TScannedBytes : public std::streambuf
+{
+  public:
+    TScannedBytes(std::streambuf* target, TPageEncodingScan& scan) : fTarget(target), fScan(scan)
+    {
+        setp(fArea, fArea + sizeof fArea);
+    }
+    // Hands on what gathered; false once the target refused bytes.
+    bool Pass()
+    {
+        const std::size_t count = std::size_t(pptr() - pbase());
+        setp(fArea, fArea + sizeof fArea);
+        if (count == 0 || fFailed)
+            return !fFailed;
+        fScan.Add(fArea, count);
+        fFailed = fTarget->sputn(fArea, std::streamsize(count)) != std::streamsize(count);
+        return !fFailed;
+    }
+
+  protected:
+    int_type overflow(int_type ch) override
+    {
+        if (!Pass())
+            return traits_type::eof();
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+        return ch;
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, std::size_t(n));
+            pbump(int(n));
+            return n;
+        }
+        std::streamsize done = 0;
+        while (done < n) {
+            if (pptr() == epptr() && !Pass())
+                return done;
+            const std::streamsize part = std::min(n - done, std::streamsize(epptr() - pptr()));
+            std::memcpy(pptr(), s + done, std::size_t(part));
+            pbump(int(part));
+            done += part;
+        }
+        return done;
+    }
+
+    int sync() override { return Pass() ? 0 : -1; }
+
+  private:
+    std::streambuf* fTarget;
+    TPageEncodingScan& fScan;
+    bool fFailed = false;
+    // Larger than the file stream's own put area, so that a block goes on
+    // into the file bytes without a copy there.
+    char fArea[32 * 1024];
 };
 
 constexpr COLORREF kPaletteRelative = 0x02000000u;
@@ -203,22 +268,44 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         // as its own bytes, which are no UTF-8. Both writes place the same
         // files, so the second finds what the first put beside the page.
         const int start = column;
-        TPageBytes gathered;
-        std::ostream page(&gathered);
-        WritePage(page, pageFolder, column);
-        bool byteOrderMark = false;
-        // One copy of the written bytes serves the test and the output.
-        std::string bytes = gathered.Take();
-        if (DetectPageEncoding(bytes, byteOrderMark) == TTextEncoding::Utf8) {
-            const bool outerBytes = WritesLatinBytes();
-            SetWritesLatinBytes(true);
-            column = start;
-            page.clear();
+        if (auto* file = dynamic_cast<TTextOutStream*>(&out)) {
+            // A file stream takes the bytes as they are written, and goes
+            // back for the rare page that must be written again.
+            const TTextOutStream::TMark mark = file->Mark();
+            TPageEncodingScan scan;
+            TScannedBytes passing(out.rdbuf(), scan);
+            std::ostream page(&passing);
             WritePage(page, pageFolder, column);
-            SetWritesLatinBytes(outerBytes);
-            bytes = gathered.Take();
+            if (!passing.Pass() || !page)
+                out.setstate(std::ios::badbit);
+            bool byteOrderMark = false;
+            if (out.good() && scan.Finish(byteOrderMark) == TTextEncoding::Utf8 &&
+                file->Rewind(mark)) {
+                const bool outerBytes = WritesLatinBytes();
+                SetWritesLatinBytes(true);
+                column = start;
+                WritePage(out, pageFolder, column);
+                SetWritesLatinBytes(outerBytes);
+            }
+        } else {
+            // Other streams take the page once it is whole and judged.
+            TPageBytes gathered;
+            std::ostream page(&gathered);
+            WritePage(page, pageFolder, column);
+            bool byteOrderMark = false;
+            // One copy of the written bytes serves the test and the output.
+            std::string bytes = gathered.Take();
+            if (DetectPageEncoding(bytes, byteOrderMark) == TTextEncoding::Utf8) {
+                const bool outerBytes = WritesLatinBytes();
+                SetWritesLatinBytes(true);
+                column = start;
+                page.clear();
+                WritePage(page, pageFolder, column);
+                SetWritesLatinBytes(outerBytes);
+                bytes = gathered.Take();
+            }
+            out.write(bytes.data(), std::streamsize(bytes.size()));
         }
-        out.write(bytes.data(), std::streamsize(bytes.size()));
     } else if (fEncoding != TTextEncoding::Utf8) {
         WritePage(out, pageFolder, column);
     } else {

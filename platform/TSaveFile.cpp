@@ -109,6 +109,13 @@ bool TSaveFile::Write(const void* bytes, std::size_t count)
     return fOk;
 }
 
+bool TSaveFile::Truncate(std::size_t size)
+{
+    fOk = fOk && fFd >= 0 && ::ftruncate(fFd, off_t(size)) == 0 &&
+          ::lseek(fFd, off_t(size), SEEK_SET) == off_t(size);
+    return fOk;
+}
+
 bool TSaveFile::NameTemporary()
 {
     const std::string stem = FolderOf(fFinal) + "." + FileNameOf(fFinal) + ".";

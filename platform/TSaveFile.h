@@ -37,6 +37,9 @@ class TSaveFile
 
     // False once anything failed; later writes then do nothing.
     bool Write(const void* bytes, std::size_t count);
+    // Cuts the temporary file to its first size bytes, which must all have
+    // been written, and goes on writing after them; false once anything failed.
+    bool Truncate(std::size_t size);
     // Syncs, names and closes the temporary file and renames it over the
     // final path. True only when every byte reached the file and the rename
     // succeeded. The file is finished afterwards, whatever the answer.

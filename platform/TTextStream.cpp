@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -221,6 +224,33 @@ class TTextOutStream::TBuffer : public std::streambuf
         fFile.Abandon();
     }
 
+    TTextOutStream::TMark Mark()
+    {
+        if (fFile.IsOpen())
+            Convert();
+        return {fCount, fDrained + std::streamoff(fUsed), fLastWasCR};
+    }
+
+    bool Rewind(const TTextOutStream::TMark& mark)
+    {
+        if (!fFile.IsOpen() || fFailed || mark.given > Given())
+            return false;
+        setp(fArea, fArea + sizeof fArea);
+        if (mark.fileBytes >= fDrained) {
+            fUsed = std::size_t(mark.fileBytes - fDrained);
+        } else {
+            fUsed = 0;
+            if (!fFile.Truncate(std::size_t(mark.fileBytes))) {
+                fFailed = true;
+                return false;
+            }
+            fDrained = mark.fileBytes;
+        }
+        fCount = mark.given;
+        fLastWasCR = mark.lastWasCR;
+        return true;
+    }
+
   protected:
     // Characters gather in the put area and are turned into file bytes a
     // block at a time, so that a writer putting one character at a time
@@ -294,11 +324,41 @@ class TTextOutStream::TBuffer : public std::streambuf
     void Append(const char* text, std::size_t n)
     {
         fCount += std::streamoff(n);
+        const char* const start = text;
         const char* end = text + n;
         while (text < end) {
             const std::size_t room = (sizeof fPending - fUsed) / 2;
             const char* pieceEnd = text + std::min(std::size_t(end - text), room);
             char* to = fPending + fUsed;
+#if defined(__SSE2__)
+            // Sixteen bytes at a time while the piece holds as many: a block
+            // goes to the file bytes whole, and one with a LF is taken up to
+            // its first LF. Stores reach past a LF's place only into room
+            // the piece may fill.
+            const __m128i lineFeeds = _mm_set1_epi8('\n');
+            while (pieceEnd - text >= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+                const unsigned found =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeeds)));
+                if (found == 0) {
+                    text += 16;
+                    to += 16;
+                    continue;
+                }
+                const int at = __builtin_ctz(found);
+                const bool afterCR = at > 0         ? text[at - 1] == '\r'
+                                     : text > start ? text[-1] == '\r'
+                                                    : fLastWasCR;
+                to += at;
+                if (!afterCR)
+                    *to++ = '\r';
+                *to++ = '\n';
+                text += at + 1;
+            }
+            if (text > start)
+                fLastWasCR = text[-1] == '\r';
+#endif
             while (text < pieceEnd) {
                 const char* lf =
                     static_cast<const char*>(std::memchr(text, '\n', std::size_t(pieceEnd - text)));
@@ -327,6 +387,7 @@ class TTextOutStream::TBuffer : public std::streambuf
     {
         if (!fFailed && fUsed != 0 && !fFile.Write(fPending, fUsed))
             fFailed = true;
+        fDrained += std::streamoff(fUsed);
         fUsed = 0;
         return !fFailed;
     }
@@ -339,7 +400,8 @@ class TTextOutStream::TBuffer : public std::streambuf
     std::size_t fUsed = 0;
     bool fLastWasCR = false;
     bool fFailed = false;
-    std::streamoff fCount = 0; // characters converted, before line ends are expanded
+    std::streamoff fCount = 0;   // characters converted, before line ends are expanded
+    std::streamoff fDrained = 0; // file bytes handed to the file
     char fArea[16 * 1024];
 };
 
@@ -374,6 +436,20 @@ bool TTextOutStream::Commit()
 void TTextOutStream::Abandon()
 {
     fBuffer->Abandon();
+}
+
+TTextOutStream::TMark TTextOutStream::Mark()
+{
+    return fBuffer->Mark();
+}
+
+bool TTextOutStream::Rewind(const TMark& mark)
+{
+    if (fail() || !fBuffer->Rewind(mark)) {
+        setstate(std::ios::badbit);
+        return false;
+    }
+    return true;
 }
 
 bool TTextOutStream::WriteFile(const std::string& path, const std::string& text)

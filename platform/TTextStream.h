@@ -67,6 +67,19 @@ class TTextOutStream : public std::ostream
     // Drops what was written; the target is left untouched.
     void Abandon();
 
+    // A place in what the stream was given, to come back to with Rewind.
+    struct TMark {
+        std::streamoff given = 0;     // characters, before line ends are expanded
+        std::streamoff fileBytes = 0; // the bytes they made in the file
+        bool lastWasCR = false;
+    };
+    TMark Mark();
+    // Drops everything written after mark, a place of this stream, so that
+    // what follows stands right after it in the file, as if the rest had
+    // never been written. False, with the stream failed, when the file
+    // cannot be cut back or the stream failed before.
+    [[nodiscard]] bool Rewind(const TMark& mark);
+
     // Writes text to path in text mode, atomically; true on success.
     [[nodiscard]] static bool WriteFile(const std::string& path, const std::string& text);
 

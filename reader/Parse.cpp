@@ -1915,12 +1915,21 @@ void Parse::ParseContent()
         case EndTagId(tagFONT):
             // Its end tag ends the FONT also between blocks.
             EndFontTag(false);
+            if (fEndedListFont != nullptr)
+                PlaceListFont(true);
             break;
         default:
-            if (StyleBitOf(id) != 0)
+            if (StyleBitOf(id) != 0) {
+                const bool first = fPending.empty() && IsListReader();
+                const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
-            else
+                if (first && fState->styles.size() == levels + 1)
+                    KeepListStyle(id);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(true);
+            } else {
                 SkipTag();
+            }
             break;
         }
     }

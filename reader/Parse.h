@@ -397,10 +397,25 @@ class Parse
     struct TFontLevel {
         std::uint8_t sizeBefore;
         bool kept;
-        bool outer = false; // it made an entry of outerTags
-        bool sized = false; // it gave a size
+        bool outer = false;  // it made an entry of outerTags
+        bool sized = false;  // it gave a size
+        bool listed = false; // it made an entry of listFonts
         // When it was read among the FONT and style tags (levelOrder).
         std::uint32_t order = 0;
+    };
+    // A FONT of a size alone opened between the items of a list (or an
+    // outer one whose end tag came in a later item of a list among the
+    // body's blocks): a browser keeps the items before its end tag inside
+    // it, so that their markers take its size. Its start tag goes in as
+    // raw HTML at the list's child at (after stood before it then), once
+    // its end tag comes between the items or in an item of that list.
+    // So is a plain B, I, U, EM or STRONG (bit its style, 0 for a FONT).
+    struct TListFont {
+        TSOLayout* list;
+        std::size_t at;
+        const TStorageObject* after;
+        std::string start;
+        std::uint32_t bit = 0;
     };
     // A FONT or a style tag opened between blocks of the page's body: a
     // block begun inside it is inside it to a browser, which sizes the
@@ -452,6 +467,7 @@ class Parse
     struct TStyleLevel {
         std::uint32_t bit;
         bool kept;
+        bool listed = false;     // it made an entry of listFonts
         std::uint32_t order = 0; // as TFontLevel's
     };
     // A table open in quirks mode: what the tags around it gave, which its
@@ -539,6 +555,9 @@ class Parse
             std::size_t children = 0;
             std::size_t before = 0;
         } quoteStart;
+        // The FONTs opened between the items of the lists being read, for
+        // their levels marked listed, innermost last.
+        std::vector<TListFont> listFonts;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -754,6 +773,19 @@ class Parse
     // /FONT: the size code and the kept tags as they were before its FONT;
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
+    // A FONT read first in a plain text of a list, before any character,
+    // may stand between the list's items.
+    void KeepListFont();
+    // The same for the plain style tag of id just read.
+    void KeepListStyle(int id);
+    // The innermost of them of bit (0 for a FONT) ends: it goes to
+    // fEndedListFont.
+    void TakeListFont(std::uint32_t bit);
+    // The end tag of a FONT opened between a list's items (fEndedListFont):
+    // read between them (emptyRun: in a text that holds nothing yet), its
+    // start tag and its end tag go in as raw HTML; read in an item of the
+    // list, its end tag goes before the item.
+    void PlaceListFont(bool emptyRun);
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
     // Whether what this reader reads may be the last of the page, with no
@@ -986,6 +1018,10 @@ class Parse
         std::uint8_t size = 0;
         std::size_t level = 0;
     } fHeadingInFont;
+    // The SIZE value of the last FONT read that gave a size, as written.
+    std::string fFontSizeValue;
+    // The entry of listFonts whose FONT the last end tag ended, if any.
+    std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read

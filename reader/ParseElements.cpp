@@ -564,6 +564,26 @@ void Parse::ReadList(int id)
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
     ReadNested(list, id);
+    // A FONT still open between its items at its end goes on after it, a
+    // format alone, as it did before.
+    std::vector<TListFont>& kept = fState->listFonts;
+    while (!kept.empty() && kept.back().list == list) {
+        const std::uint32_t bit = kept.back().bit;
+        kept.pop_back();
+        if (bit == 0) {
+            for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
+                if (level->listed) {
+                    level->listed = false;
+                    break;
+                }
+        } else {
+            for (auto level = fState->styles.rbegin(); level != fState->styles.rend(); ++level)
+                if (level->listed && level->bit == bit) {
+                    level->listed = false;
+                    break;
+                }
+        }
+    }
     list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 

@@ -896,7 +896,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 endTag = tag;
                 break;
             } else if (StyleBitOf(tag) != 0) {
+                const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
+                                   fRunLink == nullptr && IsListReader();
+                const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
+                if (first && fState->styles.size() == levels + 1)
+                    KeepListStyle(tag);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(count == 0 && kind == pkPlain);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -911,9 +918,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     ++count;
                 }
             } else if (tag == tagFONT) {
+                const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
+                                   fRunLink == nullptr && IsListReader();
+                const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
+                if (first && fState->fonts.size() == levels + 1)
+                    KeepListFont();
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag(!betweenBlocks);
+                if (fEndedListFont != nullptr)
+                    PlaceListFont(count == 0 && kind == pkPlain);
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
             } else if (tag == tagNONE && IsSpanName(name)) {
@@ -1558,6 +1572,8 @@ void Parse::ReadFontTag(bool betweenBlocks)
             level.outer = true;
         }
         level.sized = sized;
+        if (sized)
+            fFontSizeValue = sizeValue;
         fState->fonts.push_back(level);
     }
 }
@@ -2267,6 +2283,106 @@ void Parse::EndTable()
         fState->sizeCode = size;
 }
 
+void Parse::KeepListFont()
+{
+    TFontLevel& level = fState->fonts.back();
+    if (!level.sized || level.kept || level.outer || fTarget == nullptr ||
+        fState->listFonts.size() >= std::size_t(kMaxFontLevels))
+        return;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
+    fState->listFonts.push_back(
+        {fTarget, children.size(), children.empty() ? nullptr : children.back(),
+         std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">"});
+    level.listed = true;
+}
+
+namespace
+{
+
+bool StyleNestsUnchanged(int id);
+
+} // namespace
+
+void Parse::TakeListFont(std::uint32_t bit)
+{
+    std::vector<TListFont>& kept = fState->listFonts;
+    auto last = std::find_if(kept.rbegin(), kept.rend(),
+                             [bit](const TListFont& font) { return font.bit == bit; });
+    if (last == kept.rend())
+        return;
+    fEndedListFont = std::make_unique<TListFont>(std::move(*last));
+    kept.erase(std::next(last).base());
+}
+
+void Parse::KeepListStyle(int id)
+{
+    TStyleLevel& level = fState->styles.back();
+    if (!StyleNestsUnchanged(id) || level.kept || fTarget == nullptr ||
+        fState->listFonts.size() >= std::size_t(kMaxFontLevels))
+        return;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    fState->listFonts.push_back({fTarget, children.size(),
+                                 children.empty() ? nullptr : children.back(),
+                                 std::string("<") + StyleTagName(level.bit) + ">", level.bit});
+    level.listed = true;
+}
+
+void Parse::PlaceListFont(bool emptyRun)
+{
+    const std::unique_ptr<TListFont> font = std::move(fEndedListFont);
+    TSOLayout* list = font->list;
+    std::vector<TStorageObject*>& children = list->GetChildren();
+    const bool between = fTarget == list;
+    if (between && !emptyRun)
+        return;
+    if (!between && (!IsItemReader() || fTarget->GetParent() != list || children.empty() ||
+                     children.back() != fTarget))
+        return;
+    // Where the end tag goes: before the pending raw HTML is flushed, or
+    // before the item.
+    const std::size_t end = between ? children.size() : children.size() - 1;
+    const std::size_t at = font->at;
+    if (at > end || (at > 0 && children[at - 1] != font->after) ||
+        (at == 0 && font->after != nullptr))
+        return;
+    // Text of the list's own around which it would end holds it as a
+    // format, as that text reads back; items in a CENTER are written in
+    // pairs of their own, which raw HTML between them would cut.
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (children[k]->IsCentered() != 0)
+            return;
+        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
+            return;
+    }
+    auto raw = [&](const std::string& html) {
+        auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
+        std::string& chars = element->GetText();
+        chars.insert(chars.size() - 1, html);
+        TStorageObjectText::TCharDataArray& formats = element->GetCharData();
+        formats.insert(formats.end() - 1, html.size(), TCharData());
+        return element;
+    };
+    // Raw HTML right before the item takes the end tag, as the end tag
+    // read after it between the items joins it.
+    auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+    const std::string endTag =
+        font->bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font->bit) + ">";
+    if (between) {
+        fPending += endTag;
+    } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
+               before->IsCentered() == 0) {
+        std::string& chars = before->GetText();
+        chars.insert(chars.size() - 1, endTag);
+        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+        formats.insert(formats.end() - 1, endTag.size(), TCharData());
+    } else {
+        children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
+    }
+    children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
+}
+
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
@@ -2278,6 +2394,9 @@ void Parse::EndFontTag(bool inBlock)
         return;
     }
     const TFontLevel level = fState->fonts.back();
+    if (level.listed) {
+        TakeListFont(0);
+    }
     if (level.outer && EndsAfterNested(tagFONT)) {
         // Its size lasts as long as its raw start tag stands open, unless
         // its end tag goes before the element it came in, or before the
@@ -2287,6 +2406,17 @@ void Parse::EndFontTag(bool inBlock)
         const TOuterTag* outer = LastOuterTag(tagFONT);
         if (fState->outerTags.size() == open && (outer == nullptr || !outer->endsBefore))
             return;
+        // Met in a later item of a list among the body's blocks, it keeps
+        // the items before inside it, from the list's start on.
+        TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
+        if (outer != nullptr && outer->endsBefore && IsItemReader() && list != nullptr &&
+            list->GetParent() == fState->root && fState->root != nullptr) {
+            auto* layout = static_cast<TSOLayout*>(list);
+            const std::vector<TStorageObject*>& children = layout->GetChildren();
+            if (children.size() >= 2 && children.back() == fTarget)
+                fEndedListFont =
+                    std::make_unique<TListFont>(TListFont{layout, 0, nullptr, outer->start});
+        }
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
@@ -2406,6 +2536,17 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                            tags.end());
             else
                 stillOpen = still != nullptr && !still->endsBefore;
+            // Met in a later item of a list among the body's blocks, it
+            // keeps the items before inside it, as a FONT does.
+            TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
+            if (still != nullptr && still->endsBefore && still->open && IsItemReader() &&
+                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root) {
+                auto* layout = static_cast<TSOLayout*>(list);
+                const std::vector<TStorageObject*>& children = layout->GetChildren();
+                if (children.size() >= 2 && children.back() == fTarget)
+                    fEndedListFont = std::make_unique<TListFont>(
+                        TListFont{layout, 0, nullptr, still->start, bit});
+            }
         }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
@@ -2421,6 +2562,9 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         // the plain tags of the name inside it made none.
         if (level->kept)
             fState->kept = TKeptTag::Without(fState->kept, name);
+        if (level->listed) {
+            TakeListFont(bit);
+        }
         styles.erase(std::next(level).base());
         // Plain tags of a name are not counted: their end tag ends the style
         // unless a tag of the name with kept attributes is still open.

@@ -269,7 +269,8 @@ TEST(CharDataArray, SameRecordEndStopsAtTheFirstOtherEntryOrTheLimit)
             formats.push_back(Styled(s));
         const TCharDataArray& read = formats;
         for (std::size_t from = 0; from < read.size(); ++from)
-            for (const std::size_t reach : {1u, 2u, 7u, 8u, 9u, 17u, 64u, 1000u}) {
+            for (const std::size_t reach :
+                 {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 33u, 64u, 1000u}) {
                 const std::size_t limit = std::min(read.size(), from + reach);
                 std::size_t end = from + 1;
                 while (end < limit && &read[end] == &read[from])

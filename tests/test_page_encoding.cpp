@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(PageEncoding, DeclaredCharset)
 {
@@ -85,6 +89,82 @@ TEST(PageEncoding, DetectedAsABrowserWould)
         bool mark = !row.byteOrderMark;
         EXPECT_EQ(DetectPageEncoding(row.page, mark), row.encoding) << row.page;
         EXPECT_EQ(mark, row.byteOrderMark) << row.page;
+    }
+}
+
+// The scan of a page handed over in pieces answers as the scan of the whole
+// page, wherever the pieces part it.
+TEST(PageEncoding, ScannedInPiecesAsWhole)
+{
+    // Bits of pages the scans look at, put together at random.
+    const char* const bits[] = {"<",
+                                ">",
+                                "<!--",
+                                "-->",
+                                "--",
+                                "<!",
+                                "<M",
+                                "<m",
+                                "<META ",
+                                "<meta\t",
+                                "CHARSET",
+                                "charset",
+                                "=",
+                                "utf-8",
+                                "latin1",
+                                "Shift_JIS",
+                                "\"",
+                                "x",
+                                " ",
+                                "<P>",
+                                "<B ",
+                                "\xC3",
+                                "\xA9",
+                                "\xE9",
+                                "\xE2\x82",
+                                "\xAC",
+                                "\xF0\x9F",
+                                "\x98\x80",
+                                "\xEF\xBB\xBF",
+                                "<!-->",
+                                "<META CHARSET=utf-8>",
+                                "<META CHARSET=latin1>"};
+    std::vector<std::string> pages;
+    // The pages of the tables above, and some that reach far across pieces.
+    for (const char* page : {"<META CHARSET=\"utf-8\">", "<!-- <META CHARSET=utf-8> --><P>",
+                             "<P <B> <META CHARSET=utf-8>", "<P>a > b <META CHARSET=utf-8>",
+                             "<!-- <P> --><M<META CHARSET=x><META CHARSET=utf-8>",
+                             "\xEF\xBB\xBF<P>x", "<P>caf\xC3\xA9", "<P>caf\xE9", "",
+                             "<!--><META CHARSET=utf-8>-->", "<!---><META CHARSET=utf-8>"})
+        pages.emplace_back(page);
+    pages.push_back("<!--" + std::string(100000, '-') + "--><META CHARSET=utf-8>");
+    pages.push_back("<P " + std::string(100000, 'x') + "<META CHARSET=utf-8>> <META CHARSET=x>");
+    pages.push_back("<META " + std::string(100000, 'x') + " CHARSET=utf-8>");
+    pages.push_back(std::string(100000, 'x') + "\xC3\xA9" + std::string(100000, 'x'));
+    std::mt19937 random(18);
+    for (int n = 0; n < 20000; ++n) {
+        std::string page;
+        const int count = int(random() % 40);
+        for (int k = 0; k < count; ++k)
+            page += bits[random() % std::size(bits)];
+        pages.push_back(page);
+    }
+    for (const std::string& page : pages) {
+        bool wholeMark = false;
+        const TTextEncoding whole = DetectPageEncoding(page, wholeMark);
+        for (std::size_t piece : {1, 2, 3, 17, 1000, 0}) {
+            TPageEncodingScan scan;
+            for (std::size_t at = 0; at < page.size();) {
+                // Piece 0: random lengths.
+                const std::size_t length =
+                    std::min(page.size() - at, piece != 0 ? piece : 1 + random() % 9);
+                scan.Add(page.data() + at, length);
+                at += length;
+            }
+            bool mark = !wholeMark;
+            EXPECT_EQ(scan.Finish(mark), whole) << page.substr(0, 200) << " " << piece;
+            EXPECT_EQ(mark, wholeMark) << page.substr(0, 200) << " " << piece;
+        }
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(TextStream, LargeTextsWrittenByCharacterAndByPieceGiveTheSameBytes)
         text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
     }
     const std::string bytes = TTextOutStream::ToFileBytes(text);
-    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(5000), text.size()}) {
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(16), std::size_t(17),
+                              std::size_t(5000), text.size()}) {
         const std::string path = Path("large.txt");
         TTextOutStream out(path);
         ASSERT_TRUE(out.IsOpen());
@@ -119,6 +120,41 @@ TEST_F(TextStream, LargeTextsWrittenByCharacterAndByPieceGiveTheSameBytes)
         }
         ASSERT_TRUE(out.Commit()) << piece;
         EXPECT_EQ(Bytes(path), bytes) << piece;
+    }
+}
+
+TEST_F(TextStream, RewindDropsWhatFollowsTheMark)
+{
+    // What stands before the mark, what is written after it and dropped,
+    // and what is written after the rewind; long pieces reach the file
+    // before the rewind, which must then cut it back.
+    struct Row {
+        std::string before, dropped, after;
+    };
+    const std::string longText(300000, 'y');
+    const Row rows[] = {
+        {"ab\n", "cd\n", "ef\n"},
+        {"", "cd\n", "ef"},
+        {"a\r", "\n", "\nb"}, // the CR before the mark still counts
+        {"a", "\r", "\n"},    // the dropped CR does not
+        {longText, longText + "\n", "z\n"},
+        {"a\n", longText, "b"},
+        {longText + "\r", "x", "\n" + longText},
+    };
+    for (const Row& row : rows) {
+        const std::string path = Path("rewind.txt");
+        TTextOutStream out(path);
+        ASSERT_TRUE(out.IsOpen());
+        out << row.before;
+        const TTextOutStream::TMark mark = out.Mark();
+        out << row.dropped;
+        out.flush();
+        ASSERT_TRUE(out.Rewind(mark));
+        EXPECT_EQ(out.tellp(), std::streampos(std::streamoff(row.before.size())));
+        out << row.after;
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(Bytes(path), TTextOutStream::ToFileBytes(row.before + row.after))
+            << row.before.size() << " " << row.dropped.size();
     }
 }
 

@@ -35,6 +35,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Room for the entry numbers of a page's texts and for their lists of
 // further entries: a page read makes them by the ten thousand, a few dozen
@@ -382,6 +385,25 @@ class TCharDataArray
             const std::uint64_t pattern = std::uint64_t(Get(from)) * kRepeat[fShift];
             const std::size_t perWord = sizeof pattern >> fShift;
             std::size_t end = from + 1;
+#if defined(__SSE2__)
+            // Sixteen bytes at a time, and what is left as the block that
+            // ends at limit, its numbers before end left out.
+            const std::size_t perBlock = 16 >> fShift;
+            const __m128i repeated = _mm_set1_epi64x(std::int64_t(pattern));
+            auto differing = [&](std::size_t at) {
+                const __m128i block =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + (at << fShift)));
+                return ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, repeated))) & 0xFFFFu;
+            };
+            for (; end + perBlock <= limit; end += perBlock)
+                if (const unsigned differ = differing(end))
+                    return end + (unsigned(__builtin_ctz(differ)) >> fShift);
+            if (end < limit && limit >= perBlock) {
+                const std::size_t at = limit - perBlock;
+                const unsigned differ = differing(at) & (~0u << ((end - at) << fShift));
+                return differ != 0 ? at + (unsigned(__builtin_ctz(differ)) >> fShift) : limit;
+            }
+#endif
             while (end + perWord <= limit) {
                 std::uint64_t word;
                 std::memcpy(&word, bytes + (end << fShift), sizeof word);

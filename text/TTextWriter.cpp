@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <ostream>
 #include <string>
@@ -927,7 +930,55 @@ struct TPlainBytes {
     }
 };
 
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+constexpr int kBlockSize = 16;
+
+// The bytes of the block of text at `at` that the block test stops at (a
+// blank too while blanksStop), one bit each, the first byte the lowest.
+// "<" and ">" differ in one bit, as do '"' and "&", so each pair takes one
+// test.
+template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i angles =
+        _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    const __m128i quotes =
+        _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
+    const __m128i controls = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(13)),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8(27)));
+    __m128i stops = _mm_or_si128(_mm_or_si128(angles, quotes), controls);
+    if (entities) {
+        // Unsigned: the larger of the byte and 161 is the byte itself.
+        const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(char(161))), block);
+        stops = _mm_or_si128(stops, high);
+    }
+    if (blanksStop)
+        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
+    return unsigned(_mm_movemask_epi8(stops));
+}
+
+// Whether BlockPlainEnd takes from up to to, with before bytes of the text
+// readable ahead of text: a stretch shorter than a block is tested as the
+// block that ends where it ends, when the text holds one.
+inline bool BlocksReach(int from, int to, int before)
+{
+    return to - from >= kBlockSize || (to - from >= 4 && to - kBlockSize >= -before);
+}
+
+// PlainEnd by blocks: whole blocks, then the one that ends at to.
+template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, int from, int to)
+{
+    int i = from;
+    for (; i + kBlockSize <= to; i += kBlockSize)
+        if (const unsigned stops = BlockStops<entities, blanksStop>(text + i))
+            return i + __builtin_ctz(stops);
+    if (i == to)
+        return to;
+    const int at = to - kBlockSize;
+    const unsigned stops = BlockStops<entities, blanksStop>(text + at) & (~0u << (i - at));
+    return stops != 0 ? at + __builtin_ctz(stops) : to;
+}
+#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr int kBlockSize = 16;
 using TBlock = unsigned char __attribute__((vector_size(kBlockSize)));
 
@@ -965,6 +1016,11 @@ int FirstStop(std::uint64_t (&words)[2], int skip)
     return -1;
 }
 
+inline bool BlocksReach(int from, int to, int /*before*/)
+{
+    return to - from >= kBlockSize;
+}
+
 // PlainEnd for at least a block of text: whole blocks, then the last one
 // reaching back to end at to.
 template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, int from, int to)
@@ -986,14 +1042,15 @@ template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, in
 #endif
 
 // The first position from `from` on (before to) of a byte that is not plain
-// in the table (0), or of a blank too while blanksStop. A page's text is
-// mostly long stretches of plain bytes: sixteen are tested at a time while
-// the table and the block test agree.
+// in the table (0), or of a blank too while blanksStop; before bytes of the
+// text are readable ahead of text. A page's text is mostly long stretches
+// of plain bytes: sixteen are tested at a time while the table and the
+// block test agree.
 template <bool entities, bool blanksStop>
-inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to)
+inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to, int before)
 {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (table.blocksAgree && to - from >= kBlockSize)
+#if defined(__SSE2__) || (defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    if (table.blocksAgree && BlocksReach(from, to, before))
         return BlockPlainEnd<entities, blanksStop>(text, from, to);
 #endif
     const std::uint8_t* plain = table.plain[entities ? 1 : 0];
@@ -1009,8 +1066,8 @@ inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to
 
 // WriteCharacters for text that is not verbatim, with entities or without.
 template <bool entities>
-void WritePlainCharacters(THtmlSink& out, const char* text, int count, int kind, int fileLine,
-                          int& column)
+void WritePlainCharacters(THtmlSink& out, const char* text, int count, int before, int kind,
+                          int fileLine, int& column)
 {
     static const TPlainBytes table;
     int i = 0;
@@ -1021,9 +1078,9 @@ void WritePlainCharacters(THtmlSink& out, const char* text, int count, int kind,
         const long long blankEnd =
             kind == pkPre ? count : (long long)fileLine - (long long)column + i;
         const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
-        int j = PlainEnd<entities, false>(table, text, i, blanksStand);
+        int j = PlainEnd<entities, false>(table, text, i, blanksStand, before);
         if (j == blanksStand)
-            j = PlainEnd<entities, true>(table, text, j, count);
+            j = PlainEnd<entities, true>(table, text, j, count, before);
         if (j > i) {
             out.Put(text + i, std::size_t(j - i));
             column += j - i;
@@ -1045,17 +1102,17 @@ void WritePlainCharacters(THtmlSink& out, const char* text, int count, int kind,
 
 // count characters of one format and no inline element as WriteCharacter
 // writes them one by one; a stretch of bytes that stand for themselves goes
-// into the stream as one block.
-void WriteCharacters(THtmlSink& out, const char* text, int count, bool verbatim, int kind,
-                     bool entities, int fileLine, int& column)
+// into the stream as one block. before bytes of the text stand ahead of text.
+void WriteCharacters(THtmlSink& out, const char* text, int count, int before, bool verbatim,
+                     int kind, bool entities, int fileLine, int& column)
 {
     if (verbatim) {
         out.Put(text, std::size_t(count));
         column += count;
     } else if (entities) {
-        WritePlainCharacters<true>(out, text, count, kind, fileLine, column);
+        WritePlainCharacters<true>(out, text, count, before, kind, fileLine, column);
     } else {
-        WritePlainCharacters<false>(out, text, count, kind, fileLine, column);
+        WritePlainCharacters<false>(out, text, count, before, kind, fileLine, column);
     }
 }
 
@@ -1181,7 +1238,7 @@ void TStorageObjectText::WriteStretch(THtmlSink& out, const std::string& pageFol
 {
     const TCharData& data = Record(from);
     if (data.fObject == nullptr) {
-        WriteCharacters(out, fText.data() + from, end - from, data.fVerbatim, fParagraphKind,
+        WriteCharacters(out, fText.data() + from, end - from, from, data.fVerbatim, fParagraphKind,
                         entities, fileLine, column);
         return;
     }
