@@ -1793,6 +1793,15 @@ void Parse::ParseContent()
             ReadComment(false);
             break;
         case tagCENTER: {
+            if (KeepsCenterInHeading()) {
+                std::string attributes;
+                SkipTag(&attributes);
+                fPending += attributes.empty() ? "<CENTER>" : "<CENTER " + attributes + ">";
+                BeginInnerCenter();
+                if (fCentersInHeading++ == 0)
+                    fCentersInHeadingAt = fState->openBlocks.size();
+                break;
+            }
             const bool rawBefore = !fPending.empty() && fCenter == 0;
             FlushPending();
             BeginInnerCenter();
@@ -1852,6 +1861,16 @@ void Parse::ParseContent()
             fInHead = false;
             break;
         case EndTagId(tagCENTER):
+            if (fCentersInHeading > 0) {
+                // The CENTER being read goes on, its pair still open.
+                const bool hasElement = fCenterHasElement;
+                fPending += "</CENTER>";
+                --fCentersInHeading;
+                EndInnerCenter();
+                fCenterHasElement = hasElement;
+                SkipTag();
+                break;
+            }
             // A heading the page never ends that began inside this CENTER
             // ends with it in a browser: its end tag goes before the
             // CENTER's, inside the pair.

@@ -530,6 +530,9 @@ class Parse
         // container or kept outer tag: a heading it leaves open at its end
         // tag goes on after it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
+        // And it stands in a CENTER, which the elements after it share: a
+        // heading it passes on ends at that CENTER's end.
+        bool formInCenter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun
@@ -914,14 +917,23 @@ class Parse
     // The innermost container open in this reader is a heading the page
     // never ends.
     bool InHeadingWritingEnd() const;
+    // At a CENTER's start tag: it begins inside a heading kept around
+    // blocks (or in a container inside it), which began after an element
+    // of the CENTER being read (fCentersInHeading).
+    bool KeepsCenterInHeading() const;
     // Whether this form or item reader hands the headings it leaves open at
     // its end tag (an item's: at the next item) to the reader around it,
     // which ends them where a browser does.
     bool PassesHeadingsOn() const;
     // Whether it may: a form or item of such a reader, in no CENTER.
     bool PassesHeadings() const;
-    // Whether this reader's own containers are all headings passed on to it.
+    // Whether this reader's own containers are all headings passed on to it
+    // (or, in an item, block quotes a heading passed on stands in, which a
+    // browser keeps open around the items after it, as the heading), the
+    // innermost a heading.
     bool HoldsOnlyPassedHeadings() const;
+    // Whether they are all block quotes begun in no CENTER.
+    bool HoldsOnlyQuotes() const;
     // The start-tag id of an entry of openBlocks.
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.
@@ -1005,6 +1017,15 @@ class Parse
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
     int fCentersOpenInRaw = 0;
+    // CENTERs begun inside a heading kept around blocks, which began after
+    // an element of the CENTER being read: kept as raw HTML inside that
+    // CENTER's one pair, whose elements they share, so that the heading
+    // goes on around them as in a browser.
+    int fCentersInHeading = 0;
+    // The size of openBlocks when the first of them began: the heading's
+    // end, which ends them too in a browser, ends them once its index
+    // closes.
+    std::size_t fCentersInHeadingAt = 0;
     // The start tags of the outer tags kept open for the block of text being
     // read, to go before its text.
     std::string fOuterStarts;

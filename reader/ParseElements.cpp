@@ -24,6 +24,7 @@
 #include "settings/TAppData.h"
 #include "text/TStorageObjectText.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -667,10 +668,27 @@ void Parse::ReadForm()
     TSOLayout* outer = fState->form;
     fState->form = form;
     const bool passed = fState->formPassesHeadings;
-    fState->formPassesHeadings = ReadsBodyBlocks() && fState->openBlocks.empty() &&
-                                 fState->outerTags.empty() && fCenter == 0 && OpenCenters() == 0 &&
-                                 fCentersOpenInRaw == 0;
+    const bool inCenter = fState->formInCenter;
+    // Among the body's blocks, also inside a block quote or an address,
+    // whose end ends the heading as it ends the form; or in a list item
+    // that passes a heading it leaves open on to the next item.
+    const std::vector<int>& blocks = fState->openBlocks;
+    const bool amongBlocks = ReadsBodyBlocks() && fState->outerTags.empty() &&
+                             std::none_of(blocks.begin(), blocks.end(), [](int entry) {
+                                 return OpenBlockId(entry) >= tagH1 && OpenBlockId(entry) <= tagH6;
+                             });
+    const bool inPassingItem = IsItemReader() && fState->itemPassesHeadings &&
+                               blocks.size() == fOpenBlocksBase && fCenter == 0 &&
+                               OpenCenters() == 0;
+    fState->formPassesHeadings = amongBlocks || inPassingItem;
+    fState->formInCenter = OpenCenters() != 0;
+    const std::size_t open = fState->openBlocks.size();
     ReadNested(form, tagFORM);
     fState->formPassesHeadings = passed;
+    fState->formInCenter = inCenter;
+    // A heading the form passed on began in the CENTERs open here, and
+    // ends with the innermost of them.
+    for (std::size_t i = open; i < fState->openBlockCenters.size(); ++i)
+        fState->openBlockCenters[i] = OpenCenters();
     fState->form = outer;
 }

@@ -431,7 +431,18 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                       "H1",  "H2",  "H3",  "H4",  "H5",  "H6"};
     // For each name past the headings: the kind of container (kList,
     // kItem, ...) and whether it is its start.
-    enum : int { kList, kItem, kForm, kQuote, kAddress, kOuter, kCenter, kWall, kKinds };
+    enum : int {
+        kList,
+        kItem,
+        kForm,
+        kQuote,
+        kAddress,
+        kOuter,
+        kCenter,
+        kWall,
+        kBlockWall,
+        kKinds
+    };
     std::vector<std::pair<int, bool>> roles;
     auto add = [&](std::initializer_list<const char*> ends,
                    std::initializer_list<const char*> starts, int kind) {
@@ -485,22 +496,82 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
     if (afterCenterElement && fCentersOpenInRaw == 0) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        // Nor when that end comes inside a container begun in the heading.
+        // Nor when that end comes inside a list, a form or a table begun in
+        // the heading, which would go on past it or take it for none. Inside
+        // a block quote or an address, that end ends them with the heading,
+        // as in a browser.
+        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/FORM", "/TABLE"},
+            {"UL", "OL", "DL", "DIR", "MENU", "FORM", "TABLE"}, kWall);
+        add({"/BLOCKQUOTE", "/ADDRESS"}, {"BLOCKQUOTE", "ADDRESS"}, kBlockWall);
+    }
+    // A form standing in a CENTER passes the heading on at its end tag
+    // only when that CENTER's end comes neither inside the form nor inside
+    // a container begun after it: the elements after the form share the
+    // CENTER's one pair, which that would end early. A CENTER begun after
+    // the form is kept inside the pair.
+    const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
+                              fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
+    if (formInCenter) {
+        add({"/CENTER"}, {"CENTER"}, kCenter);
         add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
             {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
     }
+    int formEnd = -1;
+    int afterForm = 0;
+    bool centerCut = false;
     int depth[kKinds] = {};
+    // CENTERs begun inside the heading, kept inside the pair as raw HTML.
+    int centers = 0;
     bool outerEnds = false;
-    const int first = FirstTagAhead(names, false, [&](int index) {
+    int first = FirstTagAhead(names, false, [&](int index) {
+        if (formEnd >= 0) {
+            if (index < 12)
+                return true;
+            const auto [kind, start] = roles[std::size_t(index - 12)];
+            if (kind == kCenter) {
+                if (start) {
+                    ++centers;
+                    return false;
+                }
+                if (centers > 0) {
+                    --centers;
+                    return false;
+                }
+                centerCut = afterForm > 0;
+                return true;
+            }
+            if (kind != kItem && kind != kOuter) {
+                if (start)
+                    ++afterForm;
+                else if (afterForm > 0)
+                    --afterForm;
+            }
+            return false;
+        }
         if (index < 12)
             return true;
         const auto [kind, start] = roles[std::size_t(index - 12)];
+        if (formInCenter && kind == kForm && !start && depth[kForm] == 0) {
+            formEnd = index;
+            return false;
+        }
+        if (formInCenter && kind == kCenter) {
+            centerCut = true;
+            return true;
+        }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
             return depth[kList] == 0;
-        if (kind == kCenter)
-            return true;
-        if (kind == kWall && !start && depth[kWall] == 0)
+        if (kind == kCenter) {
+            if (start)
+                ++centers;
+            else if (centers > 0)
+                --centers;
+            else
+                return true;
+            return false;
+        }
+        if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
             int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
@@ -521,6 +592,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         --depth[kind];
         return false;
     });
+    if (formEnd >= 0)
+        first = formEnd;
     if (first >= 0 && first < 6)
         return true;
     // But not when a list item begins inside it, which a browser puts into
@@ -537,13 +610,18 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // around it: at the form's end tag, or at the next item, which a
     // browser puts into the heading, as the item is written back.
     const int role = first >= 12 ? roles[std::size_t(first - 12)].first : -1;
-    const bool passes = ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
-                         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
-                        fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
-    const bool inScope =
-        std::all_of(std::begin(depth), std::end(depth), [](int n) { return n == 0; });
-    const bool centerHolds = afterCenterElement && fCentersOpenInRaw == 0 &&
-                             (first < 0 || role != kCenter || (names[first][0] == '/' && inScope));
+    const bool passes =
+        ((role == kForm && names[first][0] == '/' && fEndCode == tagFORM) ||
+         (role == kItem && names[first][0] != '/' && IsItemReader())) &&
+        (fState->openBlocks.size() == fOpenBlocksBase || (role == kItem && HoldsOnlyQuotes())) &&
+        PassesHeadings() && !centerCut;
+    // The CENTER's end ends the block quotes and addresses begun inside the
+    // heading with it.
+    const bool centerInScope = depth[kList] == 0 && depth[kItem] == 0 && depth[kForm] == 0 &&
+                               depth[kOuter] == 0 && depth[kWall] == 0;
+    const bool centerHolds =
+        afterCenterElement && fCentersOpenInRaw == 0 &&
+        (first < 0 || role != kCenter || (names[first][0] == '/' && centerInScope));
     const bool stops =
         first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
@@ -602,6 +680,14 @@ void Parse::CloseOpenBlocks(std::size_t index)
         open.resize(index);
         fState->openBlockCenters.resize(index);
     }
+    // The CENTERs kept inside a heading end with it, unwritten: its end tag
+    // ends them.
+    if (fCentersInHeading > 0 && index < fCentersInHeadingAt) {
+        const bool hasElement = fCenterHasElement;
+        for (; fCentersInHeading > 0; --fCentersInHeading)
+            EndInnerCenter();
+        fCenterHasElement = hasElement;
+    }
 }
 
 bool Parse::PassesHeadings() const
@@ -615,7 +701,17 @@ bool Parse::HoldsOnlyPassedHeadings() const
 {
     const std::vector<int>& open = fState->openBlocks;
     for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
-        if (open[i] >= 0 || fState->openBlockCenters[i] != 0)
+        if ((open[i] >= 0 && !(IsItemReader() && open[i] == tagBLOCKQUOTE)) ||
+            fState->openBlockCenters[i] != 0)
+            return false;
+    return open.size() > fOpenBlocksBase && open.back() < 0;
+}
+
+bool Parse::HoldsOnlyQuotes() const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (open[i] != tagBLOCKQUOTE || fState->openBlockCenters[i] != 0)
             return false;
     return true;
 }
@@ -630,6 +726,19 @@ bool Parse::InHeadingWritingEnd() const
 {
     const std::vector<int>& open = fState->openBlocks;
     return open.size() > fOpenBlocksBase && open.back() < 0;
+}
+
+bool Parse::KeepsCenterInHeading() const
+{
+    if (fCentersInHeading > 0)
+        return true;
+    if (fCenter == 0 || !fCenterHasElement)
+        return false;
+    const std::vector<int>& open = fState->openBlocks;
+    for (std::size_t i = fOpenBlocksBase; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])) && fState->openBlockCenters[i] == OpenCenters())
+            return true;
+    return false;
 }
 
 void Parse::EndOwnHeading()

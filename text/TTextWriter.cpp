@@ -728,7 +728,11 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
     const TKeptTag* chain[kMaxWrittenKeptDepth];
     int depth = 0;
     for (const TKeptTag* tag = data.fKept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
-        if (carrier == nullptr && tag->IsSizeCarrier())
+        // Between the body's blocks a FONT of a size alone is not written as
+        // kept: the size goes into the kept FONT around it, where it reads
+        // back.
+        const bool sizeAlone = tag->GetName() == "FONT" && tag->GetAttributes().empty();
+        if (carrier == nullptr && tag->IsSizeCarrier() && (keepsSizes || !sizeAlone))
             carrier = tag;
         if (depth < kMaxWrittenKeptDepth)
             chain[depth++] = tag;
