@@ -62,6 +62,11 @@ int TSOLayout::GetChildIndex(TStorageObject* child) const
     return it == fChildren.end() ? -1 : int(it - fChildren.begin());
 }
 
+bool TSOLayout::EndsPage() const
+{
+    return !fChildren.empty() && fChildren.back()->EndsPage();
+}
+
 int TSOLayout::WritePlainText(std::ostream& out, int& column)
 {
     for (TStorageObject* child : fChildren) {

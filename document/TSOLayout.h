@@ -19,6 +19,8 @@ class TSOLayout : public TStorageObject
     }
 
     int WritePlainText(std::ostream& out, int& column) override;
+    // Whether its last child ends the page.
+    bool EndsPage() const override;
     // Takes the edges (-1 keeps one) and starts at the parent's current y.
     int Layout(int left, int right) override;
     int SetParent(TStorageObject* parent) override;

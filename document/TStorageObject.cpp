@@ -659,6 +659,11 @@ bool TStorageObject::JoinsCenter() const
     return fJoinsCenter;
 }
 
+bool TStorageObject::EndsPage() const
+{
+    return false;
+}
+
 bool TStorageObject::WritesCenterTags()
 {
     return false;

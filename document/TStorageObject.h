@@ -147,6 +147,10 @@ class TStorageObject
     // had it; elements made in the program write a pair each.
     void SetJoinsCenter(bool joins);
     bool JoinsCenter() const;
+    // Whether nothing may be written after the element: its last text runs
+    // to the end of the page, as a PLAINTEXT's does, so that a browser would
+    // show as text whatever came after it, end tags too.
+    virtual bool EndsPage() const;
     // Whether the element writes a CENTER pair of its own while centred.
     virtual bool WritesCenterTags();
     // Whether a CENTER pair shared by the elements on both sides of this

@@ -190,6 +190,8 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
     out << ">\n";
     column = 0;
     WriteChildrenHtml(out, pageFolder, column);
+    if (EndsPage())
+        return 0;
     out << "\n</FORM>\n";
     WriteCenterEnd(out);
     column = 0;

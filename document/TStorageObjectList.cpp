@@ -207,6 +207,8 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     WriteChildrenHtml(out, pageFolder, column);
     if (around != nullptr)
         SetLinkWrittenAround(nullptr);
+    if (EndsPage())
+        return column;
     out << "\n</" << tag << '>';
     if (around != nullptr)
         out << "</A>";

@@ -91,6 +91,11 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     if (around != nullptr)
         SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
+    if (EndsPage()) {
+        if (around != nullptr)
+            SetLinkWrittenAround(nullptr);
+        return column;
+    }
     if (around != nullptr) {
         SetLinkWrittenAround(nullptr);
         // Left open, the item would be taken out of the link's end tag.

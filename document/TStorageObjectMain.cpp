@@ -380,9 +380,7 @@ int TStorageObjectMain::WritePage(std::ostream& out, const std::string& pageFold
 
     // After a PLAINTEXT everything is text to a browser, the end tags too:
     // the page ends with it, and what else it holds goes before it.
-    TStorageObject* last = fChildren.empty() ? nullptr : fChildren.back();
-    TStorageObjectText* lastText = last != nullptr ? last->AsText(last) : nullptr;
-    const bool endsInPlainText = lastText != nullptr && lastText->GetRunsToPageEnd();
+    const bool endsInPlainText = EndsPage();
     if (endsInPlainText)
         WritePasswordComment(out);
     if (fCentered)

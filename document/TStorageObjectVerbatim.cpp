@@ -93,6 +93,7 @@ TStorageObjectVerbatim::TStorageObjectVerbatim(const TStorageObjectVerbatim& sou
     : TStorageObjectVerbatim(nullptr, view, source.fHtml)
 {
     fShownAsTag = source.fShownAsTag;
+    fRunsToPageEnd = source.fRunsToPageEnd;
 }
 
 TStorageObjectVerbatim::~TStorageObjectVerbatim() = default;

@@ -58,6 +58,11 @@ class TStorageObjectVerbatim : public TStorageObject
     // Whether it shows its start tag (ShownTag); false unless set.
     bool IsShownAsTag() const { return fShownAsTag; }
     void SetShownAsTag(bool shown);
+    // Whether what it holds runs as text to the end of the page (it holds a
+    // PLAINTEXT): where it ends its text, nothing may be written after it,
+    // since a browser would show it; false unless set.
+    bool GetRunsToPageEnd() const { return fRunsToPageEnd; }
+    void SetRunsToPageEnd(bool on) { fRunsToPageEnd = on; }
     // The start tag it begins with, its white space collapsed, bounded to
     // the characters a box shows.
     std::string ShownTag() const;
@@ -71,6 +76,7 @@ class TStorageObjectVerbatim : public TStorageObject
   private:
     std::string fHtml;
     bool fShownAsTag = false;
+    bool fRunsToPageEnd = false;
     TMOVerbatim* fPiece; // owned through the piece list
 };
 

@@ -250,17 +250,20 @@ bool EndsOpenParagraph(const std::string& tag)
 const char* const kWalls[] = {"APPLET", "MARQUEE", "OBJECT", "TABLE"};
 
 // What is open inside an element that a look-ahead walks over, the element
-// itself first: the walls inside a wall, the maps inside a map. An end tag
-// closes what it closes in a browser, and any other of these names is taken
-// for none: a wall's end tag ends the innermost wall if it is one of its
-// name, a table's the innermost table with all inside it, and a map's the
-// innermost map.
+// itself first: the walls inside a wall; the maps and walls inside a map. An
+// end tag closes what it closes in a browser, and any other of these names
+// is taken for none: a wall's end tag ends the innermost wall if it is one of
+// its name, a table's the innermost table with all inside it, and a map's the
+// innermost element if it is a map, so that a wall open inside a map bounds
+// the map's end tag.
 class TOpenInside
 {
   public:
-    // own: the element's name as read, one of the names followed.
-    explicit TOpenInside(const std::string& own)
-        : fFollows(IsOneOf(own, kNames)), fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
+    // own: the element's name as read, one of the names followed. A map
+    // follows the walls inside it only with wallsInMap.
+    explicit TOpenInside(const std::string& own, bool wallsInMap = true)
+        : fFollows(IsOneOf(own, kNames)), fWallsInMap(wallsInMap),
+          fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
     {
     }
     // Whether the element is one of the names followed.
@@ -276,19 +279,28 @@ class TOpenInside
             return false;
         const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
         const bool inMap = fOpen[0] == kMap;
-        if (name < 0 || inMap != (name == kMap))
+        // A wall follows no map: its end tag ends it whatever maps are open.
+        if (name < 0 || (!inMap && name == kMap) || (inMap && !fWallsInMap && name != kMap))
             return false;
         if (!endTag) {
             fOpen += char(name);
             return false;
         }
+        // A wall's end tag looks past the maps inside it.
         std::size_t at = fOpen.size() - 1;
         if (name == kTable)
             at = fOpen.rfind(char(kTable));
+        else if (name != kMap)
+            at = fOpen.find_last_not_of(char(kMap));
         if (at == std::string::npos || fOpen[at] != char(name))
             return false;
         fOpen.erase(at);
         return fOpen.empty();
+    }
+    // Whether a wall is open inside a map.
+    bool Walled() const
+    {
+        return fOpen[0] == kMap && fOpen.find_first_not_of(char(kMap)) != std::string::npos;
     }
     // The element itself and what is open inside it, outermost first, as
     // upper-case names.
@@ -305,6 +317,7 @@ class TOpenInside
     static constexpr int kMap = 1;
     static constexpr int kTable = 4;
     bool fFollows;
+    bool fWallsInMap;
     // The indexes in kNames, as characters.
     std::string fOpen;
 };
@@ -444,6 +457,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
 {
     fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
+    fState->walkCutInRawText = false;
     // The end of the page cuts off what begins at at: the first such.
     const auto cut = [&](std::size_t at) {
         if (fState->walkCutAt == std::string::npos)
@@ -566,8 +580,12 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         const bool mayBeRaw =
             first == 'I' || first == 'N' || first == 'S' || first == 'T' || first == 'X';
         if (const int raw = mayBeRaw ? IndexIn(name, kRaw) : -1;
-            raw >= 0 && (browserRawText || !kBrowserOnly[raw]))
+            raw >= 0 && (browserRawText || !kBrowserOnly[raw])) {
+            const bool whole = fState->walkCutAt == std::string::npos;
             skipPast(std::string("</") + kRaw[raw], true, start);
+            if (whole && fState->walkCutAt != std::string::npos && kBrowserOnly[raw])
+                fState->walkCutInRawText = true;
+        }
         if (visit(name, taken, text, start)) {
             fState->walkStoppedAt = pos;
             return false;
@@ -600,16 +618,17 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
 }
 
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
-                                      bool* paragraphGoesOn)
+                                      bool* paragraphGoesOn, bool wallsInMap)
 {
     static const char* const kRunEndingParts[] = {"CAPTION", "TD", "TH", "TR"};
     if (paragraphGoesOn != nullptr)
         *paragraphGoesOn = false;
     if (!EndTagTextAhead(name))
         return 0;
-    TOpenInside inside(name);
+    TOpenInside inside(name, wallsInMap);
     if (!inside.Follows())
         return 0;
+    const bool quirks = paragraphEnds && wallsInMap && InQuirksMode();
     bool closed = false;
     std::size_t length = 0;
     bool goesOn = false;
@@ -624,7 +643,13 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                                    EqualsNoCase(tag, name) || IsOneOf(tag, kRunEndingParts));
                 return true;
             }
-            if (paragraphEnds && EndsOpenParagraph(tag))
+            // What a PLAINTEXT holds runs to the end of the page.
+            if (EqualsNoCase(tag, "PLAINTEXT"))
+                return true;
+            // A wall inside walls in what it holds; a table does too in
+            // quirks mode, where it ends no paragraph.
+            if (paragraphEnds && !inside.Walled() && EndsOpenParagraph(tag) &&
+                !(quirks && EqualsNoCase(tag, "TABLE")))
                 return true;
             if (tag[0] == '!' || tag[0] == '?')
                 return false;
@@ -633,7 +658,9 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 length = taken;
                 return paragraphGoesOn == nullptr;
             }
-            return false;
+            // A wall of a map that no end tag ahead ends never ends.
+            return paragraphEnds && tag[0] != '/' && IsOneOf(tag, kWalls) && inside.Walled() &&
+                   !EndTagTextAhead(tag);
         },
         true);
     if (paragraphGoesOn != nullptr)
@@ -658,23 +685,34 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     static const char* const kTableParts[] = {"CAPTION", "COL", "COLGROUP", "TBODY", "TD",
                                               "TFOOT",   "TH",  "THEAD",    "TR"};
     closers.clear();
+    fRestIsText = false;
     const std::size_t from = fState->pagePos;
-    if (!paragraphEnds && from >= fState->openWalkFrom && from < fState->openWalkUntil)
+    // Only a block that may end the page may hold the rest of it.
+    const bool holdsRest = MayEndPage();
+    if (!paragraphEnds && !holdsRest && from >= fState->openWalkFrom &&
+        from < fState->openWalkUntil)
         return 0;
     const std::string own = ToUpper1252(name);
-    // What is open inside a map, the map itself first, upper case.
+    // What is open inside a map outside its walls, the map itself first,
+    // upper case.
     std::vector<std::string> open{own};
     // Its own tags counted as ElementLengthAhead counts them, so that the
     // end tags written read back as its end.
     int depth = 1;
-    // What is open inside a wall, as ElementLengthAhead follows it, so that
-    // the end tags written read back as its end.
+    // What is open inside a wall, or walled in inside a map, as
+    // ElementLengthAhead follows it, so that the end tags written read back
+    // as its end. A map's are taken in only from a wall's start tag on.
     TOpenInside inside(name);
     if (!paragraphEnds && !inside.Follows())
         return 0;
+    const bool quirks = paragraphEnds && InQuirksMode();
     std::size_t length = std::string::npos;
     bool givesUp = false;
-    bool textContent = false;
+    // A PLAINTEXT inside it, whose text runs to the end of the page.
+    bool plainText = false;
+    // What a browser reads as text that the end of the page cuts off inside
+    // it: it holds the rest of the page, and its end tag goes first.
+    std::string rawToEnd;
     // Where the body's end tag stands, when nothing but comments and white
     // space follows it: all else after it stands inside as well.
     std::size_t bodyEnd = std::string::npos;
@@ -682,18 +720,27 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
         true,
         [&](const std::string& tag, std::size_t, bool text, std::size_t start) {
             // A tag the end of the page cuts off goes after the end tags.
-            if (fState->walkCutAt != std::string::npos)
+            if (fState->walkCutAt != std::string::npos) {
+                // Outside a wall, one that ends the paragraph (an XMP) ends
+                // a map before it.
+                if (fState->walkCutInRawText &&
+                    (!paragraphEnds || inside.Walled() || !EndsOpenParagraph(tag)))
+                    rawToEnd = ToUpper1252(tag);
                 return true;
+            }
             if (text)
                 bodyEnd = std::string::npos;
             if (tag[0] == '!' || tag[0] == '?')
                 return false;
             const bool endTag = tag[0] == '/';
             const std::string bare = ToUpper1252(endTag ? tag.substr(1) : tag);
+            const bool walled = !paragraphEnds || inside.Walled();
             // Everything after a PLAINTEXT is its text: no end tag written
-            // after it would end anything.
+            // after it would end anything. Outside a wall it ends the
+            // paragraph, and a map with it.
             if (bare == "PLAINTEXT") {
-                textContent = true;
+                plainText = walled;
+                length = start;
                 return true;
             }
             if (endTag && (bare == "BODY" || bare == "HTML")) {
@@ -702,24 +749,39 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 return false;
             }
             bodyEnd = std::string::npos;
-            // A map ends where its paragraph or cell ends.
-            if (paragraphEnds &&
-                (EndsOpenParagraph(tag) || (!endTag && IsOneOf(bare, kTableParts)))) {
-                length = start;
-                return true;
-            }
             if (!paragraphEnds) {
                 givesUp = inside.Take(tag);
                 return givesUp;
             }
-            if (IsOneOf(bare, kRawText))
+            // A wall walls in what it holds: a map's end waits for its end.
+            if (walled) {
+                inside.Take(tag);
                 return false;
-            if (bare == own)
-                depth += endTag ? -1 : 1;
-            if (IsOneOf(bare, kWalls)) {
-                givesUp = true;
+            }
+            const bool wall = IsOneOf(bare, kWalls) && (endTag || bare != "TABLE" || quirks);
+            // A map ends where its paragraph or cell ends.
+            if ((!wall && EndsOpenParagraph(tag)) || (!endTag && IsOneOf(bare, kTableParts))) {
+                length = start;
                 return true;
             }
+            if (IsOneOf(bare, kRawText))
+                return false;
+            // A wall's end tag with none open ends nothing. A wall that no
+            // end tag ahead ends, before a PLAINTEXT that stopped such a
+            // walk, leads there too.
+            if (wall) {
+                if (endTag)
+                    return false;
+                if (!holdsRest && fState->unheldPlainTextAt != std::string::npos &&
+                    from + start < fState->unheldPlainTextAt && !EndTagTextAhead(tag)) {
+                    givesUp = true;
+                    return true;
+                }
+                inside.Take(tag);
+                return false;
+            }
+            if (bare == own)
+                depth += endTag ? -1 : 1;
             if (!endTag && IsOneOf(bare, kFormatting)) {
                 length = start;
                 return true;
@@ -741,7 +803,13 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             return givesUp;
         },
         true);
-    if (textContent) {
+    if (plainText) {
+        if (holdsRest) {
+            // It holds the rest of the page as it stands.
+            fRestIsText = true;
+            return std::string::npos;
+        }
+        fState->unheldPlainTextAt = fState->walkStoppedAt;
         // What stops this walk stops that of any wall from here up to it:
         // the next ones know without a walk, so that a page of many such
         // elements is not walked to its end for each.
@@ -753,19 +821,30 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     }
     if (givesUp || (paragraphEnds && int(std::count(open.begin(), open.end(), own)) != depth))
         return 0;
-    if (!paragraphEnds)
-        open = inside.Open();
-    // It ends at the body's end tag; or before a tag, a comment or a script
-    // that the end of the page cuts off, which goes after the end tags,
-    // where the reader takes it as it would anyway. Its own start tag cut
-    // off in its values makes nothing, as in a browser: the reader drops it.
+    // Its own start tag cut off in its values makes nothing, as in a
+    // browser: the reader drops it.
     if (fState->walkCutInOwnTag)
         return 0;
-    if (textAtEnd)
-        bodyEnd = std::string::npos;
-    if (length == std::string::npos)
+    // What is open, outermost first: for a map, its walls inside what else
+    // is open in it.
+    std::vector<std::string> names = paragraphEnds ? open : inside.Open();
+    if (paragraphEnds) {
+        const std::vector<std::string> walls = inside.Open();
+        names.insert(names.end(), walls.begin() + 1, walls.end());
+    }
+    if (!rawToEnd.empty()) {
+        // It holds the rest of the page, up to the end of that text.
+        closers = "</" + rawToEnd + ">";
+        length = std::string::npos;
+    } else if (length == std::string::npos) {
+        // It ends at the body's end tag; or before a tag, a comment or a
+        // script that the end of the page cuts off, which goes after the end
+        // tags, where the reader takes it as it would anyway.
+        if (textAtEnd)
+            bodyEnd = std::string::npos;
         length = bodyEnd != std::string::npos ? bodyEnd : fState->walkCutAt;
-    for (auto element = open.rbegin(); element != open.rend(); ++element)
+    }
+    for (auto element = names.rbegin(); element != names.rend(); ++element)
         closers += "</" + *element + ">";
     return length;
 }

@@ -192,24 +192,31 @@ class Parse
     // are counted. Inside a wall, as in a browser, a wall's end tag ends the
     // innermost wall open only if it is of its name, and a table's ends the
     // innermost table with all it holds; the content of what a browser reads
-    // as text holds no tag.
+    // as text holds no tag, and a PLAINTEXT's runs to the end of the page.
+    // A map's end tag ends it only when no wall is open inside it, unless
+    // not wallsInMap, where its walls are taken for none, as for a map that
+    // cannot hold what a wall left open holds.
     // With paragraphEnds, also 0 when a tag that ends a paragraph in a
-    // browser stands before it. paragraphGoesOn, when given, tells whether
-    // text or a tag that stands in text follows the end tag before the
-    // paragraph ends.
+    // browser stands before it outside the walls it holds (in quirks mode a
+    // table is a wall there). paragraphGoesOn, when given, tells whether text
+    // or a tag that stands in text follows the end tag before the paragraph
+    // ends.
     std::size_t ElementLengthAhead(const std::string& name, bool paragraphEnds,
-                                   bool* paragraphGoesOn = nullptr);
+                                   bool* paragraphGoesOn = nullptr, bool wallsInMap = true);
     // Right after the name of a start tag read, for one that no end tag
     // closes before the page ends: the characters that a browser keeps
     // inside it, up to the body's end tag or the end of the page (npos for
     // all that is left), and in closers the end tags that close what is then
     // open inside it, itself last, so that what follows stands where a
-    // browser put it. With paragraphEnds (a map, which walls in nothing) it
-    // also ends where its paragraph ends. 0 when the walk cannot tell, so
-    // that it is left as it stands: a PLAINTEXT, whose text runs to the end
-    // of the page, or in a map an end tag the walk would take for another's
-    // or a wall. 0 too when the end of the page cuts off its own start tag,
-    // which makes nothing.
+    // browser put it. Content that a browser reads as text and the page never
+    // ends holds the rest of the page, and its end tag comes first. With
+    // paragraphEnds (a map, which walls in nothing but the walls it holds) it
+    // also ends where its paragraph ends, outside its walls. A PLAINTEXT
+    // inside, whose text runs to the end of the page, gives npos and no
+    // closers in a block of the body itself, where fRestIsText tells so, and
+    // 0 elsewhere, so that it is left as it stands; so does, in a map, an end
+    // tag the walk would take for another's. 0 too when the end of the page
+    // cuts off its own start tag, which makes nothing.
     std::size_t OpenElementLengthAhead(const std::string& name, bool paragraphEnds,
                                        std::string& closers);
     // Whether "</" and name (any case, CRs dropped as GetChar drops them)
@@ -322,6 +329,11 @@ class Parse
     void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
     std::string CenterStartTag() const;
+    // What was read runs as text to the end of the page, as a PLAINTEXT's
+    // does: nothing written after it ends the tags it stands in, nor a
+    // heading the page never ends. Read back, that end tag would be the
+    // text, and one more would follow at every save.
+    void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
     // pending raw text.
@@ -575,10 +587,17 @@ class Parse
         std::size_t walkCutAt = std::string::npos;
         // Whether the end of the page cut off the tag a walk began in.
         bool walkCutInOwnTag = false;
+        // Whether what it cut off at walkCutAt is the content of an element
+        // that only a browser reads as text (browserRawText).
+        bool walkCutInRawText = false;
         // An OpenElementLengthAhead of a wall from openWalkFrom met, before
         // openWalkUntil, content a browser reads as text, which stops any.
         std::size_t openWalkFrom = std::string::npos;
         std::size_t openWalkUntil = 0;
+        // Where in the page such a walk last met a PLAINTEXT that its element
+        // could not hold (past its tag), or npos: a map's wall that never
+        // ends, met before it, leads there too.
+        std::size_t unheldPlainTextAt = std::string::npos;
     };
 
     // GetChar's way for what is not a plain byte of the page: a character
@@ -772,6 +791,10 @@ class Parse
     void PlaceListFont(bool emptyRun);
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
+    // Whether what this reader reads may be the last of the page, with no
+    // end tag after it: it reads the body's blocks, or those of lists, list
+    // items and forms standing in them.
+    bool MayEndPage() const;
     // A block begins: the outer tags not yet kept open are kept as raw HTML,
     // for a block of text (textBlock) once its text is read.
     // table: the block is a table.
@@ -1033,6 +1056,7 @@ class Parse
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
+    bool fRestIsText = false;                 // its element holds the rest of the page as text
     TStorageObjectAnchor* fRunLink = nullptr; // the current link of the run being read
     bool fRunLinkUsed = false;                // a character of the run carries fRunLink
     // A link that a block's start tag left without a character, for the

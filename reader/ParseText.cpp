@@ -1320,6 +1320,7 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
                                       bool attributes, std::string& closers)
 {
     closers.clear();
+    fRestIsText = false;
     if (kind == pkPlain && count == 0)
         return 0;
     if (tag == tagTABLE) {
@@ -1346,8 +1347,10 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     // in a paragraph, a heading or a list item, whose end ends it: elsewhere
     // a browser keeps the block inside it.
     if (EqualsNoCase(name, "MAP")) {
-        const std::size_t length = ElementLengthAhead(name, true);
+        // Elsewhere a wall inside it that a browser leaves open past its end
+        // tag is taken for none: what follows could not stand inside.
         const bool ends = kind == pkP || (kind >= pkH1 && kind <= pkH6) || IsItemReader();
+        const std::size_t length = ElementLengthAhead(name, true, nullptr, ends);
         return length > 0 || !ends ? length : OpenElementLengthAhead(name, true, closers);
     }
     return 0;
@@ -1368,7 +1371,7 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
             html += char(c);
         }
         // An end tag cut off by the end of the page ends there.
-        if (closers.empty() && html.back() != '>')
+        if (closers.empty() && html.back() != '>' && !fRestIsText)
             html += '>';
         html += closers;
     }
@@ -1376,6 +1379,10 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
     // A browser shows the element, where the editor can show only its tag;
     // a map shows nothing.
     kept->SetShownAsTag(!EqualsNoCase(name, "MAP"));
+    if (fRestIsText) {
+        kept->SetRunsToPageEnd(true);
+        EndNothingAfterText();
+    }
     return kept;
 }
 
@@ -1724,6 +1731,27 @@ void Parse::EndHeadingInOuterFont(TStorageObjectText* text)
 bool Parse::ReadsBodyBlocks() const
 {
     return fState->root != nullptr && fTarget == fState->root;
+}
+
+bool Parse::MayEndPage() const
+{
+    TStorageObject* const root = fState->root;
+    if (root == nullptr)
+        return false;
+    if (fTarget == root)
+        return true;
+    // The end tags of tags kept around blocks go after the list or form that
+    // holds them, where nothing would be written.
+    if (!fState->outerTags.empty())
+        return false;
+    for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
+        if (target == nullptr)
+            return false;
+        const int kind = target->GetKind();
+        if (kind != ekList && kind != ekListItem && kind != ekForm)
+            return false;
+    }
+    return true;
 }
 
 std::size_t Parse::OuterTagsInTable() const
@@ -2787,6 +2815,13 @@ void Parse::FlushPending()
     AppendToTarget(raw);
 }
 
+void Parse::EndNothingAfterText()
+{
+    fState->outerTags.clear();
+    for (int& entry : fState->openBlocks)
+        entry = OpenBlockId(entry);
+}
+
 void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
@@ -2804,14 +2839,9 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
-    // raw HTML. Inside a list or a table the page's end would follow it.
-    if (!inHead && root != nullptr && fTarget == root && EqualsNoCase(name, "PLAINTEXT")) {
-        // Nothing written after it ends the tags it stands in, nor a
-        // heading the page never ends: read back, that end tag would be
-        // PLAINTEXT's text, and one more would follow at every save.
-        fState->outerTags.clear();
-        for (int& entry : fState->openBlocks)
-            entry = OpenBlockId(entry);
+    // raw HTML, where nothing may follow it (in the body, a list or a form).
+    if (!inHead && EqualsNoCase(name, "PLAINTEXT") && MayEndPage()) {
+        EndNothingAfterText();
         for (int c = GetChar(); c != kEndMark; c = GetChar())
             tag += char(c);
         if (!fPending.empty())

@@ -915,6 +915,49 @@ TEST(Reader, ElementsABrowserShowsInATextShowTheirTag)
     }
 }
 
+TEST(Reader, AnElementHoldingAPlainTextHoldsTheRestOfThePage)
+{
+    // The page's one kept element as read, and whether nothing may follow it.
+    struct Case {
+        const char* html;
+        const char* kept;
+        bool endsPage;
+    } cases[] = {
+        {"<P>a <OBJECT DATA=x>b<PLAINTEXT>c</OBJECT></P>\n</BODY>",
+         "<OBJECT DATA=x>b<PLAINTEXT>c</OBJECT></P>\n</BODY>", true},
+        {"<UL><LI>a <APPLET CODE=c>b<PLAINTEXT>c</UL>", "<APPLET CODE=c>b<PLAINTEXT>c</UL>", true},
+        // raw text the page never ends is closed after the rest of it
+        {"<P>a <OBJECT DATA=x>b<IFRAME>c</OBJECT>",
+         "<OBJECT DATA=x>b<IFRAME>c</OBJECT></IFRAME></OBJECT>", false},
+        // a wall in a map bounds the map's end tag
+        {"<P>a <MAP NAME=m><MARQUEE>b</MAP>c</MARQUEE>d</MAP>e</P>",
+         "<MAP NAME=m><MARQUEE>b</MAP>c</MARQUEE>d</MAP>", false},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        std::vector<std::string> kept;
+        bool runsToPageEnd = false;
+        std::vector<TStorageObject*> open{page.root.get()};
+        while (!open.empty()) {
+            TStorageObject* element = open.back();
+            open.pop_back();
+            if (TStorageObjectText* text = element->AsText(element)) {
+                for (const TCharData& record : std::as_const(text->GetCharData()))
+                    if (TStorageObjectVerbatim* verbatim =
+                            record.fObject ? record.fObject->AsVerbatim(record.fObject) : nullptr) {
+                        kept.push_back(verbatim->GetHtml());
+                        runsToPageEnd = verbatim->GetRunsToPageEnd();
+                    }
+            }
+            for (TStorageObject* child : element->GetChildren())
+                open.push_back(child);
+        }
+        EXPECT_EQ(kept, std::vector<std::string>{c.kept}) << c.html;
+        EXPECT_EQ(runsToPageEnd, c.endsPage) << c.html;
+        EXPECT_EQ(page.root->EndsPage(), c.endsPage) << c.html;
+    }
+}
+
 TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
 {
     struct Case {

@@ -275,6 +275,10 @@ class TStorageObjectText : public TSOLayout
     // nothing after it, and the page writes nothing after it either.
     bool GetRunsToPageEnd() const { return fRunsToPageEnd; }
     void SetRunsToPageEnd(bool on) { fRunsToPageEnd = on; }
+    // Whether nothing may be written after the text: it is raw HTML that
+    // runs to the end of the page, or its last character is an element whose
+    // content does. Such a text is written up to that element's last byte.
+    bool EndsPage() const override;
 
     // ---- Paragraph, style and link and target commands ---------------------
     // (TStorageObjectTextCommands.cpp) Unless said otherwise a command ends

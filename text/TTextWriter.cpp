@@ -12,6 +12,7 @@
 #include "text/TStorageObjectText.h"
 
 #include "document/TStorageObjectAnchor.h"
+#include "document/TStorageObjectVerbatim.h"
 #include "platform/Strings.h"
 #include "settings/TAppData.h"
 
@@ -117,7 +118,8 @@ class THtmlSink
         if (count > kRoom - fUsed) {
             Flush();
             if (count > kRoom) {
-                PutBytes(fOut, bytes, count);
+                if (!fClosed)
+                    PutBytes(fOut, bytes, count);
                 return;
             }
         }
@@ -130,13 +132,21 @@ class THtmlSink
         Flush();
         return fOut;
     }
+    // From here on the bytes go nowhere: what the page holds after them is
+    // text to a browser.
+    void Close()
+    {
+        Flush();
+        fClosed = true;
+    }
 
   private:
     void Flush()
     {
         if (fUsed == 0)
             return;
-        PutBytes(fOut, fBytes, fUsed);
+        if (!fClosed)
+            PutBytes(fOut, fBytes, fUsed);
         fUsed = 0;
     }
 
@@ -144,6 +154,7 @@ class THtmlSink
     static constexpr std::size_t kRoom = 2048;
     std::ostream& fOut;
     std::size_t fUsed = 0;
+    bool fClosed = false;
     char fBytes[kRoom];
 };
 
@@ -1275,9 +1286,27 @@ void TStorageObjectText::WriteStretch(THtmlSink& out, const std::string& pageFol
     }
     for (int i = from; i < end; ++i) {
         data.fObject->WriteHtml(out.Stream(), pageFolder, column);
+        // Its text runs to the end of the page: what else the paragraph
+        // would write after it (end tags) would show there.
+        if (i + 2 == GetLength() && EndsPage()) {
+            out.Close();
+            return;
+        }
         WriteCharacter(out, static_cast<unsigned char>(fText[std::size_t(i)]), data.fVerbatim,
                        fParagraphKind, entities, fileLine, column);
     }
+}
+
+bool TStorageObjectText::EndsPage() const
+{
+    if (fParagraphKind == pkRawHtml)
+        return fRunsToPageEnd;
+    const int length = GetLength();
+    if (length < 2)
+        return false;
+    TStorageObject* const last = Record(std::size_t(length - 2)).fObject;
+    const TStorageObjectVerbatim* const kept = last != nullptr ? last->AsVerbatim(last) : nullptr;
+    return kept != nullptr && kept->GetRunsToPageEnd();
 }
 
 int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
@@ -1323,6 +1352,8 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         WriteNestedRuns(sink, pageFolder, column);
     else
         WriteOrderedRuns(sink, pageFolder, column);
+    if (EndsPage())
+        return column;
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
         sink.Put('\n');
     PutParagraphTag(sink, column, 2);
