@@ -44,15 +44,9 @@ class TDropCRBuffer : public std::streambuf
         if (gptr() < egptr())
             return traits_type::to_int_type(*gptr());
         while (fFd >= 0) {
-            const ssize_t n = ::read(fFd, fChunk.data(), fChunk.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                fFailed = n < 0;
-                ::close(fFd);
-                fFd = -1;
+            const ssize_t n = ReadSome(fChunk.data(), fChunk.size());
+            if (n == 0)
                 break;
-            }
             char* out = fOut.data();
             const char* in = fChunk.data();
             const char* const end = in + n;
@@ -97,15 +91,9 @@ class TDropCRBuffer : public std::streambuf
             gbump(int(done));
         }
         while (!fLoneCR && fFd >= 0 && n - done >= std::streamsize(fChunk.size())) {
-            const ssize_t got = ::read(fFd, s + done, std::size_t(n - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                fFailed = got < 0;
-                ::close(fFd);
-                fFd = -1;
+            const ssize_t got = ReadSome(s + done, std::size_t(n - done));
+            if (got == 0)
                 break;
-            }
             done += DropCRs(s + done, std::size_t(got));
         }
         return done < n ? done + std::streambuf::xsgetn(s + done, n - done) : done;
@@ -122,6 +110,23 @@ class TDropCRBuffer : public std::streambuf
     }
 
   private:
+    // Reads what the file gives next, at most size bytes; at its end or on
+    // an error the file is closed (the error kept) and the answer is 0.
+    ssize_t ReadSome(char* to, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t got = ::read(fFd, to, size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                fFailed = got < 0;
+                ::close(fFd);
+                fFd = -1;
+                return 0;
+            }
+            return got;
+        }
+    }
     // Takes the CRs out of the size bytes at bytes, closing up the rest;
     // answers how many are left.
     static std::streamsize DropCRs(char* bytes, std::size_t size)
