@@ -2340,6 +2340,9 @@ void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse
             ends += std::string("</") +
                     (inner->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(inner->id))) + ">";
             inner->open = false;
+            // Its start tag went before the blocks it was put off for; opened
+            // again, it opens where the text then stands, after this end tag.
+            inner->deferred = false;
             // Inside another open tag of its name its start tag would read
             // back as no outer tag: it opens nowhere again, and the blocks
             // after it repeat it.
