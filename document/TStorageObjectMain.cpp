@@ -268,6 +268,13 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
         // as its own bytes, which are no UTF-8. Both writes place the same
         // files, so the second finds what the first put beside the page.
         const int start = column;
+        auto writeLatinBytes = [&](std::ostream& to) {
+            const bool outerBytes = WritesLatinBytes();
+            SetWritesLatinBytes(true);
+            column = start;
+            WritePage(to, pageFolder, column);
+            SetWritesLatinBytes(outerBytes);
+        };
         if (auto* file = dynamic_cast<TTextOutStream*>(&out)) {
             // A file stream takes the bytes as they are written, and goes
             // back for the rare page that must be written again.
@@ -280,13 +287,8 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
                 out.setstate(std::ios::badbit);
             bool byteOrderMark = false;
             if (out.good() && scan.Finish(byteOrderMark) == TTextEncoding::Utf8 &&
-                file->Rewind(mark)) {
-                const bool outerBytes = WritesLatinBytes();
-                SetWritesLatinBytes(true);
-                column = start;
-                WritePage(out, pageFolder, column);
-                SetWritesLatinBytes(outerBytes);
-            }
+                file->Rewind(mark))
+                writeLatinBytes(out);
         } else {
             // Other streams take the page once it is whole and judged.
             TPageBytes gathered;
@@ -296,12 +298,8 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
             // One copy of the written bytes serves the test and the output.
             std::string bytes = gathered.Take();
             if (DetectPageEncoding(bytes, byteOrderMark) == TTextEncoding::Utf8) {
-                const bool outerBytes = WritesLatinBytes();
-                SetWritesLatinBytes(true);
-                column = start;
                 page.clear();
-                WritePage(page, pageFolder, column);
-                SetWritesLatinBytes(outerBytes);
+                writeLatinBytes(page);
                 bytes = gathered.Take();
             }
             out.write(bytes.data(), std::streamsize(bytes.size()));
