@@ -79,25 +79,6 @@ void DrawArrowButton(TDC& dc, const TRect& rect, TArrow arrow, bool active)
 
 } // namespace
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLFEN_PIECES_ALONE 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLFEN_PIECES_ALONE 1
-#endif
-
-namespace
-{
-
-constexpr std::size_t kPoolBlock = 64 * 1024;
-// The small blocks a pool takes before it takes large ones: a short page's
-// pieces need no more.
-constexpr int kSmallBlocks = 16;
-
-} // namespace
-
 TPiecePool::TPiecePool(std::size_t cellSize)
     : fCellSize((std::max(cellSize, sizeof(TFreeCell)) + alignof(TFreeCell) - 1) /
                 alignof(TFreeCell) * alignof(TFreeCell))
@@ -106,7 +87,7 @@ TPiecePool::TPiecePool(std::size_t cellSize)
 
 void* TPiecePool::Take()
 {
-#ifdef QUILLFEN_PIECES_ALONE
+#ifdef QUILLFEN_CELLS_ALONE
     return ::operator new(fCellSize);
 #else
     if (fFree != nullptr) {
@@ -117,13 +98,13 @@ void* TPiecePool::Take()
     if (fNext == nullptr || std::size_t(fEnd - fNext) < fCellSize) {
         // A pool that has filled a few small blocks is in for more: it goes
         // on in large ones, which the system hands over in huge pages.
-        if (fBlocks >= kSmallBlocks && fCellSize <= kLargeBlockSize) {
+        if (fBlocks >= kMediumBlocksFirst && fCellSize <= kLargeBlockSize) {
             fNext = static_cast<char*>(TakeLargeBlock());
             fEnd = fNext + kLargeBlockSize / fCellSize * fCellSize;
         } else {
             // The small ones are cut from a large block that the thread's
             // pools share.
-            const std::size_t cells = std::max<std::size_t>(1, kPoolBlock / fCellSize);
+            const std::size_t cells = std::max<std::size_t>(1, kMediumBlockSize / fCellSize);
             fNext = static_cast<char*>(cells * fCellSize <= kMediumBlockSize
                                            ? TakeMediumBlock()
                                            : ::operator new(cells* fCellSize));
@@ -139,7 +120,7 @@ void* TPiecePool::Take()
 
 void TPiecePool::Give(void* cell)
 {
-#ifdef QUILLFEN_PIECES_ALONE
+#ifdef QUILLFEN_CELLS_ALONE
     ::operator delete(cell);
 #else
     if (cell == nullptr)

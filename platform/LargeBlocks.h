@@ -6,6 +6,18 @@
 
 #include <cstddef>
 
+// Under AddressSanitizer every cell a pool would cut from its blocks is an
+// allocation of its own instead, so that the sanitizer sees each cell's
+// bounds and life.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLFEN_CELLS_ALONE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLFEN_CELLS_ALONE 1
+#endif
+
 // The size of a large block.
 constexpr std::size_t kLargeBlockSize = std::size_t(2) << 20;
 
@@ -18,6 +30,10 @@ void* TakeLargeBlock();
 
 // The size of a medium block.
 constexpr std::size_t kMediumBlockSize = std::size_t(64) << 10;
+
+// The medium blocks a pool takes before it takes large ones: a short page's
+// cells need no more.
+constexpr int kMediumBlocksFirst = 16;
 
 // A block of kMediumBlockSize bytes, aligned as pointers are, never given
 // back: the pools of one thread cut theirs from the same large block, so

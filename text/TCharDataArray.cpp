@@ -18,15 +18,6 @@ TPiecePool& EntryPool(std::size_t cellSize)
     return pool;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLFEN_ROOM_ALONE 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLFEN_ROOM_ALONE 1
-#endif
-
 // The sizes of number room: 16, then two for each power of two, 3 * 2^(k-1)
 // and 2^k, up to kLargestRoom.
 constexpr std::size_t kSmallestRoom = 16;
@@ -88,13 +79,11 @@ struct TRoomArena {
 };
 thread_local TRoomArena roomArena;
 
-constexpr int kSmallRoomBlocks = 16;
-
 } // namespace
 
 void* TakeNumberRoom(std::size_t bytes)
 {
-#ifndef QUILLFEN_ROOM_ALONE
+#ifndef QUILLFEN_CELLS_ALONE
     if (bytes <= kLargestRoom) {
         TRoomArena& arena = roomArena;
         const int number = RoomSizeOf(bytes);
@@ -106,7 +95,7 @@ void* TakeNumberRoom(std::size_t bytes)
         if (arena.next == nullptr || std::size_t(arena.end - arena.next) < size) {
             // What is left of the block is too small for this size; it
             // goes, as the blocks do not.
-            const bool small = arena.blocks < kSmallRoomBlocks;
+            const bool small = arena.blocks < kMediumBlocksFirst;
             arena.next = static_cast<char*>(small ? TakeMediumBlock() : TakeLargeBlock());
             arena.end = arena.next + (small ? kMediumBlockSize : kLargeBlockSize);
             ++arena.blocks;
@@ -121,7 +110,7 @@ void* TakeNumberRoom(std::size_t bytes)
 
 void GiveNumberRoom(void* room, std::size_t bytes) noexcept
 {
-#ifndef QUILLFEN_ROOM_ALONE
+#ifndef QUILLFEN_CELLS_ALONE
     if (bytes <= kLargestRoom) {
         TRoomArena& arena = roomArena;
         const int number = RoomSizeOf(bytes);
