@@ -695,6 +695,14 @@ bool Wants(const TTagRange& tags, const TWantedTag& tag)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+// Whether two kept tags are written alike: one name, style bit and
+// attributes.
+bool AreLikeTags(const TKeptTag* a, const TKeptTag* b)
+{
+    return a->GetStyleBit() == b->GetStyleBit() && a->GetName() == b->GetName() &&
+           a->GetAttributes() == b->GetAttributes();
+}
+
 // Whether a kept style tag with the name, bit and attributes of chain[k]
 // stands inside it in the chain (innermost first), a few tags deep at most.
 bool LikeTagInside(const TKeptTag* const* chain, int k)
@@ -703,9 +711,7 @@ bool LikeTagInside(const TKeptTag* const* chain, int k)
     if (tag->GetAttributes().empty())
         return false;
     for (int inner = k - 1; inner >= 0 && inner >= k - kMaxLikeTagDistance; --inner)
-        if (chain[inner]->GetStyleBit() == tag->GetStyleBit() &&
-            chain[inner]->GetName() == tag->GetName() &&
-            chain[inner]->GetAttributes() == tag->GetAttributes())
+        if (AreLikeTags(chain[inner], tag))
             return true;
     return false;
 }
@@ -721,9 +727,7 @@ const TKeptTag* OutermostLikeTag(const TKeptTag* const* chain, int depth, int k)
     if (tag->GetAttributes().empty())
         return tag;
     for (int outer = std::min(depth - 1, k + kMaxLikeTagDistance); outer > k; --outer)
-        if (chain[outer]->GetStyleBit() == tag->GetStyleBit() &&
-            chain[outer]->GetName() == tag->GetName() &&
-            chain[outer]->GetAttributes() == tag->GetAttributes())
+        if (AreLikeTags(chain[outer], tag))
             return chain[outer];
     return tag;
 }
