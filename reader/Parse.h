@@ -909,10 +909,15 @@ class Parse
     // The end tag of id closes a block kept as a container by this reader
     // or by one that encloses it. Any heading's end tag closes a heading.
     bool ClosesOpenBlock(int id) const;
-    // Keeps the end tag of a container open in this reader as raw HTML and
-    // closes it with those opened inside it; false when the container is an
-    // enclosing reader's.
-    bool EndOpenBlock(int id);
+    // Keeps the end tag of a container open in this reader as raw HTML
+    // (unless keepTag is false: it stands in raw HTML already) and closes it
+    // with those opened inside it; false when the container is an enclosing
+    // reader's.
+    bool EndOpenBlock(int id, bool keepTag = true);
+    // After a preformatted block kept whole: a heading's end tag inside it
+    // ends the heading it stands in, as a browser ends it there, unless a
+    // heading begun inside the block takes it.
+    void EndHeadingsInKeptBlock(const std::string& block);
     // Forgets the open containers from index on; the end tags of headings
     // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);

@@ -15,6 +15,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -315,6 +316,7 @@ void Parse::ReadBlock(int id)
         fOuterStarts.clear();
         for (TOuterTag& outer : fState->outerTags)
             outer.forBlock = false;
+        EndHeadingsInKeptBlock(block);
         return;
     }
     const TBlockFormat format = BlockFormatOf(id);
@@ -362,6 +364,32 @@ bool Parse::PreformattedHoldsBlocks(int id)
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
     return first >= 2 && std::size_t(first) < headingEnds && FirstTagAhead({end, start}, true) == 0;
+}
+
+void Parse::EndHeadingsInKeptBlock(const std::string& block)
+{
+    // Headings begun inside the block end inside it first.
+    int inner = 0;
+    for (std::size_t at = block.find('<'); at != std::string::npos; at = block.find('<', at + 1)) {
+        if (block.compare(at, 4, "<!--") == 0) {
+            at = block.find("-->", at + 4);
+            if (at == std::string::npos)
+                return;
+            continue;
+        }
+        const bool endTag = at + 1 < block.size() && block[at + 1] == '/';
+        const std::size_t name = at + (endTag ? 2 : 1);
+        if (name + 2 > block.size() || (block[name] != 'H' && block[name] != 'h') ||
+            block[name + 1] < '1' || block[name + 1] > '6' ||
+            (name + 2 < block.size() && std::isalnum(static_cast<unsigned char>(block[name + 2]))))
+            continue;
+        if (!endTag)
+            ++inner;
+        else if (inner > 0)
+            --inner;
+        else if (ClosesOpenBlock(EndTagId(tagH1)))
+            EndOpenBlock(EndTagId(tagH1), false);
+    }
 }
 
 void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
@@ -640,7 +668,7 @@ bool Parse::ClosesOpenBlock(int id) const
     return id >= EndTagId(tagA) && IsHeadingId(id - kEndTagOffset) && headings > 0;
 }
 
-bool Parse::EndOpenBlock(int id)
+bool Parse::EndOpenBlock(int id, bool keepTag)
 {
     std::vector<int>& open = fState->openBlocks;
     const int start = id - kEndTagOffset;
@@ -655,7 +683,8 @@ bool Parse::EndOpenBlock(int id)
     // the page's.
     open[index] = OpenBlockId(open[index]);
     CloseOpenBlocks(index);
-    KeepUnknownTag(fTagName, false);
+    if (keepTag)
+        KeepUnknownTag(fTagName, false);
     if (ReadsBodyBlocks())
         EndOuterTagsAfterNested();
     return true;
