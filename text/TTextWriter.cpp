@@ -799,6 +799,9 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
             }
         return false;
     };
+    // The kept FONT that the raw HTML around the text holds open, while no
+    // FONT is written inside it.
+    const TKeptTag* fontAround = nullptr;
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
         const bool keptOutside = tags.size() > unkept;
@@ -835,6 +838,7 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
         } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
             if (tag == carrier)
                 carrier = nullptr;
+            fontAround = tag;
         } else if (tag->GetName() == "FONT" && LikeTagInside(chain, k)) {
             // As with style tags: the outer one may be a start tag kept
             // around a table that the raw HTML is not seen to hold open.
@@ -842,8 +846,16 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 carrier = nullptr;
         } else if (tag->GetName() == "FONT") {
             const std::uint32_t own = tag == carrier ? size : tag->GetSizeCode();
-            if (own != 0 || !tag->GetAttributes().empty())
+            // Right inside the FONT held open around it, with that FONT's
+            // attributes and no size, it reads back as no kept tag: a like
+            // tag left out above may have brought the two together.
+            if (own == 0 && fontAround != nullptr &&
+                fontAround->GetAttributes() == tag->GetAttributes())
+                continue;
+            if (own != 0 || !tag->GetAttributes().empty()) {
                 tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
+                fontAround = nullptr;
+            }
         } else {
             tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
         }
