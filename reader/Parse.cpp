@@ -1544,6 +1544,24 @@ void Parse::BeginPage()
     }
 }
 
+bool Parse::OnlyOuterEndTags(const std::string& html)
+{
+    if (html.empty())
+        return false;
+    for (std::size_t at = 0; at < html.size();) {
+        if (html.compare(at, 2, "</") != 0)
+            return false;
+        const std::size_t end = html.find('>', at);
+        if (end == std::string::npos || html.find('<', at + 1) < end)
+            return false;
+        const int id = TagIdFromName(html.substr(at + 2, end - at - 2));
+        if (id != tagFONT && StyleBitOf(id) == 0)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 void Parse::ParseContent()
 {
     if (fOwnState != nullptr && !fState->pageBegun)
@@ -1551,6 +1569,8 @@ void Parse::ParseContent()
     fInHead = false;
     for (;;) {
         SkipSpace(fSpaceBefore);
+        if (!fSpaceBefore.empty() && !fPending.empty())
+            fPendingSpacedAt = fPending.size();
         const int c = GetChar();
         if (c == kEndMark) {
             // The outer tags are asked first, while the blocks the page
@@ -1577,7 +1597,22 @@ void Parse::ParseContent()
             // Text ends a head left open, as it does in a browser: the page's
             // body has begun.
             fInHead = false;
+            // End tags between two runs of text, with no white space after
+            // them, stay joined to the text after: a blank written between
+            // would show.
+            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
             FlushPending();
+            std::vector<TStorageObject*>* children = joins ? &fTarget->GetChildren() : nullptr;
+            if (children != nullptr && children->size() >= 2) {
+                TStorageObject* kept = children->back();
+                TStorageObject* before = (*children)[children->size() - 2];
+                TStorageObjectText* raw = kept->AsText(kept);
+                TStorageObjectText* text = before->AsText(before);
+                if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && text != nullptr &&
+                    text->GetParagraphKind() == pkPlain)
+                    raw->SetJoinsNextText(true);
+            }
             PutBackFront(c);
             ReadBlock(tagNONE);
             continue;

@@ -984,6 +984,9 @@ class Parse
     static bool IsBodyTag(int id);
     // The style bit of a character-style start or end tag, 0 for other ids.
     static std::uint32_t StyleBitOf(int id);
+    // Whether the HTML is one or more end tags of FONT or style tags, as
+    // the reader writes them, and nothing else.
+    static bool OnlyOuterEndTags(const std::string& html);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
@@ -1007,6 +1010,9 @@ class Parse
     // between two tags kept as raw HTML it stays, as a browser shows it
     // between two objects or two embedded pictures.
     std::string fSpaceBefore;
+    // The length fPending had when white space last followed it, npos when
+    // none has since it was last made into an element.
+    std::size_t fPendingSpacedAt = std::string::npos;
     int fCenter = 0;                // CENTER seen and not yet ended
     bool fCenterHasElement = false; // that CENTER has marked an element already
     // The CENTERs around the one being read, outermost first, as fCenter and

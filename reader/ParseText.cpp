@@ -2843,6 +2843,7 @@ void Parse::FlushPending()
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, fPending.size(), TCharData());
     fPending.clear();
+    fPendingSpacedAt = std::string::npos;
     FitToLength(*raw);
     AppendToTarget(raw);
 }

@@ -275,6 +275,11 @@ class TStorageObjectText : public TSOLayout
     // nothing after it, and the page writes nothing after it either.
     bool GetRunsToPageEnd() const { return fRunsToPageEnd; }
     void SetRunsToPageEnd(bool on) { fRunsToPageEnd = on; }
+    // Whether this raw HTML stood right before text, with no white space
+    // between: it is written with no blank or line end after it, which a
+    // browser would show as a space there.
+    bool GetJoinsNextText() const { return fJoinsNextText; }
+    void SetJoinsNextText(bool on) { fJoinsNextText = on; }
     // Whether nothing may be written after the text: it is raw HTML that
     // runs to the end of the page, or its last character is an element whose
     // content does. Such a text is written up to that element's last byte.
@@ -574,6 +579,7 @@ class TStorageObjectText : public TSOLayout
     std::uint32_t fRunBreak = 0; // layout scratch, with those below
     bool fNestTags = false;
     bool fRunsToPageEnd = false;
+    bool fJoinsNextText = false;
     // A block quote's margins have a size (the last layout was one's).
     bool fMarginsShown = false;
     // The lines the last layout kept (see fFitLow) end in line breaks.

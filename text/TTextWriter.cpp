@@ -1339,6 +1339,11 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
             return column;
         }
         const bool inPair = WritesCenterTags();
+        if (fJoinsNextText && !inPair) {
+            PutBytes(out, fText.data(), fText.empty() ? 0 : fText.size() - 1);
+            column += GetLength() - 1;
+            return column;
+        }
         if (inPair)
             WriteCenterStart(out);
         PutText(out, fText);
