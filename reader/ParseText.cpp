@@ -2709,18 +2709,13 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
         if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
             return;
         const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
-        // One that a table may still open stays when the end tag is of a
-        // tag of its name inside it.
-        const bool endsInner = hadOuter && LastOuterTag(startId)->inner > 0;
-        // The one this end tag ends; a tag outside it that a table may still
-        // open stays.
-        const std::ptrdiff_t endedAt =
-            hadOuter ? LastOuterTag(startId) - fState->outerTags.data() : 0;
         if (hadOuter)
             EndOuterTag(startId, name, inBlock);
         // One that still stands open around blocks keeps its style, as it
-        // does in a browser; one around no block yet ends with the style, as
-        // an end tag ends it without counting.
+        // does in a browser; a plain one around no block yet ends with the
+        // style, as an end tag ends it without counting. One with attributes
+        // is counted, each end tag ending one: a table may still open those
+        // outside the one it ends.
         bool stillOpen = false;
         if (hadOuter) {
             std::vector<TOuterTag>& tags = fState->outerTags;
@@ -2728,9 +2723,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             if (still != nullptr && !still->open)
                 tags.erase(std::remove_if(tags.begin(), tags.end(),
                                           [&](const TOuterTag& t) {
-                                              return t.id == startId && !t.open &&
-                                                     !(t.deferred &&
-                                                       (endsInner || &t - tags.data() < endedAt));
+                                              return t.id == startId && !t.open && !t.tableOnly;
                                           }),
                            tags.end());
             else
