@@ -1352,6 +1352,15 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     fRestIsText = false;
     if (kind == pkPlain && count == 0)
         return 0;
+    // A PLAINTEXT after text that no paragraph holds, with a link or a
+    // format open: a browser opens them again around the PLAINTEXT's text.
+    // It stays in the text, in that format, holding the rest of the page.
+    if (kind == pkPlain && tag == tagNONE && EqualsNoCase(name, "PLAINTEXT") && MayEndPage() &&
+        (fRunLink != nullptr || (fState->style & (0x01FFFFFFu | csBlink)) != 0 ||
+         fState->kept.Get() != nullptr || fState->sizeCode != fsNone)) {
+        fRestIsText = true;
+        return std::string::npos;
+    }
     if (tag == tagTABLE) {
         if (id != tagP || kind != pkP || !InQuirksMode())
             return 0;
@@ -1769,9 +1778,13 @@ bool Parse::MayEndPage() const
         return false;
     if (fTarget == root)
         return true;
-    // The end tags of tags kept around blocks go after the list or form that
-    // holds them, where nothing would be written.
-    if (!fState->outerTags.empty())
+    // The end tag of a tag kept around blocks, met in the list or form,
+    // takes the list or form out of the tag once it ends, where nothing
+    // would be written. Tags still open around it stay open around the
+    // rest of the page.
+    if (fEndedListFont != nullptr ||
+        std::any_of(fState->outerTags.begin(), fState->outerTags.end(),
+                    [](const TOuterTag& outer) { return outer.ending; }))
         return false;
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
