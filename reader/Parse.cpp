@@ -1358,8 +1358,12 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     // inside it: end tags read after that table's end stand after the
     // element to a browser.
     const std::size_t tables = fState->tables.size();
+    const std::size_t tablesAround = fState->tablesAroundNested;
+    if (ReadsBodyBlocks())
+        fState->tablesAroundNested = tables;
     nested.ParseContent();
     fState->blocksAroundNested = blocksAround;
+    fState->tablesAroundNested = tablesAround;
     if (fState->tables.size() < tables)
         EndOuterTagsAfterTable();
     if (takesLink && fCarriedLink == nullptr) {

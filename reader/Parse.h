@@ -547,6 +547,10 @@ class Parse
         // browser takes out of a tag around it that ends inside it, at any
         // depth of the blocks inside the element.
         std::size_t blocksAroundNested = 0;
+        // The quirks tables open when the body's reader began the element it
+        // reads nested: one of them ended inside it, the end tags read after
+        // that table stand after the element.
+        std::size_t tablesAroundNested = 0;
         // The start tag of the block quote kept as a container by the body's
         // reader while no other block was open: from the child at children
         // on, it is the raw HTML's next occurrence of tag after as many as
@@ -867,6 +871,10 @@ class Parse
     // ended inside it: the outer tags whose end tags came after that end
     // tag end after the element rather than before it.
     void EndOuterTagsAfterTable();
+    // Whether such a table has ended inside the element the body's reader
+    // reads nested: an outer tag's end met there ends after the element,
+    // and keeps none of its items inside the tag.
+    bool TableEndedInNested() const;
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.

@@ -2052,6 +2052,11 @@ void Parse::EndOuterTagsAfterNested()
             EndOuterTagAt(at);
 }
 
+bool Parse::TableEndedInNested() const
+{
+    return fState->tables.size() < fState->tablesAroundNested;
+}
+
 void Parse::EndOuterTagsAfterTable()
 {
     // An end tag read after the table's end stands after the element to a
@@ -2617,7 +2622,7 @@ void Parse::EndFontTag(bool inBlock)
         // the items before inside it, from the list's start on.
         TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
         if (outer != nullptr && outer->endsBefore && IsItemReader() && list != nullptr &&
-            list->GetParent() == fState->root && fState->root != nullptr) {
+            list->GetParent() == fState->root && fState->root != nullptr && !TableEndedInNested()) {
             auto* layout = static_cast<TSOLayout*>(list);
             const std::vector<TStorageObject*>& children = layout->GetChildren();
             if (children.size() >= 2 && children.back() == fTarget)
@@ -2745,7 +2750,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             // keeps the items before inside it, as a FONT does.
             TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
             if (still != nullptr && still->endsBefore && still->open && IsItemReader() &&
-                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root) {
+                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root &&
+                !TableEndedInNested()) {
                 auto* layout = static_cast<TSOLayout*>(list);
                 const std::vector<TStorageObject*>& children = layout->GetChildren();
                 if (children.size() >= 2 && children.back() == fTarget)
