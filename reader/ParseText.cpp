@@ -1234,8 +1234,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // the user sees and edits such HTML between blocks.
         std::string html = OnlyVerbatimHtml(*text);
         if (!html.empty()) {
+            // HTML that holds the rest of the page stays the page's last.
+            const bool endsPage = text->EndsPage();
             fPending += html;
             drop = true;
+            if (endsPage) {
+                FlushPending();
+                TStorageObject* kept = fTarget->GetChildren().back();
+                if (TStorageObjectText* raw = kept->AsText(kept))
+                    raw->SetRunsToPageEnd(true);
+            }
         }
     }
     if (!fOuterEnds.empty()) {
