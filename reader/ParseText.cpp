@@ -1416,9 +1416,34 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
                 break;
             html += char(c);
         }
-        // An end tag cut off by the end of the page ends there.
-        if (closers.empty() && html.back() != '>' && !fRestIsText)
-            html += '>';
+        // An end tag cut off by the end of the page ends there, a value it
+        // leaves open with it: the ">" alone would stand in the value, and
+        // read back the tag would take in all written after it.
+        if (closers.empty() && !fRestIsText) {
+            char quote = 0;
+            bool inTag = false;
+            char before = 0; // the last character in a tag outside its values
+            for (std::size_t at = 0; at < html.size(); ++at) {
+                const char c = html[at];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (!inTag) {
+                    inTag = c == '<';
+                    before = 0;
+                } else if (c == '>') {
+                    inTag = false;
+                } else if ((c == '"' || c == '\'') && before == '=') {
+                    quote = c;
+                } else if (!IsSpace(static_cast<unsigned char>(c))) {
+                    before = c;
+                }
+            }
+            if (quote != 0)
+                html += quote;
+            if (quote != 0 || html.back() != '>')
+                html += '>';
+        }
         html += closers;
     }
     auto* kept = new TStorageObjectVerbatim(text, fView, std::move(html));
