@@ -112,6 +112,10 @@ class Parse
     // phrase tag met deeper are dropped, as the model does not hold them.
     static constexpr int kMaxKeptDepth = 64;
     static constexpr int kMaxFontLevels = 256;
+    // The lists, one nested in an item of the other, through which a FONT or
+    // style tag opened around or between the items of the outermost is
+    // followed to its end tag; a browser follows only so many elements.
+    static constexpr int kMaxListFontLevels = 3;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -787,8 +791,13 @@ class Parse
     // The end tag of a FONT opened between a list's items (fEndedListFont):
     // read between them (emptyRun: in a text that holds nothing yet), its
     // start tag and its end tag go in as raw HTML; read in an item of the
-    // list, its end tag goes before the item.
+    // list, its end tag goes before the item, and so in each list nested in
+    // the last item that the item reading it stands in.
     void PlaceListFont(bool emptyRun);
+    // Read in an item of a list among the body's blocks, or of a list nested
+    // in a later item of such a list, the last of each: that outermost list,
+    // when it holds more than the item; else null.
+    TSOLayout* ListAmongBodyBlocks() const;
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
     // Whether what this reader reads may be the last of the page, with no

@@ -2493,59 +2493,133 @@ void Parse::KeepListStyle(int id)
     level.listed = true;
 }
 
+TSOLayout* Parse::ListAmongBodyBlocks() const
+{
+    if (!IsItemReader() || fState->root == nullptr)
+        return nullptr;
+    // The item, and every list and item around it, stands last in its
+    // parent: the lists' items before stand before the end tag.
+    TStorageObject* node = fTarget;
+    for (int lists = 0; lists < kMaxListFontLevels; ++lists) {
+        TStorageObject* parent = node->GetParent();
+        if (parent == nullptr || parent->GetKind() != ekList)
+            return nullptr;
+        auto* list = static_cast<TSOLayout*>(parent);
+        const std::vector<TStorageObject*>& children = list->GetChildren();
+        if (children.empty() || children.back() != node)
+            return nullptr;
+        TStorageObject* around = list->GetParent();
+        if (around == fState->root)
+            return children.size() >= 2 ? list : nullptr;
+        if (around == nullptr || around->GetKind() != ekListItem)
+            return nullptr;
+        node = around;
+    }
+    return nullptr;
+}
+
 void Parse::PlaceListFont(bool emptyRun)
 {
     const std::unique_ptr<TListFont> font = std::move(fEndedListFont);
-    TSOLayout* list = font->list;
-    std::vector<TStorageObject*>& children = list->GetChildren();
-    const bool between = fTarget == list;
-    if (between && !emptyRun)
-        return;
-    if (!between && (!IsItemReader() || fTarget->GetParent() != list || children.empty() ||
-                     children.back() != fTarget))
-        return;
-    // Where the end tag goes: before the pending raw HTML is flushed, or
-    // before the item.
-    const std::size_t end = between ? children.size() : children.size() - 1;
-    const std::size_t at = font->at;
-    if (at > end || (at > 0 && children[at - 1] != font->after) ||
-        (at == 0 && font->after != nullptr))
-        return;
-    // Text of the list's own around which it would end holds it as a
-    // format, as that text reads back; items in a CENTER are written in
-    // pairs of their own, which raw HTML between them would cut.
-    for (std::size_t k = at; k < children.size(); ++k) {
-        if (children[k]->IsCentered() != 0)
-            return;
-        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
-            return;
-    }
-    auto raw = [&](const std::string& html) {
-        auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
-        std::string& chars = element->GetText();
-        chars.insert(chars.size() - 1, html);
-        TStorageObjectText::TCharDataArray& formats = element->GetCharData();
-        formats.insert(formats.end() - 1, html.size(), TCharData());
-        return element;
+    // The lists from the one being read out to font->list, innermost first,
+    // each with the child before which the end tag goes: the item (or the
+    // item holding the list) on the way, or, read between the items, the
+    // end of the list. A browser ends the tag at each of them in turn, and
+    // keeps what stood before in each inside a copy of it, so that the
+    // markers of those items keep what it gives them.
+    struct TLevel {
+        TSOLayout* list;
+        std::size_t end;
     };
-    // Raw HTML right before the item takes the end tag, as the end tag
-    // read after it between the items joins it.
-    auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+    TLevel levels[kMaxListFontLevels];
+    std::size_t count = 0;
+    TStorageObject* node = fTarget;
+    if (IsListReader() || fTarget == font->list) {
+        if (!emptyRun)
+            return;
+        levels[count++] = {fTarget, fTarget->GetChildren().size()};
+    } else if (!IsItemReader()) {
+        return;
+    }
+    while (count == 0 || levels[count - 1].list != font->list) {
+        if (count > 0) {
+            // A list on the way stands last in its item, after text alone:
+            // a block there would take the copy's size into its margins.
+            TStorageObject* item = node->GetParent();
+            if (item == nullptr || item->GetKind() != ekListItem)
+                return;
+            const std::vector<TStorageObject*>& inItem =
+                static_cast<TSOLayout*>(item)->GetChildren();
+            if (inItem.empty() || inItem.back() != node)
+                return;
+            for (std::size_t k = 0; k + 1 < inItem.size(); ++k) {
+                auto* text = dynamic_cast<TStorageObjectText*>(inItem[k]);
+                if (text == nullptr || text->GetParagraphKind() != pkPlain)
+                    return;
+            }
+            node = item;
+        }
+        TStorageObject* parent = node->GetParent();
+        if (count == kMaxListFontLevels || parent == nullptr || parent->GetKind() != ekList)
+            return;
+        auto* list = static_cast<TSOLayout*>(parent);
+        const std::vector<TStorageObject*>& inList = list->GetChildren();
+        if (inList.empty() || inList.back() != node)
+            return;
+        levels[count++] = {list, inList.size() - 1};
+        node = list;
+    }
+    for (std::size_t level = 0; level < count; ++level) {
+        const std::vector<TStorageObject*>& children = levels[level].list->GetChildren();
+        const std::size_t end = levels[level].end;
+        const std::size_t at = level + 1 == count ? font->at : 0;
+        if (at > end)
+            return;
+        if (level + 1 == count &&
+            ((at > 0 && children[at - 1] != font->after) || (at == 0 && font->after != nullptr)))
+            return;
+        // Text of the list's own around which it would end holds it as a
+        // format, as that text reads back; items in a CENTER are written in
+        // pairs of their own, which raw HTML between them would cut.
+        for (std::size_t k = at; k < children.size(); ++k) {
+            if (children[k]->IsCentered() != 0)
+                return;
+            auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+            if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
+                return;
+        }
+    }
     const std::string endTag =
         font->bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font->bit) + ">";
-    if (between) {
-        fPending += endTag;
-    } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-               before->IsCentered() == 0) {
-        std::string& chars = before->GetText();
-        chars.insert(chars.size() - 1, endTag);
-        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-        formats.insert(formats.end() - 1, endTag.size(), TCharData());
-    } else {
-        children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
+    for (std::size_t level = 0; level < count; ++level) {
+        TSOLayout* list = levels[level].list;
+        std::vector<TStorageObject*>& children = list->GetChildren();
+        const std::size_t end = levels[level].end;
+        const std::size_t at = level + 1 == count ? font->at : 0;
+        auto raw = [&](const std::string& html) {
+            auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
+            std::string& chars = element->GetText();
+            chars.insert(chars.size() - 1, html);
+            TStorageObjectText::TCharDataArray& formats = element->GetCharData();
+            formats.insert(formats.end() - 1, html.size(), TCharData());
+            return element;
+        };
+        // Raw HTML right before the item takes the end tag, as the end tag
+        // read after it between the items joins it.
+        auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+        if (list == fTarget) {
+            fPending += endTag;
+        } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
+                   before->IsCentered() == 0) {
+            std::string& chars = before->GetText();
+            chars.insert(chars.size() - 1, endTag);
+            TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+            formats.insert(formats.end() - 1, endTag.size(), TCharData());
+        } else {
+            children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
+        }
+        children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
     }
-    children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
 }
 
 void Parse::EndFontTag(bool inBlock)
@@ -2573,15 +2647,10 @@ void Parse::EndFontTag(bool inBlock)
             return;
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
-        TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
-        if (outer != nullptr && outer->endsBefore && IsItemReader() && list != nullptr &&
-            list->GetParent() == fState->root && fState->root != nullptr) {
-            auto* layout = static_cast<TSOLayout*>(list);
-            const std::vector<TStorageObject*>& children = layout->GetChildren();
-            if (children.size() >= 2 && children.back() == fTarget)
+        if (outer != nullptr && outer->endsBefore)
+            if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
                 fEndedListFont =
-                    std::make_unique<TListFont>(TListFont{layout, 0, nullptr, outer->start});
-        }
+                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, outer->start});
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
@@ -2708,15 +2777,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                 stillOpen = still != nullptr && !still->endsBefore;
             // Met in a later item of a list among the body's blocks, it
             // keeps the items before inside it, as a FONT does.
-            TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
-            if (still != nullptr && still->endsBefore && still->open && IsItemReader() &&
-                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root) {
-                auto* layout = static_cast<TSOLayout*>(list);
-                const std::vector<TStorageObject*>& children = layout->GetChildren();
-                if (children.size() >= 2 && children.back() == fTarget)
-                    fEndedListFont = std::make_unique<TListFont>(
-                        TListFont{layout, 0, nullptr, still->start, bit});
-            }
+            if (still != nullptr && still->endsBefore && still->open)
+                if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
+                    fEndedListFont =
+                        std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
         }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
