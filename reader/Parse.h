@@ -407,13 +407,14 @@ class Parse
         // When it was read among the FONT and style tags (levelOrder).
         std::uint32_t order = 0;
     };
-    // A FONT of a size alone opened between the items of a list (or an
-    // outer one whose end tag came in a later item of a list among the
-    // body's blocks): a browser keeps the items before its end tag inside
-    // it, so that their markers take its size. Its start tag goes in as
-    // raw HTML at the list's child at (after stood before it then), once
-    // its end tag comes between the items or in an item of that list.
-    // So is a plain B, I, U, EM or STRONG (bit its style, 0 for a FONT).
+    // A FONT opened between the items of a list (or an outer one whose end
+    // tag came in a later item of a list among the body's blocks): a
+    // browser keeps the items before its end tag inside it, so that their
+    // markers take what it gives. Its start tag goes in as raw HTML at the
+    // list's child at (after stood before it then), once its end tag comes
+    // between the items or in an item of that list. So is a B, I, U, EM or
+    // STRONG (bit its style, 0 for a FONT). start is the tag as its kept
+    // tag is written, if it has one.
     struct TListFont {
         TSOLayout* list;
         std::size_t at;
@@ -781,9 +782,10 @@ class Parse
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
     // A FONT read first in a plain text of a list, before any character,
-    // may stand between the list's items.
+    // may stand between the list's items: one of a size alone, or one with
+    // attributes that made a kept tag.
     void KeepListFont();
-    // The same for the plain style tag of id just read.
+    // The same for the style tag of id just read, plain or kept.
     void KeepListStyle(int id);
     // The innermost of them of bit (0 for a FONT) ends: it goes to
     // fEndedListFont.
@@ -1058,6 +1060,8 @@ class Parse
     } fHeadingInFont;
     // The SIZE value of the last FONT read that gave a size, as written.
     std::string fFontSizeValue;
+    // The last style start tag read held attributes.
+    bool fStyleAttributed = false;
     // The entry of listFonts whose FONT the last end tag ended, if any.
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.

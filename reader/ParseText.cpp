@@ -2451,14 +2451,32 @@ void Parse::EndTable()
 void Parse::KeepListFont()
 {
     TFontLevel& level = fState->fonts.back();
-    if (!level.sized || level.kept || level.outer || fTarget == nullptr ||
+    if (level.outer || fTarget == nullptr ||
         fState->listFonts.size() >= std::size_t(kMaxFontLevels))
         return;
+    const TKeptTag* kept = level.kept ? fState->kept.Get() : nullptr;
+    if (level.kept && (kept == nullptr || kept->GetName() != "FONT"))
+        return;
+    std::string start;
+    if (kept == nullptr || kept->GetAttributes().empty()) {
+        // A size alone, kept or not.
+        if (!level.sized)
+            return;
+        const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
+        start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
+    } else {
+        // One with attributes stands between the items as its kept tag is
+        // written, which the characters inside then do not repeat. A second
+        // SIZE kept after the one read would be written apart from it.
+        if (level.sized && HoldsAttributeName(kept->GetAttributes(), "SIZE"))
+            return;
+        start = level.sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " +
+                                  kept->GetAttributes() + ">"
+                            : "<FONT " + kept->GetAttributes() + ">";
+    }
     const std::vector<TStorageObject*>& children = fTarget->GetChildren();
-    const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
     fState->listFonts.push_back(
-        {fTarget, children.size(), children.empty() ? nullptr : children.back(),
-         std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">"});
+        {fTarget, children.size(), children.empty() ? nullptr : children.back(), std::move(start)});
     level.listed = true;
 }
 
@@ -2483,13 +2501,27 @@ void Parse::TakeListFont(std::uint32_t bit)
 void Parse::KeepListStyle(int id)
 {
     TStyleLevel& level = fState->styles.back();
-    if (!StyleNestsUnchanged(id) || level.kept || fTarget == nullptr ||
+    if (!StyleNestsUnchanged(id) || fTarget == nullptr ||
         fState->listFonts.size() >= std::size_t(kMaxFontLevels))
         return;
+    const char* name = StyleTagName(level.bit);
+    std::string start;
+    if (!level.kept) {
+        // One whose attributes made no kept tag is no plain one either.
+        if (fStyleAttributed)
+            return;
+        start = std::string("<") + name + ">";
+    } else {
+        // As a FONT's: its start tag is written as its kept tag is.
+        const TKeptTag* kept = fState->kept.Get();
+        if (kept == nullptr || kept->GetName() != name || kept->GetAttributes().empty())
+            return;
+        start = std::string("<") + name + " " + kept->GetAttributes() + ">";
+    }
     const std::vector<TStorageObject*>& children = fTarget->GetChildren();
     fState->listFonts.push_back({fTarget, children.size(),
-                                 children.empty() ? nullptr : children.back(),
-                                 std::string("<") + StyleTagName(level.bit) + ">", level.bit});
+                                 children.empty() ? nullptr : children.back(), std::move(start),
+                                 level.bit});
     level.listed = true;
 }
 
@@ -2811,6 +2843,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
+    fStyleAttributed = !attributes.empty();
     TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
