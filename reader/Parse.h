@@ -335,8 +335,9 @@ class Parse
     std::string CenterStartTag() const;
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
-    // heading the page never ends. Read back, that end tag would be the
-    // text, and one more would follow at every save.
+    // heading the page never ends, nor a tag between a list's items. Read
+    // back, that end tag would be the text, and one more would follow at
+    // every save.
     void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
@@ -796,6 +797,17 @@ class Parse
     // list, its end tag goes before the item, and so in each list nested in
     // the last item that the item reading it stands in.
     void PlaceListFont(bool emptyRun);
+    // Whether the children of list from font's place (or from its start,
+    // with no font) up to the child at end may stand inside raw HTML start
+    // and end tags.
+    bool CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const;
+    // Puts them there, the start tag font's and the end tag its name's; an
+    // end tag for the list being read goes into the pending raw text.
+    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font);
+    // The list of font is read to its end with the tag still open: its
+    // start tag goes in as raw HTML where it was read, and its end tag at
+    // the end of the list.
+    void PlaceListFontAtEnd(const TListFont& font);
     // Read in an item of a list among the body's blocks, or of a list nested
     // in a later item of such a list, the last of each: that outermost list,
     // when it holds more than the item; else null.

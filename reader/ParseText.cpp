@@ -2601,57 +2601,73 @@ void Parse::PlaceListFont(bool emptyRun)
         levels[count++] = {list, inList.size() - 1};
         node = list;
     }
-    for (std::size_t level = 0; level < count; ++level) {
-        const std::vector<TStorageObject*>& children = levels[level].list->GetChildren();
-        const std::size_t end = levels[level].end;
-        const std::size_t at = level + 1 == count ? font->at : 0;
-        if (at > end)
+    for (std::size_t level = 0; level < count; ++level)
+        if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
+                                 levels[level].end))
             return;
-        if (level + 1 == count &&
-            ((at > 0 && children[at - 1] != font->after) || (at == 0 && font->after != nullptr)))
-            return;
-        // Text of the list's own around which it would end holds it as a
-        // format, as that text reads back; items in a CENTER are written in
-        // pairs of their own, which raw HTML between them would cut.
-        for (std::size_t k = at; k < children.size(); ++k) {
-            if (children[k]->IsCentered() != 0)
-                return;
-            auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-            if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
-                return;
-        }
+    for (std::size_t level = 0; level < count; ++level)
+        WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
+                         *font);
+}
+
+void Parse::PlaceListFontAtEnd(const TListFont& font)
+{
+    const std::size_t end = font.list->GetChildren().size();
+    if (CanWrapListChildren(font.list, &font, end))
+        WrapListChildren(font.list, font.at, end, font);
+}
+
+bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const
+{
+    const std::vector<TStorageObject*>& children = list->GetChildren();
+    const std::size_t at = font != nullptr ? font->at : 0;
+    if (at > end || end > children.size())
+        return false;
+    if (font != nullptr &&
+        ((at > 0 && children[at - 1] != font->after) || (at == 0 && font->after != nullptr)))
+        return false;
+    // Text of the list's own around which it would end holds it as a
+    // format, as that text reads back; items in a CENTER are written in
+    // pairs of their own, which raw HTML between them would cut.
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (children[k]->IsCentered() != 0)
+            return false;
+        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
+        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
+            return false;
     }
+    return true;
+}
+
+void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
+                             const TListFont& font)
+{
+    std::vector<TStorageObject*>& children = list->GetChildren();
     const std::string endTag =
-        font->bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font->bit) + ">";
-    for (std::size_t level = 0; level < count; ++level) {
-        TSOLayout* list = levels[level].list;
-        std::vector<TStorageObject*>& children = list->GetChildren();
-        const std::size_t end = levels[level].end;
-        const std::size_t at = level + 1 == count ? font->at : 0;
-        auto raw = [&](const std::string& html) {
-            auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
-            std::string& chars = element->GetText();
-            chars.insert(chars.size() - 1, html);
-            TStorageObjectText::TCharDataArray& formats = element->GetCharData();
-            formats.insert(formats.end() - 1, html.size(), TCharData());
-            return element;
-        };
-        // Raw HTML right before the item takes the end tag, as the end tag
-        // read after it between the items joins it.
-        auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
-        if (list == fTarget) {
-            fPending += endTag;
-        } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-                   before->IsCentered() == 0) {
-            std::string& chars = before->GetText();
-            chars.insert(chars.size() - 1, endTag);
-            TStorageObjectText::TCharDataArray& formats = before->GetCharData();
-            formats.insert(formats.end() - 1, endTag.size(), TCharData());
-        } else {
-            children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
-        }
-        children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
+        font.bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font.bit) + ">";
+    auto raw = [&](const std::string& html) {
+        auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
+        std::string& chars = element->GetText();
+        chars.insert(chars.size() - 1, html);
+        TStorageObjectText::TCharDataArray& formats = element->GetCharData();
+        formats.insert(formats.end() - 1, html.size(), TCharData());
+        return element;
+    };
+    // Raw HTML right before the item takes the end tag, as the end tag
+    // read after it between the items joins it.
+    auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
+    if (list == fTarget) {
+        fPending += endTag;
+    } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
+               before->IsCentered() == 0) {
+        std::string& chars = before->GetText();
+        chars.insert(chars.size() - 1, endTag);
+        TStorageObjectText::TCharDataArray& formats = before->GetCharData();
+        formats.insert(formats.end() - 1, endTag.size(), TCharData());
+    } else {
+        children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
     }
+    children.insert(children.begin() + std::ptrdiff_t(at), raw(font.start));
 }
 
 void Parse::EndFontTag(bool inBlock)
@@ -2918,6 +2934,7 @@ void Parse::FlushPending()
 void Parse::EndNothingAfterText()
 {
     fState->outerTags.clear();
+    fState->listFonts.clear();
     for (int& entry : fState->openBlocks)
         entry = OpenBlockId(entry);
 }
