@@ -24,6 +24,49 @@
 namespace
 {
 
+// Whether raw HTML holds nothing but white space, comments and the start
+// and end tags of FONTs and phrase styles: put inside another such tag, it
+// nests in it as it stands. A block begun there would hold that tag's end
+// tag, which a browser reads as a copy of the tag in it.
+bool HoldsOnlyPhraseTags(const std::string& html)
+{
+    static const char* const kNames[] = {"FONT", "B",     "I",  "U",      "TT",   "S",
+                                         "BIG",  "SMALL", "EM", "STRONG", "CODE", "STRIKE"};
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const char c = html[at];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            ++at;
+            continue;
+        }
+        if (c != '<')
+            return false;
+        if (html.compare(at, 4, "<!--") == 0) {
+            const std::size_t close = html.find("-->", at + 4);
+            if (close == std::string::npos)
+                return false;
+            at = close + 3;
+            continue;
+        }
+        std::size_t from = at + 1;
+        if (from < html.size() && html[from] == '/')
+            ++from;
+        std::size_t to = from;
+        while (to < html.size() &&
+               ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z')))
+            ++to;
+        const std::string name = html.substr(from, to - from);
+        if (std::none_of(std::begin(kNames), std::end(kNames),
+                         [&name](const char* known) { return EqualsNoCase(name, known); }))
+            return false;
+        const std::size_t close = html.find('>', to);
+        if (close == std::string::npos)
+            return false;
+        at = close + 1;
+    }
+    return true;
+}
+
 // The tag of a style bit whose tag shows the same nested in itself (B, I,
 // U, EM, STRONG), else tagNONE.
 int NestingStyleId(std::uint32_t bit)
@@ -2612,8 +2655,12 @@ void Parse::PlaceListFont(bool emptyRun)
 
 void Parse::PlaceListFontAtEnd(const TListFont& font)
 {
-    const std::size_t end = font.list->GetChildren().size();
-    if (CanWrapListChildren(font.list, &font, end))
+    // With no item after it, it holds nothing that a browser shows.
+    const std::vector<TStorageObject*>& children = font.list->GetChildren();
+    const std::size_t end = children.size();
+    if (CanWrapListChildren(font.list, &font, end) &&
+        std::any_of(children.begin() + std::ptrdiff_t(font.at), children.end(),
+                    [](TStorageObject* child) { return child->GetKind() == ekListItem; }))
         WrapListChildren(font.list, font.at, end, font);
 }
 
@@ -2633,7 +2680,8 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
         if (children[k]->IsCentered() != 0)
             return false;
         auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
+        if (k < end && text != nullptr &&
+            (text->GetParagraphKind() != pkRawHtml || !HoldsOnlyPhraseTags(text->GetText())))
             return false;
     }
     return true;
