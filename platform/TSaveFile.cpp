@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -24,10 +23,6 @@ constexpr std::size_t kSuffixLength = 6;
 // the commit then waits only for what came after the last request, not for
 // a whole page written while nothing moved to the disk.
 constexpr std::size_t kWritebackStep = 256 * 1024;
-// From this size on the file a commit replaces is let go on a thread of its
-// own: the kernel drops its cached pages when its last reference goes,
-// which takes milliseconds for a file of a few megabytes.
-constexpr std::size_t kLargeOldFile = 512 * 1024;
 
 // The file that path names once every symbolic link on its last component is
 // followed; a link naming nothing gives the path it names, which a save
@@ -52,16 +47,6 @@ std::string FollowLinks(const std::string& path, bool& loop, bool& found, struct
     }
     loop = true;
     return current;
-}
-
-// Closes fd on a thread of its own, or here when no thread can be made.
-void LetGo(int fd)
-{
-    try {
-        std::thread([fd] { ::close(fd); }).detach();
-    } catch (...) {
-        ::close(fd);
-    }
 }
 
 bool IsSuffixCharacter(char c)
@@ -96,13 +81,11 @@ TSaveFile::TSaveFile(const std::string& target, TLinks links)
     if (loop || fFinal.empty() || FileNameOf(fFinal).empty())
         return;
     mode_t mode = mode_t(NewFileMode());
-    if (found && S_ISREG(st.st_mode)) {
+    if (found && S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
-        fOldSize = std::size_t(st.st_size);
-    } else if (found && links == TLinks::Follow) {
+    else if (found && links == TLinks::Follow)
         // A pipe or a device is never replaced by a page.
         return;
-    }
     RemoveStaleTemporaries();
 
     const std::string folder = FolderOf(fFinal);
@@ -178,19 +161,11 @@ bool TSaveFile::Commit()
     // it can be made.
     if (ok && fUnnamed)
         ok = NameTemporary();
-    // Held open across the rename, the old file is dropped at its close, not
-    // in the rename.
-    const int old =
-        ok && fOldSize >= kLargeOldFile
-            ? ::open(fFinal.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)
-            : -1;
     if (ok)
         ok = ::rename(fTemporary.c_str(), fFinal.c_str()) == 0;
     if (::close(fFd) != 0)
         ok = false;
     fFd = -1;
-    if (old >= 0)
-        LetGo(old);
     if (!ok && !fTemporary.empty())
         ::unlink(fTemporary.c_str());
     fTemporary.clear();

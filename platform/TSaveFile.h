@@ -68,8 +68,6 @@ class TSaveFile
     std::string fFinal;
     std::string fTemporary; // the temporary file's name once it has one
     int fFd = -1;
-    // The size of the file Commit replaces, 0 when there is none.
-    std::size_t fOldSize = 0;
     // The bytes written, and how many of them the disk was asked to take.
     std::size_t fWritten = 0;
     std::size_t fWritebackAsked = 0;

@@ -264,7 +264,7 @@ TEST_F(TextStream, SavesOverLargeFilesGiveTheNewBytesWhole)
 {
     // The old file's size (0: none), the new one's, and where the save cuts
     // back and writes again (0: nowhere); the writes go in blocks of 64 KB,
-    // as a page's do.
+    // as a page's do, and the disk is asked to take them as they go.
     struct Row {
         std::size_t old, size, cut;
     };
@@ -272,12 +272,13 @@ TEST_F(TextStream, SavesOverLargeFilesGiveTheNewBytesWhole)
     const Row rows[] = {
         {0, 3000 * kKB, 0},
         {100, 10, 0},
-        {511 * kKB, 20, 0},
-        {512 * kKB, 20, 0},
+        {0, 256 * kKB, 0},
+        {300 * kKB, 256 * kKB + 1, 0},
         {5000 * kKB, 300 * kKB, 0},
         {5000 * kKB, 5000 * kKB, 0},
         {2000 * kKB, 1000 * kKB, 700 * kKB},
         {0, 600 * kKB, 300 * kKB},
+        {0, 300 * kKB, 1},
     };
     int round = 0;
     for (const Row& row : rows) {
