@@ -710,6 +710,15 @@ struct TStyleOpenPlace {
 constexpr TStyleOpenPlace kStyleOpenPlace;
 static_assert(std::size(kStyleTags) <= 32, "a place is a bit of a word");
 
+constexpr std::uint32_t StyleTagBits()
+{
+    std::uint32_t bits = 0;
+    for (const TStyleTag& tag : kStyleTags)
+        bits |= tag.bit;
+    return bits;
+}
+static_assert(StyleTagBits() == kTagBits, "every style bit written has a place");
+
 // The tag name of a style bit, as StyleTagName gives it, without its walk.
 std::string_view StyleName(std::uint32_t bit)
 {
