@@ -163,6 +163,9 @@ class Parse
         }
         return ReadNextChar();
     }
+    // What GetChar would answer next, left to be read: looked at where it
+    // stands when it can be, else read and put back.
+    int PeekChar();
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
@@ -234,6 +237,8 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
+    // ReadTagName into an empty name, answering TagIdFromName of it.
+    int ReadTagNameAndId(std::string& name);
     // SkipSpace, then reads up to and including the ">" that ends the tag
     // (one inside a quoted value does not); what stood before it is
     // appended to collect when one is given.
@@ -244,6 +249,9 @@ class Parse
     int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
+    // The same for a tag whose id is known, which the next ReadTagNameAndId
+    // of it answers without looking it up.
+    void PushBackTag(const std::string& name, int id);
     // Appends every character up to the ">" that ends the tag (or the end
     // mark, which also closes a quoted value left open), then ">". text
     // starts the tag ("<" and its name): a name that starts with no letter
@@ -480,7 +488,12 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        TPutBack pushBack;            // read from its front before the stream
+        TPutBack pushBack; // read from its front before the stream
+        // The name and id of the tag put back last because it ends a run:
+        // the reader that goes on reads the same tag at once, and takes its
+        // id from here rather than looking the name up again.
+        std::string putBackTagName;
+        int putBackTagId = 0;
         std::uint32_t style = 0;      // TCharStyle bits
         std::int8_t sizeStep = 0;     // heading size step
         std::uint8_t sizeCode = 0;    // TFontSizeCode

@@ -956,24 +956,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
         if (c == '<' && TagFollows()) {
             std::string name;
-            ReadTagName(name);
+            const int tag = ReadTagNameAndId(name);
             // A tag whose name the end of the page cuts off is none, as in a
             // browser: the text ends there.
-            const int after = GetChar();
-            PutBackFront(after);
-            if (after == kEndMark)
+            if (PeekChar() == kEndMark)
                 continue;
-            const int tag = TagIdFromName(name);
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
             // An end of paragraph with none open stands between blocks.
             if (tag == EndTagId(tagP) && !fState->paragraphOpen) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
@@ -1000,7 +997,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = nullptr;
             } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
                 // Its end tag is kept as raw HTML between the blocks.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
@@ -1081,7 +1078,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else {
                 // Where a run BlockStartTagFollows answers for would end.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
