@@ -1110,11 +1110,13 @@ int Parse::ReadTagNameAndId(std::string& name)
     return TagIdFromName(name);
 }
 
-void Parse::ReadRestOfTag(std::string& text)
+void Parse::ReadRestOfTag(std::string& text, std::size_t start)
 {
     // What a browser takes for no tag ("<&", "<=", "< 3") holds no values.
-    const bool tag = text.size() < 2 || text[0] != '<' || text[1] == '/' || text[1] == '!' ||
-                     (text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= 'a' && text[1] <= 'z');
+    const char* const begun = text.data() + start;
+    const bool tag = text.size() - start < 2 || begun[0] != '<' || begun[1] == '/' ||
+                     begun[1] == '!' || (begun[1] >= 'A' && begun[1] <= 'Z') ||
+                     (begun[1] >= 'a' && begun[1] <= 'z');
     const int open = ReadToTagEnd(&text, tag);
     if (open != 0)
         text += char(open);

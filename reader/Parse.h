@@ -255,8 +255,9 @@ class Parse
     // Appends every character up to the ">" that ends the tag (or the end
     // mark, which also closes a quoted value left open), then ">". text
     // starts the tag ("<" and its name): a name that starts with no letter
-    // makes no tag for a browser, and its quotes hold nothing.
-    void ReadRestOfTag(std::string& text);
+    // makes no tag for a browser, and its quotes hold nothing. The tag
+    // starts at start in text, after what text held already.
+    void ReadRestOfTag(std::string& text, std::size_t start = 0);
 
     // name holds its first character; appends up to white space, "=", ">" or
     // the end mark, which is put back.

@@ -2826,8 +2826,21 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
     const bool documentType = TakesDocumentType(name);
-    // A table's cells come this way by the thousand: the tag is made in
-    // place rather than by a concatenation.
+    TStorageObjectMain* root = fState->root;
+    // A table's cells come this way by the thousand, and go to the page
+    // text as they stand: read there in place.
+    const bool heldWhole = EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") ||
+                           EqualsNoCase(name, "XMP") || EqualsNoCase(name, "PLAINTEXT");
+    if (!documentType && !(root != nullptr && inHead) && !heldWhole) {
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        const std::size_t start = fPending.size();
+        fPending += '<';
+        fPending += name;
+        ReadRestOfTag(fPending, start);
+        return;
+    }
     std::string tag(1, '<');
     tag += name;
     ReadRestOfTag(tag);
@@ -2836,7 +2849,6 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // whose content a browser shows as it stands, tags and all.
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
-    TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML, where nothing may follow it (in the body, a list or a form).
