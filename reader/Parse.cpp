@@ -1074,36 +1074,58 @@ void Parse::PushBackTag(const std::string& name)
 void Parse::PushBackTag(const std::string& name, int id)
 {
     PushBackTag(name);
-    fState->putBackTagName = name;
-    fState->putBackTagId = id;
+    KeepTagName(name.data(), name.size(), id);
+}
+
+void Parse::KeepTagName(const char* name, std::size_t length, int id) const
+{
+    TSharedState& state = *fState;
+    state.keptTagLength = length <= TSharedState::kKeptTagName ? length : 0;
+    std::memcpy(state.keptTagName, name, state.keptTagLength);
+    state.keptTagId = id;
 }
 
 int Parse::ReadTagNameAndId(std::string& name)
 {
-    const TSharedState& state = *fState;
+    TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    const std::string& kept = state.putBackTagName;
-    const std::size_t length = kept.size();
-    // ReadTagName answers from the characters put back alone when the name
-    // kept stands at their front and the one after it ends a name there:
-    // then it reads exactly that name, whatever put it back.
-    if (name.empty() && length > 0 && length <= std::size_t(kMaxItemLength) &&
-        putBack.size() >= length) {
-        std::size_t i = 0;
-        while (i < length && putBack[i] == static_cast<unsigned char>(kept[i]))
-            ++i;
-        // The character after it, put back too or standing in the page.
-        int c = 'A';
-        if (putBack.size() > length)
-            c = putBack[length];
-        else if (state.pageBegun && state.pagePos < state.page.size() &&
-                 StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos])))
-            c = static_cast<unsigned char>(state.page[state.pagePos]);
-        if (i == length && (length == std::size_t(kMaxItemLength) || c == kEndMark || c == '>' ||
-                            IsSpace(c) || c == '/')) {
-            fState->pushBack.pop_front(length);
-            name = kept;
-            return state.putBackTagId;
+    const char* const kept = state.keptTagName;
+    const std::size_t length = state.keptTagLength;
+    // ReadTagName answers from what stands in front alone when the name kept
+    // stands there, all put back or all in the page, and the character after
+    // it ends a name: then it reads exactly that name, whatever put it there.
+    if (length > 0 && name.empty()) {
+        if (!putBack.empty()) {
+            if (putBack.size() >= length) {
+                std::size_t i = 0;
+                while (i < length && putBack[i] == static_cast<unsigned char>(kept[i]))
+                    ++i;
+                // The character after it, put back too or standing in the page.
+                int c = 'A';
+                if (putBack.size() > length)
+                    c = putBack[length];
+                else if (state.pageBegun && state.pagePos < state.page.size() &&
+                         StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos])))
+                    c = static_cast<unsigned char>(state.page[state.pagePos]);
+                if (i == length && (c == kEndMark || c == '>' || IsSpace(c) || c == '/')) {
+                    state.pushBack.pop_front(length);
+                    name.assign(kept, length);
+                    return state.keptTagId;
+                }
+            }
+        } else if (state.pageBegun && length < state.page.size() - state.pagePos) {
+            // The name's bytes are never a CR, NUL or ESC: in the page they
+            // stand as read. So must the one after them.
+            const char* const at = state.page.data() + state.pagePos;
+            std::size_t i = 0;
+            while (i < length && at[i] == kept[i])
+                ++i;
+            const char c = at[length];
+            if (i == length && (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '/')) {
+                state.pagePos += length;
+                name.assign(kept, length);
+                return state.keptTagId;
+            }
         }
     }
     ReadTagName(name);

@@ -239,6 +239,9 @@ class Parse
     void ReadTagName(std::string& name);
     // ReadTagName into an empty name, answering TagIdFromName of it.
     int ReadTagNameAndId(std::string& name);
+    // Keeps the name of a tag about to be read with its id, for
+    // ReadTagNameAndId.
+    void KeepTagName(const char* name, std::size_t length, int id) const;
     // SkipSpace, then reads up to and including the ">" that ends the tag
     // (one inside a quoted value does not); what stood before it is
     // appended to collect when one is given.
@@ -490,11 +493,15 @@ class Parse
     };
     struct TSharedState {
         TPutBack pushBack; // read from its front before the stream
-        // The name and id of the tag put back last because it ends a run:
-        // the reader that goes on reads the same tag at once, and takes its
-        // id from here rather than looking the name up again.
-        std::string putBackTagName;
-        int putBackTagId = 0;
+        // The name and id of the tag looked at last before it is read: put
+        // back because it ends a run, or looked up ahead to see whether it
+        // begins a block. The reader that goes on reads the same tag at
+        // once, and takes its id from here rather than looking it up again.
+        // Only names of up to kKeptTagName bytes are kept (length 0: none).
+        static constexpr std::size_t kKeptTagName = 16;
+        char keptTagName[kKeptTagName] = {};
+        std::size_t keptTagLength = 0;
+        int keptTagId = 0;
         std::uint32_t style = 0;      // TCharStyle bits
         std::int8_t sizeStep = 0;     // heading size step
         std::uint8_t sizeCode = 0;    // TFontSizeCode

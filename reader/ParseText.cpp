@@ -824,8 +824,10 @@ bool Parse::BlockStartTagFollows() const
     if (length == 0 || (length == 1 && chars[0] == '/') ||
         !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
         return false;
-    const std::string name(chars, length);
-    switch (TagIdFromName(name)) {
+    const int id = TagIdFromName(std::string(chars, length));
+    // The tag is read next, by ReadTagNameAndId: it need not look it up again.
+    KeepTagName(chars, length, id);
+    switch (id) {
     case tagP:
     case tagH1:
     case tagH2:
@@ -2829,8 +2831,10 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     TStorageObjectMain* root = fState->root;
     // A table's cells come this way by the thousand, and go to the page
     // text as they stand: read there in place.
-    const bool heldWhole = EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") ||
-                           EqualsNoCase(name, "XMP") || EqualsNoCase(name, "PLAINTEXT");
+    const char first = name.empty() ? '\0' : char(name[0] & ~0x20);
+    const bool heldWhole = (first == 'S' || first == 'X' || first == 'P') &&
+                           (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") ||
+                            EqualsNoCase(name, "XMP") || EqualsNoCase(name, "PLAINTEXT"));
     if (!documentType && !(root != nullptr && inHead) && !heldWhole) {
         if (!fPending.empty())
             fPending += fSpaceBefore;
@@ -2948,7 +2952,8 @@ void Parse::ReadFrameSet(const std::string& name)
 bool Parse::TakesDocumentType(const std::string& name)
 {
     TStorageObjectMain* root = fState->root;
-    if (root == nullptr || !StartsWithNoCase(name, "!DOCTYPE") || !fState->documentTypes.empty() ||
+    if (root == nullptr || name.empty() || name[0] != '!' || !StartsWithNoCase(name, "!DOCTYPE") ||
+        !fState->documentTypes.empty() ||
         FindNoCase(*root->GetHeadText(), "<!DOCTYPE") != std::string::npos)
         return false;
     // One met after the page's start is none to a browser, which lays the
