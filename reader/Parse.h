@@ -167,6 +167,9 @@ class Parse
         }
         return ReadNextChar();
     }
+    // What GetChar would answer next, left to be read: looked at where it
+    // stands when it can be, else read and put back.
+    int PeekChar();
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
@@ -238,6 +241,11 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
+    // ReadTagName into an empty name, answering TagIdFromName of it.
+    int ReadTagNameAndId(std::string& name);
+    // Keeps the name of a tag about to be read with its id, for
+    // ReadTagNameAndId.
+    void KeepTagName(const char* name, std::size_t length, int id) const;
     // SkipSpace, then reads up to and including the ">" that ends the tag
     // (one inside a quoted value does not); what stood before it is
     // appended to collect when one is given.
@@ -248,11 +256,15 @@ class Parse
     int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
+    // The same for a tag whose id is known, which the next ReadTagNameAndId
+    // of it answers without looking it up.
+    void PushBackTag(const std::string& name, int id);
     // Appends every character up to the ">" that ends the tag (or the end
     // mark, which also closes a quoted value left open), then ">". text
     // starts the tag ("<" and its name): a name that starts with no letter
-    // makes no tag for a browser, and its quotes hold nothing.
-    void ReadRestOfTag(std::string& text);
+    // makes no tag for a browser, and its quotes hold nothing. The tag
+    // starts at start in text, after what text held already.
+    void ReadRestOfTag(std::string& text, std::size_t start = 0);
 
     // name holds its first character; appends up to white space, "=", ">" or
     // the end mark, which is put back.
@@ -486,7 +498,16 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        TPutBack pushBack;            // read from its front before the stream
+        TPutBack pushBack; // read from its front before the stream
+        // The name and id of the tag looked at last before it is read: put
+        // back because it ends a run, or looked up ahead to see whether it
+        // begins a block. The reader that goes on reads the same tag at
+        // once, and takes its id from here rather than looking it up again.
+        // Only names of up to kKeptTagName bytes are kept (length 0: none).
+        static constexpr std::size_t kKeptTagName = 16;
+        char keptTagName[kKeptTagName] = {};
+        std::size_t keptTagLength = 0;
+        int keptTagId = 0;
         std::uint32_t style = 0;      // TCharStyle bits
         std::int8_t sizeStep = 0;     // heading size step
         std::uint8_t sizeCode = 0;    // TFontSizeCode

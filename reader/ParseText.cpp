@@ -867,8 +867,10 @@ bool Parse::BlockStartTagFollows() const
     if (length == 0 || (length == 1 && chars[0] == '/') ||
         !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
         return false;
-    const std::string name(chars, length);
-    switch (TagIdFromName(name)) {
+    const int id = TagIdFromName(std::string(chars, length));
+    // The tag is read next, by ReadTagNameAndId: it need not look it up again.
+    KeepTagName(chars, length, id);
+    switch (id) {
     case tagP:
     case tagH1:
     case tagH2:
@@ -999,24 +1001,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
         if (c == '<' && TagFollows()) {
             std::string name;
-            ReadTagName(name);
+            const int tag = ReadTagNameAndId(name);
             // A tag whose name the end of the page cuts off is none, as in a
             // browser: the text ends there.
-            const int after = GetChar();
-            PutBackFront(after);
-            if (after == kEndMark)
+            if (PeekChar() == kEndMark)
                 continue;
-            const int tag = TagIdFromName(name);
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
             // An end of paragraph with none open stands between blocks.
             if (tag == EndTagId(tagP) && !fState->paragraphOpen) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
@@ -1043,7 +1042,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = nullptr;
             } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
                 // Its end tag is kept as raw HTML between the blocks.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
@@ -1124,7 +1123,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else {
                 // Where a run BlockStartTagFollows answers for would end.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
@@ -2991,8 +2990,23 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
     const bool documentType = TakesDocumentType(name);
-    // A table's cells come this way by the thousand: the tag is made in
-    // place rather than by a concatenation.
+    TStorageObjectMain* root = fState->root;
+    // A table's cells come this way by the thousand, and go to the page
+    // text as they stand: read there in place.
+    const char first = name.empty() ? '\0' : char(name[0] & ~0x20);
+    const bool heldWhole = (first == 'S' || first == 'X' || first == 'P') &&
+                           (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") ||
+                            EqualsNoCase(name, "XMP") || EqualsNoCase(name, "PLAINTEXT"));
+    if (!documentType && !(root != nullptr && inHead) && !heldWhole) {
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        const std::size_t start = fPending.size();
+        fPending += '<';
+        fPending += name;
+        ReadRestOfTag(fPending, start);
+        return;
+    }
     std::string tag(1, '<');
     tag += name;
     ReadRestOfTag(tag);
@@ -3001,7 +3015,6 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // whose content a browser shows as it stands, tags and all.
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
-    TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML, where nothing may follow it (in the body, a list or a form).
@@ -3101,7 +3114,8 @@ void Parse::ReadFrameSet(const std::string& name)
 bool Parse::TakesDocumentType(const std::string& name)
 {
     TStorageObjectMain* root = fState->root;
-    if (root == nullptr || !StartsWithNoCase(name, "!DOCTYPE") || !fState->documentTypes.empty() ||
+    if (root == nullptr || name.empty() || name[0] != '!' || !StartsWithNoCase(name, "!DOCTYPE") ||
+        !fState->documentTypes.empty() ||
         FindNoCase(*root->GetHeadText(), "<!DOCTYPE") != std::string::npos)
         return false;
     // One met after the page's start is none to a browser, which lays the
