@@ -341,7 +341,8 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()),
+      fTablesAtStart(outer.fState->tablesOpen), fState(outer.fState)
 {
 }
 
@@ -1646,6 +1647,15 @@ void Parse::ParseContent()
             fState->paragraphOpen = false;
             continue;
         }
+        if (id == EndTagId(tagTABLE) && fEndCode != 0 && fTablesAtStart > 0 &&
+            fState->tablesOpen == fTablesAtStart) {
+            // The end of a table this element began inside ends the element
+            // with it: what follows stands after the table to a browser.
+            PushBackTag(fTagName);
+            CloseOpenBlocks(fOpenBlocksBase);
+            FlushPending();
+            return;
+        }
         if (ClosesOpenBlock(id)) {
             if (EndOpenBlock(id))
                 continue;
@@ -1696,9 +1706,12 @@ void Parse::ParseContent()
             // blocks; its cells take from them what a browser gives them.
             OpenOuterTags(false, true);
             BeginTable();
+            ++fState->tablesOpen;
             break;
         case EndTagId(tagTABLE):
             EndTable();
+            if (fState->tablesOpen > 0)
+                --fState->tablesOpen;
             break;
         default:
             break;

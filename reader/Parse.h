@@ -503,7 +503,11 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
-        int tablesPastBound = 0;   // nested deeper than kMaxNesting
+        int tablesPastBound = 0; // nested deeper than kMaxNesting
+        // The tables open now in any mode, their tags kept as raw HTML: a
+        // list, item or form begun inside one ends at its end tag, as a
+        // browser ends all that the table holds there.
+        int tablesOpen = 0;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -1053,6 +1057,8 @@ class Parse
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
+    // The tables open when this reader began (tablesOpen).
+    int fTablesAtStart = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room
