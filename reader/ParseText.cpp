@@ -1884,9 +1884,11 @@ void Parse::EndOpenOuterTags()
         return;
     }
     // Inside a table the page leaves open, a browser ignores the end tag of
-    // a tag around the table: read back, it would end the tag later.
+    // a tag around the table: read back, it would end the tag later. So
+    // would the reader, for a tag around the innermost table left open,
+    // where the end of the page stands.
     const std::size_t around =
-        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+        fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
     for (std::size_t at = outer.size(); at-- > around;)
         if (outer[at].open)
             fPending +=
