@@ -1709,6 +1709,7 @@ void Parse::ParseContent()
             ++fState->tablesOpen;
             break;
         case EndTagId(tagTABLE):
+            CloseBlocksInTable();
             EndTable();
             if (fState->tablesOpen > 0)
                 --fState->tablesOpen;

@@ -522,6 +522,9 @@ class Parse
         std::vector<int> openBlocks;
         // For each of them, the CENTERs open in its reader when it began.
         std::vector<std::size_t> openBlockCenters;
+        // And the tables open when it began (tablesOpen): the end tag of the
+        // innermost ends it, as a browser ends all that a table holds.
+        std::vector<int> openBlockTables;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -920,6 +923,10 @@ class Parse
     // Forgets the open containers from index on; the end tags of headings
     // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);
+    // At the end tag of a table: the containers of this reader begun inside
+    // it end there. A heading among them writes its end tag before the
+    // table's, so that the page read back ends it at the same place.
+    void CloseBlocksInTable();
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();

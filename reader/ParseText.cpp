@@ -390,6 +390,7 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(writesEnd ? -id : id);
     fState->openBlockCenters.push_back(OpenCenters());
+    fState->openBlockTables.push_back(fState->tablesOpen);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
@@ -679,6 +680,7 @@ void Parse::CloseOpenBlocks(std::size_t index)
     if (index < open.size()) {
         open.resize(index);
         fState->openBlockCenters.resize(index);
+        fState->openBlockTables.resize(index);
     }
     // The CENTERs kept inside a heading end with it, unwritten: its end tag
     // ends them.
@@ -688,6 +690,22 @@ void Parse::CloseOpenBlocks(std::size_t index)
             EndInnerCenter();
         fCenterHasElement = hasElement;
     }
+}
+
+void Parse::CloseBlocksInTable()
+{
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<int>& tables = fState->openBlockTables;
+    const int table = fState->tablesOpen;
+    std::size_t index = fOpenBlocksBase;
+    while (index < open.size() && tables[index] < table)
+        ++index;
+    if (table == 0 || index == open.size())
+        return;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])))
+            open[i] = -OpenBlockId(open[i]);
+    CloseOpenBlocks(index);
 }
 
 bool Parse::PassesHeadings() const
