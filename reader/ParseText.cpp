@@ -442,6 +442,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kCenter,
         kWall,
         kBlockWall,
+        kTable,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -456,6 +457,11 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             roles.push_back({kind, true});
         }
     };
+    // Begun inside a table, it ends at that table's end tag, which ends all
+    // the table holds: an end tag of a heading after it ends nothing there.
+    // First, so that a table's tags take this role whatever else is asked.
+    if (fState->tablesOpen > 0)
+        add({"/TABLE"}, {"TABLE"}, kTable);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -559,6 +565,20 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if (formInCenter && kind == kCenter) {
             centerCut = true;
             return true;
+        }
+        // A table begun inside the heading is a wall as well.
+        if (kind == kTable && start) {
+            ++depth[kTable];
+            ++depth[kWall];
+            return false;
+        }
+        if (kind == kTable) {
+            if (depth[kTable] == 0)
+                return true;
+            --depth[kTable];
+            if (depth[kWall] > 0)
+                --depth[kWall];
+            return false;
         }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
