@@ -459,9 +459,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     };
     // Begun inside a table, it ends at that table's end tag, which ends all
     // the table holds: an end tag of a heading after it ends nothing there.
-    // First, so that a table's tags take this role whatever else is asked.
-    if (fState->tablesOpen > 0)
-        add({"/TABLE"}, {"TABLE"}, kTable);
+    // A table begun inside it ends the lists, items and forms begun inside
+    // that table. First, so that a table's tags take this role whatever
+    // else is asked.
+    add({"/TABLE"}, {"TABLE"}, kTable);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -527,6 +528,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int afterForm = 0;
     bool centerCut = false;
     int depth[kKinds] = {};
+    // For each table begun inside the heading and still open, the depths
+    // when it began.
+    std::vector<std::vector<int>> tableDepths;
+    const bool walls = (afterCenterElement && fCentersOpenInRaw == 0) || formInCenter;
     // CENTERs begun inside the heading, kept inside the pair as raw HTML.
     int centers = 0;
     bool outerEnds = false;
@@ -566,17 +571,22 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             centerCut = true;
             return true;
         }
-        // A table begun inside the heading is a wall as well.
+        // A table begun inside the heading is a wall where walls are asked
+        // for, and its end ends what began inside it.
         if (kind == kTable && start) {
-            ++depth[kTable];
-            ++depth[kWall];
+            tableDepths.emplace_back(depth, depth + kKinds);
+            if (walls)
+                ++depth[kWall];
             return false;
         }
         if (kind == kTable) {
-            if (depth[kTable] == 0)
-                return true;
-            --depth[kTable];
-            if (depth[kWall] > 0)
+            if (tableDepths.empty())
+                return fState->tablesOpen > 0;
+            const std::vector<int>& before = tableDepths.back();
+            for (int ended : {kList, kForm, kQuote, kAddress})
+                depth[ended] = std::min(depth[ended], before[std::size_t(ended)]);
+            tableDepths.pop_back();
+            if (walls && depth[kWall] > 0)
                 --depth[kWall];
             return false;
         }
