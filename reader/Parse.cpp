@@ -1355,14 +1355,8 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     const std::size_t blocksAround = fState->blocksAroundNested;
     if (ReadsBodyBlocks())
         fState->blocksAroundNested = fState->openBlocks.size();
-    // A quirks table the element began in, before any cell, and that ends
-    // inside it: end tags read after that table's end stand after the
-    // element to a browser.
-    const std::size_t tables = fState->tables.size();
     nested.ParseContent();
     fState->blocksAroundNested = blocksAround;
-    if (fState->tables.size() < tables)
-        EndOuterTagsAfterTable();
     if (takesLink && fCarriedLink == nullptr) {
         fCarriedLink = nested.fCarriedLink;
         nested.fCarriedLink = nullptr;

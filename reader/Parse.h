@@ -870,10 +870,6 @@ class Parse
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);
-    // A quirks table that the nested element began in, before any cell,
-    // ended inside it: the outer tags whose end tags came after that end
-    // tag end after the element rather than before it.
-    void EndOuterTagsAfterTable();
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.

@@ -2060,17 +2060,6 @@ void Parse::EndOuterTagsAfterNested()
             EndOuterTagAt(at);
 }
 
-void Parse::EndOuterTagsAfterTable()
-{
-    // An end tag read after the table's end stands after the element to a
-    // browser, not inside it: before the element, in the table, a browser
-    // would ignore it. It ends after the element, as it reads back there.
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at)
-        if (outer[at].ending)
-            outer[at].endsBefore = false;
-}
-
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
