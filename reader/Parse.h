@@ -530,7 +530,11 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
-        int tablesPastBound = 0;   // nested deeper than kMaxNesting
+        int tablesPastBound = 0; // nested deeper than kMaxNesting
+        // The tables open now in any mode, their tags kept as raw HTML: a
+        // list, item or form begun inside one ends at its end tag, as a
+        // browser ends all that the table holds there.
+        int tablesOpen = 0;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -545,6 +549,9 @@ class Parse
         std::vector<int> openBlocks;
         // For each of them, the CENTERs open in its reader when it began.
         std::vector<std::size_t> openBlockCenters;
+        // And the tables open when it began (tablesOpen): the end tag of the
+        // innermost ends it, as a browser ends all that a table holds.
+        std::vector<int> openBlockTables;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -574,10 +581,6 @@ class Parse
         // browser takes out of a tag around it that ends inside it, at any
         // depth of the blocks inside the element.
         std::size_t blocksAroundNested = 0;
-        // The quirks tables open when the body's reader began the element it
-        // reads nested: one of them ended inside it, the end tags read after
-        // that table stand after the element.
-        std::size_t tablesAroundNested = 0;
         // The start tag of the block quote kept as a container by the body's
         // reader while no other block was open: from the child at children
         // on, it is the raw HTML's next occurrence of tag after as many as
@@ -911,14 +914,6 @@ class Parse
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);
-    // A quirks table that the nested element began in, before any cell,
-    // ended inside it: the outer tags whose end tags came after that end
-    // tag end after the element rather than before it.
-    void EndOuterTagsAfterTable();
-    // Whether such a table has ended inside the element the body's reader
-    // reads nested: an outer tag's end met there ends after the element,
-    // and keeps none of its items inside the tag.
-    bool TableEndedInNested() const;
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.
@@ -973,6 +968,10 @@ class Parse
     // Forgets the open containers from index on; the end tags of headings
     // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);
+    // At the end tag of a table: the containers of this reader begun inside
+    // it end there. A heading among them writes its end tag before the
+    // table's, so that the page read back ends it at the same place.
+    void CloseBlocksInTable();
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();
@@ -1118,6 +1117,8 @@ class Parse
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
+    // The tables open when this reader began (tablesOpen).
+    int fTablesAtStart = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room

@@ -461,6 +461,7 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(writesEnd ? -id : id);
     fState->openBlockCenters.push_back(OpenCenters());
+    fState->openBlockTables.push_back(fState->tablesOpen);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
@@ -512,6 +513,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kCenter,
         kWall,
         kBlockWall,
+        kTable,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -526,6 +528,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             roles.push_back({kind, true});
         }
     };
+    // Begun inside a table, it ends at that table's end tag, which ends all
+    // the table holds: an end tag of a heading after it ends nothing there.
+    // A table begun inside it ends the lists, items and forms begun inside
+    // that table. First, so that a table's tags take this role whatever
+    // else is asked.
+    add({"/TABLE"}, {"TABLE"}, kTable);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -591,6 +599,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int afterForm = 0;
     bool centerCut = false;
     int depth[kKinds] = {};
+    // For each table begun inside the heading and still open, the depths
+    // when it began.
+    std::vector<std::vector<int>> tableDepths;
+    const bool walls = (afterCenterElement && fCentersOpenInRaw == 0) || formInCenter;
     // CENTERs begun inside the heading, kept inside the pair as raw HTML.
     int centers = 0;
     bool outerEnds = false;
@@ -629,6 +641,25 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if (formInCenter && kind == kCenter) {
             centerCut = true;
             return true;
+        }
+        // A table begun inside the heading is a wall where walls are asked
+        // for, and its end ends what began inside it.
+        if (kind == kTable && start) {
+            tableDepths.emplace_back(depth, depth + kKinds);
+            if (walls)
+                ++depth[kWall];
+            return false;
+        }
+        if (kind == kTable) {
+            if (tableDepths.empty())
+                return fState->tablesOpen > 0;
+            const std::vector<int>& before = tableDepths.back();
+            for (int ended : {kList, kForm, kQuote, kAddress})
+                depth[ended] = std::min(depth[ended], before[std::size_t(ended)]);
+            tableDepths.pop_back();
+            if (walls && depth[kWall] > 0)
+                --depth[kWall];
+            return false;
         }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
@@ -751,6 +782,7 @@ void Parse::CloseOpenBlocks(std::size_t index)
     if (index < open.size()) {
         open.resize(index);
         fState->openBlockCenters.resize(index);
+        fState->openBlockTables.resize(index);
     }
     // The CENTERs kept inside a heading end with it, unwritten: its end tag
     // ends them.
@@ -760,6 +792,22 @@ void Parse::CloseOpenBlocks(std::size_t index)
             EndInnerCenter();
         fCenterHasElement = hasElement;
     }
+}
+
+void Parse::CloseBlocksInTable()
+{
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<int>& tables = fState->openBlockTables;
+    const int table = fState->tablesOpen;
+    std::size_t index = fOpenBlocksBase;
+    while (index < open.size() && tables[index] < table)
+        ++index;
+    if (table == 0 || index == open.size())
+        return;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])))
+            open[i] = -OpenBlockId(open[i]);
+    CloseOpenBlocks(index);
 }
 
 bool Parse::PassesHeadings() const
@@ -2001,9 +2049,11 @@ void Parse::EndOpenOuterTags()
         return;
     }
     // Inside a table the page leaves open, a browser ignores the end tag of
-    // a tag around the table: read back, it would end the tag later.
+    // a tag around the table: read back, it would end the tag later. So
+    // would the reader, for a tag around the innermost table left open,
+    // where the end of the page stands.
     const std::size_t around =
-        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+        fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
     for (std::size_t at = outer.size(); at-- > around;)
         if (outer[at].open)
             fPending +=
@@ -2125,22 +2175,6 @@ void Parse::EndOuterTagsAfterNested()
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
         if (outer[at].ending && fState->openBlocks.empty())
             EndOuterTagAt(at);
-}
-
-bool Parse::TableEndedInNested() const
-{
-    return fState->tables.size() < fState->tablesAroundNested;
-}
-
-void Parse::EndOuterTagsAfterTable()
-{
-    // An end tag read after the table's end stands after the element to a
-    // browser, not inside it: before the element, in the table, a browser
-    // would ignore it. It ends after the element, as it reads back there.
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at)
-        if (outer[at].ending)
-            outer[at].endsBefore = false;
 }
 
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
@@ -2649,9 +2683,7 @@ void Parse::KeepListStyle(int id)
 
 TSOLayout* Parse::ListAmongBodyBlocks() const
 {
-    // After a quirks table the list began in has ended, the tag's end goes
-    // after the list, keeping no items inside it.
-    if (!IsItemReader() || fState->root == nullptr || TableEndedInNested())
+    if (!IsItemReader() || fState->root == nullptr)
         return nullptr;
     // The item, and every list and item around it, stands last in its
     // parent: the lists' items before stand before the end tag.
