@@ -526,13 +526,17 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
-        // The form being read stands among the body's blocks, in no CENTER,
-        // container or kept outer tag: a heading it leaves open at its end
-        // tag goes on after it, as in a browser, which ends no heading there.
+        // The form being read stands among the body's blocks, in no heading
+        // and no list: a heading it leaves open at its end tag goes on after
+        // it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
         // And it stands in a CENTER, which the elements after it share: a
         // heading it passes on ends at that CENTER's end.
         bool formInCenter = false;
+        // Or in FONT or style tags kept open around the body's blocks, whose
+        // start tags stand before the form's: a heading it passes on goes on
+        // only when none of them ends before the heading does.
+        bool formInOuter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun

@@ -469,8 +469,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // start tags stand before the heading's, and the heading is kept around
     // its blocks only when none of them ends inside it.
     const bool inOuter = !fState->outerTags.empty();
+    // A form among them passes the heading on at its end tag, and their end
+    // tags are looked for past it, up to where the heading ends.
+    const bool formInOuter = fEndCode == tagFORM && fState->formInOuter &&
+                             fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     const bool outerHold =
-        inOuter && ReadsBodyBlocks() && fState->openBlocks.empty() &&
+        inOuter && ((ReadsBodyBlocks() && fState->openBlocks.empty()) || formInOuter) &&
         std::all_of(fState->outerTags.begin(), fState->outerTags.end(), [](const TOuterTag& outer) {
             return outer.open && !outer.barred && !outer.ending;
         });
@@ -523,11 +527,25 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // CENTERs begun inside the heading, kept inside the pair as raw HTML.
     int centers = 0;
     bool outerEnds = false;
+    // An outer tag's end at the depth it began in ends it.
+    auto outerTag = [&](int index, bool start) {
+        int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
+        if (start)
+            ++inner;
+        else if (inner > 0)
+            --inner;
+        else
+            outerEnds = true;
+    };
     int first = FirstTagAhead(names, false, [&](int index) {
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
             const auto [kind, start] = roles[std::size_t(index - 12)];
+            if (kind == kOuter) {
+                outerTag(index, start);
+                return false;
+            }
             if (kind == kCenter) {
                 if (start) {
                     ++centers;
@@ -540,7 +558,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem && kind != kOuter) {
+            if (kind != kItem) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
@@ -551,7 +569,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if (index < 12)
             return true;
         const auto [kind, start] = roles[std::size_t(index - 12)];
-        if (formInCenter && kind == kForm && !start && depth[kForm] == 0) {
+        if ((formInCenter || formInOuter) && kind == kForm && !start && depth[kForm] == 0) {
             formEnd = index;
             return false;
         }
@@ -574,13 +592,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
-            if (start)
-                ++inner;
-            else if (inner > 0)
-                --inner;
-            else
-                outerEnds = true;
+            outerTag(index, start);
             return false;
         }
         if (start) {
