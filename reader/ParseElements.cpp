@@ -678,9 +678,8 @@ void Parse::ReadForm()
     const bool amongBlocks =
         ReadsBodyBlocks() &&
         (fState->outerTags.empty() || (blocks.empty() && fCenter == 0 && OpenCenters() == 0)) &&
-        std::none_of(blocks.begin(), blocks.end(), [](int entry) {
-            return OpenBlockId(entry) >= tagH1 && OpenBlockId(entry) <= tagH6;
-        });
+        std::none_of(blocks.begin(), blocks.end(),
+                     [](int entry) { return entry >= tagH1 && entry <= tagH6; });
     const bool inPassingItem = IsItemReader() && fState->itemPassesHeadings &&
                                blocks.size() == fOpenBlocksBase && fCenter == 0 &&
                                OpenCenters() == 0;

@@ -756,10 +756,18 @@ bool Parse::KeepsCenterInHeading() const
 void Parse::EndOwnHeading()
 {
     // A browser ends the heading only when it is the innermost element.
-    const std::vector<int>& open = fState->openBlocks;
-    if (open.size() > fOpenBlocksBase && open.back() < 0 &&
-        fState->openBlockCenters.back() == OpenCenters())
-        CloseOpenBlocks(open.size() - 1);
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<std::size_t>& centers = fState->openBlockCenters;
+    const std::size_t last = open.size() - 1;
+    if (open.size() > fOpenBlocksBase && open.back() < 0 && centers.back() == OpenCenters()) {
+        // Right inside another heading it ends unwritten: the start tag ends
+        // it when read back, where its end tag would leave the outer heading
+        // innermost, and the start tag would end that one too.
+        if (last > fOpenBlocksBase && IsHeadingId(OpenBlockId(open[last - 1])) &&
+            centers[last - 1] == centers[last])
+            open[last] = OpenBlockId(open[last]);
+        CloseOpenBlocks(last);
+    }
 }
 
 std::size_t Parse::OpenCenters() const
