@@ -441,6 +441,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kCenter,
         kWall,
         kBlockWall,
+        kTable,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -493,7 +494,23 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             names.push_back(outerNames[i].c_str());
             roles.push_back({kOuter, i % 2 == 1});
         }
+        for (TOuterTag& outer : fState->outerTags)
+            outer.endsInHeadingAt = 0;
     }
+    // The end tag of the innermost of them may come in the heading's own
+    // blocks of text, in no list, form, quote, table or CENTER begun inside
+    // it (the tag that ended its own text begins the first): a browser
+    // takes the heading out of the tag there and opens it again inside, so
+    // its end tag stays at its place, where read back it does the same.
+    const TOuterTag* innermost = outerHold ? &fState->outerTags.back() : nullptr;
+    const bool textFollows =
+        endTag == tagP || endTag == tagPRE || endTag == tagLISTING || endTag == tagHR;
+    const bool mayKeepOuterEnd = innermost != nullptr && textFollows && ReadsBodyBlocks() &&
+                                 fCenter == 0 && OpenCenters() == 0 && fCentersOpenInRaw == 0 &&
+                                 !innermost->tableOnly && !innermost->deferred &&
+                                 innermost->inner == 0;
+    if (mayKeepOuterEnd)
+        add({"/TABLE"}, {"TABLE"}, kTable);
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
@@ -528,12 +545,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int centers = 0;
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
-    auto outerTag = [&](int index, bool start) {
-        int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
+    bool outerEndKept = false;
+    auto outerTag = [&](int index, bool start, bool mayKeep) {
+        const std::size_t at = (std::size_t(index - 12) - outerFrom) / 2;
+        int& inner = outerDepth[at];
         if (start)
             ++inner;
         else if (inner > 0)
             --inner;
+        else if (mayKeep && !outerEndKept && at + 1 == outerDepth.size())
+            outerEndKept = true;
         else
             outerEnds = true;
     };
@@ -543,7 +564,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 return true;
             const auto [kind, start] = roles[std::size_t(index - 12)];
             if (kind == kOuter) {
-                outerTag(index, start);
+                outerTag(index, start, false);
                 return false;
             }
             if (kind == kCenter) {
@@ -592,7 +613,17 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            outerTag(index, start);
+            outerTag(index, start,
+                     mayKeepOuterEnd && centers == 0 &&
+                         std::all_of(std::begin(depth), std::end(depth),
+                                     [](int open) { return open == 0; }));
+            return false;
+        }
+        if (kind == kTable) {
+            if (start)
+                ++depth[kTable];
+            else if (depth[kTable] > 0)
+                --depth[kTable];
             return false;
         }
         if (start) {
@@ -606,8 +637,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    if (first >= 0 && first < 6)
+    // The heading's own end tag: its start and end stand as written.
+    if (first >= 0 && first < 6) {
+        if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
+            fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
         return true;
+    }
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
@@ -638,6 +673,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
+    if (writesEnd && outerEndKept)
+        fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
     return writesEnd;
 }
 
@@ -1033,6 +1070,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     KeepListStyle(tag);
                 if (fEndedListFont != nullptr)
                     PlaceListFont(count == 0 && kind == pkPlain);
+                KeepOuterEndInText(text.get(), count);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -1059,6 +1097,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     PlaceListFont(count == 0 && kind == pkPlain);
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
+                KeepOuterEndInText(text.get(), count);
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -1404,6 +1443,17 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
         EndNothingAfterText();
     }
     return kept;
+}
+
+void Parse::KeepOuterEndInText(TStorageObjectText* text, int& count)
+{
+    if (fOuterEndInText.empty())
+        return;
+    auto* end = new TStorageObjectVerbatim(text, fView, std::move(fOuterEndInText));
+    end->SetEndsRawTag(true);
+    AppendFormatted(text, 27, end, fRunLink);
+    fOuterEndInText.clear();
+    ++count;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
@@ -2388,6 +2438,14 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (at->ending)
         return;
+    if (at->endsInHeadingAt != 0 && at->endsInHeadingAt == fState->openBlocks.size() &&
+        fState->openBlocks.size() > fOpenBlocksBase &&
+        IsHeadingId(OpenBlockId(fState->openBlocks.back())) && &*at == &outer.back()) {
+        // In a block of the heading it stays at its place in the text.
+        (inBlock ? fOuterEndInText : fPending) += std::string("</") + name + ">";
+        outer.erase(std::next(at).base());
+        return;
+    }
     if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
     if (EndsAfterNested(id)) {

@@ -1290,6 +1290,9 @@ void TStorageObjectText::WriteStretch(THtmlSink& out, const std::string& pageFol
     }
     for (int i = from; i < end; ++i) {
         data.fObject->WriteHtml(out.Stream(), pageFolder, column);
+        if (const TStorageObjectVerbatim* kept = data.fObject->AsVerbatim(data.fObject);
+            kept != nullptr && kept->EndsRawTag())
+            FollowRawTags(kept->GetHtml());
         // Its text runs to the end of the page: what else the paragraph
         // would write after it (end tags) would show there.
         if (i + 2 == GetLength() && EndsPage()) {
@@ -1445,7 +1448,10 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
     const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
     // What the raw HTML around the text gives its characters needs no tag.
-    const TRawFormat around = RawFormatAround();
+    TRawFormat around = RawFormatAround();
+    // The raw HTML after an end tag kept in the text, which the characters
+    // after it take instead.
+    std::unique_ptr<TRawTagState> after;
     TStorageObject* const parent = GetParent();
     const bool keepsSizes =
         fParagraphKind != pkPlain || parent == nullptr || parent->GetKind() != ekMain;
@@ -1467,12 +1473,23 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
         const TCharData& data = Record(i);
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
         stretchEnds.push_back(end);
-        if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
-            data.SameFormat(Record(i - 1)))
-            continue;
-        WantedTagsOf(data, around, keepsSizes, one);
-        runs.push_back({i, wanted.size()});
-        wanted.insert(wanted.end(), one.begin(), one.end());
+        if (i == 0 || data.fLink != Record(i - 1).fLink || data.fKept != Record(i - 1).fKept ||
+            !data.SameFormat(Record(i - 1))) {
+            WantedTagsOf(data, around, keepsSizes, one);
+            runs.push_back({i, wanted.size()});
+            wanted.insert(wanted.end(), one.begin(), one.end());
+        }
+        const TStorageObjectVerbatim* kept =
+            data.fObject != nullptr ? data.fObject->AsVerbatim(data.fObject) : nullptr;
+        if (kept != nullptr && kept->EndsRawTag() && sRawTags != nullptr) {
+            if (after == nullptr)
+                after = std::make_unique<TRawTagState>(*sRawTags);
+            TRawTagState* const written = sRawTags;
+            sRawTags = after.get();
+            FollowRawTags(kept->GetHtml());
+            around = RawFormatAround();
+            sRawTags = written;
+        }
     }
     const int runCount = int(runs.size());
     runs.push_back({std::max(last, 0), wanted.size()});
