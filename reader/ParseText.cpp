@@ -1246,8 +1246,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // So does an empty block inside a heading whose end tag the reader
         // writes: written back before that end tag, the end tag ends it, and
-        // the heading reads back around it as a browser shows it.
-        if (drop && !dropsEmpty && InHeadingWritingEnd())
+        // the heading reads back around it as a browser shows it. And one
+        // inside a block quote or an address: gone, the container would
+        // hold only its text, which reads back as a block of its own.
+        if (drop && !dropsEmpty && fState->openBlocks.size() > fOpenBlocksBase)
             drop = false;
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
