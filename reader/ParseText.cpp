@@ -503,12 +503,24 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // takes the heading out of the tag there and opens it again inside, so
     // its end tag stays at its place, where read back it does the same.
     const TOuterTag* innermost = outerHold ? &fState->outerTags.back() : nullptr;
+    // Nor while a FONT, or a tag with attributes, open outside them stands
+    // around the text: written inside them, it would hold that end tag when
+    // read back.
+    std::size_t keptTags = 0;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr; tag = tag->GetOuter().Get())
+        ++keptTags;
+    const std::vector<TFontLevel>& fonts = fState->fonts;
+    const bool onlyOuterKept =
+        std::all_of(fonts.begin(), fonts.end(),
+                    [](const TFontLevel& level) { return level.outer; }) &&
+        keptTags == std::size_t(std::count_if(fonts.begin(), fonts.end(),
+                                              [](const TFontLevel& level) { return level.kept; }));
     const bool textFollows =
         endTag == tagP || endTag == tagPRE || endTag == tagLISTING || endTag == tagHR;
-    const bool mayKeepOuterEnd = innermost != nullptr && textFollows && ReadsBodyBlocks() &&
-                                 fCenter == 0 && OpenCenters() == 0 && fCentersOpenInRaw == 0 &&
-                                 !innermost->tableOnly && !innermost->deferred &&
-                                 innermost->inner == 0;
+    const bool mayKeepOuterEnd = innermost != nullptr && textFollows && onlyOuterKept &&
+                                 ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0 && !innermost->tableOnly &&
+                                 !innermost->deferred && innermost->inner == 0;
     if (mayKeepOuterEnd)
         add({"/TABLE"}, {"TABLE"}, kTable);
     // After an element of the CENTER being read, the heading is kept
