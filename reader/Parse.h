@@ -112,6 +112,10 @@ class Parse
     // phrase tag met deeper are dropped, as the model does not hold them.
     static constexpr int kMaxKeptDepth = 64;
     static constexpr int kMaxFontLevels = 256;
+    // The lists, one nested in an item of the other, through which a FONT or
+    // style tag opened around or between the items of the outermost is
+    // followed to its end tag; a browser follows only so many elements.
+    static constexpr int kMaxListFontLevels = 3;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -331,8 +335,9 @@ class Parse
     std::string CenterStartTag() const;
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
-    // heading the page never ends. Read back, that end tag would be the
-    // text, and one more would follow at every save.
+    // heading the page never ends, nor a tag between a list's items. Read
+    // back, that end tag would be the text, and one more would follow at
+    // every save.
     void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
@@ -403,13 +408,14 @@ class Parse
         // When it was read among the FONT and style tags (levelOrder).
         std::uint32_t order = 0;
     };
-    // A FONT of a size alone opened between the items of a list (or an
-    // outer one whose end tag came in a later item of a list among the
-    // body's blocks): a browser keeps the items before its end tag inside
-    // it, so that their markers take its size. Its start tag goes in as
-    // raw HTML at the list's child at (after stood before it then), once
-    // its end tag comes between the items or in an item of that list.
-    // So is a plain B, I, U, EM or STRONG (bit its style, 0 for a FONT).
+    // A FONT opened between the items of a list (or an outer one whose end
+    // tag came in a later item of a list among the body's blocks): a
+    // browser keeps the items before its end tag inside it, so that their
+    // markers take what it gives. Its start tag goes in as raw HTML at the
+    // list's child at (after stood before it then), once its end tag comes
+    // between the items or in an item of that list. So is a B, I, U, EM or
+    // STRONG (bit its style, 0 for a FONT). start is the tag as its kept
+    // tag is written, if it has one.
     struct TListFont {
         TSOLayout* list;
         std::size_t at;
@@ -790,9 +796,10 @@ class Parse
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
     // A FONT read first in a plain text of a list, before any character,
-    // may stand between the list's items.
+    // may stand between the list's items: one of a size alone, or one with
+    // attributes that made a kept tag.
     void KeepListFont();
-    // The same for the plain style tag of id just read.
+    // The same for the style tag of id just read, plain or kept.
     void KeepListStyle(int id);
     // The innermost of them of bit (0 for a FONT) ends: it goes to
     // fEndedListFont.
@@ -800,8 +807,24 @@ class Parse
     // The end tag of a FONT opened between a list's items (fEndedListFont):
     // read between them (emptyRun: in a text that holds nothing yet), its
     // start tag and its end tag go in as raw HTML; read in an item of the
-    // list, its end tag goes before the item.
+    // list, its end tag goes before the item, and so in each list nested in
+    // the last item that the item reading it stands in.
     void PlaceListFont(bool emptyRun);
+    // Whether the children of list from font's place (or from its start,
+    // with no font) up to the child at end may stand inside raw HTML start
+    // and end tags.
+    bool CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const;
+    // Puts them there, the start tag font's and the end tag its name's; an
+    // end tag for the list being read goes into the pending raw text.
+    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font);
+    // The list of font is read to its end with the tag still open: its
+    // start tag goes in as raw HTML where it was read, and its end tag at
+    // the end of the list.
+    void PlaceListFontAtEnd(const TListFont& font);
+    // Read in an item of a list among the body's blocks, or of a list nested
+    // in a later item of such a list, the last of each: that outermost list,
+    // when it holds more than the item; else null.
+    TSOLayout* ListAmongBodyBlocks() const;
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
     // Whether what this reader reads may be the last of the page, with no
@@ -1065,6 +1088,8 @@ class Parse
     } fHeadingInFont;
     // The SIZE value of the last FONT read that gave a size, as written.
     std::string fFontSizeValue;
+    // The last style start tag read held attributes.
+    bool fStyleAttributed = false;
     // The entry of listFonts whose FONT the last end tag ended, if any.
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
