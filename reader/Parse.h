@@ -479,6 +479,11 @@ class Parse
         // The block quotes and other blocks the body held open (openBlocks)
         // when it began.
         std::size_t blocks = 0;
+        // Its end tag comes in a block of a heading the page never ends,
+        // kept around blocks at this size of openBlocks less one: it stays
+        // at its place there, in the block's text, as a browser then takes
+        // the heading out of the tag (0: none).
+        std::size_t endsInHeadingAt = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -560,13 +565,17 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
-        // The form being read stands among the body's blocks, in no CENTER,
-        // container or kept outer tag: a heading it leaves open at its end
-        // tag goes on after it, as in a browser, which ends no heading there.
+        // The form being read stands among the body's blocks, in no heading
+        // and no list: a heading it leaves open at its end tag goes on after
+        // it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
         // And it stands in a CENTER, which the elements after it share: a
         // heading it passes on ends at that CENTER's end.
         bool formInCenter = false;
+        // Or in FONT or style tags kept open around the body's blocks, whose
+        // start tags stand before the form's: a heading it passes on goes on
+        // only when none of them ends before the heading does.
+        bool formInOuter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun
@@ -760,6 +769,10 @@ class Parse
     // Reads that HTML whole into an element for an ESC of text; null for
     // the page-password comment, which goes.
     TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
+    // Puts the end tag of an outer tag that stays at its place in the text
+    // (fOuterEndInText) into text as HTML kept verbatim; count as for
+    // InsertRunChar.
+    void KeepOuterEndInText(TStorageObjectText* text, int& count);
     // An element whose content may hold blocks that a browser keeps inside
     // the text of the block of id (kind) all the same, met in its run: an
     // IFRAME, OBJECT, APPLET or MARQUEE, a MAP that holds no block, and in
@@ -1102,6 +1115,9 @@ class Parse
     // The end tags of outer tags that end inside the block of text being
     // read: they go before its text.
     std::string fOuterEnds;
+    // The end tag of an outer tag that stays at its place in the text being
+    // read (endsInHeadingAt), to go in as HTML kept verbatim.
+    std::string fOuterEndInText;
     // While a heading's own text is read inside an outer FONT: the size that
     // FONT gives, which the characters do not take, and its index in fonts.
     struct THeadingInFont {
