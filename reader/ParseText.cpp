@@ -1584,17 +1584,48 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
         if (closers.empty() && !fRestIsText) {
             char quote = 0;
             bool inTag = false;
-            char before = 0; // the last character in a tag outside its values
+            bool inName = false; // a tag's name runs to a blank, "/" or ">"
+            char before = 0;     // the last character in a tag outside its values
+            std::size_t tagAt = 0;
             for (std::size_t at = 0; at < html.size(); ++at) {
                 const char c = html[at];
                 if (quote != 0) {
-                    if (c == quote)
+                    if (c == quote) {
                         quote = 0;
+                        before = 0;
+                    }
                 } else if (!inTag) {
-                    inTag = c == '<';
+                    // As a browser reads a tag: "<" and a letter, or "</" and
+                    // one.
+                    const std::size_t name =
+                        at + 1 < html.size() && html[at + 1] == '/' ? at + 2 : at + 1;
+                    inTag = c == '<' && name < html.size() &&
+                            std::isalpha(static_cast<unsigned char>(html[name]));
+                    inName = inTag;
+                    if (inTag) {
+                        tagAt = name;
+                        at = name;
+                    }
                     before = 0;
                 } else if (c == '>') {
                     inTag = false;
+                    // What such an element holds is text up to its end tag.
+                    std::size_t nameEnd = tagAt;
+                    while (nameEnd < at && std::isalpha(static_cast<unsigned char>(html[nameEnd])))
+                        ++nameEnd;
+                    const std::string tagName = html.substr(tagAt, nameEnd - tagAt);
+                    bool rawText = false;
+                    for (const char* raw : {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT", "XMP",
+                                            "SCRIPT", "STYLE", "TEXTAREA", "TITLE"})
+                        rawText = rawText || EqualsNoCase(tagName, raw);
+                    if (html[tagAt - 1] != '/' && rawText) {
+                        const std::size_t end = FindNoCase(html, "</" + tagName, at);
+                        if (end == std::string::npos)
+                            break;
+                        at = end - 1;
+                    }
+                } else if (inName) {
+                    inName = !IsSpace(static_cast<unsigned char>(c)) && c != '/';
                 } else if ((c == '"' || c == '\'') && before == '=') {
                     quote = c;
                 } else if (!IsSpace(static_cast<unsigned char>(c))) {
