@@ -445,11 +445,18 @@ class Parse
         // Such a tag met by another block first: a table among its blocks
         // opens it where that block began, before the child at deferredAt
         // (deferredAfter stood before it then, one child back when the
-        // raw HTML pending then was still to come).
+        // raw HTML pending then was still to come, and one more for the
+        // start tags of the tags opened for that block before it, which
+        // then make the raw HTML deferredStarts right before its place).
         bool deferred = false;
         std::size_t deferredAt = 0;
         const TStorageObject* deferredAfter = nullptr;
         bool deferredPending = false;
+        std::string deferredStarts = {};
+        // The CENTER it began in (its fCenterNumber), 0 outside one: only
+        // in that CENTER does a table open it around the blocks before, as
+        // a browser keeps it inside the CENTER's block.
+        std::size_t center = 0;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -497,6 +504,7 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
+        std::size_t centersNumbered = 0; // as fCenterNumber, by every reader
         // The page is laid out in quirks mode, where a table takes neither
         // the size nor the weight or slant of the font from the tags around
         // it.
@@ -946,6 +954,8 @@ class Parse
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.
     std::size_t OpenCenters() const;
+    // A CENTER is being read, and no other one of this reader around it.
+    bool InOneCenter() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1021,6 +1031,9 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // A number of its own for each CENTER a reader marks elements with,
+    // counted whenever another one becomes the CENTER being read.
+    std::size_t fCenterNumber = 0;
     bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.

@@ -755,6 +755,12 @@ std::size_t Parse::OpenCenters() const
     return fOuterCenters.size() + std::size_t(fOuterCentersUnrecorded);
 }
 
+bool Parse::InOneCenter() const
+{
+    return fCenter != 0 && fOuterCenters.size() == 1 && fOuterCentersUnrecorded == 0 &&
+           fOuterCenters.front().center == 0;
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -1773,6 +1779,7 @@ Parse::TOuterTag& Parse::AddOuterTag(int id, std::string start)
 {
     fState->outerTags.push_back({id, std::move(start), false});
     fState->outerTags.back().blocks = fState->openBlocks.size();
+    fState->outerTags.back().center = fCenter != 0 ? fCenterNumber : 0;
     return fState->outerTags.back();
 }
 
@@ -1793,8 +1800,9 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     if (!ReadsBodyBlocks() || (!fState->openBlocks.empty() && !InOpenQuotes()))
         return;
     const std::size_t blocks = fState->openBlocks.size();
-    bool opened = false;
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
+    // In a CENTER, one begun inside it.
+    const bool centered = InOneCenter() && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -1805,18 +1813,21 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
         }
         if (outer.tableOnly && !table) {
             // Its place is before this block, after the tags opened before
-            // it, which must open later than it to keep their order; a
-            // block's text flushes what is pending first, a container
-            // joins it.
+            // it, whose start tags a block's text puts into raw HTML of
+            // their own before it; that text flushes what is pending first,
+            // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = opened || !plain || (!textBlock && !fPending.empty());
+            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
+                           (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
             const std::vector<TStorageObject*>& children = fTarget->GetChildren();
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
-            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0);
+            outer.deferredStarts = textBlock ? fOuterStarts : std::string();
+            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0) +
+                               (outer.deferredStarts.empty() ? 0 : 1);
             outer.deferredAfter = children.empty() ? nullptr : children.back();
             continue;
         }
@@ -1828,30 +1839,70 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
-        opened = true;
     }
 }
 
 bool Parse::OpenDeferredTag(TOuterTag& outer)
 {
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
-    const std::size_t before = outer.deferredAt - (outer.deferredPending ? 1 : 0);
-    if (fCenter != 0 || OpenCenters() != 0 || fHeadingInFont.active ||
-        outer.deferredAt > children.size() ||
-        (before > 0 && children[before - 1] != outer.deferredAfter) ||
+    const std::size_t at = outer.deferredAt;
+    const std::size_t raws =
+        (outer.deferredPending ? 1 : 0) + (outer.deferredStarts.empty() ? 0 : 1);
+    // In a CENTER, only the one it was put off in, which has marked every
+    // element since; outside one, none of them may be centred. One begun
+    // in a CENTER that raw HTML took has that CENTER open still.
+    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    if ((fCenter != 0 && !inCenter) ||
+        (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
+        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
+        at > children.size() || at < raws)
+        return false;
+    const std::size_t before = at - raws;
+    if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
         (before == 0 && outer.deferredAfter != nullptr))
         return false;
-    for (std::size_t k = outer.deferredAt; k < children.size(); ++k) {
-        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (text != nullptr && text->IsCentered() != 0)
+    if (!outer.deferredStarts.empty()) {
+        // The start tags of the tags opened before it, alone.
+        auto* starts = dynamic_cast<TStorageObjectText*>(children[at - 1]);
+        if (starts == nullptr || starts->GetParagraphKind() != pkRawHtml ||
+            starts->GetText().size() != outer.deferredStarts.size() + 1 ||
+            starts->GetText().compare(0, outer.deferredStarts.size(), outer.deferredStarts) != 0)
+            return false;
+    }
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (inCenter ? children[k]->IsCentered() == 0
+                     : children[k]->IsCentered() != 0 &&
+                           dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, outer.start);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    if (inCenter && at == fCenterChildren) {
+        // First in the CENTER, it takes the CENTER's start tag, as raw HTML
+        // read first in a CENTER does, and the CENTER marks nothing more:
+        // its end tag is raw HTML's too.
+        const std::string center = CenterStartTag();
+        chars.insert(chars.size() - 1, center);
+        formats.insert(formats.end() - 1, center.size(), TCharData());
+        for (std::size_t k = at; k < children.size(); ++k) {
+            children[k]->SetCentered(0);
+            children[k]->SetCenterAttributes(std::string());
+            children[k]->SetJoinsCenter(false);
+        }
+        fCenter = 0;
+        fCenterHasElement = false;
+        fCenterAttributes.clear();
+        fRawBeforeCenter = nullptr;
+        ++fCentersOpenInRaw;
+    } else if (inCenter) {
+        // It goes on in the pair of the elements before it.
+        raw->SetCentered(fCenter);
+        raw->SetCenterAttributes(fCenterAttributes);
+        raw->SetJoinsCenter(true);
+    }
+    chars.insert(chars.size() - 1, outer.start);
     formats.insert(formats.end() - 1, outer.start.size(), TCharData());
-    const std::size_t at = outer.deferredAt;
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
@@ -1861,6 +1912,7 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         if (other.deferredAt == at) {
             other.deferredAfter = raw;
             other.deferredPending = false;
+            other.deferredStarts.clear();
         }
         ++other.deferredAt;
     }
@@ -2179,6 +2231,7 @@ void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObjec
     delete before;
     --fCentersOpenInRaw;
     fCenter = 1;
+    fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(attributes);
     fCenterHasElement = false;
     fRawBeforeCenter = nullptr;
