@@ -457,6 +457,7 @@ class Parse
         // in that CENTER does a table open it around the blocks before, as
         // a browser keeps it inside the CENTER's block.
         std::size_t center = 0;
+        bool ended = false; // while the end tag of a tag outside it ends it
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.

@@ -2396,16 +2396,22 @@ void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse
             // Its start tag went before the blocks it was put off for; opened
             // again, it opens where the text then stands, after this end tag.
             inner->deferred = false;
-            // Inside another open tag of its name its start tag would read
-            // back as no outer tag: it opens nowhere again, and the blocks
-            // after it repeat it.
-            const TOuterTag* const self = &*inner;
-            inner->barred =
-                std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
-                            [ending, self](const TOuterTag& other) {
-                                return &other != ending && other.open && other.id == self->id;
-                            });
+            inner->ended = true;
         }
+    // Inside another open tag of its name its start tag would read back as
+    // no outer tag: it opens nowhere again, and the blocks after it repeat
+    // it. Those this end tag ends as well open again one inside the other.
+    for (auto inner = outer.rbegin(); inner != at; ++inner) {
+        if (!inner->ended)
+            continue;
+        inner->ended = false;
+        const TOuterTag* const self = &*inner;
+        inner->barred =
+            std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
+                        [ending, self](const TOuterTag& other) {
+                            return &other != ending && other.open && other.id == self->id;
+                        });
+    }
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
@@ -2490,6 +2496,58 @@ void Parse::EndTable()
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
     fState->style = (fState->style & ~table.style) | table.style;
+    // The style tags begun in the table and still open after it, innermost
+    // first, of a name that stands open around the table: read back after
+    // the table they would be counted inside it, and so they are now. One
+    // with the attributes of the tag right outside it is that tag again to
+    // the text after and keeps no kept tag of its own, as it would read
+    // back; one with other attributes stays as it is, and so do those
+    // outside it. A tag of a name that stands open around no table, or one
+    // with attributes inside a plain tag, is passed over.
+    std::vector<TStyleLevel>& styles = fState->styles;
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    const std::size_t around = std::min(table.outerTags, tags.size());
+    std::size_t records = tags.size(); // those of the tags not yet passed
+    std::size_t skippedKept = 0;       // kept tags of the tags passed over
+    for (std::size_t level = styles.size(); level-- > table.styles;) {
+        const int id = NestingStyleId(styles[level].bit);
+        if (id == tagNONE)
+            break;
+        std::size_t last = around;
+        for (std::size_t at = around; at-- > 0;)
+            if (tags[at].id == id) {
+                last = at;
+                break;
+            }
+        // Its own record, unopened, is the last one made in the table.
+        const bool ownRecord =
+            records > around && tags[records - 1].id == id && !tags[records - 1].open;
+        const bool kept = styles[level].kept;
+        if (last == around || (kept && !tags[last].tableOnly)) {
+            records -= ownRecord ? 1 : 0;
+            skippedKept += kept ? 1 : 0;
+            continue;
+        }
+        if (!tags[last].open || (records > around && !ownRecord))
+            break;
+        if (kept) {
+            const TKeptTag* inner = fState->kept.Get();
+            for (std::size_t k = 0; k < skippedKept && inner != nullptr; ++k)
+                inner = inner->GetOuter().Get();
+            const TKeptTag* outer = inner != nullptr ? inner->GetOuter().Get() : nullptr;
+            const char* name = StyleTagName(styles[level].bit);
+            if (outer == nullptr || outer->GetName() != inner->GetName() ||
+                outer->GetAttributes() != inner->GetAttributes() ||
+                !EqualsNoCase(inner->GetName(), name))
+                break;
+            fState->kept = TKeptTag::Without(fState->kept, name);
+            styles[level].kept = false;
+        }
+        if (ownRecord)
+            tags.erase(tags.begin() + std::ptrdiff_t(--records));
+        if (tags[last].inner < kMaxKeptDepth)
+            ++tags[last].inner;
+    }
     const std::uint8_t size = table.sizeCode;
     const std::size_t fonts = table.fonts;
     std::vector<TFontLevel>& open = fState->fonts;
@@ -2754,7 +2812,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
                                                      !(t.deferred &&
-                                                       (endsInner || &t - tags.data() < endedAt));
+                                                       (endsInner || &t - tags.data() < endedAt)) &&
+                                                     !(t.tableOnly && &t - tags.data() < endedAt);
                                           }),
                            tags.end());
             else
