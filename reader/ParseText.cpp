@@ -2863,7 +2863,17 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
     // stands open around them.
-    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    // One with attributes, between blocks in quirks mode, inside a plain
+    // one, one of other attributes or one with another tag between, is a
+    // tag of its own that a later table opens around it, as a browser
+    // keeps it there.
+    const bool rightInside = fState->kept && fState->kept->GetName() == name &&
+                             fState->kept->GetAttributes() == attributes;
+    const bool ownForTable =
+        outer != nullptr && betweenBlocks && !attributes.empty() && fState->quirks && outer->open &&
+        (!outer->tableOnly || outer->start != "<" + std::string(name) + " " + attributes + ">" ||
+         !rightInside);
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open) && !ownForTable;
     if (inside && outer->inner < kMaxKeptDepth)
         ++outer->inner;
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
