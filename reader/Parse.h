@@ -458,6 +458,8 @@ class Parse
         // a browser keeps it inside the CENTER's block.
         std::size_t center = 0;
         bool ended = false; // while the end tag of a tag outside it ends it
+        // That end tag ended it inside an open tag of its name.
+        bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -851,6 +853,10 @@ class Parse
     // open inside it, so that the raw HTML stays well nested. They open
     // again around the next block, as a browser opens them again after it.
     void EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at);
+    // After an end tag: a styled tag it ended that way inside a like tag of
+    // the same attributes kept open around a table is counted inside that
+    // one and keeps no kept tag of its own, as its characters read back.
+    void JoinLikeTagsEndedInside();
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);

@@ -2411,6 +2411,43 @@ void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse
                         [ending, self](const TOuterTag& other) {
                             return &other != ending && other.open && other.id == self->id;
                         });
+        inner->endedInLike = inner->barred;
+    }
+}
+
+void Parse::JoinLikeTagsEndedInside()
+{
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    std::vector<TStyleLevel>& styles = fState->styles;
+    for (std::size_t at = tags.size(); at-- > 0;) {
+        TOuterTag& ended = tags[at];
+        if (!ended.endedInLike)
+            continue;
+        ended.endedInLike = false;
+        // Its characters write its kept tag again right inside the like one
+        // kept open around a table, where it reads back as that one.
+        std::size_t like = at;
+        while (like-- > 0 && !(tags[like].id == ended.id && tags[like].open))
+            ;
+        if (like == std::size_t(-1) || !tags[like].tableOnly || tags[like].start != ended.start ||
+            !ended.tableOnly || !fState->kept)
+            continue;
+        const std::uint32_t bit = StyleBitOf(ended.id);
+        const char* name = StyleTagName(bit);
+        const TKeptTag* inner = fState->kept.Get();
+        const TKeptTag* outer = inner->GetOuter().Get();
+        auto level = std::find_if(styles.rbegin(), styles.rend(),
+                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
+        if (outer == nullptr || level == styles.rend() || !level->kept ||
+            !EqualsNoCase(inner->GetName(), name) || outer->GetName() != inner->GetName() ||
+            outer->GetAttributes() != inner->GetAttributes())
+            continue;
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        level->kept = false;
+        if (tags[like].inner < kMaxKeptDepth)
+            ++tags[like].inner;
+        tags.erase(tags.begin() + std::ptrdiff_t(at));
+        return;
     }
 }
 
@@ -2854,6 +2891,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
+        JoinLikeTagsEndedInside();
         return;
     }
     fState->style |= bit;
