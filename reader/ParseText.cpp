@@ -1925,38 +1925,59 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             std::size_t(kMaxKeptDepth) ||
         !fState->tables.empty())
         return;
-    // Only plain style tags that nest unchanged and FONTs: their kept tags
-    // are then the FONTs' own, innermost last.
+    // Only FONTs and style tags that nest unchanged: the kept tags made
+    // since are then those of the ones with attributes, innermost last.
     std::vector<const TKeptTag*> kept;
     for (const TKeptTag* tag = fState->kept.Get(); tag != keptBefore.Get();
          tag = tag->GetOuter().Get()) {
-        if (tag == nullptr || tag->GetName() != "FONT" || tag->GetAttributes().empty())
+        if (tag == nullptr ||
+            (tag->GetAttributes().empty() && (tag->GetName() != "FONT" || tag->GetSizeCode() == 0)))
             return;
         kept.insert(kept.begin(), tag);
     }
-    std::size_t keptFonts = 0;
+    std::size_t keptCount = 0;
     for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
         if (!fonts[i].sized && !fonts[i].kept)
             return;
-        keptFonts += fonts[i].kept ? 1 : 0;
+        keptCount += fonts[i].kept ? 1 : 0;
     }
-    if (keptFonts != kept.size())
-        return;
-    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
-        if (styles[i].kept || NestingStyleId(styles[i].bit) == tagNONE ||
+    for (std::size_t i = stylesFrom; i < styles.size(); ++i) {
+        if (NestingStyleId(styles[i].bit) == tagNONE ||
             LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
             return;
-    // A FONT inside an outer one stays inside it.
-    if (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr)
+        keptCount += styles[i].kept ? 1 : 0;
+    }
+    if (keptCount != kept.size())
         return;
+    // Each kept tag is that of the next tag with attributes in the order
+    // read.
+    {
+        std::size_t next = 0;
+        std::size_t i = fontsFrom;
+        std::size_t k = stylesFrom;
+        while (i < fonts.size() || k < styles.size()) {
+            const bool style =
+                k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order);
+            const bool hasKept = style ? styles[k].kept : fonts[i].kept;
+            if (hasKept &&
+                (kept[next++]->GetName() != (style ? StyleTagName(styles[k].bit) : "FONT") ||
+                 (style && kept[next - 1]->GetStyleBit() != styles[k].bit)))
+                return;
+            ++(style ? k : i);
+        }
+    }
     // In the order read.
     std::size_t nextKept = 0;
     std::size_t i = fontsFrom;
     std::size_t k = stylesFrom;
     while (i < fonts.size() || k < styles.size()) {
         if (k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order)) {
-            AddOuterTag(NestingStyleId(styles[k].bit),
-                        std::string("<") + StyleTagName(styles[k].bit) + ">");
+            const std::string name = StyleTagName(styles[k].bit);
+            if (styles[k].kept)
+                AddOuterTag(NestingStyleId(styles[k].bit),
+                            "<" + name + " " + kept[nextKept++]->GetAttributes() + ">");
+            else
+                AddOuterTag(NestingStyleId(styles[k].bit), "<" + name + ">");
             ++k;
             continue;
         }
@@ -1964,10 +1985,14 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         if (fonts[i].kept) {
             const TKeptTag* tag = kept[nextKept++];
             const std::uint8_t own = tag->GetSizeCode();
-            TOuterTag& added =
-                AddOuterTag(tagFONT, own != 0 ? "<FONT SIZE = \"" + SizeCodeText(own) + "\" " +
-                                                    tag->GetAttributes() + ">"
-                                              : "<FONT " + tag->GetAttributes() + ">");
+            // One of a size alone, kept inside another kept tag, is written
+            // as the characters' kept tags write it.
+            const std::string& attributes = tag->GetAttributes();
+            TOuterTag& added = AddOuterTag(
+                tagFONT, own == 0 ? "<FONT " + attributes + ">"
+                         : attributes.empty()
+                             ? "<FONT SIZE = \"" + SizeCodeText(own) + "\">"
+                             : "<FONT SIZE = \"" + SizeCodeText(own) + "\" " + attributes + ">");
             added.keptFont = true;
             added.attributes = tag->GetAttributes();
         } else {
