@@ -1159,7 +1159,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
         if (id == tagBLOCKQUOTE && IsEmptyText(*text))
-            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore);
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore, endTag);
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -1246,8 +1246,24 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
     }
-    for (TOuterTag& outer : fState->outerTags)
+    if (!fOuterReopens.empty()) {
+        // Read back, the end tags before them stand apart from them, and so
+        // they do when written. Before a container they stay ended, as the
+        // blocks inside it repeat them.
+        if (container) {
+            for (TOuterTag& outer : fState->outerTags)
+                if (outer.reopened)
+                    outer.open = false;
+        } else {
+            FlushPending();
+            fPending = fOuterReopens;
+        }
+        fOuterReopens.clear();
+    }
+    for (TOuterTag& outer : fState->outerTags) {
         outer.forBlock = false;
+        outer.reopened = false;
+    }
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -1616,7 +1632,14 @@ void Parse::ReadFontTag(bool betweenBlocks)
     const bool sizeAlone = sized && rest.empty();
     const TOuterTag* same = LastOuterTag(tagFONT);
     // A FONT inside an outer FONT stays inside it, between blocks too once
-    // the outer one stands open around them.
+    // the outer one stands open around them. One that a block quote ended
+    // leaves the one still open around the quote outermost.
+    if (same != nullptr && !same->open && betweenBlocks)
+        for (const TOuterTag* open = same; open-- != fState->outerTags.data() + OuterTagsInTable();)
+            if (open->id == tagFONT && open->open) {
+                same = open;
+                break;
+            }
     const bool inside = same != nullptr && (!betweenBlocks || same->open);
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
@@ -1914,8 +1937,37 @@ bool Parse::EndsAfterNested(int id)
            (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
 }
 
+namespace
+{
+
+// A block that a style tag with attributes, kept open around a block
+// quote's blocks from before this one, reads back around once written.
+bool OpensQuoteStyleAround(int block)
+{
+    switch (block) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagPRE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                                 const TKeptTagRef& keptBefore)
+                                 const TKeptTagRef& keptBefore, int firstBlock)
 {
     std::vector<TFontLevel>& fonts = fState->fonts;
     const std::vector<TStyleLevel>& styles = fState->styles;
@@ -1927,14 +1979,30 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         return;
     // Only FONTs and style tags that nest unchanged: the kept tags made
     // since are then those of the ones with attributes, innermost last.
+    // A FONT of a size alone made a kept tag only inside another kept tag,
+    // and reads back so once written only when that one is written around
+    // it too: one taken out with it, or a FONT standing open around the
+    // quote as its kept tag.
+    const TOuterTag* const around = LastOuterTag(tagFONT);
+    const bool keptAround = keptBefore.Get() != nullptr && around != nullptr && around->open &&
+                            around->keptFont && keptBefore->GetName() == "FONT" &&
+                            keptBefore->GetAttributes() == around->attributes;
     std::vector<const TKeptTag*> kept;
     for (const TKeptTag* tag = fState->kept.Get(); tag != keptBefore.Get();
          tag = tag->GetOuter().Get()) {
-        if (tag == nullptr ||
-            (tag->GetAttributes().empty() && (tag->GetName() != "FONT" || tag->GetSizeCode() == 0)))
+        if (tag == nullptr)
             return;
         kept.insert(kept.begin(), tag);
     }
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (kept[k]->GetAttributes().empty() &&
+            (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
+             (k == 0 && !keptAround)))
+            return;
+    // A FONT inside an outer one reads back as its own only before such a
+    // block too.
+    if (fonts.size() > fontsFrom && around != nullptr && !OpensQuoteStyleAround(firstBlock))
+        return;
     std::size_t keptCount = 0;
     for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
         if (!fonts[i].sized && !fonts[i].kept)
@@ -1943,18 +2011,21 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
     }
     for (std::size_t i = stylesFrom; i < styles.size(); ++i) {
         if (NestingStyleId(styles[i].bit) == tagNONE ||
-            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
+            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr ||
+            (styles[i].kept && !OpensQuoteStyleAround(firstBlock)))
             return;
         keptCount += styles[i].kept ? 1 : 0;
     }
     if (keptCount != kept.size())
         return;
     // Each kept tag is that of the next tag with attributes in the order
-    // read.
+    // read. A FONT of a size that made none inside a kept tag (one like
+    // the FONT around it) would read back as one that makes one.
     {
         std::size_t next = 0;
         std::size_t i = fontsFrom;
         std::size_t k = stylesFrom;
+        bool inKept = keptBefore.Get() != nullptr;
         while (i < fonts.size() || k < styles.size()) {
             const bool style =
                 k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order);
@@ -1963,6 +2034,9 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
                 (kept[next++]->GetName() != (style ? StyleTagName(styles[k].bit) : "FONT") ||
                  (style && kept[next - 1]->GetStyleBit() != styles[k].bit)))
                 return;
+            if (!style && !hasKept && inKept)
+                return;
+            inKept = inKept || hasKept;
             ++(style ? k : i);
         }
     }
@@ -1985,8 +2059,8 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         if (fonts[i].kept) {
             const TKeptTag* tag = kept[nextKept++];
             const std::uint8_t own = tag->GetSizeCode();
-            // One of a size alone, kept inside another kept tag, is written
-            // as the characters' kept tags write it.
+            // One of a size alone is written as the kept tags of the
+            // characters inside it write it.
             const std::string& attributes = tag->GetAttributes();
             TOuterTag& added = AddOuterTag(
                 tagFONT, own == 0 ? "<FONT " + attributes + ">"
@@ -2403,13 +2477,32 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     // Inside a block, the end tag takes the block out of the tag to a
     // browser: it goes before the block's text, and a tag kept open for
     // that very block wraps nothing.
-    if (at->forBlock && inBlock) {
+    if (at->reopened && inBlock) {
+        const std::size_t from = fOuterReopens.rfind(at->start);
+        if (from != std::string::npos)
+            fOuterReopens.erase(from, at->start.size());
+    } else if (at->forBlock && inBlock) {
         const std::size_t from = fOuterStarts.rfind(at->start);
         if (from != std::string::npos)
             fOuterStarts.erase(from, at->start.size());
     } else if (at->open && inBlock) {
+        // A FONT kept open inside it goes on around the block to a browser,
+        // which sizes the block by it: it opens again right after the end
+        // tag, before the block, and stays open around the blocks after it.
+        std::vector<std::size_t> fonts;
+        if (fCenter == 0 && OpenCenters() == 0)
+            for (std::size_t k = std::size_t(std::next(at).base() - outer.begin()) + 1;
+                 k < outer.size(); ++k)
+                if (outer[k].id == tagFONT && outer[k].open && !outer[k].forBlock)
+                    fonts.push_back(k);
         EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
+        for (std::size_t k : fonts)
+            if (!outer[k].barred) {
+                fOuterReopens += outer[k].start;
+                outer[k].open = true;
+                outer[k].reopened = true;
+            }
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
         // does between other tags kept as raw HTML.
