@@ -2089,6 +2089,13 @@ void Parse::EndOuterTagsInQuotes(std::size_t index)
         TOuterTag& tag = outer[at];
         if (tag.blocks <= index)
             continue;
+        // One whose end tag came in a list or a form inside the quote ends
+        // here, once: waiting for the end of the blocks around that element,
+        // it would be ended again after the quote.
+        if (tag.ending && tag.open) {
+            EndOuterTagAt(at);
+            continue;
+        }
         // Its format goes on after the quote, where a browser opens it again
         // in each block.
         if (tag.open)
@@ -2104,9 +2111,14 @@ void Parse::EndOuterTagsAfterNested()
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
     // Those around an open table end after it.
+    // The tags still open inside one end first, so that its end tag does
+    // not stand inside them, and open again around the next block.
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
-        if (outer[at].ending && fState->openBlocks.empty())
+        if (outer[at].ending && fState->openBlocks.empty()) {
+            EndInnerOuterTags(fPending,
+                              std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
             EndOuterTagAt(at);
+        }
 }
 
 void Parse::EndOuterTagsAfterTable()
