@@ -1682,11 +1682,31 @@ void Parse::ReadFontTag(bool betweenBlocks)
         inside && !rest.empty() && same->open && same->keptFont &&
         !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
         same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
+    // One kept around blocks while a FONT of the same attributes, left open
+    // in a block that has ended, is still kept innermost: a browser opens
+    // that one again around it, so it stands open around the blocks too,
+    // right outside this one. Its kept tag, written inside the blocks, would
+    // read back as a FONT inside a like one and go at the next save.
+    // Not while another FONT is kept around blocks: that kept tag may be
+    // the one of its start tag.
+    const bool standsIn = keptOuter && !sized && same == nullptr && fState->tables.empty() &&
+                          nearestFont != nullptr && nearestFont == fState->kept.Get() &&
+                          nearestFont->GetSizeCode() == 0 && nearestFont->GetAttributes() == rest;
     std::string keptStart;
     const std::string attributes = keptOuter ? rest : std::string();
     if (keptOuter)
         keptStart = sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " + rest + ">"
                           : "<FONT " + rest + ">";
+    if (standsIn && room) {
+        auto left = std::find_if(fState->fonts.rbegin(), fState->fonts.rend(),
+                                 [](const TFontLevel& open) { return open.kept; });
+        if (left != fState->fonts.rend() && !left->outer && !left->sized) {
+            TOuterTag& again = AddOuterTag(tagFONT, "<FONT " + rest + ">");
+            again.keptFont = true;
+            again.attributes = rest;
+            left->outer = true;
+        }
+    }
     if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
