@@ -81,28 +81,31 @@ bool TStorageObjectAnchor::HasHref()
 
 int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    PutText(out, "<A");
     // A port alone makes no link. The column counts the value only: the text
-    // writer's wrapping has always measured this tag so.
-    if (HasHref()) {
-        PutText(out, " HREF = \"");
+    // writer's wrapping has always measured this tag so. The fixed parts of
+    // the tag go out joined, each put being a call into the stream.
+    const bool href = HasHref();
+    const bool named = !fName.empty();
+    PutText(out, href ? "<A HREF = \"" : named ? "<A NAME = \"" : "<A");
+    if (href) {
         WriteValue(out, pageFolder, column);
-        PutText(out, "\"");
+        if (named)
+            PutText(out, "\" NAME = \"");
     }
-    if (!fName.empty()) {
+    if (named) {
         // Escaped, so that a name holding a quote cannot end the attribute early.
-        PutText(out, " NAME = \"");
         WriteEscaped(out, fName, column);
-        PutText(out, "\"");
         column += 9;
     }
     const std::string* extra = GetExtraAttributes();
     if (extra && !extra->empty()) {
-        PutText(out, " ");
+        PutText(out, href || named ? "\" " : " ");
         PutText(out, *extra);
         column += int(extra->size()) + 1;
+        PutText(out, ">");
+    } else {
+        PutText(out, href || named ? "\">" : ">");
     }
-    PutText(out, ">");
     column += 3;
     return column;
 }

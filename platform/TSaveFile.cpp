@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "platform/TNewFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -18,6 +19,10 @@ namespace
 // Links deeper than this are a loop, as the kernel counts them.
 constexpr int kMaxLinkDepth = 40;
 constexpr std::size_t kSuffixLength = 6;
+// The bytes written after which the disk is asked to take them. The sync at
+// the commit then waits only for what came after the last request, not for
+// a whole page written while nothing moved to the disk.
+constexpr std::size_t kWritebackStep = 256 * 1024;
 
 // The file that path names once every symbolic link on its last component is
 // followed; a link naming nothing gives the path it names, which a save
@@ -106,13 +111,25 @@ TSaveFile::~TSaveFile()
 bool TSaveFile::Write(const void* bytes, std::size_t count)
 {
     fOk = fOk && fFd >= 0 && WriteFully(fFd, bytes, count);
-    return fOk;
+    if (!fOk)
+        return false;
+    fWritten += count;
+    if (fWritten - fWritebackAsked >= kWritebackStep) {
+        // Only a request: whether the bytes reached the disk is the sync's
+        // to say.
+        ::sync_file_range(fFd, off_t(fWritebackAsked), off_t(fWritten - fWritebackAsked),
+                          SYNC_FILE_RANGE_WRITE);
+        fWritebackAsked = fWritten;
+    }
+    return true;
 }
 
 bool TSaveFile::Truncate(std::size_t size)
 {
     fOk = fOk && fFd >= 0 && ::ftruncate(fFd, off_t(size)) == 0 &&
           ::lseek(fFd, off_t(size), SEEK_SET) == off_t(size);
+    fWritten = size;
+    fWritebackAsked = std::min(fWritebackAsked, size);
     return fOk;
 }
 

@@ -68,6 +68,9 @@ class TSaveFile
     std::string fFinal;
     std::string fTemporary; // the temporary file's name once it has one
     int fFd = -1;
+    // The bytes written, and how many of them the disk was asked to take.
+    std::size_t fWritten = 0;
+    std::size_t fWritebackAsked = 0;
     bool fUnnamed = false; // made with O_TMPFILE and not yet named
     bool fOk = false;
 };

@@ -260,6 +260,68 @@ TEST_F(TextStream, MissingFileCannotBeRead)
     EXPECT_EQ(in.get(), std::char_traits<char>::eof());
 }
 
+TEST_F(TextStream, SavesOverLargeFilesGiveTheNewBytesWhole)
+{
+    // The old file's size (0: none), the new one's, and where the save cuts
+    // back and writes again (0: nowhere); the writes go in blocks of 64 KB,
+    // as a page's do, and the disk is asked to take them as they go.
+    struct Row {
+        std::size_t old, size, cut;
+    };
+    const std::size_t kKB = 1024;
+    const Row rows[] = {
+        {0, 3000 * kKB, 0},
+        {100, 10, 0},
+        {0, 256 * kKB, 0},
+        {300 * kKB, 256 * kKB + 1, 0},
+        {5000 * kKB, 300 * kKB, 0},
+        {5000 * kKB, 5000 * kKB, 0},
+        {2000 * kKB, 1000 * kKB, 700 * kKB},
+        {0, 600 * kKB, 300 * kKB},
+        {0, 300 * kKB, 1},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        const std::string path = Path("page.htm");
+        std::string old(row.old, 'o');
+        ::unlink(path.c_str());
+        if (row.old > 0)
+            PutBytes(path, old);
+        // A reader of the old file keeps reading it after the save.
+        std::ifstream reader(path, std::ios::binary);
+        std::string bytes(row.size, ' ');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = char('a' + (i * 7 + std::size_t(round)) % 26);
+        TSaveFile save(path);
+        ASSERT_TRUE(save.IsOpen());
+        auto writeUpTo = [&](std::size_t from, std::size_t to, char fill) {
+            for (std::size_t at = from; at < to; at += 64 * kKB) {
+                const std::size_t count = std::min(to - at, 64 * kKB);
+                const std::string piece =
+                    fill != 0 ? std::string(count, fill) : bytes.substr(at, count);
+                ASSERT_TRUE(save.Write(piece.data(), piece.size()));
+            }
+        };
+        if (row.cut > 0) {
+            writeUpTo(0, row.cut, 0);
+            writeUpTo(row.cut, row.cut + 900 * kKB, 'x');
+            ASSERT_TRUE(save.Truncate(row.cut));
+            writeUpTo(row.cut, row.size, 0);
+        } else {
+            writeUpTo(0, row.size, 0);
+        }
+        ASSERT_TRUE(save.Commit());
+        EXPECT_TRUE(Bytes(path) == bytes) << row.old << " " << row.size;
+        EXPECT_EQ(FileCount(), 1);
+        if (row.old > 0) {
+            std::ostringstream seen;
+            seen << reader.rdbuf();
+            EXPECT_TRUE(seen.str() == old) << row.old;
+        }
+        ++round;
+    }
+}
+
 TEST_F(TextStream, TargetChangesOnlyAtCommit)
 {
     const std::string path = Path("page.htm");

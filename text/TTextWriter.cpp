@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,7 +44,7 @@ struct TStyleTag {
     const char* name;
 };
 
-const TStyleTag kStyleTags[] = {
+constexpr TStyleTag kStyleTags[] = {
     {csBold, "B"},          {csItalic, "I"},      {csTeletype, "TT"},
     {csUnderline, "U"},     {csStrike, "S"},      {csBig, "BIG"},
     {csSmall, "SMALL"},     {csSub, "SUB"},       {csSup, "SUP"},
@@ -55,12 +56,12 @@ const TStyleTag kStyleTags[] = {
     {csDel, "DEL"},         {csBlink, "BLINK"},
 };
 
-// The tag name of a paragraph kind, null for kinds written without one.
-const char* ParagraphTagName(int kind)
+// The tag name of a paragraph kind, empty for kinds written without one.
+std::string_view ParagraphTagName(int kind)
 {
-    static const char* const names[] = {"P",  "BLOCKQUOTE", "PRE", "ADDRESS", "H1",
-                                        "H2", "H3",         "H4",  "H5",      "H6"};
-    return kind >= pkP && kind <= pkH6 ? names[kind - pkP] : nullptr;
+    static constexpr std::string_view names[] = {"P",  "BLOCKQUOTE", "PRE", "ADDRESS", "H1",
+                                                 "H2", "H3",         "H4",  "H5",      "H6"};
+    return kind >= pkP && kind <= pkH6 ? names[kind - pkP] : std::string_view();
 }
 
 // One byte straight into the stream's buffer: the text's characters are most
@@ -690,6 +691,43 @@ constexpr int kPlainStyleOrder = kPlainFontOrder + 1;
 // Every style bit that has a tag.
 constexpr std::uint32_t kTagBits = 0x01FFFFFFu | csBlink;
 
+// The place in kStyleTags of each style bit, by the bit's number: a
+// character's few bits are put in their open order without a walk over all
+// the tags.
+struct TStyleOpenPlace {
+    std::uint8_t place[32] = {};
+    std::uint8_t nameLength[32] = {};
+    constexpr TStyleOpenPlace()
+    {
+        for (std::size_t k = 0; k < std::size(kStyleTags); ++k) {
+            nameLength[k] = std::uint8_t(std::char_traits<char>::length(kStyleTags[k].name));
+            for (int b = 0; b < 32; ++b)
+                if (kStyleTags[k].bit == std::uint32_t(1) << b)
+                    place[b] = std::uint8_t(k);
+        }
+    }
+};
+constexpr TStyleOpenPlace kStyleOpenPlace;
+static_assert(std::size(kStyleTags) <= 32, "a place is a bit of a word");
+
+constexpr std::uint32_t StyleTagBits()
+{
+    std::uint32_t bits = 0;
+    for (const TStyleTag& tag : kStyleTags)
+        bits |= tag.bit;
+    return bits;
+}
+static_assert(StyleTagBits() == kTagBits, "every style bit written has a place");
+
+// The tag name of a style bit, as StyleTagName gives it, without its walk.
+std::string_view StyleName(std::uint32_t bit)
+{
+    if ((bit & kTagBits) == 0 || (bit & (bit - 1)) != 0)
+        return StyleTagName(bit);
+    const int k = kStyleOpenPlace.place[__builtin_ctz(bit)];
+    return {kStyleTags[k].name, kStyleOpenPlace.nameLength[k]};
+}
+
 bool Wants(const TTagRange& tags, const TWantedTag& tag)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -732,16 +770,16 @@ const TKeptTag* OutermostLikeTag(const TKeptTag* const* chain, int depth, int k)
     return tag;
 }
 
-// The tags of one character. A kept style tag stands for its bit only while
-// the character has the bit; a character's FONT SIZE goes into the innermost
-// kept FONT that carried a SIZE, else into a FONT tag of its own, and a kept
-// FONT around that one keeps the SIZE it was read with.
+// The tags of one character, put after those tags holds. A kept style tag
+// stands for its bit only while the character has the bit; a character's
+// FONT SIZE goes into the innermost kept FONT that carried a SIZE, else into
+// a FONT tag of its own, and a kept FONT around that one keeps the SIZE it
+// was read with.
 // keepsSizes: a kept FONT of a size alone is written as kept; between the
 // body's blocks it is a size alone, as such a FONT reads back there.
 void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSizes,
                   TWantedTags& tags)
 {
-    tags.clear();
     // A link written around the list that holds the text is open already.
     if (data.fLink != nullptr && TStorageObject::LinkWrittenAround() == nullptr)
         tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0, 0});
@@ -866,13 +904,17 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
     if (size != fsNone && carrier == nullptr && size != around.size)
         tags.push_back({TWantedTag::kFont, nullptr, nullptr, size, kPlainFontOrder});
     covered |= around.style;
-    if ((data.fStyle & ~covered & kTagBits) == 0)
+    const std::uint32_t plain = data.fStyle & ~covered & kTagBits;
+    if (plain == 0)
         return;
-    int order = kPlainStyleOrder;
-    for (const TStyleTag& style : kStyleTags) {
-        if ((data.fStyle & style.bit) != 0 && (covered & style.bit) == 0)
-            tags.push_back({TWantedTag::kStyle, nullptr, nullptr, style.bit, order});
-        ++order;
+    // The bits in their open order: bit k of inOrder is kStyleTags[k].
+    std::uint32_t inOrder = 0;
+    for (std::uint32_t bits = plain; bits != 0; bits &= bits - 1)
+        inOrder |= std::uint32_t(1) << kStyleOpenPlace.place[__builtin_ctz(bits)];
+    for (; inOrder != 0; inOrder &= inOrder - 1) {
+        const int k = __builtin_ctz(inOrder);
+        tags.push_back(
+            {TWantedTag::kStyle, nullptr, nullptr, kStyleTags[k].bit, kPlainStyleOrder + k});
     }
 }
 
@@ -914,11 +956,12 @@ void OpenWanted(THtmlSink& out, const TWantedTag& tag, const std::string& pageFo
         break;
     case TWantedTag::kStyle:
     case TWantedTag::kOther: {
-        const char* name =
-            tag.type == TWantedTag::kStyle ? StyleTagName(tag.value) : tag.kept->GetName().c_str();
+        const std::string_view name = tag.type == TWantedTag::kStyle
+                                          ? StyleName(tag.value)
+                                          : std::string_view(tag.kept->GetName().c_str());
         out.Put('<');
         out.Put(name);
-        column += int(std::strlen(name)) + 2;
+        column += int(name.size()) + 2;
         WriteKeptAttributes(out, tag.kept, column);
         out.Put('>');
         break;
@@ -937,9 +980,14 @@ void CloseWanted(THtmlSink& out, const TWantedTag& tag, int& column)
         out.Put("</FONT>");
         column += 7;
         break;
-    case TWantedTag::kStyle:
-        CloseTag(out, StyleTagName(tag.value), column);
+    case TWantedTag::kStyle: {
+        const std::string_view name = StyleName(tag.value);
+        out.Put("</", 2);
+        out.Put(name);
+        out.Put('>');
+        column += int(name.size()) + 3;
         break;
+    }
     case TWantedTag::kOther:
         CloseTag(out, tag.kept->GetName().c_str(), column);
         break;
@@ -1033,6 +1081,7 @@ template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, in
     const unsigned stops = BlockStops<entities, blanksStop>(text + at) & (~0u << (i - at));
     return stops != 0 ? at + __builtin_ctz(stops) : to;
 }
+
 #elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr int kBlockSize = 16;
 using TBlock = unsigned char __attribute__((vector_size(kBlockSize)));
@@ -1186,7 +1235,6 @@ struct TNestedLists {
     TWantedTags wanted;
     std::vector<TNestedRun> runs;
     std::vector<int> stretchEnds;
-    TWantedTags one;
     TWantedTags open;
     TWantedTags opening;
     TWantedTags sorted;
@@ -1198,7 +1246,6 @@ struct TNestedLists {
         wanted.clear();
         runs.clear();
         stretchEnds.clear();
-        one.clear();
         open.clear();
         opening.clear();
         sorted.clear();
@@ -1467,21 +1514,24 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
     TNestedLists& lists = *lease;
     TWantedTags& wanted = lists.wanted;
     std::vector<TNestedRun>& runs = lists.runs;
-    TWantedTags& one = lists.one;
     // Where each stretch of one record ends, so that the characters are
     // parted by record once.
     std::vector<int>& stretchEnds = lists.stretchEnds;
+    const TCharData* previous = nullptr;
     for (int i = 0, end = 0; i < last; i = end) {
         // A stretch of one record is one run, or part of one.
         const TCharData& data = Record(i);
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
         stretchEnds.push_back(end);
-        if (i > 0 && data.fLink == Record(i - 1).fLink && data.fKept == Record(i - 1).fKept &&
-            data.SameFormat(Record(i - 1)))
+        const bool sameTags = previous != nullptr && data.fLink == previous->fLink &&
+                              data.fKept == previous->fKept && data.SameFormat(*previous);
+        // The stretch before ends where this one starts: it has the record
+        // of the character before.
+        previous = &data;
+        if (sameTags)
             continue;
-        WantedTagsOf(data, around, keepsSizes, one);
         runs.push_back({i, wanted.size()});
-        wanted.insert(wanted.end(), one.begin(), one.end());
+        WantedTagsOf(data, around, keepsSizes, wanted);
     }
     const int runCount = int(runs.size());
     runs.push_back({std::max(last, 0), wanted.size()});
@@ -1576,21 +1626,22 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
 
 int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
 {
-    const char* name = fParagraphKind == pkPre && !GetKeptTagName().empty()
-                           ? GetKeptTagName().c_str()
-                           : ParagraphTagName(fParagraphKind);
-    if (name == nullptr)
+    std::string_view name = ParagraphTagName(fParagraphKind);
+    if (fParagraphKind == pkPre && !GetKeptTagName().empty())
+        name = GetKeptTagName().c_str();
+    if (name.empty())
         return column;
     if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
         return column;
-    sink.Put('<');
-    column += 1;
     if (part == 2) {
-        sink.Put('/');
+        sink.Put("</", 2);
+        column += 2;
+    } else {
+        sink.Put('<');
         column += 1;
     }
     sink.Put(name);
-    column += int(std::strlen(name));
+    column += int(name.size());
     if (part == 1 && !fExtraAttributes.empty()) {
         // Attribute text kept as the reader met it: written as it stands.
         sink.Put(' ');
