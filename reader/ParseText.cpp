@@ -2014,10 +2014,14 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
         kept.insert(kept.begin(), tag);
     }
+    // Only the innermost kept FONT may be one of a size alone: the raw HTML
+    // around the text gives it one size, that of the innermost FONT.
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k]->GetAttributes().empty() &&
             (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
-             (k == 0 && !keptAround)))
+             (k == 0 && !keptAround) ||
+             std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
+                         [](const TKeptTag* inner) { return inner->GetName() == "FONT"; })))
             return;
     // A FONT inside an outer one reads back as its own only before such a
     // block too.
