@@ -453,6 +453,19 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
+int Parse::PeekChar()
+{
+    const TSharedState& state = *fState;
+    if (!state.pushBack.empty())
+        return state.pushBack.front();
+    if (state.pageBegun && state.pagePos < state.page.size() &&
+        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos])))
+        return static_cast<unsigned char>(state.page[state.pagePos]);
+    const int c = GetChar();
+    PutBackFront(c);
+    return c;
+}
+
 template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, bool browserRawText)
 {
     fState->walkCutAt = std::string::npos;
@@ -525,6 +538,22 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
     while (c != kEndMark) {
         if (c != '<') {
             text = text || !IsSpace(c);
+            if (nextPutBack >= putBack.size()) {
+                // The page's bytes up to its next "<" at once, counted and
+                // judged as next() would answer them one by one.
+                const char* const bytes = page.data();
+                const void* const found = std::memchr(bytes + pos, '<', page.size() - pos);
+                const std::size_t end = found != nullptr
+                                            ? std::size_t(static_cast<const char*>(found) - bytes)
+                                            : page.size();
+                for (; pos < end; ++pos) {
+                    const unsigned char b = static_cast<unsigned char>(bytes[pos]);
+                    if (b == '\r')
+                        continue;
+                    ++taken;
+                    text = text || !(IsSpace(b) || b == 0 || b == 27);
+                }
+            }
             c = next();
             continue;
         }
@@ -905,15 +934,7 @@ bool Parse::TagFollows()
 {
     // The byte next in the page is looked at where it stands, so that the
     // name after it is read from the page in one go.
-    const TSharedState& state = *fState;
-    int c = 0;
-    if (state.pushBack.empty() && state.pageBegun && state.pagePos < state.page.size() &&
-        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos]))) {
-        c = static_cast<unsigned char>(state.page[state.pagePos]);
-    } else {
-        c = GetChar();
-        PutBackFront(c);
-    }
+    const int c = PeekChar();
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
@@ -959,6 +980,16 @@ void Parse::ReadTagName(std::string& name)
     const int count = int(TakeItemBytes(name, [](unsigned char b, bool first) {
         return b == '>' || IsSpace(b) || (b == '/' && !first);
     }));
+    // A name taken from the page that a byte of it ends leaves that byte
+    // where it stands, to be read next.
+    if (count > 0 && count < kMaxItemLength) {
+        const TSharedState& state = *fState;
+        if (state.pagePos < state.page.size()) {
+            const unsigned char b = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (b == '>' || b == '/' || b == ' ' || b == '\t' || b == '\n')
+                return;
+        }
+    }
     int c = GetChar();
     for (int i = count;
          i < kMaxItemLength && c != kEndMark && c != '>' && !IsSpace(c) && (c != '/' || i == 0);
@@ -1040,11 +1071,74 @@ void Parse::PushBackTag(const std::string& name)
     PutBackFront('<');
 }
 
-void Parse::ReadRestOfTag(std::string& text)
+void Parse::PushBackTag(const std::string& name, int id)
+{
+    PushBackTag(name);
+    KeepTagName(name.data(), name.size(), id);
+}
+
+void Parse::KeepTagName(const char* name, std::size_t length, int id) const
+{
+    TSharedState& state = *fState;
+    state.keptTagLength = length <= TSharedState::kKeptTagName ? length : 0;
+    std::memcpy(state.keptTagName, name, state.keptTagLength);
+    state.keptTagId = id;
+}
+
+int Parse::ReadTagNameAndId(std::string& name)
+{
+    TSharedState& state = *fState;
+    const TPutBack& putBack = state.pushBack;
+    const char* const kept = state.keptTagName;
+    const std::size_t length = state.keptTagLength;
+    // ReadTagName answers from what stands in front alone when the name kept
+    // stands there, all put back or all in the page, and the character after
+    // it ends a name: then it reads exactly that name, whatever put it there.
+    if (length > 0 && name.empty()) {
+        if (!putBack.empty()) {
+            if (putBack.size() >= length) {
+                std::size_t i = 0;
+                while (i < length && putBack[i] == static_cast<unsigned char>(kept[i]))
+                    ++i;
+                // The character after it, put back too or standing in the page.
+                int c = 'A';
+                if (putBack.size() > length)
+                    c = putBack[length];
+                else if (state.pageBegun && state.pagePos < state.page.size() &&
+                         StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos])))
+                    c = static_cast<unsigned char>(state.page[state.pagePos]);
+                if (i == length && (c == kEndMark || c == '>' || IsSpace(c) || c == '/')) {
+                    state.pushBack.pop_front(length);
+                    name.assign(kept, length);
+                    return state.keptTagId;
+                }
+            }
+        } else if (state.pageBegun && length < state.page.size() - state.pagePos) {
+            // The name's bytes are never a CR, NUL or ESC: in the page they
+            // stand as read. So must the one after them.
+            const char* const at = state.page.data() + state.pagePos;
+            std::size_t i = 0;
+            while (i < length && at[i] == kept[i])
+                ++i;
+            const char c = at[length];
+            if (i == length && (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '/')) {
+                state.pagePos += length;
+                name.assign(kept, length);
+                return state.keptTagId;
+            }
+        }
+    }
+    ReadTagName(name);
+    return TagIdFromName(name);
+}
+
+void Parse::ReadRestOfTag(std::string& text, std::size_t start)
 {
     // What a browser takes for no tag ("<&", "<=", "< 3") holds no values.
-    const bool tag = text.size() < 2 || text[0] != '<' || text[1] == '/' || text[1] == '!' ||
-                     (text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= 'a' && text[1] <= 'z');
+    const char* const begun = text.data() + start;
+    const bool tag = text.size() - start < 2 || begun[0] != '<' || begun[1] == '/' ||
+                     begun[1] == '!' || (begun[1] >= 'A' && begun[1] <= 'Z') ||
+                     (begun[1] >= 'a' && begun[1] <= 'z');
     const int open = ReadToTagEnd(&text, tag);
     if (open != 0)
         text += char(open);
@@ -1583,8 +1677,7 @@ void Parse::ParseContent()
             continue;
         }
         fTagName.clear();
-        ReadTagName(fTagName);
-        int id = TagIdFromName(fTagName);
+        int id = ReadTagNameAndId(fTagName);
         if (id == tagNONE && StartsWithNoCase(fTagName, "!--")) {
             // A comment runs from "<!--" to the next "-->" whatever follows
             // the opener: what was read as part of its name is read again.
@@ -1616,7 +1709,7 @@ void Parse::ParseContent()
             }
         }
         if (id == tagNONE && IsSpanName(fTagName)) {
-            PushBackTag(fTagName);
+            PushBackTag(fTagName, id);
             ReadTextRun(tagNONE, 0);
             continue;
         }
@@ -1651,7 +1744,7 @@ void Parse::ParseContent()
                 continue;
             // It closes an enclosing reader's container, and with it the
             // element this reader reads, as a browser closes what it holds.
-            PushBackTag(fTagName);
+            PushBackTag(fTagName, id);
             CloseOpenBlocks(fOpenBlocksBase);
             FlushPending();
             return;
@@ -1659,7 +1752,7 @@ void Parse::ParseContent()
         if ((id == tagNONE || id == tagSELECT) && IsInlineVerbatim(fTagName, id, true)) {
             // A selection list or a tag of a name HTML does not have stands
             // in text to a browser: it begins a run, kept at its place there.
-            PushBackTag(fTagName);
+            PushBackTag(fTagName, id);
             ReadTextRun(tagNONE, 0);
             continue;
         }
@@ -1722,7 +1815,7 @@ void Parse::ParseContent()
             break;
         case tagA:
         case tagFONT:
-            PushBackTag(fTagName);
+            PushBackTag(fTagName, id);
             ReadTextRun(tagNONE, 0);
             break;
         case tagIMG:
@@ -1770,7 +1863,7 @@ void Parse::ParseContent()
         case tagDD:
         case tagLI:
             if (IsItemReader()) {
-                PushBackTag(fTagName);
+                PushBackTag(fTagName, id);
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
@@ -1838,7 +1931,7 @@ void Parse::ParseContent()
         case EndTagId(tagOL):
         case EndTagId(tagUL):
             if (IsItemReader()) {
-                PushBackTag(fTagName);
+                PushBackTag(fTagName, id);
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();
                 return;

@@ -112,6 +112,10 @@ class Parse
     // phrase tag met deeper are dropped, as the model does not hold them.
     static constexpr int kMaxKeptDepth = 64;
     static constexpr int kMaxFontLevels = 256;
+    // The lists, one nested in an item of the other, through which a FONT or
+    // style tag opened around or between the items of the outermost is
+    // followed to its end tag; a browser follows only so many elements.
+    static constexpr int kMaxListFontLevels = 3;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -163,6 +167,9 @@ class Parse
         }
         return ReadNextChar();
     }
+    // What GetChar would answer next, left to be read: looked at where it
+    // stands when it can be, else read and put back.
+    int PeekChar();
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // Reads up to the first character that is not white space (or the end
@@ -234,6 +241,11 @@ class Parse
     // mark, case kept, "/" included; the stopping character is put back at
     // the end.
     void ReadTagName(std::string& name);
+    // ReadTagName into an empty name, answering TagIdFromName of it.
+    int ReadTagNameAndId(std::string& name);
+    // Keeps the name of a tag about to be read with its id, for
+    // ReadTagNameAndId.
+    void KeepTagName(const char* name, std::size_t length, int id) const;
     // SkipSpace, then reads up to and including the ">" that ends the tag
     // (one inside a quoted value does not); what stood before it is
     // appended to collect when one is given.
@@ -244,11 +256,15 @@ class Parse
     int ReadToTagEnd(std::string* collect, bool quotesHold);
     // Puts "<" and name back at the front, so that the tag is read again.
     void PushBackTag(const std::string& name);
+    // The same for a tag whose id is known, which the next ReadTagNameAndId
+    // of it answers without looking it up.
+    void PushBackTag(const std::string& name, int id);
     // Appends every character up to the ">" that ends the tag (or the end
     // mark, which also closes a quoted value left open), then ">". text
     // starts the tag ("<" and its name): a name that starts with no letter
-    // makes no tag for a browser, and its quotes hold nothing.
-    void ReadRestOfTag(std::string& text);
+    // makes no tag for a browser, and its quotes hold nothing. The tag
+    // starts at start in text, after what text held already.
+    void ReadRestOfTag(std::string& text, std::size_t start = 0);
 
     // name holds its first character; appends up to white space, "=", ">" or
     // the end mark, which is put back.
@@ -331,8 +347,9 @@ class Parse
     std::string CenterStartTag() const;
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
-    // heading the page never ends. Read back, that end tag would be the
-    // text, and one more would follow at every save.
+    // heading the page never ends, nor a tag between a list's items. Read
+    // back, that end tag would be the text, and one more would follow at
+    // every save.
     void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
@@ -403,13 +420,14 @@ class Parse
         // When it was read among the FONT and style tags (levelOrder).
         std::uint32_t order = 0;
     };
-    // A FONT of a size alone opened between the items of a list (or an
-    // outer one whose end tag came in a later item of a list among the
-    // body's blocks): a browser keeps the items before its end tag inside
-    // it, so that their markers take its size. Its start tag goes in as
-    // raw HTML at the list's child at (after stood before it then), once
-    // its end tag comes between the items or in an item of that list.
-    // So is a plain B, I, U, EM or STRONG (bit its style, 0 for a FONT).
+    // A FONT opened between the items of a list (or an outer one whose end
+    // tag came in a later item of a list among the body's blocks): a
+    // browser keeps the items before its end tag inside it, so that their
+    // markers take what it gives. Its start tag goes in as raw HTML at the
+    // list's child at (after stood before it then), once its end tag comes
+    // between the items or in an item of that list. So is a B, I, U, EM or
+    // STRONG (bit its style, 0 for a FONT). start is the tag as its kept
+    // tag is written, if it has one.
     struct TListFont {
         TSOLayout* list;
         std::size_t at;
@@ -484,7 +502,16 @@ class Parse
         std::size_t outerTags; // the outer tags open around it
     };
     struct TSharedState {
-        TPutBack pushBack;            // read from its front before the stream
+        TPutBack pushBack; // read from its front before the stream
+        // The name and id of the tag looked at last before it is read: put
+        // back because it ends a run, or looked up ahead to see whether it
+        // begins a block. The reader that goes on reads the same tag at
+        // once, and takes its id from here rather than looking it up again.
+        // Only names of up to kKeptTagName bytes are kept (length 0: none).
+        static constexpr std::size_t kKeptTagName = 16;
+        char keptTagName[kKeptTagName] = {};
+        std::size_t keptTagLength = 0;
+        int keptTagId = 0;
         std::uint32_t style = 0;      // TCharStyle bits
         std::int8_t sizeStep = 0;     // heading size step
         std::uint8_t sizeCode = 0;    // TFontSizeCode
@@ -781,9 +808,10 @@ class Parse
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
     // A FONT read first in a plain text of a list, before any character,
-    // may stand between the list's items.
+    // may stand between the list's items: one of a size alone, or one with
+    // attributes that made a kept tag.
     void KeepListFont();
-    // The same for the plain style tag of id just read.
+    // The same for the style tag of id just read, plain or kept.
     void KeepListStyle(int id);
     // The innermost of them of bit (0 for a FONT) ends: it goes to
     // fEndedListFont.
@@ -791,8 +819,24 @@ class Parse
     // The end tag of a FONT opened between a list's items (fEndedListFont):
     // read between them (emptyRun: in a text that holds nothing yet), its
     // start tag and its end tag go in as raw HTML; read in an item of the
-    // list, its end tag goes before the item.
+    // list, its end tag goes before the item, and so in each list nested in
+    // the last item that the item reading it stands in.
     void PlaceListFont(bool emptyRun);
+    // Whether the children of list from font's place (or from its start,
+    // with no font) up to the child at end may stand inside raw HTML start
+    // and end tags.
+    bool CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const;
+    // Puts them there, the start tag font's and the end tag its name's; an
+    // end tag for the list being read goes into the pending raw text.
+    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font);
+    // The list of font is read to its end with the tag still open: its
+    // start tag goes in as raw HTML where it was read, and its end tag at
+    // the end of the list.
+    void PlaceListFontAtEnd(const TListFont& font);
+    // Read in an item of a list among the body's blocks, or of a list nested
+    // in a later item of such a list, the last of each: that outermost list,
+    // when it holds more than the item; else null.
+    TSOLayout* ListAmongBodyBlocks() const;
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;
     // Whether what this reader reads may be the last of the page, with no
@@ -1059,6 +1103,8 @@ class Parse
     } fHeadingInFont;
     // The SIZE value of the last FONT read that gave a size, as written.
     std::string fFontSizeValue;
+    // The last style start tag read held attributes.
+    bool fStyleAttributed = false;
     // The entry of listFonts whose FONT the last end tag ended, if any.
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.

@@ -565,11 +565,13 @@ void Parse::ReadList(int id)
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
     ReadNested(list, id);
-    // A FONT still open between its items at its end goes on after it, a
-    // format alone, as it did before.
+    // A FONT or style tag still open between its items at its end keeps
+    // them inside it, as a browser does, and goes on after it, a format
+    // alone, as it did before.
     std::vector<TListFont>& kept = fState->listFonts;
     while (!kept.empty() && kept.back().list == list) {
         const std::uint32_t bit = kept.back().bit;
+        PlaceListFontAtEnd(kept.back());
         kept.pop_back();
         if (bit == 0) {
             for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)

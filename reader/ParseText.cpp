@@ -24,6 +24,49 @@
 namespace
 {
 
+// Whether raw HTML holds nothing but white space, comments and the start
+// and end tags of FONTs and phrase styles: put inside another such tag, it
+// nests in it as it stands. A block begun there would hold that tag's end
+// tag, which a browser reads as a copy of the tag in it.
+bool HoldsOnlyPhraseTags(const std::string& html)
+{
+    static const char* const kNames[] = {"FONT", "B",     "I",  "U",      "TT",   "S",
+                                         "BIG",  "SMALL", "EM", "STRONG", "CODE", "STRIKE"};
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const char c = html[at];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            ++at;
+            continue;
+        }
+        if (c != '<')
+            return false;
+        if (html.compare(at, 4, "<!--") == 0) {
+            const std::size_t close = html.find("-->", at + 4);
+            if (close == std::string::npos)
+                return false;
+            at = close + 3;
+            continue;
+        }
+        std::size_t from = at + 1;
+        if (from < html.size() && html[from] == '/')
+            ++from;
+        std::size_t to = from;
+        while (to < html.size() &&
+               ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z')))
+            ++to;
+        const std::string name = html.substr(from, to - from);
+        if (std::none_of(std::begin(kNames), std::end(kNames),
+                         [&name](const char* known) { return EqualsNoCase(name, known); }))
+            return false;
+        const std::size_t close = html.find('>', to);
+        if (close == std::string::npos)
+            return false;
+        at = close + 1;
+    }
+    return true;
+}
+
 // The tag of a style bit whose tag shows the same nested in itself (B, I,
 // U, EM, STRONG), else tagNONE.
 int NestingStyleId(std::uint32_t bit)
@@ -824,8 +867,10 @@ bool Parse::BlockStartTagFollows() const
     if (length == 0 || (length == 1 && chars[0] == '/') ||
         !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
         return false;
-    const std::string name(chars, length);
-    switch (TagIdFromName(name)) {
+    const int id = TagIdFromName(std::string(chars, length));
+    // The tag is read next, by ReadTagNameAndId: it need not look it up again.
+    KeepTagName(chars, length, id);
+    switch (id) {
     case tagP:
     case tagH1:
     case tagH2:
@@ -956,24 +1001,21 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         }
         if (c == '<' && TagFollows()) {
             std::string name;
-            ReadTagName(name);
+            const int tag = ReadTagNameAndId(name);
             // A tag whose name the end of the page cuts off is none, as in a
             // browser: the text ends there.
-            const int after = GetChar();
-            PutBackFront(after);
-            if (after == kEndMark)
+            if (PeekChar() == kEndMark)
                 continue;
-            const int tag = TagIdFromName(name);
             // The end of a block kept as a container ends the text inside
             // it, unless it is the end of the block being read itself.
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
             // An end of paragraph with none open stands between blocks.
             if (tag == EndTagId(tagP) && !fState->paragraphOpen) {
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 break;
             }
@@ -1000,7 +1042,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 fRunLink = nullptr;
             } else if (betweenBlocks && EndsOpenOuterTag(tag)) {
                 // Its end tag is kept as raw HTML between the blocks.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
@@ -1081,7 +1123,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else {
                 // Where a run BlockStartTagFollows answers for would end.
-                PushBackTag(name);
+                PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
                 break;
@@ -2605,14 +2647,32 @@ void Parse::EndTable()
 void Parse::KeepListFont()
 {
     TFontLevel& level = fState->fonts.back();
-    if (!level.sized || level.kept || level.outer || fTarget == nullptr ||
+    if (level.outer || fTarget == nullptr ||
         fState->listFonts.size() >= std::size_t(kMaxFontLevels))
         return;
+    const TKeptTag* kept = level.kept ? fState->kept.Get() : nullptr;
+    if (level.kept && (kept == nullptr || kept->GetName() != "FONT"))
+        return;
+    std::string start;
+    if (kept == nullptr || kept->GetAttributes().empty()) {
+        // A size alone, kept or not.
+        if (!level.sized)
+            return;
+        const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
+        start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
+    } else {
+        // One with attributes stands between the items as its kept tag is
+        // written, which the characters inside then do not repeat. A second
+        // SIZE kept after the one read would be written apart from it.
+        if (level.sized && HoldsAttributeName(kept->GetAttributes(), "SIZE"))
+            return;
+        start = level.sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " +
+                                  kept->GetAttributes() + ">"
+                            : "<FONT " + kept->GetAttributes() + ">";
+    }
     const std::vector<TStorageObject*>& children = fTarget->GetChildren();
-    const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
     fState->listFonts.push_back(
-        {fTarget, children.size(), children.empty() ? nullptr : children.back(),
-         std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">"});
+        {fTarget, children.size(), children.empty() ? nullptr : children.back(), std::move(start)});
     level.listed = true;
 }
 
@@ -2637,44 +2697,155 @@ void Parse::TakeListFont(std::uint32_t bit)
 void Parse::KeepListStyle(int id)
 {
     TStyleLevel& level = fState->styles.back();
-    if (!StyleNestsUnchanged(id) || level.kept || fTarget == nullptr ||
+    if (!StyleNestsUnchanged(id) || fTarget == nullptr ||
         fState->listFonts.size() >= std::size_t(kMaxFontLevels))
         return;
+    const char* name = StyleTagName(level.bit);
+    std::string start;
+    if (!level.kept) {
+        // One whose attributes made no kept tag is no plain one either.
+        if (fStyleAttributed)
+            return;
+        start = std::string("<") + name + ">";
+    } else {
+        // As a FONT's: its start tag is written as its kept tag is.
+        const TKeptTag* kept = fState->kept.Get();
+        if (kept == nullptr || kept->GetName() != name || kept->GetAttributes().empty())
+            return;
+        start = std::string("<") + name + " " + kept->GetAttributes() + ">";
+    }
     const std::vector<TStorageObject*>& children = fTarget->GetChildren();
     fState->listFonts.push_back({fTarget, children.size(),
-                                 children.empty() ? nullptr : children.back(),
-                                 std::string("<") + StyleTagName(level.bit) + ">", level.bit});
+                                 children.empty() ? nullptr : children.back(), std::move(start),
+                                 level.bit});
     level.listed = true;
+}
+
+TSOLayout* Parse::ListAmongBodyBlocks() const
+{
+    if (!IsItemReader() || fState->root == nullptr)
+        return nullptr;
+    // The item, and every list and item around it, stands last in its
+    // parent: the lists' items before stand before the end tag.
+    TStorageObject* node = fTarget;
+    for (int lists = 0; lists < kMaxListFontLevels; ++lists) {
+        TStorageObject* parent = node->GetParent();
+        if (parent == nullptr || parent->GetKind() != ekList)
+            return nullptr;
+        auto* list = static_cast<TSOLayout*>(parent);
+        const std::vector<TStorageObject*>& children = list->GetChildren();
+        if (children.empty() || children.back() != node)
+            return nullptr;
+        TStorageObject* around = list->GetParent();
+        if (around == fState->root)
+            return children.size() >= 2 ? list : nullptr;
+        if (around == nullptr || around->GetKind() != ekListItem)
+            return nullptr;
+        node = around;
+    }
+    return nullptr;
 }
 
 void Parse::PlaceListFont(bool emptyRun)
 {
     const std::unique_ptr<TListFont> font = std::move(fEndedListFont);
-    TSOLayout* list = font->list;
-    std::vector<TStorageObject*>& children = list->GetChildren();
-    const bool between = fTarget == list;
-    if (between && !emptyRun)
+    // The lists from the one being read out to font->list, innermost first,
+    // each with the child before which the end tag goes: the item (or the
+    // item holding the list) on the way, or, read between the items, the
+    // end of the list. A browser ends the tag at each of them in turn, and
+    // keeps what stood before in each inside a copy of it, so that the
+    // markers of those items keep what it gives them.
+    struct TLevel {
+        TSOLayout* list;
+        std::size_t end;
+    };
+    TLevel levels[kMaxListFontLevels];
+    std::size_t count = 0;
+    TStorageObject* node = fTarget;
+    if (IsListReader() || fTarget == font->list) {
+        if (!emptyRun)
+            return;
+        levels[count++] = {fTarget, fTarget->GetChildren().size()};
+    } else if (!IsItemReader()) {
         return;
-    if (!between && (!IsItemReader() || fTarget->GetParent() != list || children.empty() ||
-                     children.back() != fTarget))
-        return;
-    // Where the end tag goes: before the pending raw HTML is flushed, or
-    // before the item.
-    const std::size_t end = between ? children.size() : children.size() - 1;
-    const std::size_t at = font->at;
-    if (at > end || (at > 0 && children[at - 1] != font->after) ||
-        (at == 0 && font->after != nullptr))
-        return;
+    }
+    while (count == 0 || levels[count - 1].list != font->list) {
+        if (count > 0) {
+            // A list on the way stands last in its item, after text alone:
+            // a block there would take the copy's size into its margins.
+            TStorageObject* item = node->GetParent();
+            if (item == nullptr || item->GetKind() != ekListItem)
+                return;
+            const std::vector<TStorageObject*>& inItem =
+                static_cast<TSOLayout*>(item)->GetChildren();
+            if (inItem.empty() || inItem.back() != node)
+                return;
+            for (std::size_t k = 0; k + 1 < inItem.size(); ++k) {
+                auto* text = dynamic_cast<TStorageObjectText*>(inItem[k]);
+                if (text == nullptr || text->GetParagraphKind() != pkPlain)
+                    return;
+            }
+            node = item;
+        }
+        TStorageObject* parent = node->GetParent();
+        if (count == kMaxListFontLevels || parent == nullptr || parent->GetKind() != ekList)
+            return;
+        auto* list = static_cast<TSOLayout*>(parent);
+        const std::vector<TStorageObject*>& inList = list->GetChildren();
+        if (inList.empty() || inList.back() != node)
+            return;
+        levels[count++] = {list, inList.size() - 1};
+        node = list;
+    }
+    for (std::size_t level = 0; level < count; ++level)
+        if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
+                                 levels[level].end))
+            return;
+    for (std::size_t level = 0; level < count; ++level)
+        WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
+                         *font);
+}
+
+void Parse::PlaceListFontAtEnd(const TListFont& font)
+{
+    // With no item after it, it holds nothing that a browser shows.
+    const std::vector<TStorageObject*>& children = font.list->GetChildren();
+    const std::size_t end = children.size();
+    if (CanWrapListChildren(font.list, &font, end) &&
+        std::any_of(children.begin() + std::ptrdiff_t(font.at), children.end(),
+                    [](TStorageObject* child) { return child->GetKind() == ekListItem; }))
+        WrapListChildren(font.list, font.at, end, font);
+}
+
+bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const
+{
+    const std::vector<TStorageObject*>& children = list->GetChildren();
+    const std::size_t at = font != nullptr ? font->at : 0;
+    if (at > end || end > children.size())
+        return false;
+    if (font != nullptr &&
+        ((at > 0 && children[at - 1] != font->after) || (at == 0 && font->after != nullptr)))
+        return false;
     // Text of the list's own around which it would end holds it as a
     // format, as that text reads back; items in a CENTER are written in
     // pairs of their own, which raw HTML between them would cut.
     for (std::size_t k = at; k < children.size(); ++k) {
         if (children[k]->IsCentered() != 0)
-            return;
+            return false;
         auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr && text->GetParagraphKind() != pkRawHtml)
-            return;
+        if (k < end && text != nullptr &&
+            (text->GetParagraphKind() != pkRawHtml || !HoldsOnlyPhraseTags(text->GetText())))
+            return false;
     }
+    return true;
+}
+
+void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
+                             const TListFont& font)
+{
+    std::vector<TStorageObject*>& children = list->GetChildren();
+    const std::string endTag =
+        font.bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font.bit) + ">";
     auto raw = [&](const std::string& html) {
         auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
         std::string& chars = element->GetText();
@@ -2686,9 +2857,7 @@ void Parse::PlaceListFont(bool emptyRun)
     // Raw HTML right before the item takes the end tag, as the end tag
     // read after it between the items joins it.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
-    const std::string endTag =
-        font->bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font->bit) + ">";
-    if (between) {
+    if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
@@ -2699,7 +2868,7 @@ void Parse::PlaceListFont(bool emptyRun)
     } else {
         children.insert(children.begin() + std::ptrdiff_t(end), raw(endTag));
     }
-    children.insert(children.begin() + std::ptrdiff_t(at), raw(font->start));
+    children.insert(children.begin() + std::ptrdiff_t(at), raw(font.start));
 }
 
 void Parse::EndFontTag(bool inBlock)
@@ -2727,15 +2896,10 @@ void Parse::EndFontTag(bool inBlock)
             return;
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
-        TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
-        if (outer != nullptr && outer->endsBefore && IsItemReader() && list != nullptr &&
-            list->GetParent() == fState->root && fState->root != nullptr) {
-            auto* layout = static_cast<TSOLayout*>(list);
-            const std::vector<TStorageObject*>& children = layout->GetChildren();
-            if (children.size() >= 2 && children.back() == fTarget)
+        if (outer != nullptr && outer->endsBefore)
+            if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
                 fEndedListFont =
-                    std::make_unique<TListFont>(TListFont{layout, 0, nullptr, outer->start});
-        }
+                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, outer->start});
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
@@ -2862,15 +3026,10 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                 stillOpen = still != nullptr && !still->endsBefore;
             // Met in a later item of a list among the body's blocks, it
             // keeps the items before inside it, as a FONT does.
-            TStorageObject* list = fTarget != nullptr ? fTarget->GetParent() : nullptr;
-            if (still != nullptr && still->endsBefore && still->open && IsItemReader() &&
-                list != nullptr && fState->root != nullptr && list->GetParent() == fState->root) {
-                auto* layout = static_cast<TSOLayout*>(list);
-                const std::vector<TStorageObject*>& children = layout->GetChildren();
-                if (children.size() >= 2 && children.back() == fTarget)
-                    fEndedListFont = std::make_unique<TListFont>(
-                        TListFont{layout, 0, nullptr, still->start, bit});
-            }
+            if (still != nullptr && still->endsBefore && still->open)
+                if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
+                    fEndedListFont =
+                        std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
         }
         auto level = std::find_if(styles.rbegin(), styles.rend(),
                                   [bit](const TStyleLevel& open) { return open.bit == bit; });
@@ -2901,6 +3060,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     fState->style |= bit;
     std::string attributes;
     ReadKeptAttributes(attributes);
+    fStyleAttributed = !attributes.empty();
     TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
@@ -2975,6 +3135,7 @@ void Parse::FlushPending()
 void Parse::EndNothingAfterText()
 {
     fState->outerTags.clear();
+    fState->listFonts.clear();
     for (int& entry : fState->openBlocks)
         entry = OpenBlockId(entry);
 }
@@ -2983,8 +3144,23 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
 {
     // Asked before the tag is read, as a text run asks it.
     const bool documentType = TakesDocumentType(name);
-    // A table's cells come this way by the thousand: the tag is made in
-    // place rather than by a concatenation.
+    TStorageObjectMain* root = fState->root;
+    // A table's cells come this way by the thousand, and go to the page
+    // text as they stand: read there in place.
+    const char first = name.empty() ? '\0' : char(name[0] & ~0x20);
+    const bool heldWhole = (first == 'S' || first == 'X' || first == 'P') &&
+                           (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") ||
+                            EqualsNoCase(name, "XMP") || EqualsNoCase(name, "PLAINTEXT"));
+    if (!documentType && !(root != nullptr && inHead) && !heldWhole) {
+        if (!fPending.empty())
+            fPending += fSpaceBefore;
+        fSpaceBefore.clear();
+        const std::size_t start = fPending.size();
+        fPending += '<';
+        fPending += name;
+        ReadRestOfTag(fPending, start);
+        return;
+    }
     std::string tag(1, '<');
     tag += name;
     ReadRestOfTag(tag);
@@ -2993,7 +3169,6 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
     // whose content a browser shows as it stands, tags and all.
     if (EqualsNoCase(name, "STYLE") || EqualsNoCase(name, "SCRIPT") || EqualsNoCase(name, "XMP"))
         ReadScriptContent(tag, name);
-    TStorageObjectMain* root = fState->root;
     // To a browser everything after a PLAINTEXT in the body is its text, end
     // tags too: it is kept whole to the end of the page, as the page's last
     // raw HTML, where nothing may follow it (in the body, a list or a form).
@@ -3093,7 +3268,8 @@ void Parse::ReadFrameSet(const std::string& name)
 bool Parse::TakesDocumentType(const std::string& name)
 {
     TStorageObjectMain* root = fState->root;
-    if (root == nullptr || !StartsWithNoCase(name, "!DOCTYPE") || !fState->documentTypes.empty() ||
+    if (root == nullptr || name.empty() || name[0] != '!' || !StartsWithNoCase(name, "!DOCTYPE") ||
+        !fState->documentTypes.empty() ||
         FindNoCase(*root->GetHeadText(), "<!DOCTYPE") != std::string::npos)
         return false;
     // One met after the page's start is none to a browser, which lays the

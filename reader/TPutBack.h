@@ -40,6 +40,12 @@ class TPutBack
         fHead = (fHead + 1) & (fRing.size() - 1);
         --fCount;
     }
+    // Takes the count front characters away at once (count <= size()).
+    void pop_front(std::size_t count)
+    {
+        fHead = (fHead + count) & (fRing.size() - 1);
+        fCount -= count;
+    }
     void push_front(int c)
     {
         if (fCount == fRing.size())

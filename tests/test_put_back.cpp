@@ -58,3 +58,30 @@ TEST(PutBack, KeepsTheOrderOfADequeThroughGrowthAndWrapping)
     ring.push_back(-1);
     EXPECT_EQ(ring.front(), -1);
 }
+
+TEST(PutBack, TakingSeveralFromTheFrontAtOnceIsTakingThemOneByOne)
+{
+    // Across the ring's wrap: the front stands near the end of its room.
+    TPutBack ring;
+    std::deque<int> expected;
+    for (int c = 0; c < 60; ++c) {
+        ring.push_back(c);
+        expected.push_back(c);
+    }
+    for (int i = 0; i < 50; ++i) {
+        ring.pop_front();
+        expected.pop_front();
+    }
+    for (int c = 100; c < 140; ++c) {
+        ring.push_back(c);
+        expected.push_back(c);
+    }
+    for (const std::size_t count : {std::size_t(0), std::size_t(7), std::size_t(20)}) {
+        ring.pop_front(count);
+        expected.erase(expected.begin(), expected.begin() + std::ptrdiff_t(count));
+        ASSERT_EQ(Contents(ring), std::vector<int>(expected.begin(), expected.end())) << count;
+    }
+    ring.push_front(-5);
+    EXPECT_EQ(ring.front(), -5);
+    EXPECT_EQ(ring.size(), expected.size() + 1);
+}

@@ -275,10 +275,32 @@ void TCharDataArray::TIndex::Expand()
     fZeros = 0;
 }
 
+namespace
+{
+
+// Whether the count bytes from bytes on are all 0: eight at a time, since a
+// text's numbers run to hundreds and most of a text shares its first record.
+bool AllZero(const std::uint8_t* bytes, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= count; i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word != 0)
+            return false;
+    }
+    for (; i < count; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TCharDataArray::TIndex::ShrinkToFit()
 {
     fRoom = 0;
-    if (std::all_of(fBytes.begin(), fBytes.end(), [](std::uint8_t b) { return b == 0; })) {
+    if (AllZero(fBytes.data(), fBytes.size())) {
         fZeros = Size();
         fBytes = TBytes();
     } else {

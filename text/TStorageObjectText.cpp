@@ -53,8 +53,8 @@ TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* vi
 
 TStorageObjectText::TStorageObjectText(TStorageObject* parent, TViewServices* view,
                                        int paragraphKind, int combineStyles)
-    : TSOLayout(parent, view), fParagraphKind(paragraphKind), fText(1, ' '),
-      fCombineStyles(combineStyles)
+    : TSOLayout(parent, view), fParagraphKind(paragraphKind), fCombineStyles(combineStyles),
+      fText(1, ' ')
 {
     fCharData.push_back(TCharData(nullptr, nullptr, fsNone,
                                   static_cast<std::int8_t>(HeadingStepOf(paragraphKind)),
@@ -96,6 +96,35 @@ void* TStorageObjectText::TFramePieces::operator new(std::size_t size)
 void TStorageObjectText::TFramePieces::operator delete(void* block, std::size_t size)
 {
     GivePooled<TFramePieces>(FramePool(), block, size);
+}
+
+namespace
+{
+
+// cell is the size of a text's layout state.
+TPiecePool& LayoutPool(std::size_t cell)
+{
+    // Never freed, as the frame pieces' pool.
+    static auto* pool = new TPiecePool(cell);
+    return *pool;
+}
+
+} // namespace
+
+void* TStorageObjectText::TLayoutState::operator new(std::size_t size)
+{
+    return TakePooled<TLayoutState>(LayoutPool(sizeof(TLayoutState)), size);
+}
+
+void TStorageObjectText::TLayoutState::operator delete(void* block, std::size_t size) noexcept
+{
+    GivePooled<TLayoutState>(LayoutPool(sizeof(TLayoutState)), block, size);
+}
+
+TStorageObjectText::TLayoutState& TStorageObjectText::MakeLayoutState()
+{
+    fLayout = std::make_unique<TLayoutState>();
+    return *fLayout;
 }
 
 void TStorageObjectText::MakeFramePieces()

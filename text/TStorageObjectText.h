@@ -480,7 +480,11 @@ class TStorageObjectText : public TSOLayout
     // false, with nothing changed, when a piece after the frame is no line.
     bool PlaceLinesAgain(int& y, int width);
     // No later layout takes the lines as they are.
-    void ForgetFit() { fFitHigh = INT_MIN; }
+    void ForgetFit()
+    {
+        if (fLayout)
+            fLayout->fFitHigh = INT_MIN;
+    }
     // Layout's end, the lines laid from top down to y: the rectangle, the
     // space below, a block quote's margins and the container's pen.
     int FinishLayout(TDC& dc, int top, int y, int margin);
@@ -565,53 +569,65 @@ class TStorageObjectText : public TSOLayout
     // WriteParagraphTag into the bytes of the text being written.
     int PutParagraphTag(THtmlSink& sink, int& column, int part);
 
+    // What a layout keeps of the text, between its passes and during one.
+    // A page read without a view never lays its texts out: this stands out
+    // of line, made at the first layout, rather than in every text.
+    struct TLayoutState {
+        std::uint32_t fRunBreak = 0; // layout scratch, with those below
+        // A block quote's margins have a size (the last layout was one's).
+        bool fMarginsShown = false;
+        // The lines the last layout kept (see fFitLow) end in line breaks.
+        bool fFitBreaks = false;
+        // The right edge the last layout began to wrap at. A word too wide
+        // for its line moves fRightEdge past it, and the lines after that
+        // word wrap at the wider edge; such an element is laid out again as
+        // a whole.
+        int fWrapRight = 0;
+        // Scratch state of one layout pass.
+        int fLineHeight = 0;
+        int fLineDescent = 0;
+        int fPenY = 0;
+        int fPenX = 0;
+        int fRunWidth = 0;
+        int fLineWidth = 0;
+        // The lines of the last layout hold for every width from fFitLow up
+        // to, not including, fFitHigh while the records count fFitChanges
+        // and the fonts fFitFonts; fFitPen is where the pen stood after the
+        // last line, from the left edge. A text with inline elements other
+        // than line breaks keeps none.
+        int fFitLow = 0;
+        int fFitHigh = INT_MIN;
+        std::uint32_t fFitChanges = 0;
+        std::uint32_t fFitFonts = 0;
+        int fFitPen = 0;
+        // Texts are laid out by the ten thousand: from a pool.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* block, std::size_t size) noexcept;
+    };
+    // The layout state, made when first asked for.
+    TLayoutState& Lay() { return fLayout ? *fLayout : MakeLayoutState(); }
+    TLayoutState& MakeLayoutState();
+
     // A page holds texts by the ten thousand: the fields are in an order
     // that leaves no holes between them, and what few texts hold stands
     // out of line.
-    // What a layout reads and writes of every text stands together, beside
-    // the edges: a relayout visits every text of the page.
     int fParagraphKind;
-    std::uint32_t fRunBreak = 0; // layout scratch, with those below
-    bool fNestTags = false;
-    bool fRunsToPageEnd = false;
-    // A block quote's margins have a size (the last layout was one's).
-    bool fMarginsShown = false;
-    // The lines the last layout kept (see fFitLow) end in line breaks.
-    bool fFitBreaks = false;
-    // The right edge the last layout began to wrap at. A word too wide for
-    // its line moves fRightEdge past it, and the lines after that word wrap
-    // at the wider edge; such an element is laid out again as a whole.
-    int fWrapRight = 0;
-    // Scratch state of one layout pass.
-    int fLineHeight = 0;
-    int fLineDescent = 0;
-    int fPenY = 0;
-    int fPenX = 0;
-    int fRunWidth = 0;
-    int fLineWidth = 0;
-    // The lines of the last layout hold for every width from fFitLow up to,
-    // not including, fFitHigh while the records count fFitChanges and the
-    // fonts fFitFonts; fFitPen is where the pen stood after the last line,
-    // from the left edge. A text with inline elements other than line
-    // breaks keeps none.
-    int fFitLow = 0;
-    int fFitHigh = INT_MIN;
-    std::uint32_t fFitChanges = 0;
-    std::uint32_t fFitFonts = 0;
-    int fFitPen = 0;
-    std::string fText;
-    TCharDataArray fCharData;
     int fSelStart = 0;
     int fSelEnd = 0;
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
+    bool fNestTags = false;
+    bool fRunsToPageEnd = false;
+    std::string fText;
+    TCharDataArray fCharData;
     // Null for none.
     std::unique_ptr<std::string> fKeptTagName;
     // The frame pieces, made in one block with their first layout; the
     // first kFirstLinePiece pieces point into it.
     struct TFramePieces;
     std::unique_ptr<TFramePieces> fFramePieces;
+    std::unique_ptr<TLayoutState> fLayout;
 
     // ---- Caret, selection, mouse and keys ----------------------------------
     // (TStorageObjectTextCaret.cpp: caret, selection and mouse;

@@ -253,6 +253,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 [[gnu::always_inline]] inline std::uint32_t TStorageObjectText::MeasureNextRun(TDC& dc, int& index,
                                                                                int& width)
 {
+    TLayoutState& lay = Lay();
     const int length = GetLength();
     if (index > length - 1)
         return rbTextEnd;
@@ -337,7 +338,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
             }
             if (c == 13 || c == 27) {
                 sLineFont = nullptr;
-                return PlaceInlineElement(Record(index).fObject, fPenX, fPenY, width);
+                return PlaceInlineElement(Record(index).fObject, lay.fPenX, lay.fPenY, width);
             }
             // 10, 11 and 12 are measured as characters.
         }
@@ -367,6 +368,7 @@ std::uint32_t PlaceInlineElement(TStorageObject* object, int penX, int penY, int
 [[gnu::always_inline]] inline bool
 TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int width, bool wraps)
 {
+    TLayoutState& lay = Lay();
     if (sLineFont == nullptr)
         return false;
     if (sStretchOwner != this || next < sStretchFrom || next >= sStretchEnd) {
@@ -395,7 +397,7 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
     const unsigned char* const end = chars + sStretchEnd;
     const unsigned char* const last = chars + (GetLength() - 1);
     const unsigned char* at = chars + next;
-    int lineWidth = fLineWidth;
+    int lineWidth = lay.fLineWidth;
     int taken = 0;
     bool ended = false;
     // The width the run that ended the line would have needed, if one did.
@@ -407,8 +409,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
                 // MeasureNextRun and FillLine leave it. The filler of
                 // preformatted lines asks MeasureNextRun.
                 if (wraps) {
-                    fRunWidth = 0;
-                    fRunBreak = rbTextEnd;
+                    lay.fRunWidth = 0;
+                    lay.fRunBreak = rbTextEnd;
                     next = int(at + 1 - chars);
                     ended = true;
                 }
@@ -416,8 +418,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
             }
             if (wraps && extra + lineWidth + blank > width) {
                 tooWide = extra + lineWidth + blank;
-                fRunWidth = blank;
-                fRunBreak = rbBlank;
+                lay.fRunWidth = blank;
+                lay.fRunBreak = rbBlank;
                 next = int(at + 1 - chars);
                 ended = true;
                 break;
@@ -450,8 +452,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
             break;
         if (wraps && extra + lineWidth + sum > width) {
             tooWide = extra + lineWidth + sum;
-            fRunWidth = sum;
-            fRunBreak = rbWord;
+            lay.fRunWidth = sum;
+            lay.fRunBreak = rbWord;
             next = int(after - chars);
             ended = true;
             break;
@@ -473,8 +475,8 @@ TStorageObjectText::FillInStretch(int& index, int& next, int& accepted, int widt
         sFitHigh = std::min(sFitHigh, tooWide);
     }
     accepted += taken;
-    fPenX += lineWidth - fLineWidth;
-    fLineWidth = lineWidth;
+    lay.fPenX += lineWidth - lay.fLineWidth;
+    lay.fLineWidth = lineWidth;
     index = int(at - chars);
     if (!ended)
         next = index;
@@ -489,31 +491,32 @@ std::uint32_t TStorageObjectText::MeasureRun(TDC& dc, int& index, int& width)
 
 std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
 {
+    TLayoutState& lay = Lay();
     const int length = GetLength();
     StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
-    fLineHeight = sHeightMax;
-    fLineDescent = sDescentMax;
-    fLineWidth = 0;
-    fRunWidth = 0;
+    lay.fLineHeight = sHeightMax;
+    lay.fLineDescent = sDescentMax;
+    lay.fLineWidth = 0;
+    lay.fRunWidth = 0;
     int next = index;
     int accepted = -1;
     for (;;) {
         ++accepted;
-        fLineWidth += fRunWidth;
-        fPenX += fRunWidth;
-        fRunWidth = 0;
-        fLineHeight = sHeightMax;
-        fLineDescent = sDescentMax;
+        lay.fLineWidth += lay.fRunWidth;
+        lay.fPenX += lay.fRunWidth;
+        lay.fRunWidth = 0;
+        lay.fLineHeight = sHeightMax;
+        lay.fLineDescent = sDescentMax;
         index = next;
         if (FillInStretch(index, next, accepted, width, true)) {
             // The run that ended the line was one of them.
             break;
         }
-        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
+        lay.fRunBreak = MeasureNextRun(dc, next, lay.fRunWidth);
         ++next;
-        if (fRunBreak >= 0x10000000u)
+        if (lay.fRunBreak >= 0x10000000u)
             break;
-        if (Exceeds(TFontBuilder::GetCharExtra() + fLineWidth + fRunWidth, width))
+        if (Exceeds(TFontBuilder::GetCharExtra() + lay.fLineWidth + lay.fRunWidth, width))
             break;
     }
     // With runs on the line, the run that ended it begins the next line
@@ -521,7 +524,7 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
     if (accepted == 0) {
         // The very first run is too wide, or ends the line: it stands alone.
         // A word takes the separator after it; a blank or tab is the line.
-        if (fRunBreak == rbWord) {
+        if (lay.fRunBreak == rbWord) {
             index = next;
             // A line break taken as the word's separator is not placed: no
             // later layout could tell it from one the filling places.
@@ -531,96 +534,105 @@ std::uint32_t TStorageObjectText::FillLine(TDC& dc, int& index, int width)
             // an inline element right after the word begins the next line
             // (this line was not measured to hold it).
             if (index == length - 1)
-                fRunBreak = rbTextEnd;
+                lay.fRunBreak = rbTextEnd;
             else if (index < length && fText[std::size_t(index)] == 27)
                 index = next - 1;
-        } else if (fRunBreak != rbLineEnd && fRunBreak != rbBlank && fRunBreak != rbTab) {
+        } else if (lay.fRunBreak != rbLineEnd && lay.fRunBreak != rbBlank &&
+                   lay.fRunBreak != rbTab) {
             index = next;
         }
-        fLineWidth += fRunWidth;
-        fPenX += fRunWidth;
+        lay.fLineWidth += lay.fRunWidth;
+        lay.fPenX += lay.fRunWidth;
         WidenToPen();
-        fLineHeight = sHeightMax;
-        fLineDescent = sDescentMax;
-        if (fRunBreak == rbWord)
+        lay.fLineHeight = sHeightMax;
+        lay.fLineDescent = sDescentMax;
+        if (lay.fRunBreak == rbWord)
             ++index;
     }
-    fLineOffset = LineOffset(width, fLineWidth);
-    if (fRunBreak & (rbWord | rbInput))
+    fLineOffset = LineOffset(width, lay.fLineWidth);
+    if (lay.fRunBreak & (rbWord | rbInput))
         --index;
-    return fRunBreak;
+    return lay.fRunBreak;
 }
 
 std::uint32_t TStorageObjectText::FillPreLine(TDC& dc, int& index, int width)
 {
+    TLayoutState& lay = Lay();
     const int length = GetLength();
     StartLineMetrics(dc, index >= 0 && index < length ? &Record(index) : nullptr);
-    fLineHeight = sHeightMax;
-    fLineDescent = sDescentMax;
-    fLineWidth = 0;
-    fRunWidth = 0;
+    lay.fLineHeight = sHeightMax;
+    lay.fLineDescent = sDescentMax;
+    lay.fLineWidth = 0;
+    lay.fRunWidth = 0;
     int next = index;
     int taken = 0;
     do {
-        fLineWidth += fRunWidth;
-        fPenX += fRunWidth;
-        fRunWidth = 0;
-        fLineHeight = sHeightMax;
-        fLineDescent = sDescentMax;
+        lay.fLineWidth += lay.fRunWidth;
+        lay.fPenX += lay.fRunWidth;
+        lay.fRunWidth = 0;
+        lay.fLineHeight = sHeightMax;
+        lay.fLineDescent = sDescentMax;
         index = next;
         FillInStretch(index, next, taken, width, false);
-        fRunBreak = MeasureNextRun(dc, next, fRunWidth);
+        lay.fRunBreak = MeasureNextRun(dc, next, lay.fRunWidth);
         ++next;
-    } while (fRunBreak < 0x10000000u);
-    if (fRunBreak != rbLineEnd)
+    } while (lay.fRunBreak < 0x10000000u);
+    if (lay.fRunBreak != rbLineEnd)
         index = next;
-    fLineWidth += fRunWidth;
-    fPenX += fRunWidth;
+    lay.fLineWidth += lay.fRunWidth;
+    lay.fPenX += lay.fRunWidth;
     // Preformatted lines are never wrapped: they widen the element and the page.
     WidenToPen();
-    fLineHeight = sHeightMax;
-    fLineDescent = sDescentMax;
-    fLineOffset = LineOffset(width, fLineWidth);
-    return fRunBreak;
+    lay.fLineHeight = sHeightMax;
+    lay.fLineDescent = sDescentMax;
+    fLineOffset = LineOffset(width, lay.fLineWidth);
+    return lay.fRunBreak;
 }
 
 void TStorageObjectText::WidenToPen()
 {
-    if (fPenX <= fRightEdge) {
-        sFitLow = std::max(sFitLow, fPenX - fLeftEdge);
+    TLayoutState& lay = Lay();
+    if (lay.fPenX <= fRightEdge) {
+        sFitLow = std::max(sFitLow, lay.fPenX - fLeftEdge);
         return;
     }
     // The lines after this one wrap at the new edge: no other width makes
     // them as they are now.
     sFitHigh = INT_MIN;
     if (TSOLayout* parent = ParentLayout())
-        parent->ExtendRight(fPenX);
-    fRect.Set(fRect.left, fRect.top, fPenX, fRect.bottom);
-    fRightEdge = fPenX;
+        parent->ExtendRight(lay.fPenX);
+    fRect.Set(fRect.left, fRect.top, lay.fPenX, fRect.bottom);
+    fRightEdge = lay.fPenX;
 }
 
 std::uint32_t TStorageObjectText::MakeLine(TDC& dc, int& index, int width, int top)
 {
+    TLayoutState& lay = Lay();
     const int first = index;
-    fRunBreak =
+    lay.fRunBreak =
         fParagraphKind == pkPre ? FillPreLine(dc, index, width) : FillLine(dc, index, width);
     // The last line's filler may stop one past the sentinel; the line ends on it.
     index = std::min(index, GetLength() - 1);
     TMOText* line = NewLine(this, fView, first, index);
-    line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                fLineOffset, fLineWidth);
+    line->Place(fLeftEdge, top, fRightEdge - fLeftEdge, lay.fLineHeight,
+                lay.fLineHeight - lay.fLineDescent, fLineOffset, lay.fLineWidth);
     fManipulationObjects.push_back(line);
-    return fRunBreak;
+    return lay.fRunBreak;
 }
 
 bool TStorageObjectText::LinesHoldFor(int width) const
 {
-    return fFitLow <= width && width < fFitHigh && fFitChanges == fCharData.Changes() &&
-           fFitFonts == TFontBuilder::GetGeneration();
+    // Never laid out: no lines to keep.
+    if (!fLayout)
+        return false;
+    const TLayoutState& lay = *fLayout;
+    return lay.fFitLow <= width && width < lay.fFitHigh && lay.fFitChanges == fCharData.Changes() &&
+           lay.fFitFonts == TFontBuilder::GetGeneration();
 }
 
 bool TStorageObjectText::PlaceLinesAgain(int& y, int width)
 {
+    TLayoutState& lay = Lay();
     TPieces& pieces = fManipulationObjects;
     const std::size_t count = pieces.size();
     if (count <= std::size_t(kFirstLinePiece))
@@ -636,19 +648,19 @@ bool TStorageObjectText::PlaceLinesAgain(int& y, int width)
         const int baseline = line->TManipulationObject::GetBaseline();
         const int lineWidth = line->GetLineWidth();
         line->Renew(this, fView, line->First(), line->Last());
-        fLineHeight = height;
-        fLineDescent = height - baseline;
-        fLineWidth = lineWidth;
+        lay.fLineHeight = height;
+        lay.fLineDescent = height - baseline;
+        lay.fLineWidth = lineWidth;
         fLineOffset = LineOffset(width, lineWidth);
         line->Place(fLeftEdge, y, width, height, baseline, fLineOffset, lineWidth);
-        if (fFitBreaks)
+        if (lay.fFitBreaks)
             PlaceBreaksAgain(fText, fCharData, line->First(), line->Last(), fLeftEdge, y, lineWidth,
                              fRightEdge, height);
         y += height;
     }
-    fPenX = fLeftEdge + fFitPen;
-    fPenY = y;
-    fRunBreak = rbTextEnd;
+    lay.fPenX = fLeftEdge + lay.fFitPen;
+    lay.fPenY = y;
+    lay.fRunBreak = rbTextEnd;
     return true;
 }
 
@@ -672,8 +684,9 @@ bool TStorageObjectText::OpensTheFlow()
 [[gnu::always_inline]] inline int TStorageObjectText::FinishLayout(TDC& dc, int top, int y,
                                                                    int margin)
 {
+    TLayoutState& lay = Lay();
     TPieces& pieces = fManipulationObjects;
-    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, fPenX) + 1, y + 1);
+    SetRect(fLeftEdge - 1, top - 1, std::max(fRightEdge, lay.fPenX) + 1, y + 1);
 
     TFontBuilder::Select(dc, Record(0));
     int below = 1;
@@ -700,16 +713,17 @@ void TStorageObjectText::ResetLayout()
 
 int TStorageObjectText::Layout(int left, int right)
 {
+    TLayoutState& lay = Lay();
     TSOLayout::Layout(left, right);
     MakeFramePieces();
     const int top = fCurrentY;
     TPieces& pieces = fManipulationObjects;
     // The margins (pieces 2 and 3) of a text that was no block quote at its
     // last layout are empty already.
-    const int emptied = fParagraphKind == pkBlockquote || fMarginsShown ? kFirstLinePiece : 2;
+    const int emptied = fParagraphKind == pkBlockquote || lay.fMarginsShown ? kFirstLinePiece : 2;
     for (int i = 0; i < emptied; ++i)
         pieces[std::size_t(i)]->SetSize(0, 0);
-    fMarginsShown = fParagraphKind == pkBlockquote;
+    lay.fMarginsShown = fParagraphKind == pkBlockquote;
 
     // Only a block quote has margins (a settings look-up per text otherwise).
     const int margin = fParagraphKind == pkBlockquote ? TAppData::Get(sidListMargin) : 0;
@@ -723,11 +737,11 @@ int TStorageObjectText::Layout(int left, int right)
         pieces[3]->MoveTo(fRightEdge, top);
     }
 
-    fWrapRight = fRightEdge;
+    lay.fWrapRight = fRightEdge;
     std::unique_ptr<TDC> ownDC;
     TDC* dc = &TMOText::LayoutDC(fView, ownDC);
     TFontBuilder::Select(*dc, Record(0));
-    fLineDescent = TFontBuilder::GetDescent();
+    lay.fLineDescent = TFontBuilder::GetDescent();
     int y = top;
     pieces[0]->MoveTo(fLeftEdge, y);
 
@@ -741,8 +755,8 @@ int TStorageObjectText::Layout(int left, int right)
     pieces[0]->SetSize(fRightEdge - fLeftEdge, above);
     y += above;
 
-    fPenY = y;
-    fPenX = fLeftEdge;
+    lay.fPenY = y;
+    lay.fPenX = fLeftEdge;
     const int length = GetLength();
     ForgetStretch();
     // A width change alone leaves most texts' lines as they are (a line as
@@ -766,12 +780,12 @@ int TStorageObjectText::Layout(int left, int right)
     pieces.resize(kFirstLinePiece);
 
     if (length == 1) {
-        fLineHeight = TFontBuilder::GetHeight();
+        lay.fLineHeight = TFontBuilder::GetHeight();
         TMOText* line = NewLine(this, fView, 0, 0);
-        line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, fLineHeight, fLineHeight - fLineDescent,
-                    (fRightEdge - fLeftEdge) / 2, 0);
+        line->Place(fLeftEdge, y, fRightEdge - fLeftEdge, lay.fLineHeight,
+                    lay.fLineHeight - lay.fLineDescent, (fRightEdge - fLeftEdge) / 2, 0);
         pieces.push_back(line);
-        y += fLineHeight;
+        y += lay.fLineHeight;
     } else {
         // Most texts carry no inline element (no ESC or CR) on any line.
         const bool inlineElements = std::memchr(fText.data(), 27, fText.size()) != nullptr ||
@@ -793,22 +807,22 @@ int TStorageObjectText::Layout(int left, int right)
         int j = 0;
         std::uint32_t code;
         do {
-            fPenX = fLeftEdge;
+            lay.fPenX = fLeftEdge;
             const int first = j;
             code = MakeLine(*dc, j, fRightEdge - fLeftEdge, y);
-            y += fLineHeight;
-            fPenY = y;
+            y += lay.fLineHeight;
+            lay.fPenY = y;
             if (inlineElements)
-                SizeInlineElements(fText, fCharData, first, j, fRightEdge, fLineHeight);
+                SizeInlineElements(fText, fCharData, first, j, fRightEdge, lay.fLineHeight);
             j = std::min(j + 1, length - 1);
         } while (code != rbTextEnd);
         if (sFitLow <= width && width < sFitHigh) {
-            fFitBreaks = inlineElements;
-            fFitLow = sFitLow;
-            fFitHigh = sFitHigh;
-            fFitChanges = fCharData.Changes();
-            fFitFonts = TFontBuilder::GetGeneration();
-            fFitPen = fPenX - fLeftEdge;
+            lay.fFitBreaks = inlineElements;
+            lay.fFitLow = sFitLow;
+            lay.fFitHigh = sFitHigh;
+            lay.fFitChanges = fCharData.Changes();
+            lay.fFitFonts = TFontBuilder::GetGeneration();
+            lay.fFitPen = lay.fPenX - fLeftEdge;
         }
     }
 
@@ -821,6 +835,7 @@ int TStorageObjectText::Layout(int left, int right)
 
 void TStorageObjectText::Reflow(int delta)
 {
+    TLayoutState& lay = Lay();
     // The lines refilled here follow an edit, not the last layout.
     ForgetFit();
     auto relayout = [this]() {
@@ -848,7 +863,7 @@ void TStorageObjectText::Reflow(int delta)
         return;
     // Refilled lines would wrap at the widened edge where a fresh layout
     // wraps the lines above the wide word at the narrower one.
-    if (fRightEdge != fWrapRight) {
+    if (fRightEdge != lay.fWrapRight) {
         relayout();
         return;
     }
@@ -864,7 +879,7 @@ void TStorageObjectText::Reflow(int delta)
         scroller != nullptr ? TPoint(scroller->XPos(), scroller->YPos()) : TPoint();
     const TPoint oldOrigin = dc->SetWindowOrg(origin);
     TFontBuilder::Select(*dc, Record(start));
-    fLineDescent = TFontBuilder::GetDescent();
+    lay.fLineDescent = TFontBuilder::GetDescent();
 
     // The size before the lines are refilled: a word too wide for its line
     // widens the rectangle while the lines are filled.
@@ -873,8 +888,8 @@ void TStorageObjectText::Reflow(int delta)
     bool heightChanged = false;
     for (int j = s; j < count; ++j) {
         TMOText* line = pieces[std::size_t(j)]->AsMOText();
-        fPenX = fLeftEdge;
-        fPenY = line->GetRect().top;
+        lay.fPenX = fLeftEdge;
+        lay.fPenY = line->GetRect().top;
         const int oldFirst = line->GetFirst();
         const int oldHeight = line->GetRect().Height();
 
@@ -887,11 +902,11 @@ void TStorageObjectText::Reflow(int delta)
         const int last = start;
         if (start < length - 1)
             ++start;
-        line->SetSize(fRightEdge - fLeftEdge, fLineHeight);
-        line->SetBaseline(fLineHeight - fLineDescent);
+        line->SetSize(fRightEdge - fLeftEdge, lay.fLineHeight);
+        line->SetBaseline(lay.fLineHeight - lay.fLineDescent);
         line->SetXOffset(fLineOffset);
-        SizeInlineElements(fText, fCharData, first, last, fRightEdge, fLineHeight);
-        if (fLineHeight != oldHeight)
+        SizeInlineElements(fText, fCharData, first, last, fRightEdge, lay.fLineHeight);
+        if (lay.fLineHeight != oldHeight)
             heightChanged = true;
 
         if (code == rbTextEnd && j < count - 1) {
@@ -902,7 +917,7 @@ void TStorageObjectText::Reflow(int delta)
             relayout();
             return;
         }
-        if (j != s && first - delta == oldFirst && fLineHeight == oldHeight) {
+        if (j != s && first - delta == oldFirst && lay.fLineHeight == oldHeight) {
             stop = j;
             break;
         }
