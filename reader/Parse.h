@@ -483,6 +483,11 @@ class Parse
         // The block quotes and other blocks the body held open (openBlocks)
         // when it began.
         std::size_t blocks = 0;
+        // Its end tag comes in a block of a heading the page never ends,
+        // kept around blocks at this size of openBlocks less one: it stays
+        // at its place there, in the block's text, as a browser then takes
+        // the heading out of the tag (0: none).
+        std::size_t endsInHeadingAt = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -534,7 +539,11 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
-        int tablesPastBound = 0;   // nested deeper than kMaxNesting
+        int tablesPastBound = 0; // nested deeper than kMaxNesting
+        // The tables open now in any mode, their tags kept as raw HTML: a
+        // list, item or form begun inside one ends at its end tag, as a
+        // browser ends all that the table holds there.
+        int tablesOpen = 0;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -549,6 +558,9 @@ class Parse
         std::vector<int> openBlocks;
         // For each of them, the CENTERs open in its reader when it began.
         std::vector<std::size_t> openBlockCenters;
+        // And the tables open when it began (tablesOpen): the end tag of the
+        // innermost ends it, as a browser ends all that a table holds.
+        std::vector<int> openBlockTables;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -557,13 +569,17 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
-        // The form being read stands among the body's blocks, in no CENTER,
-        // container or kept outer tag: a heading it leaves open at its end
-        // tag goes on after it, as in a browser, which ends no heading there.
+        // The form being read stands among the body's blocks, in no heading
+        // and no list: a heading it leaves open at its end tag goes on after
+        // it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
         // And it stands in a CENTER, which the elements after it share: a
         // heading it passes on ends at that CENTER's end.
         bool formInCenter = false;
+        // Or in FONT or style tags kept open around the body's blocks, whose
+        // start tags stand before the form's: a heading it passes on goes on
+        // only when none of them ends before the heading does.
+        bool formInOuter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun
@@ -757,6 +773,10 @@ class Parse
     // Reads that HTML whole into an element for an ESC of text; null for
     // the page-password comment, which goes.
     TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
+    // Puts the end tag of an outer tag that stays at its place in the text
+    // (fOuterEndInText) into text as HTML kept verbatim; count as for
+    // InsertRunChar.
+    void KeepOuterEndInText(TStorageObjectText* text, int& count);
     // An element whose content may hold blocks that a browser keeps inside
     // the text of the block of id (kind) all the same, met in its run: an
     // IFRAME, OBJECT, APPLET or MARQUEE, a MAP that holds no block, and in
@@ -913,10 +933,6 @@ class Parse
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);
-    // A quirks table that the nested element began in, before any cell,
-    // ended inside it: the outer tags whose end tags came after that end
-    // tag end after the element rather than before it.
-    void EndOuterTagsAfterTable();
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.
@@ -966,6 +982,10 @@ class Parse
     // Forgets the open containers from index on; the end tags of headings
     // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);
+    // At the end tag of a table: the containers of this reader begun inside
+    // it end there. A heading among them writes its end tag before the
+    // table's, so that the page read back ends it at the same place.
+    void CloseBlocksInTable();
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();
@@ -1094,6 +1114,9 @@ class Parse
     // it, opened again after it: they go, apart, between those end tags
     // and the block.
     std::string fOuterReopens;
+    // The end tag of an outer tag that stays at its place in the text being
+    // read (endsInHeadingAt), to go in as HTML kept verbatim.
+    std::string fOuterEndInText;
     // While a heading's own text is read inside an outer FONT: the size that
     // FONT gives, which the characters do not take, and its index in fonts.
     struct THeadingInFont {
@@ -1109,6 +1132,8 @@ class Parse
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
+    // The tables open when this reader began (tablesOpen).
+    int fTablesAtStart = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room

@@ -433,6 +433,7 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(writesEnd ? -id : id);
     fState->openBlockCenters.push_back(OpenCenters());
+    fState->openBlockTables.push_back(fState->tablesOpen);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
@@ -484,6 +485,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kCenter,
         kWall,
         kBlockWall,
+        kTable,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -498,6 +500,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             roles.push_back({kind, true});
         }
     };
+    // Begun inside a table, it ends at that table's end tag, which ends all
+    // the table holds: an end tag of a heading after it ends nothing there.
+    // A table begun inside it ends the lists, items and forms begun inside
+    // that table. First, so that a table's tags take this role whatever
+    // else is asked.
+    add({"/TABLE"}, {"TABLE"}, kTable);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -512,8 +520,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // start tags stand before the heading's, and the heading is kept around
     // its blocks only when none of them ends inside it.
     const bool inOuter = !fState->outerTags.empty();
+    // A form among them passes the heading on at its end tag, and their end
+    // tags are looked for past it, up to where the heading ends.
+    const bool formInOuter = fEndCode == tagFORM && fState->formInOuter &&
+                             fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     const bool outerHold =
-        inOuter && ReadsBodyBlocks() && fState->openBlocks.empty() &&
+        inOuter && ((ReadsBodyBlocks() && fState->openBlocks.empty()) || formInOuter) &&
         std::all_of(fState->outerTags.begin(), fState->outerTags.end(), [](const TOuterTag& outer) {
             return outer.open && !outer.barred && !outer.ending;
         });
@@ -532,7 +544,35 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             names.push_back(outerNames[i].c_str());
             roles.push_back({kOuter, i % 2 == 1});
         }
+        for (TOuterTag& outer : fState->outerTags)
+            outer.endsInHeadingAt = 0;
     }
+    // The end tag of the innermost of them may come in the heading's own
+    // blocks of text, in no list, form, quote, table or CENTER begun inside
+    // it (the tag that ended its own text begins the first): a browser
+    // takes the heading out of the tag there and opens it again inside, so
+    // its end tag stays at its place, where read back it does the same.
+    const TOuterTag* innermost = outerHold ? &fState->outerTags.back() : nullptr;
+    // Nor while a FONT, or a tag with attributes, open outside them stands
+    // around the text: written inside them, it would hold that end tag when
+    // read back.
+    std::size_t keptTags = 0;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr; tag = tag->GetOuter().Get())
+        ++keptTags;
+    const std::vector<TFontLevel>& fonts = fState->fonts;
+    const bool onlyOuterKept =
+        std::all_of(fonts.begin(), fonts.end(),
+                    [](const TFontLevel& level) { return level.outer; }) &&
+        keptTags == std::size_t(std::count_if(fonts.begin(), fonts.end(),
+                                              [](const TFontLevel& level) { return level.kept; }));
+    const bool textFollows =
+        endTag == tagP || endTag == tagPRE || endTag == tagLISTING || endTag == tagHR;
+    const bool mayKeepOuterEnd = innermost != nullptr && textFollows && onlyOuterKept &&
+                                 ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0 && !innermost->tableOnly &&
+                                 !innermost->deferred && innermost->inner == 0;
+    if (mayKeepOuterEnd)
+        add({"/TABLE"}, {"TABLE"}, kTable);
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
@@ -563,14 +603,36 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int afterForm = 0;
     bool centerCut = false;
     int depth[kKinds] = {};
+    // For each table begun inside the heading and still open, the depths
+    // when it began.
+    std::vector<std::vector<int>> tableDepths;
+    const bool walls = (afterCenterElement && fCentersOpenInRaw == 0) || formInCenter;
     // CENTERs begun inside the heading, kept inside the pair as raw HTML.
     int centers = 0;
     bool outerEnds = false;
+    // An outer tag's end at the depth it began in ends it.
+    bool outerEndKept = false;
+    auto outerTag = [&](int index, bool start, bool mayKeep) {
+        const std::size_t at = (std::size_t(index - 12) - outerFrom) / 2;
+        int& inner = outerDepth[at];
+        if (start)
+            ++inner;
+        else if (inner > 0)
+            --inner;
+        else if (mayKeep && !outerEndKept && at + 1 == outerDepth.size())
+            outerEndKept = true;
+        else
+            outerEnds = true;
+    };
     int first = FirstTagAhead(names, false, [&](int index) {
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
             const auto [kind, start] = roles[std::size_t(index - 12)];
+            if (kind == kOuter) {
+                outerTag(index, start, false);
+                return false;
+            }
             if (kind == kCenter) {
                 if (start) {
                     ++centers;
@@ -583,7 +645,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem && kind != kOuter) {
+            if (kind != kItem) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
@@ -594,13 +656,32 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if (index < 12)
             return true;
         const auto [kind, start] = roles[std::size_t(index - 12)];
-        if (formInCenter && kind == kForm && !start && depth[kForm] == 0) {
+        if ((formInCenter || formInOuter) && kind == kForm && !start && depth[kForm] == 0) {
             formEnd = index;
             return false;
         }
         if (formInCenter && kind == kCenter) {
             centerCut = true;
             return true;
+        }
+        // A table begun inside the heading is a wall where walls are asked
+        // for, and its end ends what began inside it.
+        if (kind == kTable && start) {
+            tableDepths.emplace_back(depth, depth + kKinds);
+            if (walls)
+                ++depth[kWall];
+            return false;
+        }
+        if (kind == kTable) {
+            if (tableDepths.empty())
+                return fState->tablesOpen > 0;
+            const std::vector<int>& before = tableDepths.back();
+            for (int ended : {kList, kForm, kQuote, kAddress})
+                depth[ended] = std::min(depth[ended], before[std::size_t(ended)]);
+            tableDepths.pop_back();
+            if (walls && depth[kWall] > 0)
+                --depth[kWall];
+            return false;
         }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
@@ -617,13 +698,17 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
+            outerTag(index, start,
+                     mayKeepOuterEnd && centers == 0 &&
+                         std::all_of(std::begin(depth), std::end(depth),
+                                     [](int open) { return open == 0; }));
+            return false;
+        }
+        if (kind == kTable) {
             if (start)
-                ++inner;
-            else if (inner > 0)
-                --inner;
-            else
-                outerEnds = true;
+                ++depth[kTable];
+            else if (depth[kTable] > 0)
+                --depth[kTable];
             return false;
         }
         if (start) {
@@ -637,8 +722,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    if (first >= 0 && first < 6)
+    // The heading's own end tag: its start and end stand as written.
+    if (first >= 0 && first < 6) {
+        if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
+            fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
         return true;
+    }
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
@@ -669,6 +758,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
+    if (writesEnd && outerEndKept)
+        fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
     return writesEnd;
 }
 
@@ -722,6 +813,7 @@ void Parse::CloseOpenBlocks(std::size_t index)
     if (index < open.size()) {
         open.resize(index);
         fState->openBlockCenters.resize(index);
+        fState->openBlockTables.resize(index);
     }
     // The CENTERs kept inside a heading end with it, unwritten: its end tag
     // ends them.
@@ -731,6 +823,22 @@ void Parse::CloseOpenBlocks(std::size_t index)
             EndInnerCenter();
         fCenterHasElement = hasElement;
     }
+}
+
+void Parse::CloseBlocksInTable()
+{
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<int>& tables = fState->openBlockTables;
+    const int table = fState->tablesOpen;
+    std::size_t index = fOpenBlocksBase;
+    while (index < open.size() && tables[index] < table)
+        ++index;
+    if (table == 0 || index == open.size())
+        return;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])))
+            open[i] = -OpenBlockId(open[i]);
+    CloseOpenBlocks(index);
 }
 
 bool Parse::PassesHeadings() const
@@ -787,10 +895,18 @@ bool Parse::KeepsCenterInHeading() const
 void Parse::EndOwnHeading()
 {
     // A browser ends the heading only when it is the innermost element.
-    const std::vector<int>& open = fState->openBlocks;
-    if (open.size() > fOpenBlocksBase && open.back() < 0 &&
-        fState->openBlockCenters.back() == OpenCenters())
-        CloseOpenBlocks(open.size() - 1);
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<std::size_t>& centers = fState->openBlockCenters;
+    const std::size_t last = open.size() - 1;
+    if (open.size() > fOpenBlocksBase && open.back() < 0 && centers.back() == OpenCenters()) {
+        // Right inside another heading it ends unwritten: the start tag ends
+        // it when read back, where its end tag would leave the outer heading
+        // innermost, and the start tag would end that one too.
+        if (last > fOpenBlocksBase && IsHeadingId(OpenBlockId(open[last - 1])) &&
+            centers[last - 1] == centers[last])
+            open[last] = OpenBlockId(open[last]);
+        CloseOpenBlocks(last);
+    }
 }
 
 std::size_t Parse::OpenCenters() const
@@ -1055,6 +1171,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     KeepListStyle(tag);
                 if (fEndedListFont != nullptr)
                     PlaceListFont(count == 0 && kind == pkPlain);
+                KeepOuterEndInText(text.get(), count);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -1081,6 +1198,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     PlaceListFont(count == 0 && kind == pkPlain);
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
+                KeepOuterEndInText(text.get(), count);
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -1229,8 +1347,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // So does an empty block inside a heading whose end tag the reader
         // writes: written back before that end tag, the end tag ends it, and
-        // the heading reads back around it as a browser shows it.
-        if (drop && !dropsEmpty && InHeadingWritingEnd())
+        // the heading reads back around it as a browser shows it. And one
+        // inside a block quote or an address: gone, the container would
+        // hold only its text, which reads back as a block of its own.
+        if (drop && !dropsEmpty && fState->openBlocks.size() > fOpenBlocksBase)
             drop = false;
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
@@ -1442,6 +1562,17 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
         EndNothingAfterText();
     }
     return kept;
+}
+
+void Parse::KeepOuterEndInText(TStorageObjectText* text, int& count)
+{
+    if (fOuterEndInText.empty())
+        return;
+    auto* end = new TStorageObjectVerbatim(text, fView, std::move(fOuterEndInText));
+    end->SetEndsRawTag(true);
+    AppendFormatted(text, 27, end, fRunLink);
+    fOuterEndInText.clear();
+    ++count;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
@@ -1969,9 +2100,11 @@ void Parse::EndOpenOuterTags()
         return;
     }
     // Inside a table the page leaves open, a browser ignores the end tag of
-    // a tag around the table: read back, it would end the tag later.
+    // a tag around the table: read back, it would end the tag later. So
+    // would the reader, for a tag around the innermost table left open,
+    // where the end of the page stands.
     const std::size_t around =
-        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+        fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
     for (std::size_t at = outer.size(); at-- > around;)
         if (outer[at].open)
             fPending +=
@@ -2185,17 +2318,6 @@ void Parse::EndOuterTagsAfterNested()
                               std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
             EndOuterTagAt(at);
         }
-}
-
-void Parse::EndOuterTagsAfterTable()
-{
-    // An end tag read after the table's end stands after the element to a
-    // browser, not inside it: before the element, in the table, a browser
-    // would ignore it. It ends after the element, as it reads back there.
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at)
-        if (outer[at].ending)
-            outer[at].endsBefore = false;
 }
 
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
@@ -2545,6 +2667,14 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (at->ending)
         return;
+    if (at->endsInHeadingAt != 0 && at->endsInHeadingAt == fState->openBlocks.size() &&
+        fState->openBlocks.size() > fOpenBlocksBase &&
+        IsHeadingId(OpenBlockId(fState->openBlocks.back())) && &*at == &outer.back()) {
+        // In a block of the heading it stays at its place in the text.
+        (inBlock ? fOuterEndInText : fPending) += std::string("</") + name + ">";
+        outer.erase(std::next(at).base());
+        return;
+    }
     if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
     if (EndsAfterNested(id)) {
