@@ -1919,6 +1919,7 @@ void Parse::ParseContent()
                 fRawBeforeCenter = fTarget->GetChildren().back();
             fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             fCenter = 1;
+            fCenterNumber = ++fState->centersNumbered;
             fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
@@ -2087,11 +2088,13 @@ void Parse::EndInnerCenter()
         // Deeper than recorded: the CENTER around it still centres.
         --fOuterCentersUnrecorded;
         fCenter = 1;
+        fCenterNumber = ++fState->centersNumbered;
         return;
     }
     if (fOuterCenters.empty())
         return;
     fCenter = fOuterCenters.back().center;
+    fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
     fRawBeforeCenter = fOuterCenters.back().rawBefore;
     fCenterChildren = fOuterCenters.back().children;

@@ -467,11 +467,21 @@ class Parse
         // Such a tag met by another block first: a table among its blocks
         // opens it where that block began, before the child at deferredAt
         // (deferredAfter stood before it then, one child back when the
-        // raw HTML pending then was still to come).
+        // raw HTML pending then was still to come, and one more for the
+        // start tags of the tags opened for that block before it, which
+        // then make the raw HTML deferredStarts right before its place).
         bool deferred = false;
         std::size_t deferredAt = 0;
         const TStorageObject* deferredAfter = nullptr;
         bool deferredPending = false;
+        std::string deferredStarts = {};
+        // The CENTER it began in (its fCenterNumber), 0 outside one: only
+        // in that CENTER does a table open it around the blocks before, as
+        // a browser keeps it inside the CENTER's block.
+        std::size_t center = 0;
+        bool ended = false; // while the end tag of a tag outside it ends it
+        // That end tag ended it inside an open tag of its name.
+        bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -533,6 +543,7 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
+        std::size_t centersNumbered = 0; // as fCenterNumber, by every reader
         // The page is laid out in quirks mode, where a table takes neither
         // the size nor the weight or slant of the font from the tags around
         // it.
@@ -912,6 +923,10 @@ class Parse
     // open inside it, so that the raw HTML stays well nested. They open
     // again around the next block, as a browser opens them again after it.
     void EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at);
+    // After an end tag: a styled tag it ended that way inside a like tag of
+    // the same attributes kept open around a table is counted inside that
+    // one and keeps no kept tag of its own, as its characters read back.
+    void JoinLikeTagsEndedInside();
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);
@@ -1016,6 +1031,8 @@ class Parse
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.
     std::size_t OpenCenters() const;
+    // A CENTER is being read, and no other one of this reader around it.
+    bool InOneCenter() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1091,6 +1108,9 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // A number of its own for each CENTER a reader marks elements with,
+    // counted whenever another one becomes the CENTER being read.
+    std::size_t fCenterNumber = 0;
     bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.

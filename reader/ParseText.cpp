@@ -914,6 +914,12 @@ std::size_t Parse::OpenCenters() const
     return fOuterCenters.size() + std::size_t(fOuterCentersUnrecorded);
 }
 
+bool Parse::InOneCenter() const
+{
+    return fCenter != 0 && fOuterCenters.size() == 1 && fOuterCentersUnrecorded == 0 &&
+           fOuterCenters.front().center == 0;
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -1989,6 +1995,7 @@ Parse::TOuterTag& Parse::AddOuterTag(int id, std::string start)
 {
     fState->outerTags.push_back({id, std::move(start), false});
     fState->outerTags.back().blocks = fState->openBlocks.size();
+    fState->outerTags.back().center = fCenter != 0 ? fCenterNumber : 0;
     return fState->outerTags.back();
 }
 
@@ -2009,8 +2016,9 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     if (!ReadsBodyBlocks() || (!fState->openBlocks.empty() && !InOpenQuotes()))
         return;
     const std::size_t blocks = fState->openBlocks.size();
-    bool opened = false;
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
+    // In a CENTER, one begun inside it.
+    const bool centered = InOneCenter() && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -2021,18 +2029,21 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
         }
         if (outer.tableOnly && !table) {
             // Its place is before this block, after the tags opened before
-            // it, which must open later than it to keep their order; a
-            // block's text flushes what is pending first, a container
-            // joins it.
+            // it, whose start tags a block's text puts into raw HTML of
+            // their own before it; that text flushes what is pending first,
+            // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = opened || !plain || (!textBlock && !fPending.empty());
+            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
+                           (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
             const std::vector<TStorageObject*>& children = fTarget->GetChildren();
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
-            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0);
+            outer.deferredStarts = textBlock ? fOuterStarts : std::string();
+            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0) +
+                               (outer.deferredStarts.empty() ? 0 : 1);
             outer.deferredAfter = children.empty() ? nullptr : children.back();
             continue;
         }
@@ -2044,30 +2055,70 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
-        opened = true;
     }
 }
 
 bool Parse::OpenDeferredTag(TOuterTag& outer)
 {
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
-    const std::size_t before = outer.deferredAt - (outer.deferredPending ? 1 : 0);
-    if (fCenter != 0 || OpenCenters() != 0 || fHeadingInFont.active ||
-        outer.deferredAt > children.size() ||
-        (before > 0 && children[before - 1] != outer.deferredAfter) ||
+    const std::size_t at = outer.deferredAt;
+    const std::size_t raws =
+        (outer.deferredPending ? 1 : 0) + (outer.deferredStarts.empty() ? 0 : 1);
+    // In a CENTER, only the one it was put off in, which has marked every
+    // element since; outside one, none of them may be centred. One begun
+    // in a CENTER that raw HTML took has that CENTER open still.
+    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    if ((fCenter != 0 && !inCenter) ||
+        (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
+        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
+        at > children.size() || at < raws)
+        return false;
+    const std::size_t before = at - raws;
+    if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
         (before == 0 && outer.deferredAfter != nullptr))
         return false;
-    for (std::size_t k = outer.deferredAt; k < children.size(); ++k) {
-        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (text != nullptr && text->IsCentered() != 0)
+    if (!outer.deferredStarts.empty()) {
+        // The start tags of the tags opened before it, alone.
+        auto* starts = dynamic_cast<TStorageObjectText*>(children[at - 1]);
+        if (starts == nullptr || starts->GetParagraphKind() != pkRawHtml ||
+            starts->GetText().size() != outer.deferredStarts.size() + 1 ||
+            starts->GetText().compare(0, outer.deferredStarts.size(), outer.deferredStarts) != 0)
+            return false;
+    }
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (inCenter ? children[k]->IsCentered() == 0
+                     : children[k]->IsCentered() != 0 &&
+                           dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, outer.start);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    if (inCenter && at == fCenterChildren) {
+        // First in the CENTER, it takes the CENTER's start tag, as raw HTML
+        // read first in a CENTER does, and the CENTER marks nothing more:
+        // its end tag is raw HTML's too.
+        const std::string center = CenterStartTag();
+        chars.insert(chars.size() - 1, center);
+        formats.insert(formats.end() - 1, center.size(), TCharData());
+        for (std::size_t k = at; k < children.size(); ++k) {
+            children[k]->SetCentered(0);
+            children[k]->SetCenterAttributes(std::string());
+            children[k]->SetJoinsCenter(false);
+        }
+        fCenter = 0;
+        fCenterHasElement = false;
+        fCenterAttributes.clear();
+        fRawBeforeCenter = nullptr;
+        ++fCentersOpenInRaw;
+    } else if (inCenter) {
+        // It goes on in the pair of the elements before it.
+        raw->SetCentered(fCenter);
+        raw->SetCenterAttributes(fCenterAttributes);
+        raw->SetJoinsCenter(true);
+    }
+    chars.insert(chars.size() - 1, outer.start);
     formats.insert(formats.end() - 1, outer.start.size(), TCharData());
-    const std::size_t at = outer.deferredAt;
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
@@ -2077,6 +2128,7 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         if (other.deferredAt == at) {
             other.deferredAfter = raw;
             other.deferredPending = false;
+            other.deferredStarts.clear();
         }
         ++other.deferredAt;
     }
@@ -2478,6 +2530,7 @@ void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObjec
     delete before;
     --fCentersOpenInRaw;
     fCenter = 1;
+    fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(attributes);
     fCenterHasElement = false;
     fRawBeforeCenter = nullptr;
@@ -2642,16 +2695,59 @@ void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse
             // Its start tag went before the blocks it was put off for; opened
             // again, it opens where the text then stands, after this end tag.
             inner->deferred = false;
-            // Inside another open tag of its name its start tag would read
-            // back as no outer tag: it opens nowhere again, and the blocks
-            // after it repeat it.
-            const TOuterTag* const self = &*inner;
-            inner->barred =
-                std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
-                            [ending, self](const TOuterTag& other) {
-                                return &other != ending && other.open && other.id == self->id;
-                            });
+            inner->ended = true;
         }
+    // Inside another open tag of its name its start tag would read back as
+    // no outer tag: it opens nowhere again, and the blocks after it repeat
+    // it. Those this end tag ends as well open again one inside the other.
+    for (auto inner = outer.rbegin(); inner != at; ++inner) {
+        if (!inner->ended)
+            continue;
+        inner->ended = false;
+        const TOuterTag* const self = &*inner;
+        inner->barred =
+            std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
+                        [ending, self](const TOuterTag& other) {
+                            return &other != ending && other.open && other.id == self->id;
+                        });
+        inner->endedInLike = inner->barred;
+    }
+}
+
+void Parse::JoinLikeTagsEndedInside()
+{
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    std::vector<TStyleLevel>& styles = fState->styles;
+    for (std::size_t at = tags.size(); at-- > 0;) {
+        TOuterTag& ended = tags[at];
+        if (!ended.endedInLike)
+            continue;
+        ended.endedInLike = false;
+        // Its characters write its kept tag again right inside the like one
+        // kept open around a table, where it reads back as that one.
+        std::size_t like = at;
+        while (like-- > 0 && !(tags[like].id == ended.id && tags[like].open))
+            ;
+        if (like == std::size_t(-1) || !tags[like].tableOnly || tags[like].start != ended.start ||
+            !ended.tableOnly || !fState->kept)
+            continue;
+        const std::uint32_t bit = StyleBitOf(ended.id);
+        const char* name = StyleTagName(bit);
+        const TKeptTag* inner = fState->kept.Get();
+        const TKeptTag* outer = inner->GetOuter().Get();
+        auto level = std::find_if(styles.rbegin(), styles.rend(),
+                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
+        if (outer == nullptr || level == styles.rend() || !level->kept ||
+            !EqualsNoCase(inner->GetName(), name) || outer->GetName() != inner->GetName() ||
+            outer->GetAttributes() != inner->GetAttributes())
+            continue;
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        level->kept = false;
+        if (tags[like].inner < kMaxKeptDepth)
+            ++tags[like].inner;
+        tags.erase(tags.begin() + std::ptrdiff_t(at));
+        return;
+    }
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
@@ -2763,6 +2859,58 @@ void Parse::EndTable()
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
     fState->style = (fState->style & ~table.style) | table.style;
+    // The style tags begun in the table and still open after it, innermost
+    // first, of a name that stands open around the table: read back after
+    // the table they would be counted inside it, and so they are now. One
+    // with the attributes of the tag right outside it is that tag again to
+    // the text after and keeps no kept tag of its own, as it would read
+    // back; one with other attributes stays as it is, and so do those
+    // outside it. A tag of a name that stands open around no table, or one
+    // with attributes inside a plain tag, is passed over.
+    std::vector<TStyleLevel>& styles = fState->styles;
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    const std::size_t around = std::min(table.outerTags, tags.size());
+    std::size_t records = tags.size(); // those of the tags not yet passed
+    std::size_t skippedKept = 0;       // kept tags of the tags passed over
+    for (std::size_t level = styles.size(); level-- > table.styles;) {
+        const int id = NestingStyleId(styles[level].bit);
+        if (id == tagNONE)
+            break;
+        std::size_t last = around;
+        for (std::size_t at = around; at-- > 0;)
+            if (tags[at].id == id) {
+                last = at;
+                break;
+            }
+        // Its own record, unopened, is the last one made in the table.
+        const bool ownRecord =
+            records > around && tags[records - 1].id == id && !tags[records - 1].open;
+        const bool kept = styles[level].kept;
+        if (last == around || (kept && !tags[last].tableOnly)) {
+            records -= ownRecord ? 1 : 0;
+            skippedKept += kept ? 1 : 0;
+            continue;
+        }
+        if (!tags[last].open || (records > around && !ownRecord))
+            break;
+        if (kept) {
+            const TKeptTag* inner = fState->kept.Get();
+            for (std::size_t k = 0; k < skippedKept && inner != nullptr; ++k)
+                inner = inner->GetOuter().Get();
+            const TKeptTag* outer = inner != nullptr ? inner->GetOuter().Get() : nullptr;
+            const char* name = StyleTagName(styles[level].bit);
+            if (outer == nullptr || outer->GetName() != inner->GetName() ||
+                outer->GetAttributes() != inner->GetAttributes() ||
+                !EqualsNoCase(inner->GetName(), name))
+                break;
+            fState->kept = TKeptTag::Without(fState->kept, name);
+            styles[level].kept = false;
+        }
+        if (ownRecord)
+            tags.erase(tags.begin() + std::ptrdiff_t(--records));
+        if (tags[last].inner < kMaxKeptDepth)
+            ++tags[last].inner;
+    }
     const std::uint8_t size = table.sizeCode;
     const std::size_t fonts = table.fonts;
     std::vector<TFontLevel>& open = fState->fonts;
@@ -3149,7 +3297,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
                                                      !(t.deferred &&
-                                                       (endsInner || &t - tags.data() < endedAt));
+                                                       (endsInner || &t - tags.data() < endedAt)) &&
+                                                     !(t.tableOnly && &t - tags.data() < endedAt);
                                           }),
                            tags.end());
             else
@@ -3185,6 +3334,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
+        JoinLikeTagsEndedInside();
         return;
     }
     fState->style |= bit;
@@ -3195,7 +3345,17 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
     // stands open around them.
-    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    // One with attributes, between blocks in quirks mode, inside a plain
+    // one, one of other attributes or one with another tag between, is a
+    // tag of its own that a later table opens around it, as a browser
+    // keeps it there.
+    const bool rightInside = fState->kept && fState->kept->GetName() == name &&
+                             fState->kept->GetAttributes() == attributes;
+    const bool ownForTable =
+        outer != nullptr && betweenBlocks && !attributes.empty() && fState->quirks && outer->open &&
+        (!outer->tableOnly || outer->start != "<" + std::string(name) + " " + attributes + ">" ||
+         !rightInside);
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open) && !ownForTable;
     if (inside && outer->inner < kMaxKeptDepth)
         ++outer->inner;
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&
