@@ -94,6 +94,7 @@ TStorageObjectVerbatim::TStorageObjectVerbatim(const TStorageObjectVerbatim& sou
 {
     fShownAsTag = source.fShownAsTag;
     fRunsToPageEnd = source.fRunsToPageEnd;
+    fEndsRawTag = source.fEndsRawTag;
 }
 
 TStorageObjectVerbatim::~TStorageObjectVerbatim() = default;

@@ -63,6 +63,11 @@ class TStorageObjectVerbatim : public TStorageObject
     // since a browser would show it; false unless set.
     bool GetRunsToPageEnd() const { return fRunsToPageEnd; }
     void SetRunsToPageEnd(bool on) { fRunsToPageEnd = on; }
+    // Whether it ends a FONT or style tag that raw HTML began around the
+    // blocks, so that the writer follows it as it follows raw HTML: the
+    // text after it no longer takes that tag's format; false unless set.
+    bool EndsRawTag() const { return fEndsRawTag; }
+    void SetEndsRawTag(bool on) { fEndsRawTag = on; }
     // The start tag it begins with, its white space collapsed, bounded to
     // the characters a box shows.
     std::string ShownTag() const;
@@ -77,6 +82,7 @@ class TStorageObjectVerbatim : public TStorageObject
     std::string fHtml;
     bool fShownAsTag = false;
     bool fRunsToPageEnd = false;
+    bool fEndsRawTag = false;
     TMOVerbatim* fPiece; // owned through the piece list
 };
 

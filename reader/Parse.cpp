@@ -341,7 +341,8 @@ Parse::Parse(std::istream& source, TSOLayout* target, TViewServices* view, int e
 
 Parse::Parse(Parse& outer, TSOLayout* target, int endCode)
     : fSource(outer.fSource), fBuffer(outer.fBuffer), fTarget(target), fView(outer.fView),
-      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()), fState(outer.fState)
+      fEndCode(endCode), fOpenBlocksBase(outer.fState->openBlocks.size()),
+      fTablesAtStart(outer.fState->tablesOpen), fState(outer.fState)
 {
 }
 
@@ -1448,14 +1449,8 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     const std::size_t blocksAround = fState->blocksAroundNested;
     if (ReadsBodyBlocks())
         fState->blocksAroundNested = fState->openBlocks.size();
-    // A quirks table the element began in, before any cell, and that ends
-    // inside it: end tags read after that table's end stand after the
-    // element to a browser.
-    const std::size_t tables = fState->tables.size();
     nested.ParseContent();
     fState->blocksAroundNested = blocksAround;
-    if (fState->tables.size() < tables)
-        EndOuterTagsAfterTable();
     if (takesLink && fCarriedLink == nullptr) {
         fCarriedLink = nested.fCarriedLink;
         nested.fCarriedLink = nullptr;
@@ -1739,6 +1734,15 @@ void Parse::ParseContent()
             fState->paragraphOpen = false;
             continue;
         }
+        if (id == EndTagId(tagTABLE) && fEndCode != 0 && fTablesAtStart > 0 &&
+            fState->tablesOpen == fTablesAtStart) {
+            // The end of a table this element began inside ends the element
+            // with it: what follows stands after the table to a browser.
+            PushBackTag(fTagName);
+            CloseOpenBlocks(fOpenBlocksBase);
+            FlushPending();
+            return;
+        }
         if (ClosesOpenBlock(id)) {
             if (EndOpenBlock(id))
                 continue;
@@ -1789,9 +1793,13 @@ void Parse::ParseContent()
             // blocks; its cells take from them what a browser gives them.
             OpenOuterTags(false, true);
             BeginTable();
+            ++fState->tablesOpen;
             break;
         case EndTagId(tagTABLE):
+            CloseBlocksInTable();
             EndTable();
+            if (fState->tablesOpen > 0)
+                --fState->tablesOpen;
             break;
         default:
             break;
@@ -1911,6 +1919,7 @@ void Parse::ParseContent()
                 fRawBeforeCenter = fTarget->GetChildren().back();
             fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             fCenter = 1;
+            fCenterNumber = ++fState->centersNumbered;
             fCenterHasElement = false;
             fCenterAttributes.clear();
             SkipTag(&fCenterAttributes);
@@ -2079,11 +2088,13 @@ void Parse::EndInnerCenter()
         // Deeper than recorded: the CENTER around it still centres.
         --fOuterCentersUnrecorded;
         fCenter = 1;
+        fCenterNumber = ++fState->centersNumbered;
         return;
     }
     if (fOuterCenters.empty())
         return;
     fCenter = fOuterCenters.back().center;
+    fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
     fRawBeforeCenter = fOuterCenters.back().rawBefore;
     fCenterChildren = fOuterCenters.back().children;

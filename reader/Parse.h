@@ -463,11 +463,21 @@ class Parse
         // Such a tag met by another block first: a table among its blocks
         // opens it where that block began, before the child at deferredAt
         // (deferredAfter stood before it then, one child back when the
-        // raw HTML pending then was still to come).
+        // raw HTML pending then was still to come, and one more for the
+        // start tags of the tags opened for that block before it, which
+        // then make the raw HTML deferredStarts right before its place).
         bool deferred = false;
         std::size_t deferredAt = 0;
         const TStorageObject* deferredAfter = nullptr;
         bool deferredPending = false;
+        std::string deferredStarts = {};
+        // The CENTER it began in (its fCenterNumber), 0 outside one: only
+        // in that CENTER does a table open it around the blocks before, as
+        // a browser keeps it inside the CENTER's block.
+        std::size_t center = 0;
+        bool ended = false; // while the end tag of a tag outside it ends it
+        // That end tag ended it inside an open tag of its name.
+        bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
         // body's blocks: a browser takes the whole list or form out of it,
         // so its format ends there and its end tag goes before the element.
@@ -479,6 +489,11 @@ class Parse
         // The block quotes and other blocks the body held open (openBlocks)
         // when it began.
         std::size_t blocks = 0;
+        // Its end tag comes in a block of a heading the page never ends,
+        // kept around blocks at this size of openBlocks less one: it stays
+        // at its place there, in the block's text, as a browser then takes
+        // the heading out of the tag (0: none).
+        std::size_t endsInHeadingAt = 0;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -524,13 +539,18 @@ class Parse
         // The FONT and style tags open between blocks of the body, in the
         // order read.
         std::vector<TOuterTag> outerTags;
+        std::size_t centersNumbered = 0; // as fCenterNumber, by every reader
         // The page is laid out in quirks mode, where a table takes neither
         // the size nor the weight or slant of the font from the tags around
         // it.
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
-        int tablesPastBound = 0;   // nested deeper than kMaxNesting
+        int tablesPastBound = 0; // nested deeper than kMaxNesting
+        // The tables open now in any mode, their tags kept as raw HTML: a
+        // list, item or form begun inside one ends at its end tag, as a
+        // browser ends all that the table holds there.
+        int tablesOpen = 0;
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
@@ -545,6 +565,9 @@ class Parse
         std::vector<int> openBlocks;
         // For each of them, the CENTERs open in its reader when it began.
         std::vector<std::size_t> openBlockCenters;
+        // And the tables open when it began (tablesOpen): the end tag of the
+        // innermost ends it, as a browser ends all that a table holds.
+        std::vector<int> openBlockTables;
         // How many of them are block quotes and how many headings: the rest
         // are addresses.
         std::size_t openQuotes = 0;
@@ -553,13 +576,17 @@ class Parse
         // neither its end tag nor a block. An end of paragraph met while none
         // is open makes an empty paragraph in a browser, and is kept.
         bool paragraphOpen = false;
-        // The form being read stands among the body's blocks, in no CENTER,
-        // container or kept outer tag: a heading it leaves open at its end
-        // tag goes on after it, as in a browser, which ends no heading there.
+        // The form being read stands among the body's blocks, in no heading
+        // and no list: a heading it leaves open at its end tag goes on after
+        // it, as in a browser, which ends no heading there.
         bool formPassesHeadings = false;
         // And it stands in a CENTER, which the elements after it share: a
         // heading it passes on ends at that CENTER's end.
         bool formInCenter = false;
+        // Or in FONT or style tags kept open around the body's blocks, whose
+        // start tags stand before the form's: a heading it passes on goes on
+        // only when none of them ends before the heading does.
+        bool formInOuter = false;
         // The same for the list item being read, in a list with no CENTER or
         // container open, nor a heading an item before passed on (a browser
         // nests the items after it in that heading, and a heading begun
@@ -753,6 +780,10 @@ class Parse
     // Reads that HTML whole into an element for an ESC of text; null for
     // the page-password comment, which goes.
     TStorageObject* ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id);
+    // Puts the end tag of an outer tag that stays at its place in the text
+    // (fOuterEndInText) into text as HTML kept verbatim; count as for
+    // InsertRunChar.
+    void KeepOuterEndInText(TStorageObjectText* text, int& count);
     // An element whose content may hold blocks that a browser keeps inside
     // the text of the block of id (kind) all the same, met in its run: an
     // IFRAME, OBJECT, APPLET or MARQUEE, a MAP that holds no block, and in
@@ -886,6 +917,10 @@ class Parse
     // open inside it, so that the raw HTML stays well nested. They open
     // again around the next block, as a browser opens them again after it.
     void EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse_iterator at);
+    // After an end tag: a styled tag it ended that way inside a like tag of
+    // the same attributes kept open around a table is counted inside that
+    // one and keeps no kept tag of its own, as its characters read back.
+    void JoinLikeTagsEndedInside();
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);
@@ -907,10 +942,6 @@ class Parse
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);
-    // A quirks table that the nested element began in, before any cell,
-    // ended inside it: the outer tags whose end tags came after that end
-    // tag end after the element rather than before it.
-    void EndOuterTagsAfterTable();
     // The raw HTML before the nested element, once the start tags that
     // wrap nothing went, may hold only the start tag of a CENTER it took:
     // the CENTER marks the element instead.
@@ -960,6 +991,10 @@ class Parse
     // Forgets the open containers from index on; the end tags of headings
     // the page never ends go into the pending raw text, innermost first.
     void CloseOpenBlocks(std::size_t index);
+    // At the end tag of a table: the containers of this reader begun inside
+    // it end there. A heading among them writes its end tag before the
+    // table's, so that the page read back ends it at the same place.
+    void CloseBlocksInTable();
     // At a heading's start tag: a heading this reader keeps open with no
     // end tag of its own ends, as a browser ends the heading it is in.
     void EndOwnHeading();
@@ -990,6 +1025,8 @@ class Parse
     static int OpenBlockId(int entry) { return entry < 0 ? -entry : entry; }
     // The CENTERs open in this reader now.
     std::size_t OpenCenters() const;
+    // A CENTER is being read, and no other one of this reader around it.
+    bool InOneCenter() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1065,6 +1102,9 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // A number of its own for each CENTER a reader marks elements with,
+    // counted whenever another one becomes the CENTER being read.
+    std::size_t fCenterNumber = 0;
     bool fInHead = false; // HEAD seen, and neither its end nor the body yet
     // Raw HTML elements of this reader that were given "<CENTER>" and want
     // the matching "</CENTER>" at /CENTER.
@@ -1084,6 +1124,9 @@ class Parse
     // The end tags of outer tags that end inside the block of text being
     // read: they go before its text.
     std::string fOuterEnds;
+    // The end tag of an outer tag that stays at its place in the text being
+    // read (endsInHeadingAt), to go in as HTML kept verbatim.
+    std::string fOuterEndInText;
     // While a heading's own text is read inside an outer FONT: the size that
     // FONT gives, which the characters do not take, and its index in fonts.
     struct THeadingInFont {
@@ -1099,6 +1142,8 @@ class Parse
     std::unique_ptr<TListFont> fEndedListFont;
     // Where this reader's own containers begin in the shared openBlocks.
     std::size_t fOpenBlocksBase = 0;
+    // The tables open when this reader began (tablesOpen).
+    int fTablesAtStart = 0;
     std::string fTagName;                     // the name of the tag being dispatched, as read
     std::string fStretch;                     // AppendPlainStretch's characters, kept for its room
     std::string fClosers;                     // InlineElementAhead's end tags, kept for their room

@@ -672,23 +672,28 @@ void Parse::ReadForm()
     fState->form = form;
     const bool passed = fState->formPassesHeadings;
     const bool inCenter = fState->formInCenter;
+    const bool inOuter = fState->formInOuter;
     // Among the body's blocks, also inside a block quote or an address,
-    // whose end ends the heading as it ends the form; or in a list item
-    // that passes a heading it leaves open on to the next item.
+    // whose end ends the heading as it ends the form, or inside tags kept
+    // open around the blocks but no other block or CENTER; or in a list
+    // item that passes a heading it leaves open on to the next item.
     const std::vector<int>& blocks = fState->openBlocks;
-    const bool amongBlocks = ReadsBodyBlocks() && fState->outerTags.empty() &&
-                             std::none_of(blocks.begin(), blocks.end(), [](int entry) {
-                                 return OpenBlockId(entry) >= tagH1 && OpenBlockId(entry) <= tagH6;
-                             });
+    const bool amongBlocks =
+        ReadsBodyBlocks() &&
+        (fState->outerTags.empty() || (blocks.empty() && fCenter == 0 && OpenCenters() == 0)) &&
+        std::none_of(blocks.begin(), blocks.end(),
+                     [](int entry) { return entry >= tagH1 && entry <= tagH6; });
     const bool inPassingItem = IsItemReader() && fState->itemPassesHeadings &&
                                blocks.size() == fOpenBlocksBase && fCenter == 0 &&
                                OpenCenters() == 0;
     fState->formPassesHeadings = amongBlocks || inPassingItem;
     fState->formInCenter = OpenCenters() != 0;
+    fState->formInOuter = amongBlocks && !fState->outerTags.empty();
     const std::size_t open = fState->openBlocks.size();
     ReadNested(form, tagFORM);
     fState->formPassesHeadings = passed;
     fState->formInCenter = inCenter;
+    fState->formInOuter = inOuter;
     // A heading the form passed on began in the CENTERs open here, and
     // ends with the innermost of them.
     for (std::size_t i = open; i < fState->openBlockCenters.size(); ++i)

@@ -433,6 +433,7 @@ void Parse::KeepBlockAsContainer(TStorageObjectText& text, int id, const std::st
     text.SetParagraphKind(pkPlain);
     fState->openBlocks.push_back(writesEnd ? -id : id);
     fState->openBlockCenters.push_back(OpenCenters());
+    fState->openBlockTables.push_back(fState->tablesOpen);
     if (id == tagBLOCKQUOTE)
         ++fState->openQuotes;
     else if (IsHeadingId(id))
@@ -484,6 +485,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kCenter,
         kWall,
         kBlockWall,
+        kTable,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -498,6 +500,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             roles.push_back({kind, true});
         }
     };
+    // Begun inside a table, it ends at that table's end tag, which ends all
+    // the table holds: an end tag of a heading after it ends nothing there.
+    // A table begun inside it ends the lists, items and forms begun inside
+    // that table. First, so that a table's tags take this role whatever
+    // else is asked.
+    add({"/TABLE"}, {"TABLE"}, kTable);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -512,8 +520,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // start tags stand before the heading's, and the heading is kept around
     // its blocks only when none of them ends inside it.
     const bool inOuter = !fState->outerTags.empty();
+    // A form among them passes the heading on at its end tag, and their end
+    // tags are looked for past it, up to where the heading ends.
+    const bool formInOuter = fEndCode == tagFORM && fState->formInOuter &&
+                             fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     const bool outerHold =
-        inOuter && ReadsBodyBlocks() && fState->openBlocks.empty() &&
+        inOuter && ((ReadsBodyBlocks() && fState->openBlocks.empty()) || formInOuter) &&
         std::all_of(fState->outerTags.begin(), fState->outerTags.end(), [](const TOuterTag& outer) {
             return outer.open && !outer.barred && !outer.ending;
         });
@@ -532,7 +544,35 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             names.push_back(outerNames[i].c_str());
             roles.push_back({kOuter, i % 2 == 1});
         }
+        for (TOuterTag& outer : fState->outerTags)
+            outer.endsInHeadingAt = 0;
     }
+    // The end tag of the innermost of them may come in the heading's own
+    // blocks of text, in no list, form, quote, table or CENTER begun inside
+    // it (the tag that ended its own text begins the first): a browser
+    // takes the heading out of the tag there and opens it again inside, so
+    // its end tag stays at its place, where read back it does the same.
+    const TOuterTag* innermost = outerHold ? &fState->outerTags.back() : nullptr;
+    // Nor while a FONT, or a tag with attributes, open outside them stands
+    // around the text: written inside them, it would hold that end tag when
+    // read back.
+    std::size_t keptTags = 0;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr; tag = tag->GetOuter().Get())
+        ++keptTags;
+    const std::vector<TFontLevel>& fonts = fState->fonts;
+    const bool onlyOuterKept =
+        std::all_of(fonts.begin(), fonts.end(),
+                    [](const TFontLevel& level) { return level.outer; }) &&
+        keptTags == std::size_t(std::count_if(fonts.begin(), fonts.end(),
+                                              [](const TFontLevel& level) { return level.kept; }));
+    const bool textFollows =
+        endTag == tagP || endTag == tagPRE || endTag == tagLISTING || endTag == tagHR;
+    const bool mayKeepOuterEnd = innermost != nullptr && textFollows && onlyOuterKept &&
+                                 ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
+                                 fCentersOpenInRaw == 0 && !innermost->tableOnly &&
+                                 !innermost->deferred && innermost->inner == 0;
+    if (mayKeepOuterEnd)
+        add({"/TABLE"}, {"TABLE"}, kTable);
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
@@ -563,14 +603,36 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     int afterForm = 0;
     bool centerCut = false;
     int depth[kKinds] = {};
+    // For each table begun inside the heading and still open, the depths
+    // when it began.
+    std::vector<std::vector<int>> tableDepths;
+    const bool walls = (afterCenterElement && fCentersOpenInRaw == 0) || formInCenter;
     // CENTERs begun inside the heading, kept inside the pair as raw HTML.
     int centers = 0;
     bool outerEnds = false;
+    // An outer tag's end at the depth it began in ends it.
+    bool outerEndKept = false;
+    auto outerTag = [&](int index, bool start, bool mayKeep) {
+        const std::size_t at = (std::size_t(index - 12) - outerFrom) / 2;
+        int& inner = outerDepth[at];
+        if (start)
+            ++inner;
+        else if (inner > 0)
+            --inner;
+        else if (mayKeep && !outerEndKept && at + 1 == outerDepth.size())
+            outerEndKept = true;
+        else
+            outerEnds = true;
+    };
     int first = FirstTagAhead(names, false, [&](int index) {
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
             const auto [kind, start] = roles[std::size_t(index - 12)];
+            if (kind == kOuter) {
+                outerTag(index, start, false);
+                return false;
+            }
             if (kind == kCenter) {
                 if (start) {
                     ++centers;
@@ -583,7 +645,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem && kind != kOuter) {
+            if (kind != kItem) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
@@ -594,13 +656,32 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if (index < 12)
             return true;
         const auto [kind, start] = roles[std::size_t(index - 12)];
-        if (formInCenter && kind == kForm && !start && depth[kForm] == 0) {
+        if ((formInCenter || formInOuter) && kind == kForm && !start && depth[kForm] == 0) {
             formEnd = index;
             return false;
         }
         if (formInCenter && kind == kCenter) {
             centerCut = true;
             return true;
+        }
+        // A table begun inside the heading is a wall where walls are asked
+        // for, and its end ends what began inside it.
+        if (kind == kTable && start) {
+            tableDepths.emplace_back(depth, depth + kKinds);
+            if (walls)
+                ++depth[kWall];
+            return false;
+        }
+        if (kind == kTable) {
+            if (tableDepths.empty())
+                return fState->tablesOpen > 0;
+            const std::vector<int>& before = tableDepths.back();
+            for (int ended : {kList, kForm, kQuote, kAddress})
+                depth[ended] = std::min(depth[ended], before[std::size_t(ended)]);
+            tableDepths.pop_back();
+            if (walls && depth[kWall] > 0)
+                --depth[kWall];
+            return false;
         }
         // An item of a list opened inside the heading is that list's.
         if (kind == kItem)
@@ -617,13 +698,17 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            int& inner = outerDepth[(std::size_t(index - 12) - outerFrom) / 2];
+            outerTag(index, start,
+                     mayKeepOuterEnd && centers == 0 &&
+                         std::all_of(std::begin(depth), std::end(depth),
+                                     [](int open) { return open == 0; }));
+            return false;
+        }
+        if (kind == kTable) {
             if (start)
-                ++inner;
-            else if (inner > 0)
-                --inner;
-            else
-                outerEnds = true;
+                ++depth[kTable];
+            else if (depth[kTable] > 0)
+                --depth[kTable];
             return false;
         }
         if (start) {
@@ -637,8 +722,12 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    if (first >= 0 && first < 6)
+    // The heading's own end tag: its start and end stand as written.
+    if (first >= 0 && first < 6) {
+        if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
+            fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
         return true;
+    }
     // But not when a list item begins inside it, which a browser puts into
     // the heading, or a form that holds it ends, which does not end it: the
     // heading written around what follows would hold more or less than it.
@@ -669,6 +758,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         first >= 12 && !passes && (role == kForm || (role != kCenter && names[first][0] != '/'));
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
+    if (writesEnd && outerEndKept)
+        fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
     return writesEnd;
 }
 
@@ -722,6 +813,7 @@ void Parse::CloseOpenBlocks(std::size_t index)
     if (index < open.size()) {
         open.resize(index);
         fState->openBlockCenters.resize(index);
+        fState->openBlockTables.resize(index);
     }
     // The CENTERs kept inside a heading end with it, unwritten: its end tag
     // ends them.
@@ -731,6 +823,22 @@ void Parse::CloseOpenBlocks(std::size_t index)
             EndInnerCenter();
         fCenterHasElement = hasElement;
     }
+}
+
+void Parse::CloseBlocksInTable()
+{
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<int>& tables = fState->openBlockTables;
+    const int table = fState->tablesOpen;
+    std::size_t index = fOpenBlocksBase;
+    while (index < open.size() && tables[index] < table)
+        ++index;
+    if (table == 0 || index == open.size())
+        return;
+    for (std::size_t i = index; i < open.size(); ++i)
+        if (IsHeadingId(OpenBlockId(open[i])))
+            open[i] = -OpenBlockId(open[i]);
+    CloseOpenBlocks(index);
 }
 
 bool Parse::PassesHeadings() const
@@ -787,15 +895,29 @@ bool Parse::KeepsCenterInHeading() const
 void Parse::EndOwnHeading()
 {
     // A browser ends the heading only when it is the innermost element.
-    const std::vector<int>& open = fState->openBlocks;
-    if (open.size() > fOpenBlocksBase && open.back() < 0 &&
-        fState->openBlockCenters.back() == OpenCenters())
-        CloseOpenBlocks(open.size() - 1);
+    std::vector<int>& open = fState->openBlocks;
+    const std::vector<std::size_t>& centers = fState->openBlockCenters;
+    const std::size_t last = open.size() - 1;
+    if (open.size() > fOpenBlocksBase && open.back() < 0 && centers.back() == OpenCenters()) {
+        // Right inside another heading it ends unwritten: the start tag ends
+        // it when read back, where its end tag would leave the outer heading
+        // innermost, and the start tag would end that one too.
+        if (last > fOpenBlocksBase && IsHeadingId(OpenBlockId(open[last - 1])) &&
+            centers[last - 1] == centers[last])
+            open[last] = OpenBlockId(open[last]);
+        CloseOpenBlocks(last);
+    }
 }
 
 std::size_t Parse::OpenCenters() const
 {
     return fOuterCenters.size() + std::size_t(fOuterCentersUnrecorded);
+}
+
+bool Parse::InOneCenter() const
+{
+    return fCenter != 0 && fOuterCenters.size() == 1 && fOuterCentersUnrecorded == 0 &&
+           fOuterCenters.front().center == 0;
 }
 
 void Parse::ReadTextRun(int id, int kind)
@@ -1055,6 +1177,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     KeepListStyle(tag);
                 if (fEndedListFont != nullptr)
                     PlaceListFont(count == 0 && kind == pkPlain);
+                KeepOuterEndInText(text.get(), count);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
                 AppendFormatted(text.get(), '\r', ReadBreak(text.get()), fRunLink);
@@ -1081,6 +1204,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     PlaceListFont(count == 0 && kind == pkPlain);
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
+                KeepOuterEndInText(text.get(), count);
             } else if (tag == tagNONE && IsSpanName(name)) {
                 ReadSpanTag(name);
             } else if (tag == tagNONE && IsSpanName(name, true)) {
@@ -1229,8 +1353,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         drop = IsEmptyText(*text) && (dropsEmpty || keptTargets.empty());
         // So does an empty block inside a heading whose end tag the reader
         // writes: written back before that end tag, the end tag ends it, and
-        // the heading reads back around it as a browser shows it.
-        if (drop && !dropsEmpty && InHeadingWritingEnd())
+        // the heading reads back around it as a browser shows it. And one
+        // inside a block quote or an address: gone, the container would
+        // hold only its text, which reads back as a block of its own.
+        if (drop && !dropsEmpty && fState->openBlocks.size() > fOpenBlocksBase)
             drop = false;
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
@@ -1426,6 +1552,17 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
         EndNothingAfterText();
     }
     return kept;
+}
+
+void Parse::KeepOuterEndInText(TStorageObjectText* text, int& count)
+{
+    if (fOuterEndInText.empty())
+        return;
+    auto* end = new TStorageObjectVerbatim(text, fView, std::move(fOuterEndInText));
+    end->SetEndsRawTag(true);
+    AppendFormatted(text, 27, end, fRunLink);
+    fOuterEndInText.clear();
+    ++count;
 }
 
 TStorageObject* Parse::ReadInlineVerbatim(TStorageObjectText* text, const std::string& name, int id)
@@ -1815,6 +1952,7 @@ Parse::TOuterTag& Parse::AddOuterTag(int id, std::string start)
 {
     fState->outerTags.push_back({id, std::move(start), false});
     fState->outerTags.back().blocks = fState->openBlocks.size();
+    fState->outerTags.back().center = fCenter != 0 ? fCenterNumber : 0;
     return fState->outerTags.back();
 }
 
@@ -1835,8 +1973,9 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     if (!ReadsBodyBlocks() || (!fState->openBlocks.empty() && !InOpenQuotes()))
         return;
     const std::size_t blocks = fState->openBlocks.size();
-    bool opened = false;
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
+    // In a CENTER, one begun inside it.
+    const bool centered = InOneCenter() && !fHeadingInFont.active;
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -1847,18 +1986,21 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
         }
         if (outer.tableOnly && !table) {
             // Its place is before this block, after the tags opened before
-            // it, which must open later than it to keep their order; a
-            // block's text flushes what is pending first, a container
-            // joins it.
+            // it, whose start tags a block's text puts into raw HTML of
+            // their own before it; that text flushes what is pending first,
+            // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = opened || !plain || (!textBlock && !fPending.empty());
+            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
+                           (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
             const std::vector<TStorageObject*>& children = fTarget->GetChildren();
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
-            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0);
+            outer.deferredStarts = textBlock ? fOuterStarts : std::string();
+            outer.deferredAt = children.size() + (outer.deferredPending ? 1 : 0) +
+                               (outer.deferredStarts.empty() ? 0 : 1);
             outer.deferredAfter = children.empty() ? nullptr : children.back();
             continue;
         }
@@ -1870,30 +2012,70 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             (textBlock ? fOuterStarts : fPending) += outer.start;
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
-        opened = true;
     }
 }
 
 bool Parse::OpenDeferredTag(TOuterTag& outer)
 {
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
-    const std::size_t before = outer.deferredAt - (outer.deferredPending ? 1 : 0);
-    if (fCenter != 0 || OpenCenters() != 0 || fHeadingInFont.active ||
-        outer.deferredAt > children.size() ||
-        (before > 0 && children[before - 1] != outer.deferredAfter) ||
+    const std::size_t at = outer.deferredAt;
+    const std::size_t raws =
+        (outer.deferredPending ? 1 : 0) + (outer.deferredStarts.empty() ? 0 : 1);
+    // In a CENTER, only the one it was put off in, which has marked every
+    // element since; outside one, none of them may be centred. One begun
+    // in a CENTER that raw HTML took has that CENTER open still.
+    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    if ((fCenter != 0 && !inCenter) ||
+        (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
+        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
+        at > children.size() || at < raws)
+        return false;
+    const std::size_t before = at - raws;
+    if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
         (before == 0 && outer.deferredAfter != nullptr))
         return false;
-    for (std::size_t k = outer.deferredAt; k < children.size(); ++k) {
-        auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (text != nullptr && text->IsCentered() != 0)
+    if (!outer.deferredStarts.empty()) {
+        // The start tags of the tags opened before it, alone.
+        auto* starts = dynamic_cast<TStorageObjectText*>(children[at - 1]);
+        if (starts == nullptr || starts->GetParagraphKind() != pkRawHtml ||
+            starts->GetText().size() != outer.deferredStarts.size() + 1 ||
+            starts->GetText().compare(0, outer.deferredStarts.size(), outer.deferredStarts) != 0)
+            return false;
+    }
+    for (std::size_t k = at; k < children.size(); ++k) {
+        if (inCenter ? children[k]->IsCentered() == 0
+                     : children[k]->IsCentered() != 0 &&
+                           dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, outer.start);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    if (inCenter && at == fCenterChildren) {
+        // First in the CENTER, it takes the CENTER's start tag, as raw HTML
+        // read first in a CENTER does, and the CENTER marks nothing more:
+        // its end tag is raw HTML's too.
+        const std::string center = CenterStartTag();
+        chars.insert(chars.size() - 1, center);
+        formats.insert(formats.end() - 1, center.size(), TCharData());
+        for (std::size_t k = at; k < children.size(); ++k) {
+            children[k]->SetCentered(0);
+            children[k]->SetCenterAttributes(std::string());
+            children[k]->SetJoinsCenter(false);
+        }
+        fCenter = 0;
+        fCenterHasElement = false;
+        fCenterAttributes.clear();
+        fRawBeforeCenter = nullptr;
+        ++fCentersOpenInRaw;
+    } else if (inCenter) {
+        // It goes on in the pair of the elements before it.
+        raw->SetCentered(fCenter);
+        raw->SetCenterAttributes(fCenterAttributes);
+        raw->SetJoinsCenter(true);
+    }
+    chars.insert(chars.size() - 1, outer.start);
     formats.insert(formats.end() - 1, outer.start.size(), TCharData());
-    const std::size_t at = outer.deferredAt;
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
@@ -1903,6 +2085,7 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         if (other.deferredAt == at) {
             other.deferredAfter = raw;
             other.deferredPending = false;
+            other.deferredStarts.clear();
         }
         ++other.deferredAt;
     }
@@ -1926,9 +2109,11 @@ void Parse::EndOpenOuterTags()
         return;
     }
     // Inside a table the page leaves open, a browser ignores the end tag of
-    // a tag around the table: read back, it would end the tag later.
+    // a tag around the table: read back, it would end the tag later. So
+    // would the reader, for a tag around the innermost table left open,
+    // where the end of the page stands.
     const std::size_t around =
-        fState->tables.empty() ? 0 : std::min(fState->tables.front().outerTags, outer.size());
+        fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
     for (std::size_t at = outer.size(); at-- > around;)
         if (outer[at].open)
             fPending +=
@@ -2050,17 +2235,6 @@ void Parse::EndOuterTagsAfterNested()
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
         if (outer[at].ending && fState->openBlocks.empty())
             EndOuterTagAt(at);
-}
-
-void Parse::EndOuterTagsAfterTable()
-{
-    // An end tag read after the table's end stands after the element to a
-    // browser, not inside it: before the element, in the table, a browser
-    // would ignore it. It ends after the element, as it reads back there.
-    std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t at = OuterTagsInTable(); at < outer.size(); ++at)
-        if (outer[at].ending)
-            outer[at].endsBefore = false;
 }
 
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
@@ -2221,6 +2395,7 @@ void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObjec
     delete before;
     --fCentersOpenInRaw;
     fCenter = 1;
+    fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(attributes);
     fCenterHasElement = false;
     fRawBeforeCenter = nullptr;
@@ -2385,16 +2560,59 @@ void Parse::EndInnerOuterTags(std::string& ends, std::vector<TOuterTag>::reverse
             // Its start tag went before the blocks it was put off for; opened
             // again, it opens where the text then stands, after this end tag.
             inner->deferred = false;
-            // Inside another open tag of its name its start tag would read
-            // back as no outer tag: it opens nowhere again, and the blocks
-            // after it repeat it.
-            const TOuterTag* const self = &*inner;
-            inner->barred =
-                std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
-                            [ending, self](const TOuterTag& other) {
-                                return &other != ending && other.open && other.id == self->id;
-                            });
+            inner->ended = true;
         }
+    // Inside another open tag of its name its start tag would read back as
+    // no outer tag: it opens nowhere again, and the blocks after it repeat
+    // it. Those this end tag ends as well open again one inside the other.
+    for (auto inner = outer.rbegin(); inner != at; ++inner) {
+        if (!inner->ended)
+            continue;
+        inner->ended = false;
+        const TOuterTag* const self = &*inner;
+        inner->barred =
+            std::any_of(static_cast<const TOuterTag*>(outer.data()), self,
+                        [ending, self](const TOuterTag& other) {
+                            return &other != ending && other.open && other.id == self->id;
+                        });
+        inner->endedInLike = inner->barred;
+    }
+}
+
+void Parse::JoinLikeTagsEndedInside()
+{
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    std::vector<TStyleLevel>& styles = fState->styles;
+    for (std::size_t at = tags.size(); at-- > 0;) {
+        TOuterTag& ended = tags[at];
+        if (!ended.endedInLike)
+            continue;
+        ended.endedInLike = false;
+        // Its characters write its kept tag again right inside the like one
+        // kept open around a table, where it reads back as that one.
+        std::size_t like = at;
+        while (like-- > 0 && !(tags[like].id == ended.id && tags[like].open))
+            ;
+        if (like == std::size_t(-1) || !tags[like].tableOnly || tags[like].start != ended.start ||
+            !ended.tableOnly || !fState->kept)
+            continue;
+        const std::uint32_t bit = StyleBitOf(ended.id);
+        const char* name = StyleTagName(bit);
+        const TKeptTag* inner = fState->kept.Get();
+        const TKeptTag* outer = inner->GetOuter().Get();
+        auto level = std::find_if(styles.rbegin(), styles.rend(),
+                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
+        if (outer == nullptr || level == styles.rend() || !level->kept ||
+            !EqualsNoCase(inner->GetName(), name) || outer->GetName() != inner->GetName() ||
+            outer->GetAttributes() != inner->GetAttributes())
+            continue;
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        level->kept = false;
+        if (tags[like].inner < kMaxKeptDepth)
+            ++tags[like].inner;
+        tags.erase(tags.begin() + std::ptrdiff_t(at));
+        return;
+    }
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
@@ -2410,6 +2628,14 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (at->ending)
         return;
+    if (at->endsInHeadingAt != 0 && at->endsInHeadingAt == fState->openBlocks.size() &&
+        fState->openBlocks.size() > fOpenBlocksBase &&
+        IsHeadingId(OpenBlockId(fState->openBlocks.back())) && &*at == &outer.back()) {
+        // In a block of the heading it stays at its place in the text.
+        (inBlock ? fOuterEndInText : fPending) += std::string("</") + name + ">";
+        outer.erase(std::next(at).base());
+        return;
+    }
     if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
     if (EndsAfterNested(id)) {
@@ -2479,6 +2705,58 @@ void Parse::EndTable()
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
     fState->style = (fState->style & ~table.style) | table.style;
+    // The style tags begun in the table and still open after it, innermost
+    // first, of a name that stands open around the table: read back after
+    // the table they would be counted inside it, and so they are now. One
+    // with the attributes of the tag right outside it is that tag again to
+    // the text after and keeps no kept tag of its own, as it would read
+    // back; one with other attributes stays as it is, and so do those
+    // outside it. A tag of a name that stands open around no table, or one
+    // with attributes inside a plain tag, is passed over.
+    std::vector<TStyleLevel>& styles = fState->styles;
+    std::vector<TOuterTag>& tags = fState->outerTags;
+    const std::size_t around = std::min(table.outerTags, tags.size());
+    std::size_t records = tags.size(); // those of the tags not yet passed
+    std::size_t skippedKept = 0;       // kept tags of the tags passed over
+    for (std::size_t level = styles.size(); level-- > table.styles;) {
+        const int id = NestingStyleId(styles[level].bit);
+        if (id == tagNONE)
+            break;
+        std::size_t last = around;
+        for (std::size_t at = around; at-- > 0;)
+            if (tags[at].id == id) {
+                last = at;
+                break;
+            }
+        // Its own record, unopened, is the last one made in the table.
+        const bool ownRecord =
+            records > around && tags[records - 1].id == id && !tags[records - 1].open;
+        const bool kept = styles[level].kept;
+        if (last == around || (kept && !tags[last].tableOnly)) {
+            records -= ownRecord ? 1 : 0;
+            skippedKept += kept ? 1 : 0;
+            continue;
+        }
+        if (!tags[last].open || (records > around && !ownRecord))
+            break;
+        if (kept) {
+            const TKeptTag* inner = fState->kept.Get();
+            for (std::size_t k = 0; k < skippedKept && inner != nullptr; ++k)
+                inner = inner->GetOuter().Get();
+            const TKeptTag* outer = inner != nullptr ? inner->GetOuter().Get() : nullptr;
+            const char* name = StyleTagName(styles[level].bit);
+            if (outer == nullptr || outer->GetName() != inner->GetName() ||
+                outer->GetAttributes() != inner->GetAttributes() ||
+                !EqualsNoCase(inner->GetName(), name))
+                break;
+            fState->kept = TKeptTag::Without(fState->kept, name);
+            styles[level].kept = false;
+        }
+        if (ownRecord)
+            tags.erase(tags.begin() + std::ptrdiff_t(--records));
+        if (tags[last].inner < kMaxKeptDepth)
+            ++tags[last].inner;
+    }
     const std::uint8_t size = table.sizeCode;
     const std::size_t fonts = table.fonts;
     std::vector<TFontLevel>& open = fState->fonts;
@@ -2865,7 +3143,8 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
                                           [&](const TOuterTag& t) {
                                               return t.id == startId && !t.open &&
                                                      !(t.deferred &&
-                                                       (endsInner || &t - tags.data() < endedAt));
+                                                       (endsInner || &t - tags.data() < endedAt)) &&
+                                                     !(t.tableOnly && &t - tags.data() < endedAt);
                                           }),
                            tags.end());
             else
@@ -2901,6 +3180,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
             std::none_of(styles.begin(), styles.end(),
                          [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
             fState->style &= ~bit;
+        JoinLikeTagsEndedInside();
         return;
     }
     fState->style |= bit;
@@ -2911,7 +3191,17 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
     // stands open around them.
-    const bool inside = outer != nullptr && (!betweenBlocks || outer->open);
+    // One with attributes, between blocks in quirks mode, inside a plain
+    // one, one of other attributes or one with another tag between, is a
+    // tag of its own that a later table opens around it, as a browser
+    // keeps it there.
+    const bool rightInside = fState->kept && fState->kept->GetName() == name &&
+                             fState->kept->GetAttributes() == attributes;
+    const bool ownForTable =
+        outer != nullptr && betweenBlocks && !attributes.empty() && fState->quirks && outer->open &&
+        (!outer->tableOnly || outer->start != "<" + std::string(name) + " " + attributes + ">" ||
+         !rightInside);
+    const bool inside = outer != nullptr && (!betweenBlocks || outer->open) && !ownForTable;
     if (inside && outer->inner < kMaxKeptDepth)
         ++outer->inner;
     if (betweenBlocks && !inside && StyleNestsUnchanged(id) && attributes.empty() &&

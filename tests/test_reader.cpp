@@ -1002,3 +1002,32 @@ TEST(Reader, HtmlInsideATextStaysAtItsPlaceThere)
         EXPECT_EQ(again.Body(), page.Body()) << c.html;
     }
 }
+
+TEST(Reader, AnElementBegunInsideATableEndsAtItsEndTag)
+{
+    // A browser ends all that a table holds at its end tag: the text after
+    // it is the page's own, not the list's or the form's, and a list around
+    // the table goes on.
+    struct Case {
+        const char* html;
+        std::size_t elements; // the page's children up to the text after the table
+    } cases[] = {
+        {"<TABLE><TR><TD><UL><LI>x</TD></TR></TABLE>after", 3},
+        {"<TABLE><UL><LI>x</TABLE>after", 3},
+        {"<TABLE><TR><TD><OL><LI>a<UL><LI>b<UL><LI>c</TABLE>after", 3},
+        {"<TABLE><TR><TD><FORM>f<INPUT NAME=q></TABLE>after", 3},
+        {"<TABLE><TR><TD><DL><DD>d<TABLE><TR><TD>in</TD></TR></TABLE>e</TABLE>after", 3},
+    };
+    for (const Case& c : cases) {
+        TReadPage page(c.html);
+        ASSERT_EQ(page.Count(), c.elements + 1) << c.html;
+        ASSERT_NE(page.Text(c.elements), nullptr) << c.html;
+        EXPECT_EQ(Chars(page.Text(c.elements)), "after") << c.html;
+    }
+    TReadPage nested("<UL><LI>a<TABLE><TR><TD><UL><LI>b</TABLE>c<LI>d</UL>");
+    ASSERT_EQ(nested.Count(), 1u);
+    auto* list = dynamic_cast<TSOLayout*>(nested.Child(0));
+    ASSERT_NE(list, nullptr);
+    // Both items of the outer list: the inner list ended with the table.
+    EXPECT_EQ(list->GetChildren().size(), 2u);
+}

@@ -1337,6 +1337,9 @@ void TStorageObjectText::WriteStretch(THtmlSink& out, const std::string& pageFol
     }
     for (int i = from; i < end; ++i) {
         data.fObject->WriteHtml(out.Stream(), pageFolder, column);
+        if (const TStorageObjectVerbatim* kept = data.fObject->AsVerbatim(data.fObject);
+            kept != nullptr && kept->EndsRawTag())
+            FollowRawTags(kept->GetHtml());
         // Its text runs to the end of the page: what else the paragraph
         // would write after it (end tags) would show there.
         if (i + 2 == GetLength() && EndsPage()) {
@@ -1492,7 +1495,10 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
     const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
     // What the raw HTML around the text gives its characters needs no tag.
-    const TRawFormat around = RawFormatAround();
+    TRawFormat around = RawFormatAround();
+    // The raw HTML after an end tag kept in the text, which the characters
+    // after it take instead.
+    std::unique_ptr<TRawTagState> after;
     TStorageObject* const parent = GetParent();
     const bool keepsSizes =
         fParagraphKind != pkPlain || parent == nullptr || parent->GetKind() != ekMain;
@@ -1519,10 +1525,21 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
         // The stretch before ends where this one starts: it has the record
         // of the character before.
         previous = &data;
-        if (sameTags)
-            continue;
-        runs.push_back({i, wanted.size()});
-        WantedTagsOf(data, around, keepsSizes, wanted);
+        if (!sameTags) {
+            runs.push_back({i, wanted.size()});
+            WantedTagsOf(data, around, keepsSizes, wanted);
+        }
+        const TStorageObjectVerbatim* kept =
+            data.fObject != nullptr ? data.fObject->AsVerbatim(data.fObject) : nullptr;
+        if (kept != nullptr && kept->EndsRawTag() && sRawTags != nullptr) {
+            if (after == nullptr)
+                after = std::make_unique<TRawTagState>(*sRawTags);
+            TRawTagState* const written = sRawTags;
+            sRawTags = after.get();
+            FollowRawTags(kept->GetHtml());
+            around = RawFormatAround();
+            sRawTags = written;
+        }
     }
     const int runCount = int(runs.size());
     runs.push_back({std::max(last, 0), wanted.size()});
