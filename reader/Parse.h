@@ -448,6 +448,10 @@ class Parse
         // Kept open for the block being read: an end tag inside that block
         // takes the block out of it, and it wraps nothing.
         bool forBlock = false;
+        // Opened again right after an outer tag's end tag inside the block
+        // being read: its own end tag in that block takes the block out of
+        // it again.
+        bool reopened = false;
         // Style tags of its id opened inside it and still open.
         int inner = 0;
         // Its end tag came inside a list, an item, a form or a block kept as
@@ -888,12 +892,14 @@ class Parse
     // it stands open around their blocks, and its end tag ends it there.
     bool BegunInQuote(const TOuterTag& outer) const;
     // A block quote whose text held nothing but start tags before its first
-    // block: the FONTs and plain style tags it opened (those past fontsFrom
-    // and stylesFrom, with the kept tags inside keptBefore) stand around its
-    // blocks, as they do between the body's blocks. Nothing changes when
-    // their order or their kept tags cannot be told.
+    // block: the FONTs and the style tags that nest unchanged it opened
+    // (those past fontsFrom and stylesFrom, with the kept tags inside
+    // keptBefore) stand around its blocks, as they do between the body's
+    // blocks. Nothing changes when their order or their kept tags cannot be
+    // told. A style tag with attributes is taken only when the first block
+    // (firstBlock, its tag) is one that reads it back so once written.
     void TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                              const TKeptTagRef& keptBefore);
+                              const TKeptTagRef& keptBefore, int firstBlock);
     // The blocks open from index on end: the outer tags begun inside them
     // end with them, and open nowhere again.
     void EndOuterTagsInQuotes(std::size_t index);
@@ -1124,6 +1130,10 @@ class Parse
     // The end tags of outer tags that end inside the block of text being
     // read: they go before its text.
     std::string fOuterEnds;
+    // The start tags of the outer FONTs that such an end tag ended inside
+    // it, opened again after it: they go, apart, between those end tags
+    // and the block.
+    std::string fOuterReopens;
     // The end tag of an outer tag that stays at its place in the text being
     // read (endsInHeadingAt), to go in as HTML kept verbatim.
     std::string fOuterEndInText;

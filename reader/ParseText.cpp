@@ -1325,7 +1325,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
         if (id == tagBLOCKQUOTE && IsEmptyText(*text))
-            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore);
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore, endTag);
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -1414,8 +1414,24 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
     }
-    for (TOuterTag& outer : fState->outerTags)
+    if (!fOuterReopens.empty()) {
+        // Read back, the end tags before them stand apart from them, and so
+        // they do when written. Before a container they stay ended, as the
+        // blocks inside it repeat them.
+        if (container) {
+            for (TOuterTag& outer : fState->outerTags)
+                if (outer.reopened)
+                    outer.open = false;
+        } else {
+            FlushPending();
+            fPending = fOuterReopens;
+        }
+        fOuterReopens.clear();
+    }
+    for (TOuterTag& outer : fState->outerTags) {
         outer.forBlock = false;
+        outer.reopened = false;
+    }
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -1795,7 +1811,14 @@ void Parse::ReadFontTag(bool betweenBlocks)
     const bool sizeAlone = sized && rest.empty();
     const TOuterTag* same = LastOuterTag(tagFONT);
     // A FONT inside an outer FONT stays inside it, between blocks too once
-    // the outer one stands open around them.
+    // the outer one stands open around them. One that a block quote ended
+    // leaves the one still open around the quote outermost.
+    if (same != nullptr && !same->open && betweenBlocks)
+        for (const TOuterTag* open = same; open-- != fState->outerTags.data() + OuterTagsInTable();)
+            if (open->id == tagFONT && open->open) {
+                same = open;
+                break;
+            }
     const bool inside = same != nullptr && (!betweenBlocks || same->open);
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
@@ -1838,11 +1861,31 @@ void Parse::ReadFontTag(bool betweenBlocks)
         inside && !rest.empty() && same->open && same->keptFont &&
         !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
         same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
+    // One kept around blocks while a FONT of the same attributes, left open
+    // in a block that has ended, is still kept innermost: a browser opens
+    // that one again around it, so it stands open around the blocks too,
+    // right outside this one. Its kept tag, written inside the blocks, would
+    // read back as a FONT inside a like one and go at the next save.
+    // Not while another FONT is kept around blocks: that kept tag may be
+    // the one of its start tag.
+    const bool standsIn = keptOuter && !sized && same == nullptr && fState->tables.empty() &&
+                          nearestFont != nullptr && nearestFont == fState->kept.Get() &&
+                          nearestFont->GetSizeCode() == 0 && nearestFont->GetAttributes() == rest;
     std::string keptStart;
     const std::string attributes = keptOuter ? rest : std::string();
     if (keptOuter)
         keptStart = sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " + rest + ">"
                           : "<FONT " + rest + ">";
+    if (standsIn && room) {
+        auto left = std::find_if(fState->fonts.rbegin(), fState->fonts.rend(),
+                                 [](const TFontLevel& open) { return open.kept; });
+        if (left != fState->fonts.rend() && !left->outer && !left->sized) {
+            TOuterTag& again = AddOuterTag(tagFONT, "<FONT " + rest + ">");
+            again.keptFont = true;
+            again.attributes = rest;
+            left->outer = true;
+        }
+    }
     if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
@@ -2141,8 +2184,37 @@ bool Parse::EndsAfterNested(int id)
            (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
 }
 
+namespace
+{
+
+// A block that a style tag with attributes, kept open around a block
+// quote's blocks from before this one, reads back around once written.
+bool OpensQuoteStyleAround(int block)
+{
+    switch (block) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagPRE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                                 const TKeptTagRef& keptBefore)
+                                 const TKeptTagRef& keptBefore, int firstBlock)
 {
     std::vector<TFontLevel>& fonts = fState->fonts;
     const std::vector<TStyleLevel>& styles = fState->styles;
@@ -2152,38 +2224,85 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             std::size_t(kMaxKeptDepth) ||
         !fState->tables.empty())
         return;
-    // Only plain style tags that nest unchanged and FONTs: their kept tags
-    // are then the FONTs' own, innermost last.
+    // Only FONTs and style tags that nest unchanged: the kept tags made
+    // since are then those of the ones with attributes, innermost last.
+    // A FONT of a size alone made a kept tag only inside another kept tag,
+    // and reads back so once written only when that one is written around
+    // it too: one taken out with it, or a FONT standing open around the
+    // quote as its kept tag.
+    const TOuterTag* const around = LastOuterTag(tagFONT);
+    const bool keptAround = keptBefore.Get() != nullptr && around != nullptr && around->open &&
+                            around->keptFont && keptBefore->GetName() == "FONT" &&
+                            keptBefore->GetAttributes() == around->attributes;
     std::vector<const TKeptTag*> kept;
     for (const TKeptTag* tag = fState->kept.Get(); tag != keptBefore.Get();
          tag = tag->GetOuter().Get()) {
-        if (tag == nullptr || tag->GetName() != "FONT" || tag->GetAttributes().empty())
+        if (tag == nullptr)
             return;
         kept.insert(kept.begin(), tag);
     }
-    std::size_t keptFonts = 0;
+    // Only the innermost kept FONT may be one of a size alone: the raw HTML
+    // around the text gives it one size, that of the innermost FONT.
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (kept[k]->GetAttributes().empty() &&
+            (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
+             (k == 0 && !keptAround) ||
+             std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
+                         [](const TKeptTag* inner) { return inner->GetName() == "FONT"; })))
+            return;
+    // A FONT inside an outer one reads back as its own only before such a
+    // block too.
+    if (fonts.size() > fontsFrom && around != nullptr && !OpensQuoteStyleAround(firstBlock))
+        return;
+    std::size_t keptCount = 0;
     for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
         if (!fonts[i].sized && !fonts[i].kept)
             return;
-        keptFonts += fonts[i].kept ? 1 : 0;
+        keptCount += fonts[i].kept ? 1 : 0;
     }
-    if (keptFonts != kept.size())
-        return;
-    for (std::size_t i = stylesFrom; i < styles.size(); ++i)
-        if (styles[i].kept || NestingStyleId(styles[i].bit) == tagNONE ||
-            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr)
+    for (std::size_t i = stylesFrom; i < styles.size(); ++i) {
+        if (NestingStyleId(styles[i].bit) == tagNONE ||
+            LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr ||
+            (styles[i].kept && !OpensQuoteStyleAround(firstBlock)))
             return;
-    // A FONT inside an outer one stays inside it.
-    if (fonts.size() > fontsFrom && LastOuterTag(tagFONT) != nullptr)
+        keptCount += styles[i].kept ? 1 : 0;
+    }
+    if (keptCount != kept.size())
         return;
+    // Each kept tag is that of the next tag with attributes in the order
+    // read. A FONT of a size that made none inside a kept tag (one like
+    // the FONT around it) would read back as one that makes one.
+    {
+        std::size_t next = 0;
+        std::size_t i = fontsFrom;
+        std::size_t k = stylesFrom;
+        bool inKept = keptBefore.Get() != nullptr;
+        while (i < fonts.size() || k < styles.size()) {
+            const bool style =
+                k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order);
+            const bool hasKept = style ? styles[k].kept : fonts[i].kept;
+            if (hasKept &&
+                (kept[next++]->GetName() != (style ? StyleTagName(styles[k].bit) : "FONT") ||
+                 (style && kept[next - 1]->GetStyleBit() != styles[k].bit)))
+                return;
+            if (!style && !hasKept && inKept)
+                return;
+            inKept = inKept || hasKept;
+            ++(style ? k : i);
+        }
+    }
     // In the order read.
     std::size_t nextKept = 0;
     std::size_t i = fontsFrom;
     std::size_t k = stylesFrom;
     while (i < fonts.size() || k < styles.size()) {
         if (k < styles.size() && (i == fonts.size() || styles[k].order < fonts[i].order)) {
-            AddOuterTag(NestingStyleId(styles[k].bit),
-                        std::string("<") + StyleTagName(styles[k].bit) + ">");
+            const std::string name = StyleTagName(styles[k].bit);
+            if (styles[k].kept)
+                AddOuterTag(NestingStyleId(styles[k].bit),
+                            "<" + name + " " + kept[nextKept++]->GetAttributes() + ">");
+            else
+                AddOuterTag(NestingStyleId(styles[k].bit), "<" + name + ">");
             ++k;
             continue;
         }
@@ -2191,10 +2310,14 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         if (fonts[i].kept) {
             const TKeptTag* tag = kept[nextKept++];
             const std::uint8_t own = tag->GetSizeCode();
-            TOuterTag& added =
-                AddOuterTag(tagFONT, own != 0 ? "<FONT SIZE = \"" + SizeCodeText(own) + "\" " +
-                                                    tag->GetAttributes() + ">"
-                                              : "<FONT " + tag->GetAttributes() + ">");
+            // One of a size alone is written as the kept tags of the
+            // characters inside it write it.
+            const std::string& attributes = tag->GetAttributes();
+            TOuterTag& added = AddOuterTag(
+                tagFONT, own == 0 ? "<FONT " + attributes + ">"
+                         : attributes.empty()
+                             ? "<FONT SIZE = \"" + SizeCodeText(own) + "\">"
+                             : "<FONT SIZE = \"" + SizeCodeText(own) + "\" " + attributes + ">");
             added.keptFont = true;
             added.attributes = tag->GetAttributes();
         } else {
@@ -2217,6 +2340,13 @@ void Parse::EndOuterTagsInQuotes(std::size_t index)
         TOuterTag& tag = outer[at];
         if (tag.blocks <= index)
             continue;
+        // One whose end tag came in a list or a form inside the quote ends
+        // here, once: waiting for the end of the blocks around that element,
+        // it would be ended again after the quote.
+        if (tag.ending && tag.open) {
+            EndOuterTagAt(at);
+            continue;
+        }
         // Its format goes on after the quote, where a browser opens it again
         // in each block.
         if (tag.open)
@@ -2232,9 +2362,14 @@ void Parse::EndOuterTagsAfterNested()
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
     // Those around an open table end after it.
+    // The tags still open inside one end first, so that its end tag does
+    // not stand inside them, and open again around the next block.
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
-        if (outer[at].ending && fState->openBlocks.empty())
+        if (outer[at].ending && fState->openBlocks.empty()) {
+            EndInnerOuterTags(fPending,
+                              std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
             EndOuterTagAt(at);
+        }
 }
 
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
@@ -2646,13 +2781,32 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     // Inside a block, the end tag takes the block out of the tag to a
     // browser: it goes before the block's text, and a tag kept open for
     // that very block wraps nothing.
-    if (at->forBlock && inBlock) {
+    if (at->reopened && inBlock) {
+        const std::size_t from = fOuterReopens.rfind(at->start);
+        if (from != std::string::npos)
+            fOuterReopens.erase(from, at->start.size());
+    } else if (at->forBlock && inBlock) {
         const std::size_t from = fOuterStarts.rfind(at->start);
         if (from != std::string::npos)
             fOuterStarts.erase(from, at->start.size());
     } else if (at->open && inBlock) {
+        // A FONT kept open inside it goes on around the block to a browser,
+        // which sizes the block by it: it opens again right after the end
+        // tag, before the block, and stays open around the blocks after it.
+        std::vector<std::size_t> fonts;
+        if (fCenter == 0 && OpenCenters() == 0)
+            for (std::size_t k = std::size_t(std::next(at).base() - outer.begin()) + 1;
+                 k < outer.size(); ++k)
+                if (outer[k].id == tagFONT && outer[k].open && !outer[k].forBlock)
+                    fonts.push_back(k);
         EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
+        for (std::size_t k : fonts)
+            if (!outer[k].barred) {
+                fOuterReopens += outer[k].start;
+                outer[k].open = true;
+                outer[k].reopened = true;
+            }
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
         // does between other tags kept as raw HTML.

@@ -823,7 +823,8 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
     // A kept FONT with attributes, written alike by the raw HTML around the
     // text, with the size it was read with. Its size then counts as the raw
     // HTML's: a character of another size writes a FONT SIZE of its own.
-    auto fontOpenAround = [&around, &startsUsed](const TKeptTag* tag) {
+    bool fontBeyondBarrier = false;
+    auto fontOpenAround = [&around, &startsUsed, &fontBeyondBarrier](const TKeptTag* tag) {
         if (around.starts == 0 || tag->GetAttributes().empty())
             return false;
         const std::uint8_t own = WritableSizeCode(tag->GetSizeCode());
@@ -833,13 +834,20 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
         for (int i = 0; i < around.starts; ++i)
             if ((startsUsed & (std::uint32_t(1) << i)) == 0 && around.start[i]->start == start) {
                 startsUsed |= std::uint32_t(1) << i;
+                fontBeyondBarrier = around.beyondBarrier[i];
                 return true;
             }
         return false;
     };
+    // A kept FONT the raw HTML around the text holds open stands outside the
+    // tags inside it as one the text writes would, unless the raw HTML gives
+    // their size too.
+    bool rawFontOutside = false;
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
-        const bool keptOutside = tags.size() > unkept;
+        const bool keptOutside =
+            tags.size() > unkept ||
+            (rawFontOutside && WritableSizeCode(tag->GetSizeCode()) != around.size);
         const std::uint32_t bit = tag->GetStyleBit();
         if (bit != 0) {
             bool beyondBarrier = false;
@@ -873,6 +881,7 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
         } else if (tag->GetName() == "FONT" && fontOpenAround(tag)) {
             if (tag == carrier)
                 carrier = nullptr;
+            rawFontOutside = rawFontOutside || !fontBeyondBarrier;
         } else if (tag->GetName() == "FONT" && LikeTagInside(chain, k)) {
             // As with style tags: the outer one may be a start tag kept
             // around a table that the raw HTML is not seen to hold open.
