@@ -733,8 +733,12 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
         std::size_t after = i + 1;
         while (after < count && fChildren[after]->PassesCenterThrough())
             ++after;
-        child->fCenterOpenBefore = before > 0 && SharesCenter(fChildren[before - 1], child);
-        child->fCenterOpenAfter = after < count && SharesCenter(child, fChildren[after]);
+        // Few elements join a CENTER before them: that is asked first, here,
+        // before a call that asks the rest.
+        child->fCenterOpenBefore =
+            before > 0 && child->fJoinsCenter && SharesCenter(fChildren[before - 1], child);
+        child->fCenterOpenAfter = after < count && fChildren[after]->fJoinsCenter &&
+                                  SharesCenter(child, fChildren[after]);
         child->WriteHtml(out, pageFolder, column);
         child->fCenterOpenBefore = false;
         child->fCenterOpenAfter = false;

@@ -168,7 +168,15 @@ int TStorageObjectAnchor::SetName(std::string name)
 {
     if (fView)
         fView->UnregisterTarget(this);
-    fName = TrimBlanks(name);
+    // Trimmed in the copy the call made: a page reads thousands of targets.
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        name.clear();
+    } else {
+        name.erase(name.find_last_not_of(' ') + 1);
+        name.erase(0, first);
+    }
+    fName = std::move(name);
     if (fView)
         fView->RegisterTarget(this);
     return 1;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string_view>
 
 namespace
 {
@@ -34,6 +35,18 @@ const char* ItemTag(int kind)
     default:
         return "LI";
     }
+}
+
+// Bytes straight into the stream's buffer: a page writes its items by the
+// thousand, and a formatted insertion costs a sentry each. A buffer that
+// takes fewer fails the stream as an insertion would.
+void Put(std::ostream& out, std::string_view bytes)
+{
+    if (!out.good() || bytes.empty())
+        return;
+    if (out.rdbuf()->sputn(bytes.data(), std::streamsize(bytes.size())) !=
+        std::streamsize(bytes.size()))
+        out.setstate(std::ios::badbit);
 }
 
 } // namespace
@@ -73,21 +86,34 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     TStorageObjectAnchor* const around = fReadInsideLink && LinkWrittenAround() == nullptr
                                              ? TStorageObjectList::OneLinkOver(*this)
                                              : nullptr;
-    out << "\n  ";
-    if (around != nullptr)
+    // Every item tag's name has two letters.
+    const char start[] = {'\n', ' ', ' ', '<', tag[0], tag[1]};
+    const char end[] = {'<', '/', tag[0], tag[1], '>'};
+    if (around != nullptr) {
+        Put(out, std::string_view(start, 3));
         around->WriteHtml(out, pageFolder, column);
-    out << '<' << tag;
-    if (const char* word = TStorageObjectList::TypeWord(fType))
-        out << " TYPE = \"" << word << '"';
+        Put(out, std::string_view(start + 3, 3));
+    } else {
+        Put(out, std::string_view(start, sizeof start));
+    }
+    if (const char* word = TStorageObjectList::TypeWord(fType)) {
+        Put(out, " TYPE = \"");
+        Put(out, word);
+        Put(out, "\"");
+    }
     if (fValue != -1) {
         char number[32];
-        std::snprintf(number, sizeof number, "%i", fValue);
-        out << " VALUE = \"" << number << '"';
+        const int length = std::snprintf(number, sizeof number, "%i", fValue);
+        Put(out, " VALUE = \"");
+        Put(out, std::string_view(number, std::size_t(length)));
+        Put(out, "\"");
     }
     const std::string* extra = GetExtraAttributes();
-    if (extra != nullptr && !extra->empty())
-        out << ' ' << *extra;
-    out << '>';
+    if (extra != nullptr && !extra->empty()) {
+        Put(out, " ");
+        Put(out, *extra);
+    }
+    Put(out, ">");
     if (around != nullptr)
         SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
@@ -99,9 +125,10 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     if (around != nullptr) {
         SetLinkWrittenAround(nullptr);
         // Left open, the item would be taken out of the link's end tag.
-        out << "</" << tag << "></A>";
+        Put(out, std::string_view(end, sizeof end));
+        Put(out, "</A>");
     } else if (TAppData::Get(sidCloseLI) != 0 && !fEndsAtNextItem) {
-        out << "</" << tag << '>';
+        Put(out, std::string_view(end, sizeof end));
     }
     WriteCenterEnd(out);
     column = 0;

@@ -61,19 +61,27 @@ bool TakesWholeRest(const std::string& scheme)
 // path; the rest rides along unchanged.
 std::string FullPath(const std::string& path, const std::string& baseFolder)
 {
-    const std::size_t end = path.find_first_of("?#");
-    const std::string file = path.substr(0, end);
-    const std::string rest = end == std::string::npos ? std::string() : path.substr(end);
-    if (file.empty())
+    // A page reads thousands of links: the file part is found and joined to
+    // the folder in place, without copies of its pieces.
+    std::size_t end = 0;
+    while (end < path.size() && path[end] != '?' && path[end] != '#')
+        ++end;
+    if (end == 0)
         return path; // "?x" belongs to the page, not to its folder
     std::string full;
-    if (IsAbsolutePath(file))
-        full = file;
-    else if (IsAbsolutePath(baseFolder))
-        full = JoinPath(baseFolder, file);
-    else
+    if (path[0] == '/') {
+        full.assign(path, 0, end);
+    } else if (IsAbsolutePath(baseFolder)) {
+        full.reserve(baseFolder.size() + 1 + end);
+        full = baseFolder;
+        if (full.back() != '/')
+            full += '/';
+        full.append(path, 0, end);
+    } else {
         return path;
-    full = NormalizePath(full) + rest;
+    }
+    full = NormalizePath(full);
+    full.append(path, end, std::string::npos);
     if (full.size() >= PATH_MAX)
         return path;
     return full;
@@ -178,7 +186,7 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
     // next reading, and the link would change at every save.
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
-    fPath = text;
+    fPath = std::move(text);
 
     if (!fAbsolute && !fPath.empty() && fPath[0] != '#' && !IsDrivePath(fPath) &&
         !IsNetworkPath(fPath))
@@ -189,6 +197,10 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
 int TURL::SetPageText(const std::string& linkText, const std::string& baseFolder)
 {
     SetText(linkText, baseFolder);
+    // Only a link that starts with a separator can name a site's root; the
+    // others need no copy of their text.
+    if (fAbsolute || linkText.empty() || (linkText[0] != '/' && linkText[0] != '\\'))
+        return 1;
     std::string text = linkText;
     for (char& c : text)
         if (c == '\\')

@@ -79,8 +79,40 @@ bool IsAbsolutePath(const std::string& path)
     return !path.empty() && path[0] == '/';
 }
 
+namespace
+{
+
+// Whether a full path has no empty, "." or ".." folder between its first and
+// last "/": such a path is its own normal form. Nearly every link a page holds
+// is one, and taking it apart and joining it again costs a string for each of
+// its folders.
+bool IsNormalFullPath(const std::string& path)
+{
+    if (!IsAbsolutePath(path))
+        return false;
+    const std::size_t size = path.size();
+    std::size_t start = 1;
+    while (start < size) {
+        std::size_t end = start;
+        while (end < size && path[end] != '/')
+            ++end;
+        const std::size_t length = end - start;
+        // An empty folder before the path's end is a "//".
+        if (length == 0)
+            return false;
+        if (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.')))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string NormalizePath(const std::string& path)
 {
+    if (IsNormalFullPath(path))
+        return path;
     const bool absolute = IsAbsolutePath(path);
     std::vector<std::string> parts;
     std::size_t pos = 0;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -239,7 +240,7 @@ TStorageObjectAnchor* Parse::ReadAnchor(TStorageObjectText* text)
         if (code == acNAME) {
             std::string value;
             ReadAttributeValue(value);
-            anchor->SetName(value);
+            anchor->SetName(std::move(value));
         } else if (code == acHREF) {
             ReadUrlAttribute(anchor, *anchor, "HREF");
         } else {

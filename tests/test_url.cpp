@@ -224,6 +224,16 @@ TEST(URL, NormalizePathByTheTextAlone)
         {"a/../../b", "../b"}, // a relative path keeps what it cannot take out
         {"./", "."},
         {"", ""},
+        // Full paths already normal come back as they are; one empty, "."
+        // or ".." folder anywhere, even last, is taken out.
+        {"/site/pics/a.gif", "/site/pics/a.gif"},
+        {"/a/..b/.c/...", "/a/..b/.c/..."},
+        {"/a/b/", "/a/b/"},
+        {"/a//", "/a/"},
+        {"//a", "/a"},
+        {"/a/.", "/a"},
+        {"/a/b/..", "/a"},
+        {"/a/../", "/"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(NormalizePath(row.path), row.normal) << row.path;
