@@ -881,6 +881,7 @@ class Parse
     // A table begins: a tag deferred by the blocks before it stands open
     // from where the first of them began, as raw HTML of its own there.
     // False when that place can no longer be told.
+    std::size_t OuterStartsBeforeCenter() const;
     bool OpenDeferredTag(TOuterTag& outer);
     // The last outer tag of id, or null.
     TOuterTag* LastOuterTag(int id);
@@ -1100,6 +1101,11 @@ class Parse
     // The length fPending had when white space last followed it, npos when
     // none has since it was last made into an element.
     std::size_t fPendingSpacedAt = std::string::npos;
+    // The start tags of outer tags begun before the CENTER being read, where
+    // nothing of it is read yet, that fPending begins with: the CENTER's
+    // start tag goes after them, so that the saved page keeps the tags
+    // around the CENTER's pair, as written, and not inside it.
+    std::string fPendingBeforeCenter;
     int fCenter = 0;                // CENTER seen and not yet ended
     bool fCenterHasElement = false; // that CENTER has marked an element already
     // The CENTERs around the one being read, outermost first, as fCenter and

@@ -1420,9 +1420,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
                          ? nullptr
                          : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+        // Not after the end tag of a CENTER they stand around: read back,
+        // that end tag is an element's last, and they stand apart from it.
+        auto endsCenter = [](const std::string& chars) {
+            constexpr std::size_t kEnd = 9; // "</CENTER>" and the sentinel
+            return chars.size() > kEnd &&
+                   chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
+        };
         if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
             last->GetParagraphKind() == pkRawHtml &&
-            last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength)) {
+            last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
+            !endsCenter(last->GetText())) {
             std::string& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
@@ -1448,8 +1456,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fOuterStarts.clear();
     }
     if (!fOuterStarts.empty()) {
+        const std::size_t before = fPending.empty() ? OuterStartsBeforeCenter() : 0;
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
+        if (before != 0)
+            fPendingBeforeCenter = fPending.substr(0, before);
     }
     if (!fOuterReopens.empty()) {
         // Read back, the end tags before them stand apart from them, and so
@@ -2157,11 +2168,35 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             outer.barred = true;
             continue;
         }
-        if (!outer.deferred)
+        if (!outer.deferred) {
+            // Before a container that begins a CENTER, a tag begun before
+            // that CENTER stays before its start tag.
+            const bool beforeCenter = !textBlock && fCenter != 0 && !fCenterHasElement &&
+                                      outer.center != fCenterNumber &&
+                                      fPending == fPendingBeforeCenter;
             (textBlock ? fOuterStarts : fPending) += outer.start;
+            if (beforeCenter)
+                fPendingBeforeCenter = fPending;
+        }
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
     }
+}
+
+std::size_t Parse::OuterStartsBeforeCenter() const
+{
+    if (fCenter == 0 || fCenterHasElement)
+        return 0;
+    std::size_t length = 0;
+    for (const TOuterTag& outer : fState->outerTags) {
+        if (!outer.open || !outer.forBlock)
+            continue;
+        if (outer.center == fCenterNumber ||
+            fOuterStarts.compare(length, outer.start.size(), outer.start) != 0)
+            break;
+        length += outer.start.size();
+    }
+    return length;
 }
 
 bool Parse::OpenDeferredTag(TOuterTag& outer)
@@ -2522,12 +2557,25 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
+        // Begun before a CENTER that begins with the element, they stand
+        // before its start tag, which stays.
+        std::size_t beforeCenter = end;
+        const std::size_t opener = end > 0 ? chars.rfind('<', end - 1) : std::string::npos;
+        if (opener != std::string::npos && chars[end - 1] == '>' &&
+            chars.compare(opener, 7, "<CENTER") == 0 &&
+            (chars[opener + 7] == '>' || chars[opener + 7] == ' '))
+            beforeCenter = opener;
         for (std::size_t first = 0; first < written.size(); ++first) {
             std::string run;
             for (std::size_t k = first; k < written.size(); ++k)
                 run += outer[written[k]].start;
-            if (end < run.size() || chars.compare(end - run.size(), run.size(), run) != 0)
+            if (end >= run.size() && chars.compare(end - run.size(), run.size(), run) == 0) {
+            } else if (beforeCenter != end && beforeCenter >= run.size() &&
+                       chars.compare(beforeCenter - run.size(), run.size(), run) == 0) {
+                end = beforeCenter;
+            } else {
                 continue;
+            }
             TStorageObjectText::TCharDataArray& formats = before->GetCharData();
             std::size_t from = end;
             for (std::size_t k = written.size(); k-- > first;) {
@@ -3506,7 +3554,9 @@ void Parse::FlushPending()
         // element's pair, as one pair reads back.
         CenterElement(raw);
     } else if (fCenter) {
-        fPending.insert(0, CenterStartTag());
+        const std::string& outside = fPendingBeforeCenter;
+        const bool after = !outside.empty() && fPending.compare(0, outside.size(), outside) == 0;
+        fPending.insert(after ? outside.size() : 0, CenterStartTag());
         fCenter = 0;
         fCenterHasElement = false;
         ++fCentersOpenInRaw;
@@ -3517,6 +3567,7 @@ void Parse::FlushPending()
     formats.insert(formats.end() - 1, fPending.size(), TCharData());
     fPending.clear();
     fPendingSpacedAt = std::string::npos;
+    fPendingBeforeCenter.clear();
     FitToLength(*raw);
     AppendToTarget(raw);
 }
