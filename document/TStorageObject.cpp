@@ -9,6 +9,7 @@
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
+#include "platform/TTextStream.h"
 #include "reader/TagIds.h"
 #include "resources/TStringTable.h"
 #include "resources/VirtualKeys.h"
@@ -190,16 +191,6 @@ const char* TStorageObject::MarkupReference(char c)
 namespace
 {
 TTextEncoding sWritingEncoding = TTextEncoding::CodePage1252;
-
-// Bytes straight into the stream's buffer, as an insertion would put them
-// but without a sentry each; a buffer that takes fewer fails the stream.
-void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
-{
-    if (!out.good() || count == 0)
-        return;
-    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
-        out.setstate(std::ios::badbit);
-}
 
 bool sWritesLatinBytes = false;
 TStorageObjectAnchor* sLinkWrittenAround = nullptr;

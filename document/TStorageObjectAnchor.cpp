@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "platform/TTextStream.h"
 
 #include <ostream>
 #include <string_view>
@@ -29,18 +30,6 @@ std::string TrimBlanks(const std::string& text)
         return std::string();
     const std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
-}
-
-// Bytes straight into the stream's buffer: a page writes thousands of links,
-// and a formatted insertion costs a sentry each. A buffer that takes fewer
-// fails the stream as an insertion would.
-void PutText(std::ostream& out, std::string_view text)
-{
-    if (!out.good() || text.empty())
-        return;
-    if (out.rdbuf()->sputn(text.data(), std::streamsize(text.size())) !=
-        std::streamsize(text.size()))
-        out.setstate(std::ios::badbit);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/TViewServices.h"
 #include "document/TViewWindow.h"
 #include "platform/TDC.h"
+#include "platform/TTextStream.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
@@ -35,18 +36,6 @@ const char* ItemTag(int kind)
     default:
         return "LI";
     }
-}
-
-// Bytes straight into the stream's buffer: a page writes its items by the
-// thousand, and a formatted insertion costs a sentry each. A buffer that
-// takes fewer fails the stream as an insertion would.
-void Put(std::ostream& out, std::string_view bytes)
-{
-    if (!out.good() || bytes.empty())
-        return;
-    if (out.rdbuf()->sputn(bytes.data(), std::streamsize(bytes.size())) !=
-        std::streamsize(bytes.size()))
-        out.setstate(std::ios::badbit);
 }
 
 } // namespace
@@ -90,30 +79,30 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     const char start[] = {'\n', ' ', ' ', '<', tag[0], tag[1]};
     const char end[] = {'<', '/', tag[0], tag[1], '>'};
     if (around != nullptr) {
-        Put(out, std::string_view(start, 3));
+        PutText(out, std::string_view(start, 3));
         around->WriteHtml(out, pageFolder, column);
-        Put(out, std::string_view(start + 3, 3));
+        PutText(out, std::string_view(start + 3, 3));
     } else {
-        Put(out, std::string_view(start, sizeof start));
+        PutText(out, std::string_view(start, sizeof start));
     }
     if (const char* word = TStorageObjectList::TypeWord(fType)) {
-        Put(out, " TYPE = \"");
-        Put(out, word);
-        Put(out, "\"");
+        PutText(out, " TYPE = \"");
+        PutText(out, word);
+        PutText(out, "\"");
     }
     if (fValue != -1) {
         char number[32];
         const int length = std::snprintf(number, sizeof number, "%i", fValue);
-        Put(out, " VALUE = \"");
-        Put(out, std::string_view(number, std::size_t(length)));
-        Put(out, "\"");
+        PutText(out, " VALUE = \"");
+        PutText(out, std::string_view(number, std::size_t(length)));
+        PutText(out, "\"");
     }
     const std::string* extra = GetExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
-        Put(out, " ");
-        Put(out, *extra);
+        PutText(out, " ");
+        PutText(out, *extra);
     }
-    Put(out, ">");
+    PutText(out, ">");
     if (around != nullptr)
         SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
@@ -125,10 +114,10 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
     if (around != nullptr) {
         SetLinkWrittenAround(nullptr);
         // Left open, the item would be taken out of the link's end tag.
-        Put(out, std::string_view(end, sizeof end));
-        Put(out, "</A>");
+        PutText(out, std::string_view(end, sizeof end));
+        PutText(out, "</A>");
     } else if (TAppData::Get(sidCloseLI) != 0 && !fEndsAtNextItem) {
-        Put(out, std::string_view(end, sizeof end));
+        PutText(out, std::string_view(end, sizeof end));
     }
     WriteCenterEnd(out);
     column = 0;

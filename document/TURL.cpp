@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -62,25 +63,16 @@ bool TakesWholeRest(const std::string& scheme)
 std::string FullPath(const std::string& path, const std::string& baseFolder)
 {
     // A page reads thousands of links: the file part is found and joined to
-    // the folder in place, without copies of its pieces.
+    // the folder in one string, without copies of its pieces.
     std::size_t end = 0;
     while (end < path.size() && path[end] != '?' && path[end] != '#')
         ++end;
     if (end == 0)
         return path; // "?x" belongs to the page, not to its folder
-    std::string full;
-    if (path[0] == '/') {
-        full.assign(path, 0, end);
-    } else if (IsAbsolutePath(baseFolder)) {
-        full.reserve(baseFolder.size() + 1 + end);
-        full = baseFolder;
-        if (full.back() != '/')
-            full += '/';
-        full.append(path, 0, end);
-    } else {
+    const std::string_view file(path.data(), end);
+    if (path[0] != '/' && !IsAbsolutePath(baseFolder))
         return path;
-    }
-    full = NormalizePath(full);
+    std::string full = NormalizePath(JoinPath(baseFolder, file));
     full.append(path, end, std::string::npos);
     if (full.size() >= PATH_MAX)
         return path;

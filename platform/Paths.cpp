@@ -65,13 +65,17 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
     return result;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
+std::string JoinPath(const std::string& folder, std::string_view name)
 {
-    if (folder.empty() || IsAbsolutePath(name))
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
+    if (folder.empty() || (!name.empty() && name[0] == '/'))
+        return std::string(name);
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined = folder;
+    if (joined.back() != '/')
+        joined += '/';
+    joined.append(name);
+    return joined;
 }
 
 bool IsAbsolutePath(const std::string& path)

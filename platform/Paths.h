@@ -4,6 +4,7 @@
 // directory unless it says so.
 
 #include <string>
+#include <string_view>
 
 // The folder part of path with its trailing '/' ("" when path has no '/').
 // "/a/b/c.htm" -> "/a/b/", "c.htm" -> "", "/c" -> "/".
@@ -25,7 +26,7 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 
 // folder + name with exactly one '/' between them; an empty folder gives name,
 // an absolute name is returned as it is.
-std::string JoinPath(const std::string& folder, const std::string& name);
+std::string JoinPath(const std::string& folder, std::string_view name);
 
 bool IsAbsolutePath(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 // Reads a file in text mode. A file that cannot be opened, and anything that
 // is no regular file (a named pipe or a device would block or never end),
@@ -90,3 +91,20 @@ class TTextOutStream : public std::ostream
     class TBuffer;
     std::unique_ptr<TBuffer> fBuffer;
 };
+
+// Bytes straight into an output stream's buffer, as an insertion puts them
+// but without a sentry each: the writers put a page's pieces by the
+// thousand. A buffer that takes fewer fails the stream, as an insertion
+// would.
+inline void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
+{
+    if (!out.good() || count == 0)
+        return;
+    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
+        out.setstate(std::ios::badbit);
+}
+
+inline void PutText(std::ostream& out, std::string_view text)
+{
+    PutBytes(out, text.data(), text.size());
+}

@@ -14,6 +14,7 @@
 #include "document/TStorageObjectAnchor.h"
 #include "document/TStorageObjectVerbatim.h"
 #include "platform/Strings.h"
+#include "platform/TTextStream.h"
 #include "settings/TAppData.h"
 
 #include <algorithm>
@@ -75,20 +76,6 @@ void PutByte(std::ostream& out, char c)
     std::streambuf* buffer = out.rdbuf();
     if (std::ostream::traits_type::eq_int_type(buffer->sputc(c), std::ostream::traits_type::eof()))
         out.setstate(std::ios::badbit);
-}
-
-// Bytes straight into the stream's buffer, as PutByte puts one.
-void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
-{
-    if (!out.good() || count == 0)
-        return;
-    if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
-        out.setstate(std::ios::badbit);
-}
-
-void PutText(std::ostream& out, std::string_view text)
-{
-    PutBytes(out, text.data(), text.size());
 }
 
 } // namespace
