@@ -987,7 +987,7 @@ void Parse::ReadTagName(std::string& name)
         const TSharedState& state = *fState;
         if (state.pagePos < state.page.size()) {
             const unsigned char b = static_cast<unsigned char>(state.page[state.pagePos]);
-            if (b == '>' || b == '/' || b == ' ' || b == '\t' || b == '\n')
+            if (EndsTagNameAsItStands(b))
                 return;
         }
     }
@@ -1121,8 +1121,7 @@ int Parse::ReadTagNameAndId(std::string& name)
             std::size_t i = 0;
             while (i < length && at[i] == kept[i])
                 ++i;
-            const char c = at[length];
-            if (i == length && (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '/')) {
+            if (i == length && EndsTagNameAsItStands(static_cast<unsigned char>(at[length]))) {
                 state.pagePos += length;
                 name.assign(kept, length);
                 return state.keptTagId;

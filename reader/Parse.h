@@ -172,6 +172,12 @@ class Parse
     int PeekChar();
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
+    // The bytes after a tag's name that the shortcuts past ReadTagName take for
+    // its end; after any other, the name is read in full.
+    static bool EndsTagNameAsItStands(int c)
+    {
+        return c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '/';
+    }
     // Reads up to the first character that is not white space (or the end
     // mark) and puts that one back at the front.
     void SkipSpace();

@@ -1015,8 +1015,7 @@ bool Parse::BlockStartTagFollows() const
         chars[length++] = char(c);
     // The name ends as ReadTagName ends it, before the end of the page.
     const int after = at(k);
-    if (length == 0 || (length == 1 && chars[0] == '/') ||
-        !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '/'))
+    if (length == 0 || (length == 1 && chars[0] == '/') || !EndsTagNameAsItStands(after))
         return false;
     const int id = TagIdFromName(std::string(chars, length));
     // The tag is read next, by ReadTagNameAndId: it need not look it up again.
