@@ -2076,11 +2076,12 @@ bool Parse::MayEndPage() const
         return true;
     // The end tag of a tag kept around blocks, met in the list or form,
     // takes the list or form out of the tag once it ends, where nothing
-    // would be written. Tags still open around it stay open around the
+    // would be written; one that a browser ends before the element is
+    // written before it. Tags still open around it stay open around the
     // rest of the page.
     if (fEndedListFont != nullptr ||
         std::any_of(fState->outerTags.begin(), fState->outerTags.end(),
-                    [](const TOuterTag& outer) { return outer.ending; }))
+                    [](const TOuterTag& outer) { return outer.ending && !outer.endsBefore; }))
         return false;
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
@@ -3093,10 +3094,7 @@ void Parse::KeepListFont()
         start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
     } else {
         // One with attributes stands between the items as its kept tag is
-        // written, which the characters inside then do not repeat. A second
-        // SIZE kept after the one read would be written apart from it.
-        if (level.sized && HoldsAttributeName(kept->GetAttributes(), "SIZE"))
-            return;
+        // written, which the characters inside then do not repeat.
         start = level.sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " +
                                   kept->GetAttributes() + ">"
                             : "<FONT " + kept->GetAttributes() + ">";
@@ -3157,9 +3155,11 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
     if (!IsItemReader() || fState->root == nullptr)
         return nullptr;
     // The item, and every list and item around it, stands last in its
-    // parent: the lists' items before stand before the end tag.
+    // parent: the lists' items before stand before the end tag. The tag
+    // stands outside the outermost list, which a browser moves out of it
+    // too, so one list fewer is followed.
     TStorageObject* node = fTarget;
-    for (int lists = 0; lists < kMaxListFontLevels; ++lists) {
+    for (int lists = 0; lists + 1 < kMaxListFontLevels; ++lists) {
         TStorageObject* parent = node->GetParent();
         if (parent == nullptr || parent->GetKind() != ekList)
             return nullptr;
@@ -3272,7 +3272,7 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
 }
 
 void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
-                             const TListFont& font)
+                             const TListFont& font, bool ends)
 {
     std::vector<TStorageObject*>& children = list->GetChildren();
     const std::string endTag =
@@ -3288,7 +3288,9 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
     // Raw HTML right before the item takes the end tag, as the end tag
     // read after it between the items joins it.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
-    if (list == fTarget) {
+    if (!ends) {
+        // The end tag never comes.
+    } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
@@ -3573,8 +3575,24 @@ void Parse::FlushPending()
 
 void Parse::EndNothingAfterText()
 {
-    fState->outerTags.clear();
-    fState->listFonts.clear();
+    // A tag whose end tag a browser takes before the list or form around
+    // the text still ends there, before it.
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    outer.erase(std::remove_if(outer.begin(), outer.end(),
+                               [](const TOuterTag& tag) { return !tag.ending || !tag.endsBefore; }),
+                outer.end());
+    // Tags opened between a list's items and still open stand around the
+    // items from their start tag on: their end tags would come only after
+    // the text that now holds the rest of the page.
+    std::vector<TListFont>& kept = fState->listFonts;
+    for (auto font = kept.rbegin(); font != kept.rend(); ++font) {
+        const std::vector<TStorageObject*>& children = font->list->GetChildren();
+        if (CanWrapListChildren(font->list, &*font, children.size()) &&
+            std::any_of(children.begin() + std::ptrdiff_t(font->at), children.end(),
+                        [](TStorageObject* child) { return child->GetKind() == ekListItem; }))
+            WrapListChildren(font->list, font->at, children.size(), *font, false);
+    }
+    kept.clear();
     for (int& entry : fState->openBlocks)
         entry = OpenBlockId(entry);
 }
