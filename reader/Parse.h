@@ -627,6 +627,8 @@ class Parse
         // The FONTs opened between the items of the lists being read, for
         // their levels marked listed, innermost last.
         std::vector<TListFont> listFonts;
+        // A text read holds the rest of the page (EndNothingAfterText).
+        bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.

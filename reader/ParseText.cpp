@@ -2601,11 +2601,16 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // The start tags written after the innermost tag whose end tag is
     // written, of tags that stay open.
     std::string startsKept;
+    std::string endsKept; // their end tags, innermost first
     for (std::size_t k = written.size(); k-- > 0;) {
         if (endsHere(written[k]) && !retracted[written[k]])
             break;
-        if (!endsHere(written[k]))
+        if (!endsHere(written[k])) {
             startsKept.insert(0, outer[written[k]].start);
+            const int id = outer[written[k]].id;
+            endsKept +=
+                std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+        }
     }
     removeEnding();
     if (ends.empty()) {
@@ -2631,7 +2636,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
-        // back: a browser opens those again after the end tags.
+        // back: a browser opens those again after the end tags. Those open
+        // since blocks before end first, and open again after them, so that
+        // each end tag ends its own tag.
         std::size_t at = chars.size() - 1;
         std::size_t end = at;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
@@ -2639,11 +2646,16 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         if (!startsKept.empty() && end >= startsKept.size() &&
             chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
             at = end - startsKept.size();
+        else if (!startsKept.empty())
+            ends = endsKept + ends + startsKept;
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
+    // So here, where no raw HTML stands before the element.
+    if (!startsKept.empty())
+        ends = endsKept + ends + startsKept;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
@@ -3576,11 +3588,13 @@ void Parse::FlushPending()
 void Parse::EndNothingAfterText()
 {
     // A tag whose end tag a browser takes before the list or form around
-    // the text still ends there, before it.
+    // the text still ends there, before it, and the tags opened inside it
+    // stay to be followed there; those outside it end nowhere.
     std::vector<TOuterTag>& outer = fState->outerTags;
-    outer.erase(std::remove_if(outer.begin(), outer.end(),
-                               [](const TOuterTag& tag) { return !tag.ending || !tag.endsBefore; }),
-                outer.end());
+    outer.erase(outer.begin(), std::find_if(outer.begin(), outer.end(), [](const TOuterTag& tag) {
+                    return tag.ending && tag.endsBefore;
+                }));
+    fState->restIsText = true;
     // Tags opened between a list's items and still open stand around the
     // items from their start tag on: their end tags would come only after
     // the text that now holds the rest of the page.
