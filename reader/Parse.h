@@ -491,8 +491,9 @@ class Parse
         // That end tag ended it inside an open tag of its name.
         bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
-        // body's blocks: a browser takes the whole list or form out of it,
-        // so its format ends there and its end tag goes before the element.
+        // body's blocks, or between those of the block quote or container it
+        // began in: a browser takes the whole list or form out of it, so its
+        // format ends there and its end tag goes before the element.
         bool endsBefore = false;
         // A FONT with attributes: its start tag is its kept tag as written,
         // which the characters inside then do not repeat.

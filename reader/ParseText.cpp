@@ -2516,7 +2516,7 @@ void Parse::EndOuterTagsAfterNested()
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    if (!fState->openBlocks.empty() || fTarget == nullptr)
+    if (fTarget == nullptr)
         return;
     // The tags that end here, innermost first.
     std::vector<std::size_t> ending;
@@ -2941,7 +2941,8 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
-        at->endsBefore = !ReadsBodyBlocks() && fState->blocksAroundNested == 0;
+        at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
+                                                at->blocks == fState->blocksAroundNested);
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
