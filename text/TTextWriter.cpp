@@ -541,7 +541,12 @@ void FollowRawTags(std::string_view html)
         state->open.clear();
     };
     std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
+    // In a table the tags mostly stand one right after the other: the byte
+    // where the search starts is looked at before the search is called.
+    auto nextTag = [html](std::size_t from) {
+        return from < html.size() && html[from] == '<' ? from : html.find('<', from);
+    };
+    while ((at = nextTag(at)) != std::string_view::npos) {
         const std::size_t next = at + 1;
         if (next >= html.size()) {
             ++at;
