@@ -118,8 +118,10 @@ class THtmlSink
     explicit THtmlSink(std::ostream& out)
         : fOut(out), fDirect(TDirectOutBuffer::OpenAs(out.rdbuf()))
     {
-        // The put area is taken at the first put.
-        if (fDirect == nullptr) {
+        if (fDirect != nullptr) {
+            fCursor = fDirect->Cursor();
+            fLimit = fDirect->Limit();
+        } else {
             fCursor = fBytes;
             fLimit = fBytes + kRoom;
         }
@@ -1501,8 +1503,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     }
 
+    // Before the sink takes the stream's put area.
+    WriteCenterStart(out);
     THtmlSink sink(out);
-    WriteCenterStart(sink.Stream());
     PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
@@ -1748,6 +1751,26 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
 
 int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
 {
+    // Most blocks write a tag of their kind's name alone: it goes in one put.
+    static constexpr std::string_view kStartTags[] = {"<P>",  "<BLOCKQUOTE>", "<PRE>", "<ADDRESS>",
+                                                      "<H1>", "<H2>",         "<H3>",  "<H4>",
+                                                      "<H5>", "<H6>"};
+    static constexpr std::string_view kEndTags[] = {
+        "</P>",  "</BLOCKQUOTE>", "</PRE>", "</ADDRESS>", "</H1>",
+        "</H2>", "</H3>",         "</H4>",  "</H5>",      "</H6>"};
+    static_assert(std::size(kStartTags) == pkH6 - pkP + 1 && std::size(kEndTags) == pkH6 - pkP + 1,
+                  "a tag for every named kind");
+    if (fParagraphKind >= pkP && fParagraphKind <= pkH6 &&
+        (fParagraphKind != pkPre || GetKeptTagName().empty())) {
+        if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
+            return column;
+        if (part == 2 || fExtraAttributes.empty()) {
+            const std::string_view tag = (part == 2 ? kEndTags : kStartTags)[fParagraphKind - pkP];
+            sink.Put(tag);
+            column += int(tag.size());
+            return column;
+        }
+    }
     std::string_view name = ParagraphTagName(fParagraphKind);
     if (fParagraphKind == pkPre && !GetKeptTagName().empty())
         name = GetKeptTagName().c_str();
