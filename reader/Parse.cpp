@@ -1438,6 +1438,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         return false;
     ++fState->depth;
     Parse nested(*this, element, endCode);
+    nested.fEndsAtCenterEnd =
+        fCentersInHeading == 0 && (fCenter != 0 || fCentersOpenInRaw > 0
+                                       ? fCenterTables == fState->tablesOpen
+                                       : fEndsAtCenterEnd && fTablesAtStart == fState->tablesOpen);
     // A link left open around a list goes into it and out again.
     const bool takesLink = endCode == tagUL || endCode == tagOL || endCode == tagDL ||
                            endCode == tagLI || endCode == tagDT || endCode == tagDD;
@@ -1533,7 +1537,7 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagFORM):
         return fEndCode != tagFORM;
     case EndTagId(tagCENTER):
-        return fCenter == 0 && fCentersOpenInRaw == 0;
+        return fCenter == 0 && fCentersOpenInRaw == 0 && !EndsAtCenterEnd();
     case tagHEAD:
     case EndTagId(tagHEAD):
         // Once the body has begun, a browser takes no second head.
@@ -1541,6 +1545,14 @@ bool Parse::IsStrayTag(int id) const
     default:
         return false;
     }
+}
+
+bool Parse::EndsAtCenterEnd() const
+{
+    return fEndsAtCenterEnd && fCenter == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+           fState->tablesOpen == fTablesAtStart &&
+           std::none_of(fState->openBlocks.begin(), fState->openBlocks.end(),
+                        [](int entry) { return entry < 0; });
 }
 
 bool Parse::EndsParagraph(int id) const
@@ -1777,6 +1789,13 @@ void Parse::ParseContent()
             FlushPending();
             return;
         }
+        if (id == EndTagId(tagCENTER) && EndsAtCenterEnd()) {
+            // The CENTER this element began in ends, and the element with it.
+            PushBackTag(fTagName);
+            CloseOpenBlocks(fOpenBlocksBase);
+            FlushPending();
+            return;
+        }
         if (ClosesOpenBlock(id)) {
             if (EndOpenBlock(id))
                 continue;
@@ -1952,6 +1971,7 @@ void Parse::ParseContent()
             if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
                 fRawBeforeCenter = fTarget->GetChildren().back();
             fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
+            fCenterTables = fState->tablesOpen;
             fCenter = 1;
             fCenterNumber = ++fState->centersNumbered;
             fCenterHasElement = false;
@@ -2110,7 +2130,8 @@ void Parse::BeginInnerCenter()
 {
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
-                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
+                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren,
+                                 fCenterTables});
     else
         ++fOuterCentersUnrecorded;
 }
@@ -2132,6 +2153,7 @@ void Parse::EndInnerCenter()
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
     fRawBeforeCenter = fOuterCenters.back().rawBefore;
     fCenterChildren = fOuterCenters.back().children;
+    fCenterTables = fOuterCenters.back().tables;
     fOuterCenters.pop_back();
 }
 

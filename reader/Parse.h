@@ -1070,6 +1070,9 @@ class Parse
     // An end tag that closes nothing this reader has open (a list, item,
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
+    // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
+    // no CENTER of its own and no heading the page leaves open.
+    bool EndsAtCenterEnd() const;
     bool IsStrayTag(int id) const;
     // Whether the tag of id ends the paragraph open before it: the start of
     // a block the reader knows, or the end of a block that holds it.
@@ -1122,6 +1125,7 @@ class Parse
         std::string attributes;
         TStorageObject* rawBefore; // its fRawBeforeCenter
         std::size_t children;      // its fCenterChildren
+        int tables;                // its fCenterTables
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
@@ -1131,6 +1135,13 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // The tables open when that CENTER began: its end tag ends it only
+    // outside any table begun since, as a browser sees it.
+    int fCenterTables = 0;
+    // A reader around this one has a CENTER open that this element began
+    // in, outside any table begun since: that CENTER's end tag ends this
+    // element with it, as a browser closes what the CENTER holds.
+    bool fEndsAtCenterEnd = false;
     // A number of its own for each CENTER a reader marks elements with,
     // counted whenever another one becomes the CENTER being read.
     std::size_t fCenterNumber = 0;
