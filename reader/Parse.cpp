@@ -1555,6 +1555,37 @@ bool Parse::EndsAtCenterEnd() const
                         [](int entry) { return entry < 0; });
 }
 
+void Parse::TakeUpItemCenter(TStorageObject* item)
+{
+    if (!fState->itemLeftCenterOpen)
+        return;
+    fState->itemLeftCenterOpen = false;
+    auto* layout = dynamic_cast<TSOLayout*>(item);
+    if (!IsListReader() || fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0 ||
+        fCentersInHeading != 0 || layout == nullptr || fTarget == nullptr)
+        return;
+    BeginInnerCenter();
+    fCenter = 1;
+    fCenterNumber = ++fState->centersNumbered;
+    fCenterAttributes = std::move(fState->itemCenterAttributes);
+    fCenterTables = fState->tablesOpen;
+    fCenterHasElement = false;
+    fRawBeforeCenter = nullptr;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    fCenterChildren = children.size();
+    if (!fState->itemCenterHeldAll || children.empty() || children.back() != item)
+        return;
+    // Centred as a whole, the item holds the same centred blocks, and the
+    // pair written around it and the items after it reads back as one.
+    for (TStorageObject* child : layout->GetChildren()) {
+        child->SetCentered(0);
+        child->SetCenterAttributes(std::string());
+        child->SetJoinsCenter(false);
+    }
+    fCenterChildren = children.size() - 1;
+    CenterElement(item);
+}
+
 bool Parse::EndsParagraph(int id) const
 {
     switch (id) {
@@ -1928,6 +1959,14 @@ void Parse::ParseContent()
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
+                if (fCenter != 0 && fCenterHasElement && OpenCenters() == 1 &&
+                    fOuterCenters.front().center == 0 && fCentersOpenInRaw == 0 &&
+                    fCentersInHeading == 0 && fState->tablesOpen == fTablesAtStart &&
+                    fState->openBlocks.size() == fOpenBlocksBase) {
+                    fState->itemLeftCenterOpen = true;
+                    fState->itemCenterHeldAll = fCenterChildren == 0 && fRawBeforeCenter == nullptr;
+                    fState->itemCenterAttributes = fCenterAttributes;
+                }
                 FlushPending();
                 return;
             }

@@ -603,6 +603,13 @@ class Parse
         // there would end in them): at the next item a heading it leaves
         // open goes on, around that item too.
         bool itemPassesHeadings = false;
+        // An item ended at the next item's start tag with a CENTER of its
+        // own still open, which a browser keeps open around the items up
+        // to its end tag: the list's reader takes it up. Its attributes,
+        // and whether it held all of the item.
+        bool itemLeftCenterOpen = false;
+        bool itemCenterHeldAll = false;
+        std::string itemCenterAttributes;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
@@ -1073,6 +1080,9 @@ class Parse
     // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
     // no CENTER of its own and no heading the page leaves open.
     bool EndsAtCenterEnd() const;
+    // After an item whose CENTER was left open at the next item: the list
+    // goes on in that CENTER, the item too when the CENTER held all of it.
+    void TakeUpItemCenter(TStorageObject* item);
     bool IsStrayTag(int id) const;
     // Whether the tag of id ends the paragraph open before it: the start of
     // a block the reader knows, or the end of a block that holds it.
