@@ -1349,6 +1349,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
                            HoldsBlocks(id, kind, endTag, writesEnd);
+    // A container's start tag is the first of the CENTER being read when
+    // nothing was pending before it.
+    const bool firstPending = container && fPending.empty();
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
@@ -1455,7 +1458,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fOuterStarts.clear();
     }
     if (!fOuterStarts.empty()) {
-        const std::size_t before = fPending.empty() ? OuterStartsBeforeCenter() : 0;
+        const std::size_t before = fPending.empty() || firstPending ? OuterStartsBeforeCenter() : 0;
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
         if (before != 0)
