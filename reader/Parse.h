@@ -485,6 +485,10 @@ class Parse
         // in that CENTER does a table open it around the blocks before, as
         // a browser keeps it inside the CENTER's block.
         std::size_t center = 0;
+        // Begun outside any CENTER and put off at the first block of one
+        // (its fCenterNumber then): a table there opens it before that
+        // CENTER's start tag, around the CENTER's pair, as written.
+        std::size_t deferredBeforeCenter = 0;
         bool ended = false; // while the end tag of a tag outside it ends it
         // That end tag ended it inside an open tag of its name.
         bool endedInLike = false;

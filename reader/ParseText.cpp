@@ -2153,11 +2153,16 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
-                           (!textBlock && !fPending.empty());
+            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            const bool firstInCenter = centered && outer.center == 0 && !fCenterHasElement &&
+                                       children.size() == fCenterChildren && fPending.empty() &&
+                                       fOuterStarts.empty();
+            outer.barred =
+                !(plain || firstInCenter || (centered && outer.center == fCenterNumber)) ||
+                (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
-            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            outer.deferredBeforeCenter = firstInCenter ? fCenterNumber : 0;
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
             outer.deferredStarts = textBlock ? fOuterStarts : std::string();
@@ -2210,7 +2215,10 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
     // In a CENTER, only the one it was put off in, which has marked every
     // element since; outside one, none of them may be centred. One begun
     // in a CENTER that raw HTML took has that CENTER open still.
-    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    const bool beforeCenter =
+        fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
+    const bool inCenter =
+        fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
     if ((fCenter != 0 && !inCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
         (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
@@ -2241,7 +2249,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         // First in the CENTER, it takes the CENTER's start tag, as raw HTML
         // read first in a CENTER does, and the CENTER marks nothing more:
         // its end tag is raw HTML's too.
-        const std::string center = CenterStartTag();
+        // One begun before the CENTER stands before its start tag.
+        const std::string center = beforeCenter ? outer.start + CenterStartTag() : CenterStartTag();
         chars.insert(chars.size() - 1, center);
         formats.insert(formats.end() - 1, center.size(), TCharData());
         for (std::size_t k = at; k < children.size(); ++k) {
@@ -2260,8 +2269,10 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         raw->SetCenterAttributes(fCenterAttributes);
         raw->SetJoinsCenter(true);
     }
-    chars.insert(chars.size() - 1, outer.start);
-    formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    if (!beforeCenter) {
+        chars.insert(chars.size() - 1, outer.start);
+        formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
