@@ -1439,9 +1439,10 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     ++fState->depth;
     Parse nested(*this, element, endCode);
     nested.fEndsAtCenterEnd =
-        fCentersInHeading == 0 && (fCenter != 0 || fCentersOpenInRaw > 0
-                                       ? fCenterTables == fState->tablesOpen
-                                       : fEndsAtCenterEnd && fTablesAtStart == fState->tablesOpen);
+        fCentersInHeading == 0 &&
+        (fCenter != 0 || fCentersOpenInRaw > 0
+             ? fCenterTables == fState->tablesOpen && fCenterBlocks <= fState->openBlocks.size()
+             : fEndsAtCenterEnd && fTablesAtStart == fState->tablesOpen);
     // A link left open around a list goes into it and out again.
     const bool takesLink = endCode == tagUL || endCode == tagOL || endCode == tagDL ||
                            endCode == tagLI || endCode == tagDT || endCode == tagDD;
@@ -1569,6 +1570,7 @@ void Parse::TakeUpItemCenter(TStorageObject* item)
     fCenterNumber = ++fState->centersNumbered;
     fCenterAttributes = std::move(fState->itemCenterAttributes);
     fCenterTables = fState->tablesOpen;
+    fCenterBlocks = fState->openBlocks.size();
     fCenterHasElement = false;
     fRawBeforeCenter = nullptr;
     const std::vector<TStorageObject*>& children = fTarget->GetChildren();
@@ -2011,6 +2013,7 @@ void Parse::ParseContent()
                 fRawBeforeCenter = fTarget->GetChildren().back();
             fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             fCenterTables = fState->tablesOpen;
+            fCenterBlocks = fState->openBlocks.size();
             fCenter = 1;
             fCenterNumber = ++fState->centersNumbered;
             fCenterHasElement = false;
@@ -2170,7 +2173,7 @@ void Parse::BeginInnerCenter()
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
                                  fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren,
-                                 fCenterTables});
+                                 fCenterTables, fCenterBlocks});
     else
         ++fOuterCentersUnrecorded;
 }
@@ -2193,6 +2196,7 @@ void Parse::EndInnerCenter()
     fRawBeforeCenter = fOuterCenters.back().rawBefore;
     fCenterChildren = fOuterCenters.back().children;
     fCenterTables = fOuterCenters.back().tables;
+    fCenterBlocks = fOuterCenters.back().blocks;
     fOuterCenters.pop_back();
 }
 

@@ -1056,6 +1056,9 @@ class Parse
     std::size_t OpenCenters() const;
     // A CENTER is being read, and no other one of this reader around it.
     bool InOneCenter() const;
+    // Or in CENTERs each begun first in the one around it, before anything
+    // of that one: all they hold is the innermost one's.
+    bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1140,6 +1143,7 @@ class Parse
         TStorageObject* rawBefore; // its fRawBeforeCenter
         std::size_t children;      // its fCenterChildren
         int tables;                // its fCenterTables
+        std::size_t blocks;        // its fCenterBlocks
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
@@ -1152,6 +1156,9 @@ class Parse
     // The tables open when that CENTER began: its end tag ends it only
     // outside any table begun since, as a browser sees it.
     int fCenterTables = 0;
+    // The block quotes and addresses open then (openBlocks): the end of
+    // one of them ends that CENTER to a browser, as this reader does not.
+    std::size_t fCenterBlocks = 0;
     // A reader around this one has a CENTER open that this element began
     // in, outside any table begun since: that CENTER's end tag ends this
     // element with it, as a browser closes what the CENTER holds.

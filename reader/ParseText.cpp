@@ -949,6 +949,18 @@ bool Parse::InOneCenter() const
            fOuterCenters.front().center == 0;
 }
 
+bool Parse::InCentersOfOne() const
+{
+    if (fCenter == 0 || fOuterCentersUnrecorded != 0 || fCentersOpenInRaw != 0 ||
+        fOuterCenters.size() < 2 || fOuterCenters.front().center != 0)
+        return false;
+    for (std::size_t k = 1; k < fOuterCenters.size(); ++k)
+        if (fOuterCenters[k].center == 0 || fOuterCenters[k].children != fCenterChildren ||
+            fOuterCenters[k].rawBefore != nullptr)
+            return false;
+    return true;
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -2138,6 +2150,7 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     // In a CENTER, one begun inside it.
     const bool centered = InOneCenter() && !fHeadingInFont.active;
+    const bool innermost = centered || (InCentersOfOne() && !fHeadingInFont.active);
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -2158,7 +2171,7 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
                                        children.size() == fCenterChildren && fPending.empty() &&
                                        fOuterStarts.empty();
             outer.barred =
-                !(plain || firstInCenter || (centered && outer.center == fCenterNumber)) ||
+                !(plain || firstInCenter || (innermost && outer.center == fCenterNumber)) ||
                 (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
@@ -2221,8 +2234,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
     if ((fCenter != 0 && !inCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
-        at > children.size() || at < raws)
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
     if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
