@@ -1085,7 +1085,7 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
-    // no CENTER of its own and no heading the page leaves open.
+    // no CENTER of its own and no heading kept open around blocks.
     bool EndsAtCenterEnd() const;
     // After an item whose CENTER was left open at the next item: the list
     // goes on in that CENTER, the item too when the CENTER held all of it.
