@@ -487,6 +487,10 @@ class Parse
         // in that CENTER does a table open it around the blocks before, as
         // a browser keeps it inside the CENTER's block.
         std::size_t center = 0;
+        // Begun outside any CENTER and put off at the first block of one
+        // (its fCenterNumber then): a table there opens it before that
+        // CENTER's start tag, around the CENTER's pair, as written.
+        std::size_t deferredBeforeCenter = 0;
         bool ended = false; // while the end tag of a tag outside it ends it
         // That end tag ended it inside an open tag of its name.
         bool endedInLike = false;
@@ -606,6 +610,13 @@ class Parse
         // there would end in them): at the next item a heading it leaves
         // open goes on, around that item too.
         bool itemPassesHeadings = false;
+        // An item ended at the next item's start tag with a CENTER of its
+        // own still open, which a browser keeps open around the items up
+        // to its end tag: the list's reader takes it up. Its attributes,
+        // and whether it held all of the item.
+        bool itemLeftCenterOpen = false;
+        bool itemCenterHeldAll = false;
+        std::string itemCenterAttributes;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
@@ -1052,6 +1063,9 @@ class Parse
     std::size_t OpenCenters() const;
     // A CENTER is being read, and no other one of this reader around it.
     bool InOneCenter() const;
+    // Or in CENTERs each begun first in the one around it, before anything
+    // of that one: all they hold is the innermost one's.
+    bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1077,6 +1091,12 @@ class Parse
     // An end tag that closes nothing this reader has open (a list, item,
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
+    // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
+    // no CENTER of its own and no heading kept open around blocks.
+    bool EndsAtCenterEnd() const;
+    // After an item whose CENTER was left open at the next item: the list
+    // goes on in that CENTER, the item too when the CENTER held all of it.
+    void TakeUpItemCenter(TStorageObject* item);
     bool IsStrayTag(int id) const;
     // Whether the tag of id ends the paragraph open before it: the start of
     // a block the reader knows, or the end of a block that holds it.
@@ -1129,6 +1149,8 @@ class Parse
         std::string attributes;
         TStorageObject* rawBefore; // its fRawBeforeCenter
         std::size_t children;      // its fCenterChildren
+        int tables;                // its fCenterTables
+        std::size_t blocks;        // its fCenterBlocks
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
@@ -1138,6 +1160,16 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // The tables open when that CENTER began: its end tag ends it only
+    // outside any table begun since, as a browser sees it.
+    int fCenterTables = 0;
+    // The block quotes and addresses open then (openBlocks): the end of
+    // one of them ends that CENTER to a browser, as this reader does not.
+    std::size_t fCenterBlocks = 0;
+    // A reader around this one has a CENTER open that this element began
+    // in, outside any table begun since: that CENTER's end tag ends this
+    // element with it, as a browser closes what the CENTER holds.
+    bool fEndsAtCenterEnd = false;
     // A number of its own for each CENTER a reader marks elements with,
     // counted whenever another one becomes the CENTER being read.
     std::size_t fCenterNumber = 0;

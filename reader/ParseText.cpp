@@ -949,6 +949,18 @@ bool Parse::InOneCenter() const
            fOuterCenters.front().center == 0;
 }
 
+bool Parse::InCentersOfOne() const
+{
+    if (fCenter == 0 || fOuterCentersUnrecorded != 0 || fCentersOpenInRaw != 0 ||
+        fOuterCenters.size() < 2 || fOuterCenters.front().center != 0)
+        return false;
+    for (std::size_t k = 1; k < fOuterCenters.size(); ++k)
+        if (fOuterCenters[k].center == 0 || fOuterCenters[k].children != fCenterChildren ||
+            fOuterCenters[k].rawBefore != nullptr)
+            return false;
+    return true;
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -1349,6 +1361,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
                            HoldsBlocks(id, kind, endTag, writesEnd);
+    // A container's start tag is the first of the CENTER being read when
+    // nothing was pending before it.
+    const bool firstPending = container && fPending.empty();
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
@@ -1455,7 +1470,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fOuterStarts.clear();
     }
     if (!fOuterStarts.empty()) {
-        const std::size_t before = fPending.empty() ? OuterStartsBeforeCenter() : 0;
+        const std::size_t before = fPending.empty() || firstPending ? OuterStartsBeforeCenter() : 0;
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
         if (before != 0)
@@ -2136,6 +2151,7 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     // In a CENTER, one begun inside it.
     const bool centered = InOneCenter() && !fHeadingInFont.active;
+    const bool innermost = centered || (InCentersOfOne() && !fHeadingInFont.active);
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -2151,11 +2167,16 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
-                           (!textBlock && !fPending.empty());
+            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            const bool firstInCenter = centered && outer.center == 0 && !fCenterHasElement &&
+                                       children.size() == fCenterChildren && fPending.empty() &&
+                                       fOuterStarts.empty();
+            outer.barred =
+                !(plain || firstInCenter || (innermost && outer.center == fCenterNumber)) ||
+                (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
-            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            outer.deferredBeforeCenter = firstInCenter ? fCenterNumber : 0;
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
             outer.deferredStarts = textBlock ? fOuterStarts : std::string();
@@ -2208,11 +2229,14 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
     // In a CENTER, only the one it was put off in, which has marked every
     // element since; outside one, none of them may be centred. One begun
     // in a CENTER that raw HTML took has that CENTER open still.
-    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    const bool beforeCenter =
+        fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
+    const bool inCenter =
+        fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
     if ((fCenter != 0 && !inCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
-        at > children.size() || at < raws)
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
     if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
@@ -2239,7 +2263,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         // First in the CENTER, it takes the CENTER's start tag, as raw HTML
         // read first in a CENTER does, and the CENTER marks nothing more:
         // its end tag is raw HTML's too.
-        const std::string center = CenterStartTag();
+        // One begun before the CENTER stands before its start tag.
+        const std::string center = beforeCenter ? outer.start + CenterStartTag() : CenterStartTag();
         chars.insert(chars.size() - 1, center);
         formats.insert(formats.end() - 1, center.size(), TCharData());
         for (std::size_t k = at; k < children.size(); ++k) {
@@ -2258,8 +2283,10 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         raw->SetCenterAttributes(fCenterAttributes);
         raw->SetJoinsCenter(true);
     }
-    chars.insert(chars.size() - 1, outer.start);
-    formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    if (!beforeCenter) {
+        chars.insert(chars.size() - 1, outer.start);
+        formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
