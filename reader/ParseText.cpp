@@ -3529,6 +3529,19 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     ReadKeptAttributes(attributes);
     fStyleAttributed = !attributes.empty();
     TOuterTag* outer = StyleNestsUnchanged(id) ? LastOuterTag(id) : nullptr;
+    // A plain one between blocks, inside one with attributes that only a
+    // table would open, is inside the plain one open around the blocks
+    // further out: written as a tag of its own it would read back inside
+    // that one and go at the next save.
+    if (outer != nullptr && betweenBlocks && attributes.empty() && outer->tableOnly &&
+        !outer->open) {
+        std::vector<TOuterTag>& tags = fState->outerTags;
+        for (std::size_t at = std::size_t(outer - tags.data()); at-- > OuterTagsInTable();)
+            if (tags[at].id == id && tags[at].open && !tags[at].tableOnly) {
+                outer = &tags[at];
+                break;
+            }
+    }
     // The same tag inside its outer one is counted, so that its end tag
     // leaves the outer one open. Between blocks too, once the outer one
     // stands open around them.
