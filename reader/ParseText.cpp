@@ -2410,13 +2410,18 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
         kept.insert(kept.begin(), tag);
     }
     // Only the innermost kept FONT may be one of a size alone: the raw HTML
-    // around the text gives it one size, that of the innermost FONT.
+    // around the text gives it one size, that of the innermost FONT. Inside
+    // it, FONTs of that size alone again give no other.
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k]->GetAttributes().empty() &&
             (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
              (k == 0 && !keptAround) ||
              std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
-                         [](const TKeptTag* inner) { return inner->GetName() == "FONT"; })))
+                         [&](const TKeptTag* inner) {
+                             return inner->GetName() == "FONT" &&
+                                    (!inner->GetAttributes().empty() ||
+                                     inner->GetSizeCode() != kept[k]->GetSizeCode());
+                         })))
             return;
     // A FONT inside an outer one reads back as its own only before such a
     // block too.
