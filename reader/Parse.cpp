@@ -1835,6 +1835,12 @@ void Parse::ParseContent()
             if (fState->tablesOpen > 0)
                 --fState->tablesOpen;
             break;
+        case tagNONE:
+            // A division in a block quote stands inside the tags begun in
+            // the quote before it, as written.
+            if (InOpenQuotes() && EqualsNoCase(fTagName, "DIV"))
+                OpenOuterTags(false);
+            break;
         default:
             break;
         }

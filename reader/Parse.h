@@ -904,9 +904,9 @@ class Parse
     // keptBefore) stand around its blocks, as they do between the body's
     // blocks. Nothing changes when their order or their kept tags cannot be
     // told. A style tag with attributes is taken only when the first block
-    // (firstBlock, its tag) is one that reads it back so once written.
+    // is one that reads it back so once written (readsBackAround).
     void TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                              const TKeptTagRef& keptBefore, int firstBlock);
+                              const TKeptTagRef& keptBefore, bool readsBackAround);
     // The blocks open from index on end: the outer tags begun inside them
     // end with them, and open nowhere again.
     void EndOuterTagsInQuotes(std::size_t index);

@@ -244,6 +244,33 @@ const char* const kBlockNames[] = {
 };
 // clang-format on
 
+// A block that a style tag with attributes, kept open around a block
+// quote's blocks from before this one, reads back around once written. So
+// does a DIV, which has no id: the run that ends at it says so.
+bool OpensQuoteStyleAround(int block)
+{
+    switch (block) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagPRE:
+    case tagCENTER:
+    case tagTABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The bare name of a tag's name as read: without the "/" of an end tag and
 // a "/" that closes an empty tag ("WBR/"); empty for a name that starts with
 // no letter, which makes no element.
@@ -1130,7 +1157,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
-    int endTag = tagNONE; // the tag that ended the run, when another one did
+    int endTag = tagNONE;        // the tag that ended the run, when another one did
+    bool endsAtDivision = false; // that tag is a DIV's start tag
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -1278,6 +1306,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
+                endsAtDivision = tag == tagNONE && EqualsNoCase(BareTagName(name), "DIV");
                 break;
             }
             continue;
@@ -1353,7 +1382,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
         if (id == tagBLOCKQUOTE && IsEmptyText(*text))
-            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore, endTag);
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore,
+                                 endsAtDivision || OpensQuoteStyleAround(endTag));
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -2324,37 +2354,8 @@ bool Parse::EndsAfterNested(int id)
            (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
 }
 
-namespace
-{
-
-// A block that a style tag with attributes, kept open around a block
-// quote's blocks from before this one, reads back around once written.
-bool OpensQuoteStyleAround(int block)
-{
-    switch (block) {
-    case tagP:
-    case tagH1:
-    case tagH2:
-    case tagH3:
-    case tagH4:
-    case tagH5:
-    case tagH6:
-    case tagUL:
-    case tagOL:
-    case tagDL:
-    case tagBLOCKQUOTE:
-    case tagADDRESS:
-    case tagPRE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                                 const TKeptTagRef& keptBefore, int firstBlock)
+                                 const TKeptTagRef& keptBefore, bool readsBackAround)
 {
     std::vector<TFontLevel>& fonts = fState->fonts;
     const std::vector<TStyleLevel>& styles = fState->styles;
@@ -2392,7 +2393,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
     // A FONT inside an outer one reads back as its own only before such a
     // block too.
-    if (fonts.size() > fontsFrom && around != nullptr && !OpensQuoteStyleAround(firstBlock))
+    if (fonts.size() > fontsFrom && around != nullptr && !readsBackAround)
         return;
     std::size_t keptCount = 0;
     for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
@@ -2403,7 +2404,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
     for (std::size_t i = stylesFrom; i < styles.size(); ++i) {
         if (NestingStyleId(styles[i].bit) == tagNONE ||
             LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr ||
-            (styles[i].kept && !OpensQuoteStyleAround(firstBlock)))
+            (styles[i].kept && !readsBackAround))
             return;
         keptCount += styles[i].kept ? 1 : 0;
     }
