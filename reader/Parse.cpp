@@ -1827,10 +1827,22 @@ void Parse::ParseContent()
             // blocks; its cells take from them what a browser gives them.
             OpenOuterTags(false, true);
             BeginTable();
+            BeginCellMarks();
             ++fState->tablesOpen;
+            break;
+        case tagTR:
+        case tagTD:
+        case tagTH:
+        case tagCAPTION:
+        case EndTagId(tagTR):
+        case EndTagId(tagTD):
+        case EndTagId(tagTH):
+        case EndTagId(tagCAPTION):
+            MarkCell(id);
             break;
         case EndTagId(tagTABLE):
             CloseBlocksInTable();
+            EndCellMarks();
             EndTable();
             if (fState->tablesOpen > 0)
                 --fState->tablesOpen;

@@ -3076,6 +3076,55 @@ void Parse::EndTable()
         fState->sizeCode = size;
 }
 
+void Parse::BeginCellMarks()
+{
+    if (fState->cells.size() >= std::size_t(kMaxNesting)) {
+        ++fState->cellsPastBound;
+        return;
+    }
+    fState->cells.emplace_back();
+}
+
+void Parse::EndCellMarks()
+{
+    if (fState->cellsPastBound > 0) {
+        --fState->cellsPastBound;
+        return;
+    }
+    if (fState->cells.empty())
+        return;
+    MarkCell(tagNONE);
+    fState->cells.pop_back();
+}
+
+void Parse::MarkCell(int id)
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0)
+        return;
+    TSharedState::TCellMark& cell = fState->cells.back();
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    std::vector<TStyleLevel>& styles = fState->styles;
+    // Innermost first, in the order read, as end tags written there would
+    // end them; one the bound of open tags kept no level for ends with the
+    // style bit of its name.
+    while (cell.cellOpen && (fonts.size() > cell.fonts || styles.size() > cell.styles)) {
+        const bool font = fonts.size() > cell.fonts && (styles.size() <= cell.styles ||
+                                                        fonts.back().order > styles.back().order);
+        const std::size_t before = fonts.size() + styles.size();
+        if (font)
+            EndFont(false);
+        else
+            EndStyleTag(EndTagId(TagIdFromName(StyleTagName(styles.back().bit))), false);
+        // One that its end tag would not end (it stands open around the
+        // element the cell is in) goes on, and the ones outside it too.
+        if (fonts.size() + styles.size() >= before)
+            break;
+    }
+    cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
+    cell.fonts = fonts.size();
+    cell.styles = styles.size();
+}
+
 void Parse::KeepListFont()
 {
     TFontLevel& level = fState->fonts.back();
@@ -3306,6 +3355,11 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
+    EndFont(inBlock);
+}
+
+void Parse::EndFont(bool inBlock)
+{
     if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
     if (fState->fonts.empty()) {
@@ -3417,6 +3471,70 @@ bool StyleNestsUnchanged(int id)
 
 } // namespace
 
+void Parse::EndStyleTag(int id, bool inBlock)
+{
+    const std::uint32_t bit = StyleBitOf(id);
+    const char* name = StyleTagName(bit);
+    std::vector<TStyleLevel>& styles = fState->styles;
+    const int startId = id - kEndTagOffset;
+    // Inside a table, the end tag of a tag around it ends nothing, as in a
+    // browser.
+    if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+        return;
+    const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+    if (hadOuter)
+        EndOuterTag(startId, name, inBlock);
+    // One that still stands open around blocks keeps its style, as it
+    // does in a browser; a plain one around no block yet ends with the
+    // style, as an end tag ends it without counting. One with attributes
+    // is counted, each end tag ending one: a table may still open those
+    // outside the one it ends.
+    bool stillOpen = false;
+    if (hadOuter) {
+        std::vector<TOuterTag>& tags = fState->outerTags;
+        const TOuterTag* still = LastOuterTag(startId);
+        if (still != nullptr && !still->open)
+            tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                      [&](const TOuterTag& t) {
+                                          return t.id == startId && !t.open && !t.tableOnly;
+                                      }),
+                       tags.end());
+        else
+            stillOpen = still != nullptr && !still->endsBefore;
+        // Met in a later item of a list among the body's blocks, it
+        // keeps the items before inside it, as a FONT does.
+        if (still != nullptr && still->endsBefore && still->open)
+            if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
+                fEndedListFont =
+                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
+    }
+    auto level = std::find_if(styles.rbegin(), styles.rend(),
+                              [bit](const TStyleLevel& open) { return open.bit == bit; });
+    if (level == styles.rend()) {
+        // An end tag without its start tag ends the style and any kept
+        // tag of its name.
+        if (!stillOpen)
+            fState->style &= ~bit;
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        return;
+    }
+    // The innermost kept tag of the name is this one's when it made one:
+    // the plain tags of the name inside it made none.
+    if (level->kept)
+        fState->kept = TKeptTag::Without(fState->kept, name);
+    if (level->listed) {
+        TakeListFont(bit);
+    }
+    styles.erase(std::next(level).base());
+    // Plain tags of a name are not counted: their end tag ends the style
+    // unless a tag of the name with kept attributes is still open.
+    if (!stillOpen && std::none_of(styles.begin(), styles.end(), [bit](const TStyleLevel& open) {
+            return open.bit == bit && open.kept;
+        }))
+        fState->style &= ~bit;
+    JoinLikeTagsEndedInside();
+}
+
 void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
 {
     const std::uint32_t bit = StyleBitOf(id);
@@ -3424,63 +3542,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
         SkipTag();
-        const int startId = id - kEndTagOffset;
-        // Inside a table, the end tag of a tag around it ends nothing, as in a
-        // browser.
-        if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
-            return;
-        const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
-        if (hadOuter)
-            EndOuterTag(startId, name, inBlock);
-        // One that still stands open around blocks keeps its style, as it
-        // does in a browser; a plain one around no block yet ends with the
-        // style, as an end tag ends it without counting. One with attributes
-        // is counted, each end tag ending one: a table may still open those
-        // outside the one it ends.
-        bool stillOpen = false;
-        if (hadOuter) {
-            std::vector<TOuterTag>& tags = fState->outerTags;
-            const TOuterTag* still = LastOuterTag(startId);
-            if (still != nullptr && !still->open)
-                tags.erase(std::remove_if(tags.begin(), tags.end(),
-                                          [&](const TOuterTag& t) {
-                                              return t.id == startId && !t.open && !t.tableOnly;
-                                          }),
-                           tags.end());
-            else
-                stillOpen = still != nullptr && !still->endsBefore;
-            // Met in a later item of a list among the body's blocks, it
-            // keeps the items before inside it, as a FONT does.
-            if (still != nullptr && still->endsBefore && still->open)
-                if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
-                    fEndedListFont =
-                        std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
-        }
-        auto level = std::find_if(styles.rbegin(), styles.rend(),
-                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
-        if (level == styles.rend()) {
-            // An end tag without its start tag ends the style and any kept
-            // tag of its name.
-            if (!stillOpen)
-                fState->style &= ~bit;
-            fState->kept = TKeptTag::Without(fState->kept, name);
-            return;
-        }
-        // The innermost kept tag of the name is this one's when it made one:
-        // the plain tags of the name inside it made none.
-        if (level->kept)
-            fState->kept = TKeptTag::Without(fState->kept, name);
-        if (level->listed) {
-            TakeListFont(bit);
-        }
-        styles.erase(std::next(level).base());
-        // Plain tags of a name are not counted: their end tag ends the style
-        // unless a tag of the name with kept attributes is still open.
-        if (!stillOpen &&
-            std::none_of(styles.begin(), styles.end(),
-                         [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
-            fState->style &= ~bit;
-        JoinLikeTagsEndedInside();
+        EndStyleTag(id, inBlock);
         return;
     }
     fState->style |= bit;
