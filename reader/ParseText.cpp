@@ -1961,7 +1961,10 @@ void Parse::ReadFontTag(bool betweenBlocks)
                 same = open;
                 break;
             }
-    const bool inside = same != nullptr && (!betweenBlocks || same->open);
+    // A size alone between blocks inside one open around them stands around
+    // the blocks after it too, inside that one, as a browser sizes them.
+    const bool nestsOpen = betweenBlocks && sizeAlone && same != nullptr && same->open;
+    const bool inside = same != nullptr && (!betweenBlocks || same->open) && !nestsOpen;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
     // characters would take them twice once read back.
@@ -2601,11 +2604,16 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // The start tags written after the innermost tag whose end tag is
     // written, of tags that stay open.
     std::string startsKept;
+    std::string endsKept; // their end tags, innermost first
     for (std::size_t k = written.size(); k-- > 0;) {
         if (endsHere(written[k]) && !retracted[written[k]])
             break;
-        if (!endsHere(written[k]))
+        if (!endsHere(written[k])) {
             startsKept.insert(0, outer[written[k]].start);
+            const int id = outer[written[k]].id;
+            endsKept +=
+                std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+        }
     }
     removeEnding();
     if (ends.empty()) {
@@ -2639,11 +2647,17 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         if (!startsKept.empty() && end >= startsKept.size() &&
             chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
             at = end - startsKept.size();
+        else if (!startsKept.empty())
+            // Written before blocks of their own, they end first and open
+            // again after, so that the end tags nest.
+            ends = endsKept + ends + startsKept;
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
+    if (!startsKept.empty())
+        ends = endsKept + ends + startsKept;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
@@ -2955,12 +2969,19 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
                     fonts.push_back(k);
         EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
-        for (std::size_t k : fonts)
+        for (std::size_t k : fonts) {
+            // One of a size alone reads back as one of its own inside a
+            // like tag open around the blocks too.
+            if (outer[k].barred && !outer[k].keptFont) {
+                outer[k].barred = false;
+                outer[k].endedInLike = false;
+            }
             if (!outer[k].barred) {
                 fOuterReopens += outer[k].start;
                 outer[k].open = true;
                 outer[k].reopened = true;
             }
+        }
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
         // does between other tags kept as raw HTML.
