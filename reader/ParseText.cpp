@@ -1306,7 +1306,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
-                endsAtDivision = tag == tagNONE && EqualsNoCase(BareTagName(name), "DIV");
+                endsAtDivision = tag == tagNONE && EqualsNoCase(name, "DIV");
                 break;
             }
             continue;
