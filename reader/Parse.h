@@ -460,6 +460,10 @@ class Parse
         // being read: its own end tag in that block takes the block out of
         // it again.
         bool reopened = false;
+        // Ended between blocks by an outer tag's end tag, it stands inside
+        // each block after it, until text between the blocks opens it again
+        // around the blocks after that text.
+        bool repeatsTillText = false;
         // Style tags of its id opened inside it and still open.
         int inner = 0;
         // Its end tag came inside a list, an item, a form or a block kept as

@@ -1508,6 +1508,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     for (TOuterTag& outer : fState->outerTags) {
         outer.forBlock = false;
         outer.reopened = false;
+        if (outer.repeatsTillText && betweenBlocks && !drop) {
+            outer.barred = false;
+            outer.repeatsTillText = false;
+        }
     }
     if (!drop) {
         FlushPending();
@@ -2989,8 +2993,18 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
             fPending += fSpaceBefore;
         if (!inBlock)
             fSpaceBefore.clear();
+        const std::size_t from = std::size_t(std::next(at).base() - outer.begin()) + 1;
         EndInnerOuterTags(fPending, at);
         fPending += std::string("</") + name + ">";
+        // A FONT of a size ended with it goes on in a browser only inside
+        // each block after it, which its size does not reach: the blocks
+        // repeat it.
+        for (std::size_t k = from; k < outer.size(); ++k)
+            if (outer[k].id == tagFONT && !outer[k].open && !outer[k].barred &&
+                !outer[k].forBlock && outer[k].start.compare(0, 10, "<FONT SIZE") == 0) {
+                outer[k].barred = true;
+                outer[k].repeatsTillText = true;
+            }
     }
     outer.erase(std::next(at).base());
 }
