@@ -3134,7 +3134,11 @@ void Parse::EndCellMarks()
 
 void Parse::MarkCell(int id)
 {
-    if (fState->cells.empty() || fState->cellsPastBound > 0)
+    // An element begun inside the table reads on past its cells (a list
+    // ends only at the table's end tag): the tags opened in it stay to
+    // the reader around the table.
+    if (fState->cells.empty() || fState->cellsPastBound > 0 ||
+        (fTablesAtStart > 0 && fState->tablesOpen == fTablesAtStart))
         return;
     TSharedState::TCellMark& cell = fState->cells.back();
     std::vector<TFontLevel>& fonts = fState->fonts;
