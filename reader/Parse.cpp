@@ -1462,6 +1462,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     if (ReadsBodyBlocks()) {
         EndOuterTagsBeforeNested(element);
         EndOuterTagsAfterNested();
+        // Nothing after the element ends the tags still open.
+        if (fState->restIsText)
+            fState->outerTags.clear();
     }
     --fState->depth;
     return true;

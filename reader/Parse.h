@@ -114,8 +114,10 @@ class Parse
     static constexpr int kMaxFontLevels = 256;
     // The lists, one nested in an item of the other, through which a FONT or
     // style tag opened around or between the items of the outermost is
-    // followed to its end tag; a browser follows only so many elements.
-    static constexpr int kMaxListFontLevels = 3;
+    // followed to its end tag. A browser moves a formatting tag out of at
+    // most eight elements around its end tag, a list and its item each
+    // counting one, and so gets through four lists.
+    static constexpr int kMaxListFontLevels = 4;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -355,9 +357,9 @@ class Parse
     std::string CenterStartTag() const;
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
-    // heading the page never ends, nor a tag between a list's items. Read
-    // back, that end tag would be the text, and one more would follow at
-    // every save.
+    // heading the page never ends, nor a tag between a list's items, which
+    // stands around the items from its start tag on. Read back, that end
+    // tag would be the text, and one more would follow at every save.
     void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
@@ -495,8 +497,9 @@ class Parse
         // That end tag ended it inside an open tag of its name.
         bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
-        // body's blocks: a browser takes the whole list or form out of it,
-        // so its format ends there and its end tag goes before the element.
+        // body's blocks, or between those of the block quote or container it
+        // began in: a browser takes the whole list or form out of it, so its
+        // format ends there and its end tag goes before the element.
         bool endsBefore = false;
         // A FONT with attributes: its start tag is its kept tag as written,
         // which the characters inside then do not repeat.
@@ -641,6 +644,8 @@ class Parse
         // The FONTs opened between the items of the lists being read, for
         // their levels marked listed, innermost last.
         std::vector<TListFont> listFonts;
+        // A text read holds the rest of the page (EndNothingAfterText).
+        bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -882,8 +887,10 @@ class Parse
     // and end tags.
     bool CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const;
     // Puts them there, the start tag font's and the end tag its name's; an
-    // end tag for the list being read goes into the pending raw text.
-    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font);
+    // end tag for the list being read goes into the pending raw text. With
+    // ends false only the start tag goes in.
+    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font,
+                          bool ends = true);
     // The list of font is read to its end with the tag still open: its
     // start tag goes in as raw HTML where it was read, and its end tag at
     // the end of the list.

@@ -2113,11 +2113,12 @@ bool Parse::MayEndPage() const
         return true;
     // The end tag of a tag kept around blocks, met in the list or form,
     // takes the list or form out of the tag once it ends, where nothing
-    // would be written. Tags still open around it stay open around the
+    // would be written; one that a browser ends before the element is
+    // written before it. Tags still open around it stay open around the
     // rest of the page.
     if (fEndedListFont != nullptr ||
         std::any_of(fState->outerTags.begin(), fState->outerTags.end(),
-                    [](const TOuterTag& outer) { return outer.ending; }))
+                    [](const TOuterTag& outer) { return outer.ending && !outer.endsBefore; }))
         return false;
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
@@ -2523,7 +2524,7 @@ void Parse::EndOuterTagsAfterNested()
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    if (!fState->openBlocks.empty() || fTarget == nullptr)
+    if (fTarget == nullptr)
         return;
     // The tags that end here, innermost first.
     std::vector<std::size_t> ending;
@@ -2643,7 +2644,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
-        // back: a browser opens those again after the end tags.
+        // back: a browser opens those again after the end tags. Those open
+        // since blocks before end first, and open again after them, so that
+        // each end tag ends its own tag.
         std::size_t at = chars.size() - 1;
         std::size_t end = at;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
@@ -2652,14 +2655,13 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
             chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
             at = end - startsKept.size();
         else if (!startsKept.empty())
-            // Written before blocks of their own, they end first and open
-            // again after, so that the end tags nest.
             ends = endsKept + ends + startsKept;
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
+    // So here, where no raw HTML stands before the element.
     if (!startsKept.empty())
         ends = endsKept + ends + startsKept;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
@@ -2947,7 +2949,8 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
-        at->endsBefore = !ReadsBodyBlocks() && fState->blocksAroundNested == 0;
+        at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
+                                                at->blocks == fState->blocksAroundNested);
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
@@ -3182,10 +3185,7 @@ void Parse::KeepListFont()
         start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
     } else {
         // One with attributes stands between the items as its kept tag is
-        // written, which the characters inside then do not repeat. A second
-        // SIZE kept after the one read would be written apart from it.
-        if (level.sized && HoldsAttributeName(kept->GetAttributes(), "SIZE"))
-            return;
+        // written, which the characters inside then do not repeat.
         start = level.sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " +
                                   kept->GetAttributes() + ">"
                             : "<FONT " + kept->GetAttributes() + ">";
@@ -3246,9 +3246,11 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
     if (!IsItemReader() || fState->root == nullptr)
         return nullptr;
     // The item, and every list and item around it, stands last in its
-    // parent: the lists' items before stand before the end tag.
+    // parent: the lists' items before stand before the end tag. The tag
+    // stands outside the outermost list, which a browser moves out of it
+    // too, so one list fewer is followed.
     TStorageObject* node = fTarget;
-    for (int lists = 0; lists < kMaxListFontLevels; ++lists) {
+    for (int lists = 0; lists + 1 < kMaxListFontLevels; ++lists) {
         TStorageObject* parent = node->GetParent();
         if (parent == nullptr || parent->GetKind() != ekList)
             return nullptr;
@@ -3361,7 +3363,7 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
 }
 
 void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
-                             const TListFont& font)
+                             const TListFont& font, bool ends)
 {
     std::vector<TStorageObject*>& children = list->GetChildren();
     const std::string endTag =
@@ -3377,7 +3379,9 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
     // Raw HTML right before the item takes the end tag, as the end tag
     // read after it between the items joins it.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
-    if (list == fTarget) {
+    if (!ends) {
+        // The end tag never comes.
+    } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
@@ -3675,8 +3679,26 @@ void Parse::FlushPending()
 
 void Parse::EndNothingAfterText()
 {
-    fState->outerTags.clear();
-    fState->listFonts.clear();
+    // A tag whose end tag a browser takes before the list or form around
+    // the text still ends there, before it, and the tags opened inside it
+    // stay to be followed there; those outside it end nowhere.
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    outer.erase(outer.begin(), std::find_if(outer.begin(), outer.end(), [](const TOuterTag& tag) {
+                    return tag.ending && tag.endsBefore;
+                }));
+    fState->restIsText = true;
+    // Tags opened between a list's items and still open stand around the
+    // items from their start tag on: their end tags would come only after
+    // the text that now holds the rest of the page.
+    std::vector<TListFont>& kept = fState->listFonts;
+    for (auto font = kept.rbegin(); font != kept.rend(); ++font) {
+        const std::vector<TStorageObject*>& children = font->list->GetChildren();
+        if (CanWrapListChildren(font->list, &*font, children.size()) &&
+            std::any_of(children.begin() + std::ptrdiff_t(font->at), children.end(),
+                        [](TStorageObject* child) { return child->GetKind() == ekListItem; }))
+            WrapListChildren(font->list, font->at, children.size(), *font, false);
+    }
+    kept.clear();
     for (int& entry : fState->openBlocks)
         entry = OpenBlockId(entry);
 }
