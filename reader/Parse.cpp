@@ -302,6 +302,9 @@ class TOpenInside
     {
         return fOpen[0] == kMap && fOpen.find_first_not_of(char(kMap)) != std::string::npos;
     }
+    // Whether the innermost element open stands inside a table, whose end
+    // tag ends it with all else inside.
+    bool InnermostInTable() const { return fOpen.find(char(kTable)) + 1 < fOpen.size(); }
     // The element itself and what is open inside it, outermost first, as
     // upper-case names.
     std::vector<std::string> Open() const
@@ -688,9 +691,10 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 length = taken;
                 return paragraphGoesOn == nullptr;
             }
-            // A wall of a map that no end tag ahead ends never ends.
+            // A wall of a map that no end tag ahead ends never ends, unless
+            // a table's end tag ends it.
             return paragraphEnds && tag[0] != '/' && IsOneOf(tag, kWalls) && inside.Walled() &&
-                   !EndTagTextAhead(tag);
+                   !inside.InnermostInTable() && !EndTagTextAhead(tag);
         },
         true);
     if (paragraphGoesOn != nullptr)
