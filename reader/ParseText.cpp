@@ -1575,9 +1575,10 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     }
     if (tag != tagNONE || name.empty() || name[0] == '/')
         return 0;
-    // An inline frame's content is no markup: any end tag of it ends it.
+    // An inline frame's content is no markup: the first end tag of it ends
+    // it, wherever it stands, and without one it holds the rest of the page.
     if (EqualsNoCase(name, "IFRAME"))
-        return EndTagTextAhead("IFRAME") && FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
+        return 1;
     if (IsInlineWall(name)) {
         const std::size_t length = ElementLengthAhead(name, false);
         return length > 0 ? length : OpenElementLengthAhead(name, false, closers);
@@ -3598,6 +3599,15 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
         fPending += '<';
         fPending += name;
         ReadRestOfTag(fPending, start);
+        // What an inline frame or a NOEMBED, NOFRAMES or NOSCRIPT holds is
+        // text to a browser, up to its end tag or the page's end, where it
+        // is closed: kept as it stands, none of it becomes blocks that a
+        // save would write out of it.
+        if (first == 'I' || first == 'N') {
+            for (const char* raw : {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT"})
+                if (EqualsNoCase(name, raw))
+                    ReadScriptContent(fPending, name);
+        }
         return;
     }
     std::string tag(1, '<');
