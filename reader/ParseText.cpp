@@ -403,7 +403,21 @@ bool Parse::PreformattedHoldsBlocks(int id)
     const std::size_t headingEnds = names.size();
     if (ClosesOpenBlock(EndTagId(tagH1)))
         names.insert(names.end(), {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6"});
-    const int first = FirstTagAhead(names, true);
+    // A block inside an object, applet or marquee stays inside it, which the
+    // text keeps whole, up to its end tag or, without one, to the end.
+    const std::size_t walls = names.size();
+    names.insert(names.end(), {"APPLET", "MARQUEE", "OBJECT", "/APPLET", "/MARQUEE", "/OBJECT"});
+    std::string open; // the walls open, innermost last, as their indexes
+    const int first = FirstTagAhead(names, true, [&](int index) {
+        if (std::size_t(index) < walls)
+            return open.empty();
+        const std::size_t wall = std::size_t(index) - walls;
+        if (wall < 3)
+            open += char(wall);
+        else if (!open.empty() && open.back() == char(wall - 3))
+            open.pop_back();
+        return false;
+    });
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
     return first >= 2 && std::size_t(first) < headingEnds && FirstTagAhead({end, start}, true) == 0;
