@@ -1330,8 +1330,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // links whose characters it takes.
     // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
     // block's text, as a browser links it; dropped, the page would lose it.
-    if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
-        (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag))) &&
+    // So does one carried into a block whose end tag ends it empty: the
+    // link stays open after it, as after a block it holds.
+    if (fRunLink != nullptr && !fRunLinkUsed &&
+        ((end == TRunEnd::OtherTag &&
+          (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag)))) ||
+         (end == TRunEnd::OwnEndTag && fRunLink == carried)) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
         fCarriedLink = fRunLink;
