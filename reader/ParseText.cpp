@@ -2034,8 +2034,6 @@ void Parse::ReadFontTag(bool betweenBlocks)
             level.outer = true;
         }
         level.sized = sized;
-        if (sized)
-            fFontSizeValue = sizeValue;
         fState->fonts.push_back(level);
     }
 }
@@ -3105,11 +3103,12 @@ void Parse::KeepListFont()
         return;
     std::string start;
     if (kept == nullptr || kept->GetAttributes().empty()) {
-        // A size alone, kept or not.
+        // A size alone, kept or not, written as it was read: a value out of
+        // range or with more after its number, written as it stood, would
+        // not tell the items' characters that they have that size.
         if (!level.sized)
             return;
-        const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
-        start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
+        start = "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">";
     } else {
         // One with attributes stands between the items as its kept tag is
         // written, which the characters inside then do not repeat. A second
