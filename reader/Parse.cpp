@@ -1680,6 +1680,24 @@ void Parse::ParseContent()
                 EndOpenOuterTags();
             }
             CloseOpenBlocks(fOpenBlocksBase);
+            // End tags that follow raw HTML with nothing between, once the
+            // blocks between that held nothing are gone, join it: read back
+            // they would.
+            std::vector<TStorageObject*>* children =
+                fTarget != nullptr && !fPending.empty() && OnlyOuterEndTags(fPending)
+                    ? &fTarget->GetChildren()
+                    : nullptr;
+            TStorageObject* last =
+                children != nullptr && !children->empty() ? children->back() : nullptr;
+            TStorageObjectText* raw = last != nullptr ? last->AsText(last) : nullptr;
+            if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
+                !raw->GetRunsToPageEnd() && !raw->GetJoinsNextText()) {
+                std::string& chars = raw->GetText();
+                chars.insert(chars.size() - 1, fPending);
+                TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+                formats.insert(formats.end() - 1, fPending.size(), TCharData());
+                fPending.clear();
+            }
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();
