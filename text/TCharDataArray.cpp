@@ -65,8 +65,8 @@ constexpr bool RoomSizesFit()
 }
 static_assert(RoomSizesFit(), "every size has the smallest room that holds it");
 
-// Each thread's number room: cells of every size cut from the same blocks,
-// medium ones while a short page needs no more, then large ones. A cell given back waits for the
+// Each thread's number room: cells of every size cut from the same medium
+// blocks, which the thread's pools share. A cell given back waits for the
 // next of its size; the blocks stay with the program.
 struct TRoomArena {
     struct TFreeCell {
@@ -75,7 +75,6 @@ struct TRoomArena {
     TFreeCell* free[kRoomSizes];
     char* next;
     char* end;
-    int blocks;
 };
 thread_local TRoomArena roomArena;
 
@@ -95,10 +94,8 @@ void* TakeNumberRoom(std::size_t bytes)
         if (arena.next == nullptr || std::size_t(arena.end - arena.next) < size) {
             // What is left of the block is too small for this size; it
             // goes, as the blocks do not.
-            const bool small = arena.blocks < kMediumBlocksFirst;
-            arena.next = static_cast<char*>(small ? TakeMediumBlock() : TakeLargeBlock());
-            arena.end = arena.next + (small ? kMediumBlockSize : kLargeBlockSize);
-            ++arena.blocks;
+            arena.next = static_cast<char*>(TakeMediumBlock());
+            arena.end = arena.next + kMediumBlockSize;
         }
         void* cell = arena.next;
         arena.next += size;
@@ -133,6 +130,11 @@ TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TEntry& from)
 {
     static_assert(alignof(TEntry) <= alignof(void*), "a pool aligns as pointers");
     return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(from));
+}
+
+TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TCharData& format)
+{
+    return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(format));
 }
 
 TCharDataArray::TEntries::TEntries(const TEntries& other)
@@ -184,9 +186,7 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
         fInline[slot].fLive = true;
         return slot;
     }
-    TEntry fresh;
-    fresh.fData = format;
-    TEntryPtr entry = PooledEntry(fresh);
+    TEntryPtr entry = PooledEntry(format);
     const std::size_t place = slot - kInlineEntries;
     if (place < fMore.size()) {
         fMore[place] = std::move(entry);
@@ -242,41 +242,15 @@ TCharDataArray& TCharDataArray::operator=(const TCharDataArray& other)
     return *this;
 }
 
-void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
-{
-    if (fBytes.empty()) {
-        if (slot == 0)
-            return;
-        Expand();
-    }
-    if (fShift == 0 && slot > 0xFF)
-        Widen(slot > 0xFFFF ? 2 : 1);
-    else if (fShift == 1 && slot > 0xFFFF)
-        Widen(2);
-    switch (fShift) {
-    case 0:
-        fBytes[i] = std::uint8_t(slot);
-        break;
-    case 1: {
-        const std::uint16_t narrow = std::uint16_t(slot);
-        std::memcpy(fBytes.data() + 2 * i, &narrow, 2);
-        break;
-    }
-    default:
-        std::memcpy(fBytes.data() + 4 * i, &slot, 4);
-        break;
-    }
-}
-
-void TCharDataArray::TIndex::Expand()
-{
-    fBytes.reserve(std::max<std::size_t>(fZeros, fRoom) << fShift);
-    fBytes.assign(fZeros << fShift, 0);
-    fZeros = 0;
-}
-
 namespace
 {
+
+// The bytes of the room that TakeNumberRoom gives for bytes: all of it may be
+// used, and is given back whole.
+std::size_t NumberRoomBytes(std::size_t bytes)
+{
+    return bytes <= kLargestRoom ? RoomSize(RoomSizeOf(bytes)) : bytes;
+}
 
 // Whether the count bytes from bytes on are all 0: eight at a time, since a
 // text's numbers run to hundreds and most of a text shares its first record.
@@ -297,24 +271,90 @@ bool AllZero(const std::uint8_t* bytes, std::size_t count)
 
 } // namespace
 
-void TCharDataArray::TIndex::ShrinkToFit()
+TCharDataArray::TIndex::TIndex(const TIndex& other)
+    : fCount(other.fCount), fRoom(other.fRoom), fShift(other.fShift)
 {
-    fRoom = 0;
-    if (AllZero(fBytes.data(), fBytes.size())) {
-        fZeros = Size();
-        fBytes = TBytes();
-    } else {
-        fBytes.shrink_to_fit();
+    if (other.fStored) {
+        // Room of the copy's own, nothing in it to keep yet.
+        Grow(fCount);
+        std::memcpy(fBytes, other.fBytes, std::size_t(fCount) << fShift);
+        fStored = true;
+    }
+}
+
+void TCharDataArray::TIndex::Grow(std::size_t n)
+{
+    if (n <= fCapacity)
+        return;
+    const std::size_t bytes = NumberRoomBytes(n << fShift);
+    auto* room = static_cast<std::uint8_t*>(TakeNumberRoom(bytes));
+    if (fStored)
+        std::memcpy(room, fBytes, std::size_t(fCount) << fShift);
+    Free();
+    fBytes = room;
+    fCapacity = std::uint32_t(bytes >> fShift);
+}
+
+void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
+{
+    if (!fStored) {
+        if (slot == 0)
+            return;
+        Expand();
+    }
+    if (fShift == 0 && slot > 0xFF)
+        Widen(slot > 0xFFFF ? 2 : 1);
+    else if (fShift == 1 && slot > 0xFFFF)
+        Widen(2);
+    switch (fShift) {
+    case 0:
+        fBytes[i] = std::uint8_t(slot);
+        break;
+    case 1: {
+        const std::uint16_t narrow = std::uint16_t(slot);
+        std::memcpy(fBytes + 2 * i, &narrow, 2);
+        break;
+    }
+    default:
+        std::memcpy(fBytes + 4 * i, &slot, 4);
+        break;
+    }
+}
+
+void TCharDataArray::TIndex::Expand()
+{
+    Grow(std::max<std::size_t>(fCount, fRoom));
+    std::memset(fBytes, 0, std::size_t(fCount) << fShift);
+    fStored = fCount > 0;
+}
+
+void TCharDataArray::TIndex::ShrinkRoom()
+{
+    if (!fStored || AllZero(fBytes, std::size_t(fCount) << fShift)) {
+        fStored = false;
+        Free();
+        return;
+    }
+    // Rooms come in steps of size: a smaller one is taken only when the
+    // numbers fit one.
+    const std::size_t bytes = NumberRoomBytes(std::size_t(fCount) << fShift);
+    if (bytes < (std::size_t(fCapacity) << fShift)) {
+        auto* room = static_cast<std::uint8_t*>(TakeNumberRoom(bytes));
+        std::memcpy(room, fBytes, std::size_t(fCount) << fShift);
+        Free();
+        fBytes = room;
+        fCapacity = std::uint32_t(bytes >> fShift);
     }
 }
 
 void TCharDataArray::TIndex::Insert(std::size_t at, std::size_t count)
 {
-    if (fBytes.empty()) {
-        fZeros += count;
+    if (!fStored) {
+        fCount += std::uint32_t(count);
         return;
     }
-    fBytes.insert(fBytes.begin() + std::ptrdiff_t(at << fShift), count << fShift, 0);
+    Open(at, count);
+    std::memset(fBytes + (at << fShift), 0, count << fShift);
 }
 
 void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot)
@@ -326,24 +366,31 @@ void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, s
 
 void TCharDataArray::TIndex::Erase(std::size_t from, std::size_t to)
 {
-    if (fBytes.empty()) {
-        fZeros -= to - from;
+    if (!fStored) {
+        fCount -= std::uint32_t(to - from);
         return;
     }
-    fBytes.erase(fBytes.begin() + std::ptrdiff_t(from << fShift),
-                 fBytes.begin() + std::ptrdiff_t(to << fShift));
+    std::memmove(fBytes + (from << fShift), fBytes + (to << fShift), (fCount - to) << fShift);
+    fCount -= std::uint32_t(to - from);
+    // No number left: the numbers are all 0 again, as a new index's are.
+    if (fCount == 0)
+        fStored = false;
 }
 
 void TCharDataArray::TIndex::Widen(unsigned shift)
 {
-    if (fBytes.empty()) {
-        fShift = shift;
+    if (!fStored) {
+        // The room was measured in numbers of the old width.
+        Free();
+        fShift = std::uint8_t(shift);
         return;
     }
     const std::size_t n = Size();
     TIndex wide;
-    wide.fShift = shift;
-    wide.fBytes.resize(n << shift);
+    wide.fShift = std::uint8_t(shift);
+    wide.Grow(n);
+    wide.fCount = std::uint32_t(n);
+    wide.fStored = true;
     for (std::size_t i = 0; i < n; ++i)
         wide.Set(i, Get(i));
     *this = std::move(wide);
