@@ -406,16 +406,20 @@ std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
     };
     // Characters of one run share a record: the neighbours and the record
     // taken last answer nearly every question.
+    // A number found wanting is not compared again: a reader's new format
+    // most often follows the record taken last.
     if (matches(fLast))
         return fLast;
     const std::size_t n = size();
-    if (i > 0 && i - 1 < n && matches(fIndex.Get(i - 1)))
-        return fIndex.Get(i - 1);
-    if (i + 1 < n && matches(fIndex.Get(i + 1)))
-        return fIndex.Get(i + 1);
+    const std::uint32_t before = i > 0 && i - 1 < n ? fIndex.Get(i - 1) : fLast;
+    if (before != fLast && matches(before))
+        return before;
+    const std::uint32_t after = i + 1 < n ? fIndex.Get(i + 1) : fLast;
+    if (after != fLast && after != before && matches(after))
+        return after;
     if (fEntries.Size() <= kSearchedEntries)
         for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
-            if (matches(slot))
+            if (slot != fLast && slot != before && slot != after && matches(slot))
                 return slot;
     return kNone;
 }
