@@ -78,6 +78,13 @@ struct TRoomArena {
 };
 thread_local TRoomArena roomArena;
 
+// The bytes of the room that TakeNumberRoom gives for bytes: all of it may be
+// used, and is given back whole.
+std::size_t NumberRoomBytes(std::size_t bytes)
+{
+    return bytes <= kLargestRoom ? RoomSize(RoomSizeOf(bytes)) : bytes;
+}
+
 } // namespace
 
 void* TakeNumberRoom(std::size_t bytes)
@@ -137,21 +144,30 @@ TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TCharData& format)
     return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(format));
 }
 
-TCharDataArray::TEntries::TEntries(const TEntries& other)
-    : fMore(other.fMore.size()), fSize(other.fSize), fHoles(other.fHoles)
+TCharDataArray::TEntries::TEntries(const TEntries& other) : fHoles(other.fHoles)
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = other.fInline[slot];
-    for (std::size_t i = 0; i < fMore.size(); ++i)
-        if (other.fMore[i])
-            fMore[i] = PooledEntry(*other.fMore[i]);
+    // Room first, while the copy has no numbers of its own to move.
+    const std::uint32_t count = other.MoreCount();
+    if (count > 0)
+        MoveMore(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        fMore[i] = nullptr;
+    fSize = other.fSize;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (other.fMore[i] != nullptr)
+            fMore[i] = PooledEntry(*other.fMore[i]).release();
 }
 
 TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
-    : fMore(std::move(other.fMore)), fSize(other.fSize), fHoles(other.fHoles)
+    : fMore(std::exchange(other.fMore, nullptr)), fMoreRoom(std::exchange(other.fMoreRoom, 0)),
+      fSize(other.fSize), fHoles(other.fHoles)
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = std::move(other.fInline[slot]);
+    // Its numbers past its own went with the room.
+    other.fSize = 0;
     other.Clear();
 }
 
@@ -160,26 +176,74 @@ TCharDataArray::TEntries& TCharDataArray::TEntries::operator=(TEntries&& other) 
     if (this != &other) {
         for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
             fInline[slot] = std::move(other.fInline[slot]);
-        fMore = std::move(other.fMore);
+        FreeMore();
+        fMore = std::exchange(other.fMore, nullptr);
+        fMoreRoom = std::exchange(other.fMoreRoom, 0);
         fSize = other.fSize;
         fHoles = other.fHoles;
+        other.fSize = 0;
         other.Clear();
     }
     return *this;
 }
 
+void TCharDataArray::TEntries::MoveMore(std::uint32_t places)
+{
+    TEntry** room = nullptr;
+    std::uint32_t roomPlaces = 0;
+    if (places > 0) {
+        const std::size_t bytes = NumberRoomBytes(std::size_t(places) * sizeof(TEntry*));
+        room = static_cast<TEntry**>(TakeNumberRoom(bytes));
+        roomPlaces = std::uint32_t(bytes / sizeof(TEntry*));
+    }
+    const std::uint32_t count = std::min(MoreCount(), places);
+    if (count > 0)
+        std::memcpy(room, fMore, count * sizeof(TEntry*));
+    if (fMore != nullptr)
+        GiveNumberRoom(fMore, std::size_t(fMoreRoom) * sizeof(TEntry*));
+    fMore = room;
+    fMoreRoom = roomPlaces;
+}
+
+void TCharDataArray::TEntries::GrowMore(std::uint32_t places)
+{
+    // Three places to begin with: most texts that need more than the entry
+    // inside need few more.
+    if (places > fMoreRoom)
+        MoveMore(std::max({places, fMoreRoom * 2, std::uint32_t(3)}));
+}
+
+void TCharDataArray::TEntries::FreeMore() noexcept
+{
+    const std::uint32_t count = MoreCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (fMore[i] != nullptr)
+            TEntryRelease()(fMore[i]);
+    if (fMore != nullptr)
+        GiveNumberRoom(fMore, std::size_t(fMoreRoom) * sizeof(TEntry*));
+    fMore = nullptr;
+    fMoreRoom = 0;
+}
+
+void TCharDataArray::TEntries::ShrinkToFit()
+{
+    if (fMoreRoom > MoreCount() + 4)
+        MoveMore(MoreCount());
+}
+
 std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
 {
     std::uint32_t slot = fSize;
-    if (fHoles > 0) {
+    const bool hole = fHoles > 0;
+    if (hole) {
         slot = 0;
         while (Has(slot))
             ++slot;
         --fHoles;
-    } else {
-        ++fSize;
     }
     if (slot < kInlineEntries) {
+        if (!hole)
+            ++fSize;
         fInline[slot].fData = format;
         fInline[slot].fCount = 0;
         fInline[slot].fDetached = false;
@@ -187,16 +251,12 @@ std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
         return slot;
     }
     TEntryPtr entry = PooledEntry(format);
-    const std::size_t place = slot - kInlineEntries;
-    if (place < fMore.size()) {
-        fMore[place] = std::move(entry);
-    } else {
-        // Three places to begin with: most texts that need more than the
-        // entry inside need few more.
-        if (fMore.empty())
-            fMore.reserve(3);
-        fMore.push_back(std::move(entry));
+    const std::uint32_t place = slot - kInlineEntries;
+    if (!hole) {
+        GrowMore(place + 1);
+        ++fSize;
     }
+    fMore[place] = entry.release();
     return slot;
 }
 
@@ -206,22 +266,25 @@ void TCharDataArray::TEntries::Remove(std::uint32_t slot)
         // The record's hold on a kept tag goes with it.
         fInline[slot] = TEntry();
     } else {
-        fMore[slot - kInlineEntries].reset();
+        TEntryRelease()(fMore[slot - kInlineEntries]);
+        fMore[slot - kInlineEntries] = nullptr;
     }
-    if (slot + 1 == fSize) {
+    // The last number goes with its entry.
+    if (slot + 1 == fSize)
         --fSize;
-        if (slot >= kInlineEntries)
-            fMore.pop_back();
-    } else {
+    else
         ++fHoles;
-    }
 }
 
 void TCharDataArray::TEntries::Clear()
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = TEntry();
-    fMore.clear();
+    // The room stays for the numbers to come.
+    const std::uint32_t count = MoreCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (fMore[i] != nullptr)
+            TEntryRelease()(std::exchange(fMore[i], nullptr));
     fSize = 0;
     fHoles = 0;
 }
@@ -244,13 +307,6 @@ TCharDataArray& TCharDataArray::operator=(const TCharDataArray& other)
 
 namespace
 {
-
-// The bytes of the room that TakeNumberRoom gives for bytes: all of it may be
-// used, and is given back whole.
-std::size_t NumberRoomBytes(std::size_t bytes)
-{
-    return bytes <= kLargestRoom ? RoomSize(RoomSizeOf(bytes)) : bytes;
-}
 
 // Whether the count bytes from bytes on are all 0: eight at a time, since a
 // text's numbers run to hundreds and most of a text shares its first record.

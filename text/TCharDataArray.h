@@ -200,9 +200,10 @@ class TCharDataArray
         ++fChanges;
         if (fEntries.Size() == 0) {
             // The first record of a text, most often its sentinel's.
-            const std::uint32_t first = fEntries.Add(format);
+            const std::uint32_t first = fEntries.AddFirst(format);
             fEntries.At(first).fCount = 1;
-            Remember(first);
+            if (format.fObject == nullptr)
+                fLast = first;
             fIndex.InsertOne(0, first);
             return;
         }
@@ -304,7 +305,12 @@ class TCharDataArray
         TEntries(TEntries&& other) noexcept;
         TEntries& operator=(const TEntries& other) = delete;
         TEntries& operator=(TEntries&& other) noexcept;
-        ~TEntries() = default;
+        ~TEntries()
+        {
+            // Most tables hold only the entry inside.
+            if (fMore != nullptr)
+                FreeMore();
+        }
 
         std::uint32_t Size() const { return fSize; }
         std::uint32_t Holes() const { return fHoles; }
@@ -325,21 +331,41 @@ class TCharDataArray
         // A new entry of format, counted by nobody yet, in the first hole or
         // after the last number; answers its number.
         std::uint32_t Add(const TCharData& format);
+        // The same for a table without entries: number 0, inside the table.
+        std::uint32_t AddFirst(const TCharData& format)
+        {
+            fInline[0].fData = format;
+            fInline[0].fCount = 0;
+            fInline[0].fDetached = false;
+            fInline[0].fLive = true;
+            fSize = 1;
+            return 0;
+        }
         // The entry goes; the last number goes with it, any other stays a hole.
         void Remove(std::uint32_t slot);
         void Clear();
         // Gives back the room of more than a few places fMore does not use.
-        void ShrinkToFit()
-        {
-            if (fMore.capacity() > fMore.size() + 4)
-                fMore.shrink_to_fit();
-        }
+        void ShrinkToFit();
 
       private:
         static constexpr std::uint32_t kInlineEntries = 1;
+        // The numbers from kInlineEntries up to fSize.
+        std::uint32_t MoreCount() const
+        {
+            return fSize > kInlineEntries ? fSize - kInlineEntries : 0;
+        }
+        // Room for at least places numbers past the table's own, those there kept.
+        void GrowMore(std::uint32_t places);
+        // Moves the numbers past the table's own to room of places places.
+        void MoveMore(std::uint32_t places);
+        // Every entry past the table's own goes, and their room.
+        void FreeMore() noexcept;
         TEntry fInline[kInlineEntries];
-        // Numbers from kInlineEntries on.
-        std::vector<TEntryPtr, TNumberRoomAllocator<TEntryPtr>> fMore;
+        // Numbers from kInlineEntries on, in number room of fMoreRoom places
+        // (a pointer and a count rather than a vector: a page has as many
+        // tables as texts); a hole is null. Owns the entries.
+        TEntry** fMore = nullptr;
+        std::uint32_t fMoreRoom = 0;
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
     };
