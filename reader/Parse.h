@@ -880,6 +880,11 @@ class Parse
     // end tag after it: it reads the body's blocks, or those of lists, list
     // items and forms standing in them.
     bool MayEndPage() const;
+    // The end tag of outer comes where the look-ahead found it, in a heading
+    // kept around blocks: at its place in that heading, in the block quotes
+    // and addresses begun inside it, or in lists, items and forms nested in
+    // the body's reader.
+    bool EndsInOpenHeading(const TOuterTag& outer) const;
     // A block begins: the outer tags not yet kept open are kept as raw HTML,
     // for a block of text (textBlock) once its text is read.
     // table: the block is a table.
