@@ -606,6 +606,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     case tagFORM:
     case tagBLOCKQUOTE:
     case tagADDRESS:
+    case tagCENTER:
         textFollows = true;
         break;
     default:
@@ -764,12 +765,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
+            // In quirks mode, an end tag in a table begun inside the heading
+            // ends none of them, as in a browser, and the tags opened in its
+            // cells end with them.
+            if (!tableDepths.empty() && fState->quirks)
+                return false;
             bool inBlocksOnly = true;
             for (int k = 0; k < kKinds; ++k)
                 inBlocksOnly = inBlocksOnly && (depth[k] == 0 || k == kList || k == kForm ||
                                                 k == kQuote || k == kAddress);
-            outerTag(index, start,
-                     mayKeepOuterEnd && centers == 0 && tableDepths.empty() && inBlocksOnly);
+            outerTag(index, start, mayKeepOuterEnd && inBlocksOnly);
             return false;
         }
         if (kind == kTable) {
