@@ -996,6 +996,9 @@ class Parse
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
                               bool writesEnd = false);
     bool HoldsBlocks(int id, int kind, int endTag, bool& writesEnd);
+    // The outer tags marked in kept end in the heading about to be kept
+    // around its blocks, each end tag at its place there.
+    void KeepOuterEndsInHeading(const std::vector<bool>& kept);
     // At a PRE or LISTING start tag (id): a block starts inside it before
     // its end tag.
     bool PreformattedHoldsBlocks(int id);

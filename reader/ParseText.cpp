@@ -657,7 +657,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
     bool outerEndKept = false;
-    std::size_t keptEndAt = 0;
+    // Each such tag whose end tag stays at its place.
+    std::vector<bool> keptEnds(fState->outerTags.size());
     // The end tag of one further out may stay at its place as well: a
     // browser takes the heading out of it the same way, and the tags inside
     // it go on around the heading, as they do read back.
@@ -680,13 +681,14 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             return;
         }
         // The names of like tags all match the first of them: the end tag
-        // ends the innermost.
+        // ends the innermost not ended yet.
         std::size_t ended = fState->outerTags.size();
-        while (ended-- > at && fState->outerTags[ended].id != fState->outerTags[at].id)
+        while (ended-- > at &&
+               (fState->outerTags[ended].id != fState->outerTags[at].id || keptEnds[ended]))
             ;
-        if (mayKeep && !outerEndKept && mayKeepFrom(ended)) {
+        if (mayKeep && ended + 1 > at && mayKeepFrom(ended)) {
             outerEndKept = true;
-            keptEndAt = ended;
+            keptEnds[ended] = true;
         } else {
             outerEnds = true;
         }
@@ -798,7 +800,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // The heading's own end tag: its start and end stand as written.
     if (first >= 0 && first < 6) {
         if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
-            fState->outerTags[keptEndAt].endsInHeadingAt = fState->openBlocks.size() + 1;
+            KeepOuterEndsInHeading(keptEnds);
         return true;
     }
     // But not when a list item begins inside it, which a browser puts into
@@ -832,8 +834,15 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
     if (writesEnd && outerEndKept)
-        fState->outerTags[keptEndAt].endsInHeadingAt = fState->openBlocks.size() + 1;
+        KeepOuterEndsInHeading(keptEnds);
     return writesEnd;
+}
+
+void Parse::KeepOuterEndsInHeading(const std::vector<bool>& kept)
+{
+    for (std::size_t at = 0; at < kept.size() && at < fState->outerTags.size(); ++at)
+        if (kept[at])
+            fState->outerTags[at].endsInHeadingAt = fState->openBlocks.size() + 1;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
