@@ -1237,6 +1237,16 @@ void Parse::ReadAttributeName(std::string& name)
 {
     const int count = int(TakeItemBytes(
         name, [](unsigned char b, bool) { return b == '>' || b == '=' || IsSpace(b); }));
+    // A name taken from the page that a byte of it ends leaves that byte
+    // where it stands, to be read next.
+    if (count > 0 && count < kMaxItemLength) {
+        const TSharedState& state = *fState;
+        if (state.pagePos < state.page.size()) {
+            const unsigned char b = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (StandsAsRead(b) && (b == '>' || b == '=' || IsSpace(b)))
+                return;
+        }
+    }
     int c = GetChar();
     for (int i = count; i < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c);
          ++i) {
