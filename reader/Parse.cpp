@@ -447,7 +447,20 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
     // The stretch follows a plain character that is no blank.
     bool afterBlank = false;
-    fStretch.clear();
+    // While the stretch is one piece of the page it is taken from there;
+    // fStretch gathers it once a blank stands for other white space or
+    // bytes are passed between its pieces.
+    const char* piece = nullptr;
+    std::size_t pieceLength = 0;
+    bool gathered = false;
+    auto gather = [&]() {
+        if (gathered)
+            return;
+        fStretch.clear();
+        if (pieceLength > 0)
+            fStretch.append(piece, pieceLength);
+        gathered = true;
+    };
     while (pos < size && room > 0) {
         // The characters that stand for themselves go in at once.
         const std::size_t from = pos;
@@ -460,7 +473,13 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         }
         if (pos > from) {
             afterBlank = page[pos - 1] == ' ';
-            fStretch.append(page + from, pos - from);
+            if (!gathered && pieceLength == 0) {
+                piece = page + from;
+                pieceLength = pos - from;
+            } else {
+                gather();
+                fStretch.append(page + from, pos - from);
+            }
             room -= pos - from;
             if (pos == limit)
                 break;
@@ -471,14 +490,17 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         ++pos;
         if (kind == sbCR || (afterBlank && !preformatted))
             continue;
+        gather();
         fStretch += ' ';
         --room;
         afterBlank = !preformatted;
     }
-    if (fStretch.empty() || !text.AppendSame(fStretch.data(), fStretch.size()))
+    const char* const chars = gathered ? fStretch.data() : piece;
+    const std::size_t length = gathered ? fStretch.size() : pieceLength;
+    if (length == 0 || !text.AppendSame(chars, length))
         return;
     state.pagePos = pos;
-    count += int(fStretch.size());
+    count += int(length);
 }
 
 void Parse::SkipSpace()
