@@ -1181,6 +1181,8 @@ int Parse::ReadTagNameAndId(std::string& name)
     // ReadTagName answers from what stands in front alone when the name kept
     // stands there, all put back or all in the page, and the character after
     // it ends a name: then it reads exactly that name, whatever put it there.
+    // The name is empty wherever one is taken here: appended, it costs less
+    // than assigned.
     if (length > 0 && name.empty()) {
         if (!putBack.empty()) {
             if (putBack.size() >= length) {
@@ -1196,7 +1198,7 @@ int Parse::ReadTagNameAndId(std::string& name)
                     c = static_cast<unsigned char>(state.page[state.pagePos]);
                 if (i == length && (c == kEndMark || c == '>' || IsSpace(c) || c == '/')) {
                     state.pushBack.pop_front(length);
-                    name.assign(kept, length);
+                    name.append(kept, length);
                     return state.keptTagId;
                 }
             }
@@ -1209,7 +1211,7 @@ int Parse::ReadTagNameAndId(std::string& name)
                 ++i;
             if (i == length && EndsTagNameAsItStands(static_cast<unsigned char>(at[length]))) {
                 state.pagePos += length;
-                name.assign(kept, length);
+                name.append(kept, length);
                 return state.keptTagId;
             }
         }
@@ -1231,7 +1233,7 @@ int Parse::ReadTagNameAndId(std::string& name)
         if (pos > from && pos < end &&
             EndsTagNameAsItStands(static_cast<unsigned char>(page[pos]))) {
             state.pagePos = pos;
-            name.assign(page + from, pos - from);
+            name.append(page + from, pos - from);
             return TagIdFromName(std::string_view(page + from, pos - from));
         }
     }
