@@ -31,7 +31,7 @@ namespace
 // room for more than the page is likely to need at once: room not written
 // is never touched, so it costs address space, not memory, and the page is
 // not copied from one doubled string to the next as it grows.
-class TPageBytes : public std::streambuf
+class TPageBytes : public TDirectOutBuffer
 {
   public:
     TPageBytes() { Start(); }
@@ -96,7 +96,7 @@ class TPageBytes : public std::streambuf
 // The bytes of a page on their way to a file stream, shown to the encoding
 // scan as they pass, a block at a time. A target that takes no more fails
 // the stream, as a put of its own would.
-class TScannedBytes : public std::streambuf
+class TScannedBytes : public TDirectOutBuffer
 {
   public:
     TScannedBytes(std::streambuf* target, TPageEncodingScan& scan) : fTarget(target), fScan(scan)
@@ -282,7 +282,10 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
             TPageEncodingScan scan;
             TScannedBytes passing(out.rdbuf(), scan);
             std::ostream page(&passing);
-            WritePage(page, pageFolder, column);
+            {
+                const TDirectOutBuffer::TOpen open(passing);
+                WritePage(page, pageFolder, column);
+            }
             if (!passing.Pass() || !page)
                 out.setstate(std::ios::badbit);
             bool byteOrderMark = false;
@@ -293,6 +296,7 @@ int TStorageObjectMain::WriteHtml(std::ostream& out, const std::string& pageFold
             // Other streams take the page once it is whole and judged.
             TPageBytes gathered;
             std::ostream page(&gathered);
+            const TDirectOutBuffer::TOpen open(gathered);
             WritePage(page, pageFolder, column);
             bool byteOrderMark = false;
             // One copy of the written bytes serves the test and the output.

@@ -341,6 +341,31 @@ class TTextOutStream::TBuffer : public std::streambuf
             // its first LF. Stores reach past a LF's place only into room
             // the piece may fill.
             const __m128i lineFeeds = _mm_set1_epi8('\n');
+            // Two blocks at a time while the piece holds as many: most of a
+            // page's lines are longer.
+            while (pieceEnd - text >= 32) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), first);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), second);
+                const unsigned found =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lineFeeds))) |
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(second, lineFeeds))) << 16;
+                if (found == 0) {
+                    text += 32;
+                    to += 32;
+                    continue;
+                }
+                const int at = __builtin_ctz(found);
+                const bool afterCR = at > 0         ? text[at - 1] == '\r'
+                                     : text > start ? text[-1] == '\r'
+                                                    : fLastWasCR;
+                to += at;
+                if (!afterCR)
+                    *to++ = '\r';
+                *to++ = '\n';
+                text += at + 1;
+            }
             while (pieceEnd - text >= 16) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
@@ -409,6 +434,8 @@ class TTextOutStream::TBuffer : public std::streambuf
     std::streamoff fDrained = 0; // file bytes handed to the file
     char fArea[16 * 1024];
 };
+
+thread_local TDirectOutBuffer* TDirectOutBuffer::sOpen = nullptr;
 
 TTextOutStream::TTextOutStream(const std::string& path)
     : std::ostream(nullptr), fBuffer(std::make_unique<TBuffer>(path))

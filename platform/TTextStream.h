@@ -6,6 +6,7 @@
 
 #include "platform/RegularFile.h"
 
+#include <cstddef>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -90,6 +91,47 @@ class TTextOutStream : public std::ostream
   private:
     class TBuffer;
     std::unique_ptr<TBuffer> fBuffer;
+};
+
+// An output buffer that a writer may fill in place while it is the one being
+// written to (TOpen): the page writers put a page's text in pieces by the
+// hundred thousand, and a call into the buffer for each, or a gathering
+// buffer of their own in front of it, costs more than the copy.
+class TDirectOutBuffer : public std::streambuf
+{
+  public:
+    // Puts count bytes; false when the buffer took fewer.
+    bool PutDirect(const char* bytes, std::size_t count)
+    {
+        return sputn(bytes, std::streamsize(count)) == std::streamsize(count);
+    }
+    // The free room of the put area, for a writer that fills it in place:
+    // Filled says how far it got, and no other put may come between.
+    char* Cursor() const { return pptr(); }
+    char* Limit() const { return epptr(); }
+    void Filled(char* to) { pbump(int(to - pptr())); }
+
+    // The buffer open for direct puts while it stands; the one open before
+    // comes back after it.
+    class TOpen
+    {
+      public:
+        explicit TOpen(TDirectOutBuffer& buffer) : fBefore(sOpen) { sOpen = &buffer; }
+        ~TOpen() { sOpen = fBefore; }
+        TOpen(const TOpen&) = delete;
+        TOpen& operator=(const TOpen&) = delete;
+
+      private:
+        TDirectOutBuffer* fBefore;
+    };
+    // The open buffer when it is buffer, else null.
+    static TDirectOutBuffer* OpenAs(const std::streambuf* buffer)
+    {
+        return sOpen != nullptr && sOpen == buffer ? sOpen : nullptr;
+    }
+
+  private:
+    static thread_local TDirectOutBuffer* sOpen;
 };
 
 // Bytes straight into an output stream's buffer, as an insertion puts them

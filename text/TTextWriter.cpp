@@ -80,39 +80,71 @@ void PutByte(std::ostream& out, char c)
 
 } // namespace
 
+// count bytes from source to target, which do not overlap. Most pieces of a
+// text are a few bytes (a tag name, a blank) or a few dozen (a stretch of
+// words): those take two copies of a fixed size, overlapping in the middle,
+// instead of a call.
+inline void CopyPiece(char* target, const char* source, std::size_t count)
+{
+    if (count >= 16 && count <= 32) {
+        std::memcpy(target, source, 16);
+        std::memcpy(target + count - 16, source + count - 16, 16);
+    } else if (count >= 8 && count < 16) {
+        std::memcpy(target, source, 8);
+        std::memcpy(target + count - 8, source + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+        std::memcpy(target, source, 4);
+        std::memcpy(target + count - 4, source + count - 4, 4);
+    } else if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            target[i] = source[i];
+    } else {
+        std::memcpy(target, source, count);
+    }
+}
+
 // The bytes of one text on their way to the stream. A text is written in
 // many small pieces (tags, stretches of characters between line ends,
 // escapes), and a call into the stream for each costs more than the copy:
-// they gather here and go on in blocks. What writes to the stream itself
-// (an inline element, a link's tag) takes it from Stream(), which hands on
-// what gathered first, so that the bytes keep their order. A stream that
-// fails takes no more, as with a put of its own.
+// they go straight into the put area of the buffer of a page being written
+// (an open TDirectOutBuffer), which the sink holds while it puts, else they
+// gather here and go on in blocks. What writes to the stream itself (an
+// inline element, a link's tag) takes it from Stream(), which gives the put
+// area back, or hands on what gathered, first, so that the bytes keep their
+// order. A stream that fails takes no more, as with a put of its own.
 class THtmlSink
 {
   public:
-    explicit THtmlSink(std::ostream& out) : fOut(out) {}
+    explicit THtmlSink(std::ostream& out)
+        : fOut(out), fDirect(TDirectOutBuffer::OpenAs(out.rdbuf()))
+    {
+        if (fDirect != nullptr) {
+            fCursor = fDirect->Cursor();
+            fLimit = fDirect->Limit();
+        } else {
+            fCursor = fBytes;
+            fLimit = fBytes + kRoom;
+        }
+    }
     ~THtmlSink() { Flush(); }
     THtmlSink(const THtmlSink&) = delete;
     THtmlSink& operator=(const THtmlSink&) = delete;
 
     void Put(char c)
     {
-        if (fUsed == kRoom)
-            Flush();
-        fBytes[fUsed++] = c;
+        if (fCursor != fLimit)
+            *fCursor++ = c;
+        else
+            PutBeyond(&c, 1);
     }
     void Put(const char* bytes, std::size_t count)
     {
-        if (count > kRoom - fUsed) {
-            Flush();
-            if (count > kRoom) {
-                if (!fClosed)
-                    PutBytes(fOut, bytes, count);
-                return;
-            }
+        if (count <= std::size_t(fLimit - fCursor)) {
+            CopyPiece(fCursor, bytes, count);
+            fCursor += count;
+        } else {
+            PutBeyond(bytes, count);
         }
-        std::memcpy(fBytes + fUsed, bytes, count);
-        fUsed += count;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
     std::ostream& Stream()
@@ -126,22 +158,61 @@ class THtmlSink
     {
         Flush();
         fClosed = true;
+        fCursor = fLimit = nullptr;
     }
 
   private:
+    // Gives the put area back, filled so far, or hands on what gathered.
     void Flush()
     {
-        if (fUsed == 0)
+        if (fCursor == nullptr)
             return;
-        if (!fClosed)
-            PutBytes(fOut, fBytes, fUsed);
-        fUsed = 0;
+        if (fDirect != nullptr) {
+            fDirect->Filled(fCursor);
+            fCursor = fLimit = nullptr;
+            return;
+        }
+        if (fCursor != fBytes)
+            PutBytes(fOut, fBytes, std::size_t(fCursor - fBytes));
+        fCursor = fBytes;
+    }
+
+    // A piece for which the room at hand is too small, or taken back.
+    void PutBeyond(const char* bytes, std::size_t count)
+    {
+        if (fClosed)
+            return;
+        Flush();
+        if (fDirect != nullptr) {
+            // What wrote to the stream since the area was given back has
+            // moved it: it is taken as it stands now.
+            if (count > std::size_t(fDirect->Limit() - fDirect->Cursor())) {
+                // Too long for the area: the buffer takes it itself, and the
+                // area is taken again at the next put.
+                if (fOut.good() && !fDirect->PutDirect(bytes, count))
+                    fOut.setstate(std::ios::badbit);
+                return;
+            }
+            fCursor = fDirect->Cursor();
+            fLimit = fDirect->Limit();
+            CopyPiece(fCursor, bytes, count);
+            fCursor += count;
+            return;
+        }
+        if (count > kRoom) {
+            PutBytes(fOut, bytes, count);
+            return;
+        }
+        CopyPiece(fCursor, bytes, count);
+        fCursor += count;
     }
 
     // Small, as it stands on the stack of every text being written.
     static constexpr std::size_t kRoom = 2048;
     std::ostream& fOut;
-    std::size_t fUsed = 0;
+    TDirectOutBuffer* const fDirect;
+    char* fCursor = nullptr;
+    char* fLimit = nullptr;
     bool fClosed = false;
     char fBytes[kRoom];
 };
@@ -380,38 +451,66 @@ std::size_t RawTagsFrom(const std::vector<TRawOpenTag>& open)
     return 0;
 }
 
+// The bytes that end the parts of a raw tag, one bit for each kind: the
+// tables of a page are tags by the dozen, and each byte of them is tested
+// against these.
+enum : std::uint8_t { kRawBlank = 1, kRawSlash = 2, kRawClose = 4, kRawEquals = 8 };
+
+struct TRawTagBytes {
+    std::uint8_t kinds[256] = {};
+    constexpr TRawTagBytes()
+    {
+        for (const char c : {' ', '\t', '\n', '\r', '\f'})
+            kinds[static_cast<unsigned char>(c)] = kRawBlank;
+        kinds[static_cast<unsigned char>('/')] = kRawSlash;
+        kinds[static_cast<unsigned char>('>')] = kRawClose;
+        kinds[static_cast<unsigned char>('=')] = kRawEquals;
+    }
+};
+constexpr TRawTagBytes kRawTagBytes;
+
+// The first place from at on (before the end of html) whose byte is of
+// none of the kinds in stops, or the end.
+std::size_t SkipRawBytes(std::string_view html, std::size_t at, std::uint8_t stops)
+{
+    const std::size_t size = html.size();
+    while (at < size && (kRawTagBytes.kinds[static_cast<unsigned char>(html[at])] & stops) == 0)
+        ++at;
+    return at;
+}
+
+// The first place from at on whose byte is of none of the kinds in kinds.
+std::size_t PassRawBytes(std::string_view html, std::size_t at, std::uint8_t kinds)
+{
+    const std::size_t size = html.size();
+    while (at < size && (kRawTagBytes.kinds[static_cast<unsigned char>(html[at])] & kinds) != 0)
+        ++at;
+    return at;
+}
+
 // After "<" and a letter at from: the tag's name and attributes up to its
 // ">"; answers the index after it, or npos when the HTML ends first.
 std::size_t ReadRawTag(std::string_view html, std::size_t from, std::string_view& name,
                        int& attributes, std::string_view& sizeValue)
 {
-    std::size_t at = from;
-    while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '/' && html[at] != '>')
-        ++at;
+    std::size_t at = SkipRawBytes(html, from, kRawBlank | kRawSlash | kRawClose);
     name = html.substr(from, at - from);
     attributes = 0;
     sizeValue = {};
     while (true) {
-        while (at < html.size() && (IsRawSpace(html[at]) || html[at] == '/'))
-            ++at;
+        at = PassRawBytes(html, at, kRawBlank | kRawSlash);
         if (at >= html.size())
             return std::string_view::npos;
         if (html[at] == '>')
             return at + 1;
         const std::size_t nameFrom = at;
-        ++at;
-        while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '/' && html[at] != '>' &&
-               html[at] != '=')
-            ++at;
+        at = SkipRawBytes(html, at + 1, kRawBlank | kRawSlash | kRawClose | kRawEquals);
         const std::string_view attribute = html.substr(nameFrom, at - nameFrom);
         ++attributes;
-        while (at < html.size() && IsRawSpace(html[at]))
-            ++at;
+        at = PassRawBytes(html, at, kRawBlank);
         if (at >= html.size() || html[at] != '=')
             continue;
-        ++at;
-        while (at < html.size() && IsRawSpace(html[at]))
-            ++at;
+        at = PassRawBytes(html, at + 1, kRawBlank);
         if (at >= html.size())
             return std::string_view::npos;
         std::size_t valueFrom = at;
@@ -424,8 +523,7 @@ std::size_t ReadRawTag(std::string_view html, std::size_t from, std::string_view
             valueEnd = close;
             at = close + 1;
         } else {
-            while (at < html.size() && !IsRawSpace(html[at]) && html[at] != '>')
-                ++at;
+            at = SkipRawBytes(html, at, kRawBlank | kRawClose);
             valueEnd = at;
         }
         if (NameIs(attribute, "SIZE") && sizeValue.data() == nullptr)
@@ -445,7 +543,12 @@ void FollowRawTags(std::string_view html)
         state->open.clear();
     };
     std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
+    // In a table the tags mostly stand one right after the other: the byte
+    // where the search starts is looked at before the search is called.
+    auto nextTag = [html](std::size_t from) {
+        return from < html.size() && html[from] == '<' ? from : html.find('<', from);
+    };
+    while ((at = nextTag(at)) != std::string_view::npos) {
         const std::size_t next = at + 1;
         if (next >= html.size()) {
             ++at;
@@ -1400,8 +1503,9 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     }
 
+    // Before the sink takes the stream's put area.
+    WriteCenterStart(out);
     THtmlSink sink(out);
-    WriteCenterStart(sink.Stream());
     PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
@@ -1647,6 +1751,26 @@ int TStorageObjectText::WriteParagraphTag(std::ostream& out, int& column, int pa
 
 int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
 {
+    // Most blocks write a tag of their kind's name alone: it goes in one put.
+    static constexpr std::string_view kStartTags[] = {"<P>",  "<BLOCKQUOTE>", "<PRE>", "<ADDRESS>",
+                                                      "<H1>", "<H2>",         "<H3>",  "<H4>",
+                                                      "<H5>", "<H6>"};
+    static constexpr std::string_view kEndTags[] = {
+        "</P>",  "</BLOCKQUOTE>", "</PRE>", "</ADDRESS>", "</H1>",
+        "</H2>", "</H3>",         "</H4>",  "</H5>",      "</H6>"};
+    static_assert(std::size(kStartTags) == pkH6 - pkP + 1 && std::size(kEndTags) == pkH6 - pkP + 1,
+                  "a tag for every named kind");
+    if (fParagraphKind >= pkP && fParagraphKind <= pkH6 &&
+        (fParagraphKind != pkPre || GetKeptTagName().empty())) {
+        if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
+            return column;
+        if (part == 2 || fExtraAttributes.empty()) {
+            const std::string_view tag = (part == 2 ? kEndTags : kStartTags)[fParagraphKind - pkP];
+            sink.Put(tag);
+            column += int(tag.size());
+            return column;
+        }
+    }
     std::string_view name = ParagraphTagName(fParagraphKind);
     if (fParagraphKind == pkPre && !GetKeptTagName().empty())
         name = GetKeptTagName().c_str();
