@@ -1557,6 +1557,11 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
         return false;
     ++fState->depth;
     Parse nested(*this, element, endCode);
+    nested.fEndsAtCenterEnd =
+        fCentersInHeading == 0 &&
+        (fCenter != 0 || fCentersOpenInRaw > 0
+             ? fCenterTables == fState->tablesOpen && fCenterBlocks <= fState->openBlocks.size()
+             : fEndsAtCenterEnd && fTablesAtStart == fState->tablesOpen);
     // A link left open around a list goes into it and out again.
     const bool takesLink = endCode == tagUL || endCode == tagOL || endCode == tagDL ||
                            endCode == tagLI || endCode == tagDT || endCode == tagDD;
@@ -1581,6 +1586,9 @@ bool Parse::ReadNested(TSOLayout* element, int endCode)
     if (ReadsBodyBlocks()) {
         EndOuterTagsBeforeNested(element);
         EndOuterTagsAfterNested();
+        // Nothing after the element ends the tags still open.
+        if (fState->restIsText)
+            fState->outerTags.clear();
     }
     --fState->depth;
     return true;
@@ -1652,7 +1660,7 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagFORM):
         return fEndCode != tagFORM;
     case EndTagId(tagCENTER):
-        return fCenter == 0 && fCentersOpenInRaw == 0;
+        return fCenter == 0 && fCentersOpenInRaw == 0 && !EndsAtCenterEnd();
     case tagHEAD:
     case EndTagId(tagHEAD):
         // Once the body has begun, a browser takes no second head.
@@ -1660,6 +1668,46 @@ bool Parse::IsStrayTag(int id) const
     default:
         return false;
     }
+}
+
+bool Parse::EndsAtCenterEnd() const
+{
+    return fEndsAtCenterEnd && fCenter == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+           fState->tablesOpen == fTablesAtStart &&
+           std::none_of(fState->openBlocks.begin(), fState->openBlocks.end(),
+                        [](int entry) { return entry < 0 || (entry >= tagH1 && entry <= tagH6); });
+}
+
+void Parse::TakeUpItemCenter(TStorageObject* item)
+{
+    if (!fState->itemLeftCenterOpen)
+        return;
+    fState->itemLeftCenterOpen = false;
+    auto* layout = dynamic_cast<TSOLayout*>(item);
+    if (!IsListReader() || fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0 ||
+        fCentersInHeading != 0 || layout == nullptr || fTarget == nullptr)
+        return;
+    BeginInnerCenter();
+    fCenter = 1;
+    fCenterNumber = ++fState->centersNumbered;
+    fCenterAttributes = std::move(fState->itemCenterAttributes);
+    fCenterTables = fState->tablesOpen;
+    fCenterBlocks = fState->openBlocks.size();
+    fCenterHasElement = false;
+    fRawBeforeCenter = nullptr;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    fCenterChildren = children.size();
+    if (!fState->itemCenterHeldAll || children.empty() || children.back() != item)
+        return;
+    // Centred as a whole, the item holds the same centred blocks, and the
+    // pair written around it and the items after it reads back as one.
+    for (TStorageObject* child : layout->GetChildren()) {
+        child->SetCentered(0);
+        child->SetCenterAttributes(std::string());
+        child->SetJoinsCenter(false);
+    }
+    fCenterChildren = children.size() - 1;
+    CenterElement(item);
 }
 
 bool Parse::EndsParagraph(int id) const
@@ -1901,6 +1949,13 @@ void Parse::ParseContent()
             FlushPending();
             return;
         }
+        if (id == EndTagId(tagCENTER) && EndsAtCenterEnd()) {
+            // The CENTER this element began in ends, and the element with it.
+            PushBackTag(fTagName);
+            CloseOpenBlocks(fOpenBlocksBase);
+            FlushPending();
+            return;
+        }
         if (ClosesOpenBlock(id)) {
             if (EndOpenBlock(id))
                 continue;
@@ -2033,6 +2088,14 @@ void Parse::ParseContent()
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
                 CloseOpenBlocks(fOpenBlocksBase);
+                if (fCenter != 0 && fCenterHasElement && OpenCenters() == 1 &&
+                    fOuterCenters.front().center == 0 && fCentersOpenInRaw == 0 &&
+                    fCentersInHeading == 0 && fState->tablesOpen == fTablesAtStart &&
+                    fState->openBlocks.size() == fOpenBlocksBase) {
+                    fState->itemLeftCenterOpen = true;
+                    fState->itemCenterHeldAll = fCenterChildren == 0 && fRawBeforeCenter == nullptr;
+                    fState->itemCenterAttributes = fCenterAttributes;
+                }
                 FlushPending();
                 return;
             }
@@ -2076,6 +2139,8 @@ void Parse::ParseContent()
             if (rawBefore && fTarget != nullptr && !fTarget->GetChildren().empty())
                 fRawBeforeCenter = fTarget->GetChildren().back();
             fCenterChildren = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
+            fCenterTables = fState->tablesOpen;
+            fCenterBlocks = fState->openBlocks.size();
             fCenter = 1;
             fCenterNumber = ++fState->centersNumbered;
             fCenterHasElement = false;
@@ -2234,7 +2299,8 @@ void Parse::BeginInnerCenter()
 {
     if (fOuterCenters.size() < std::size_t(kMaxKeptDepth))
         fOuterCenters.push_back({fCenter, fCenterAttributes,
-                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren});
+                                 fCenter != 0 ? fRawBeforeCenter : nullptr, fCenterChildren,
+                                 fCenterTables, fCenterBlocks});
     else
         ++fOuterCentersUnrecorded;
 }
@@ -2256,6 +2322,8 @@ void Parse::EndInnerCenter()
     fCenterAttributes = std::move(fOuterCenters.back().attributes);
     fRawBeforeCenter = fOuterCenters.back().rawBefore;
     fCenterChildren = fOuterCenters.back().children;
+    fCenterTables = fOuterCenters.back().tables;
+    fCenterBlocks = fOuterCenters.back().blocks;
     fOuterCenters.pop_back();
 }
 

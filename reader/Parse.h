@@ -114,8 +114,10 @@ class Parse
     static constexpr int kMaxFontLevels = 256;
     // The lists, one nested in an item of the other, through which a FONT or
     // style tag opened around or between the items of the outermost is
-    // followed to its end tag; a browser follows only so many elements.
-    static constexpr int kMaxListFontLevels = 3;
+    // followed to its end tag. A browser moves a formatting tag out of at
+    // most eight elements around its end tag, a list and its item each
+    // counting one, and so gets through four lists.
+    static constexpr int kMaxListFontLevels = 4;
 
     // A top-level reader: the shared state (push-back, character format,
     // current form, nesting depth) starts afresh. target receives the
@@ -353,9 +355,9 @@ class Parse
     std::string CenterStartTag() const;
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
-    // heading the page never ends, nor a tag between a list's items. Read
-    // back, that end tag would be the text, and one more would follow at
-    // every save.
+    // heading the page never ends, nor a tag between a list's items, which
+    // stands around the items from its start tag on. Read back, that end
+    // tag would be the text, and one more would follow at every save.
     void EndNothingAfterText();
     // Keeps a tag whose name has been read: a document type at the front of
     // the head text, any tag in the head at its end, anything else in the
@@ -485,12 +487,17 @@ class Parse
         // in that CENTER does a table open it around the blocks before, as
         // a browser keeps it inside the CENTER's block.
         std::size_t center = 0;
+        // Begun outside any CENTER and put off at the first block of one
+        // (its fCenterNumber then): a table there opens it before that
+        // CENTER's start tag, around the CENTER's pair, as written.
+        std::size_t deferredBeforeCenter = 0;
         bool ended = false; // while the end tag of a tag outside it ends it
         // That end tag ended it inside an open tag of its name.
         bool endedInLike = false;
         // Its end tag came inside a list, an item or a form read between the
-        // body's blocks: a browser takes the whole list or form out of it,
-        // so its format ends there and its end tag goes before the element.
+        // body's blocks, or between those of the block quote or container it
+        // began in: a browser takes the whole list or form out of it, so its
+        // format ends there and its end tag goes before the element.
         bool endsBefore = false;
         // A FONT with attributes: its start tag is its kept tag as written,
         // which the characters inside then do not repeat.
@@ -603,6 +610,13 @@ class Parse
         // there would end in them): at the next item a heading it leaves
         // open goes on, around that item too.
         bool itemPassesHeadings = false;
+        // An item ended at the next item's start tag with a CENTER of its
+        // own still open, which a browser keeps open around the items up
+        // to its end tag: the list's reader takes it up. Its attributes,
+        // and whether it held all of the item.
+        bool itemLeftCenterOpen = false;
+        bool itemCenterHeldAll = false;
+        std::string itemCenterAttributes;
         // How many link end tags were read: a list or an item that a link
         // was open around and that holds none of them stands inside it.
         std::size_t linkEnds = 0;
@@ -625,6 +639,8 @@ class Parse
         // The FONTs opened between the items of the lists being read, for
         // their levels marked listed, innermost last.
         std::vector<TListFont> listFonts;
+        // A text read holds the rest of the page (EndNothingAfterText).
+        bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
         // the character source scans them from pagePos on.
@@ -864,8 +880,10 @@ class Parse
     // and end tags.
     bool CanWrapListChildren(TSOLayout* list, const TListFont* font, std::size_t end) const;
     // Puts them there, the start tag font's and the end tag its name's; an
-    // end tag for the list being read goes into the pending raw text.
-    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font);
+    // end tag for the list being read goes into the pending raw text. With
+    // ends false only the start tag goes in.
+    void WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end, const TListFont& font,
+                          bool ends = true);
     // The list of font is read to its end with the tag still open: its
     // start tag goes in as raw HTML where it was read, and its end tag at
     // the end of the list.
@@ -1045,6 +1063,9 @@ class Parse
     std::size_t OpenCenters() const;
     // A CENTER is being read, and no other one of this reader around it.
     bool InOneCenter() const;
+    // Or in CENTERs each begun first in the one around it, before anything
+    // of that one: all they hold is the innermost one's.
+    bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // Appends the rest of a tag up to ">", then takes the white space off
@@ -1070,6 +1091,12 @@ class Parse
     // An end tag that closes nothing this reader has open (a list, item,
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
+    // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
+    // no CENTER of its own and no heading kept open around blocks.
+    bool EndsAtCenterEnd() const;
+    // After an item whose CENTER was left open at the next item: the list
+    // goes on in that CENTER, the item too when the CENTER held all of it.
+    void TakeUpItemCenter(TStorageObject* item);
     bool IsStrayTag(int id) const;
     // Whether the tag of id ends the paragraph open before it: the start of
     // a block the reader knows, or the end of a block that holds it.
@@ -1122,6 +1149,8 @@ class Parse
         std::string attributes;
         TStorageObject* rawBefore; // its fRawBeforeCenter
         std::size_t children;      // its fCenterChildren
+        int tables;                // its fCenterTables
+        std::size_t blocks;        // its fCenterBlocks
     };
     std::vector<TOuterCenter> fOuterCenters;
     int fOuterCentersUnrecorded = 0;
@@ -1131,6 +1160,16 @@ class Parse
     TStorageObject* fRawBeforeCenter = nullptr;
     // How many children the target held when that CENTER began.
     std::size_t fCenterChildren = 0;
+    // The tables open when that CENTER began: its end tag ends it only
+    // outside any table begun since, as a browser sees it.
+    int fCenterTables = 0;
+    // The block quotes and addresses open then (openBlocks): the end of
+    // one of them ends that CENTER to a browser, as this reader does not.
+    std::size_t fCenterBlocks = 0;
+    // A reader around this one has a CENTER open that this element began
+    // in, outside any table begun since: that CENTER's end tag ends this
+    // element with it, as a browser closes what the CENTER holds.
+    bool fEndsAtCenterEnd = false;
     // A number of its own for each CENTER a reader marks elements with,
     // counted whenever another one becomes the CENTER being read.
     std::size_t fCenterNumber = 0;

@@ -628,6 +628,7 @@ void Parse::ReadListItem(int id)
                                  fState->openBlocks.size() == fOpenBlocksBase;
     const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
+    TakeUpItemCenter(item);
     fState->itemPassesHeadings = passed;
     item->SetEndsAtNextItem(fState->openBlocks.size() > open);
     item->SetReadInsideLink(linked && fState->linkEnds == linkEnds);

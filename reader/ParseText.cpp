@@ -949,6 +949,18 @@ bool Parse::InOneCenter() const
            fOuterCenters.front().center == 0;
 }
 
+bool Parse::InCentersOfOne() const
+{
+    if (fCenter == 0 || fOuterCentersUnrecorded != 0 || fCentersOpenInRaw != 0 ||
+        fOuterCenters.size() < 2 || fOuterCenters.front().center != 0)
+        return false;
+    for (std::size_t k = 1; k < fOuterCenters.size(); ++k)
+        if (fOuterCenters[k].center == 0 || fOuterCenters[k].children != fCenterChildren ||
+            fOuterCenters[k].rawBefore != nullptr)
+            return false;
+    return true;
+}
+
 void Parse::ReadTextRun(int id, int kind)
 {
     ReadRun(id, kind, false);
@@ -1352,6 +1364,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
                            HoldsBlocks(id, kind, endTag, writesEnd);
+    // A container's start tag is the first of the CENTER being read when
+    // nothing was pending before it.
+    const bool firstPending = container && fPending.empty();
     if (container) {
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
@@ -1458,7 +1473,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         fOuterStarts.clear();
     }
     if (!fOuterStarts.empty()) {
-        const std::size_t before = fPending.empty() ? OuterStartsBeforeCenter() : 0;
+        const std::size_t before = fPending.empty() || firstPending ? OuterStartsBeforeCenter() : 0;
         fPending.insert(0, fOuterStarts);
         fOuterStarts.clear();
         if (before != 0)
@@ -2079,11 +2094,12 @@ bool Parse::MayEndPage() const
         return true;
     // The end tag of a tag kept around blocks, met in the list or form,
     // takes the list or form out of the tag once it ends, where nothing
-    // would be written. Tags still open around it stay open around the
+    // would be written; one that a browser ends before the element is
+    // written before it. Tags still open around it stay open around the
     // rest of the page.
     if (fEndedListFont != nullptr ||
         std::any_of(fState->outerTags.begin(), fState->outerTags.end(),
-                    [](const TOuterTag& outer) { return outer.ending; }))
+                    [](const TOuterTag& outer) { return outer.ending && !outer.endsBefore; }))
         return false;
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
@@ -2138,6 +2154,7 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     const bool plain = fCenter == 0 && OpenCenters() == 0 && !fHeadingInFont.active;
     // In a CENTER, one begun inside it.
     const bool centered = InOneCenter() && !fHeadingInFont.active;
+    const bool innermost = centered || (InCentersOfOne() && !fHeadingInFont.active);
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
@@ -2153,11 +2170,16 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             // a container joins it.
             if (outer.deferred)
                 continue;
-            outer.barred = !(plain || (centered && outer.center == fCenterNumber)) ||
-                           (!textBlock && !fPending.empty());
+            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            const bool firstInCenter = centered && outer.center == 0 && !fCenterHasElement &&
+                                       children.size() == fCenterChildren && fPending.empty() &&
+                                       fOuterStarts.empty();
+            outer.barred =
+                !(plain || firstInCenter || (innermost && outer.center == fCenterNumber)) ||
+                (!textBlock && !fPending.empty());
             if (outer.barred)
                 continue;
-            const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+            outer.deferredBeforeCenter = firstInCenter ? fCenterNumber : 0;
             outer.deferred = true;
             outer.deferredPending = !fPending.empty();
             outer.deferredStarts = textBlock ? fOuterStarts : std::string();
@@ -2210,11 +2232,14 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
     // In a CENTER, only the one it was put off in, which has marked every
     // element since; outside one, none of them may be centred. One begun
     // in a CENTER that raw HTML took has that CENTER open still.
-    const bool inCenter = fCenter != 0 && outer.center == fCenterNumber && at >= fCenterChildren;
+    const bool beforeCenter =
+        fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
+    const bool inCenter =
+        fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
     if ((fCenter != 0 && !inCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !InOneCenter() : OpenCenters() != 0) || fHeadingInFont.active ||
-        at > children.size() || at < raws)
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
     if ((before > 0 && children[before - 1] != outer.deferredAfter) ||
@@ -2241,7 +2266,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         // First in the CENTER, it takes the CENTER's start tag, as raw HTML
         // read first in a CENTER does, and the CENTER marks nothing more:
         // its end tag is raw HTML's too.
-        const std::string center = CenterStartTag();
+        // One begun before the CENTER stands before its start tag.
+        const std::string center = beforeCenter ? outer.start + CenterStartTag() : CenterStartTag();
         chars.insert(chars.size() - 1, center);
         formats.insert(formats.end() - 1, center.size(), TCharData());
         for (std::size_t k = at; k < children.size(); ++k) {
@@ -2260,8 +2286,10 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         raw->SetCenterAttributes(fCenterAttributes);
         raw->SetJoinsCenter(true);
     }
-    chars.insert(chars.size() - 1, outer.start);
-    formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    if (!beforeCenter) {
+        chars.insert(chars.size() - 1, outer.start);
+        formats.insert(formats.end() - 1, outer.start.size(), TCharData());
+    }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
@@ -2518,7 +2546,7 @@ void Parse::EndOuterTagsAfterNested()
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    if (!fState->openBlocks.empty() || fTarget == nullptr)
+    if (fTarget == nullptr)
         return;
     // The tags that end here, innermost first.
     std::vector<std::size_t> ending;
@@ -2603,11 +2631,16 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // The start tags written after the innermost tag whose end tag is
     // written, of tags that stay open.
     std::string startsKept;
+    std::string endsKept; // their end tags, innermost first
     for (std::size_t k = written.size(); k-- > 0;) {
         if (endsHere(written[k]) && !retracted[written[k]])
             break;
-        if (!endsHere(written[k]))
+        if (!endsHere(written[k])) {
             startsKept.insert(0, outer[written[k]].start);
+            const int id = outer[written[k]].id;
+            endsKept +=
+                std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+        }
     }
     removeEnding();
     if (ends.empty()) {
@@ -2633,7 +2666,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
         std::string& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
-        // back: a browser opens those again after the end tags.
+        // back: a browser opens those again after the end tags. Those open
+        // since blocks before end first, and open again after them, so that
+        // each end tag ends its own tag.
         std::size_t at = chars.size() - 1;
         std::size_t end = at;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
@@ -2641,11 +2676,16 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         if (!startsKept.empty() && end >= startsKept.size() &&
             chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
             at = end - startsKept.size();
+        else if (!startsKept.empty())
+            ends = endsKept + ends + startsKept;
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
+    // So here, where no raw HTML stands before the element.
+    if (!startsKept.empty())
+        ends = endsKept + ends + startsKept;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     std::string& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
@@ -2931,7 +2971,8 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(id)) {
         at->ending = true;
-        at->endsBefore = !ReadsBodyBlocks() && fState->blocksAroundNested == 0;
+        at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
+                                                at->blocks == fState->blocksAroundNested);
         return;
     }
     // Inside a block, the end tag takes the block out of the tag to a
@@ -3096,10 +3137,7 @@ void Parse::KeepListFont()
         start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
     } else {
         // One with attributes stands between the items as its kept tag is
-        // written, which the characters inside then do not repeat. A second
-        // SIZE kept after the one read would be written apart from it.
-        if (level.sized && HoldsAttributeName(kept->GetAttributes(), "SIZE"))
-            return;
+        // written, which the characters inside then do not repeat.
         start = level.sized ? "<FONT SIZE = \"" + SizeCodeText(fState->sizeCode) + "\" " +
                                   kept->GetAttributes() + ">"
                             : "<FONT " + kept->GetAttributes() + ">";
@@ -3160,9 +3198,11 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
     if (!IsItemReader() || fState->root == nullptr)
         return nullptr;
     // The item, and every list and item around it, stands last in its
-    // parent: the lists' items before stand before the end tag.
+    // parent: the lists' items before stand before the end tag. The tag
+    // stands outside the outermost list, which a browser moves out of it
+    // too, so one list fewer is followed.
     TStorageObject* node = fTarget;
-    for (int lists = 0; lists < kMaxListFontLevels; ++lists) {
+    for (int lists = 0; lists + 1 < kMaxListFontLevels; ++lists) {
         TStorageObject* parent = node->GetParent();
         if (parent == nullptr || parent->GetKind() != ekList)
             return nullptr;
@@ -3275,7 +3315,7 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
 }
 
 void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
-                             const TListFont& font)
+                             const TListFont& font, bool ends)
 {
     std::vector<TStorageObject*>& children = list->GetChildren();
     const std::string endTag =
@@ -3291,7 +3331,9 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
     // Raw HTML right before the item takes the end tag, as the end tag
     // read after it between the items joins it.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
-    if (list == fTarget) {
+    if (!ends) {
+        // The end tag never comes.
+    } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
@@ -3576,8 +3618,26 @@ void Parse::FlushPending()
 
 void Parse::EndNothingAfterText()
 {
-    fState->outerTags.clear();
-    fState->listFonts.clear();
+    // A tag whose end tag a browser takes before the list or form around
+    // the text still ends there, before it, and the tags opened inside it
+    // stay to be followed there; those outside it end nowhere.
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    outer.erase(outer.begin(), std::find_if(outer.begin(), outer.end(), [](const TOuterTag& tag) {
+                    return tag.ending && tag.endsBefore;
+                }));
+    fState->restIsText = true;
+    // Tags opened between a list's items and still open stand around the
+    // items from their start tag on: their end tags would come only after
+    // the text that now holds the rest of the page.
+    std::vector<TListFont>& kept = fState->listFonts;
+    for (auto font = kept.rbegin(); font != kept.rend(); ++font) {
+        const std::vector<TStorageObject*>& children = font->list->GetChildren();
+        if (CanWrapListChildren(font->list, &*font, children.size()) &&
+            std::any_of(children.begin() + std::ptrdiff_t(font->at), children.end(),
+                        [](TStorageObject* child) { return child->GetKind() == ekListItem; }))
+            WrapListChildren(font->list, font->at, children.size(), *font, false);
+    }
+    kept.clear();
     for (int& entry : fState->openBlocks)
         entry = OpenBlockId(entry);
 }
