@@ -2006,13 +2006,31 @@ void Parse::ParseContent()
             // blocks; its cells take from them what a browser gives them.
             OpenOuterTags(false, true);
             BeginTable();
+            BeginCellMarks();
             ++fState->tablesOpen;
+            break;
+        case tagTR:
+        case tagTD:
+        case tagTH:
+        case tagCAPTION:
+        case EndTagId(tagTR):
+        case EndTagId(tagTD):
+        case EndTagId(tagTH):
+        case EndTagId(tagCAPTION):
+            MarkCell(id);
             break;
         case EndTagId(tagTABLE):
             CloseBlocksInTable();
+            EndCellMarks();
             EndTable();
             if (fState->tablesOpen > 0)
                 --fState->tablesOpen;
+            break;
+        case tagNONE:
+            // A division in a block quote stands inside the tags begun in
+            // the quote before it, as written.
+            if (InOpenQuotes() && EqualsNoCase(fTagName, "DIV"))
+                OpenOuterTags(false);
             break;
         default:
             break;

@@ -343,6 +343,8 @@ class Parse
     // A start tag's attributes are kept around the characters that follow,
     // as written; its end tag ends them with the bit.
     void SetFormatFlag(int id, bool betweenBlocks, bool inBlock);
+    // What a style tag's end tag does once read: id is the end tag's id.
+    void EndStyleTag(int id, bool inBlock);
     // Makes the pending raw text into a raw HTML text element.
     void FlushPending();
     // A CENTER begins: the one around it (if any) is taken up again when it
@@ -460,6 +462,10 @@ class Parse
         // being read: its own end tag in that block takes the block out of
         // it again.
         bool reopened = false;
+        // Ended between blocks by an outer tag's end tag, it stands inside
+        // each block after it, until text between the blocks opens it again
+        // around the blocks after that text.
+        bool repeatsTillText = false;
         // Style tags of its id opened inside it and still open.
         int inner = 0;
         // Its end tag came inside a list, an item, a form or a block kept as
@@ -564,6 +570,16 @@ class Parse
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
         int tablesPastBound = 0; // nested deeper than kMaxNesting
+        // For each table open in the body, in any mode: the FONT and style
+        // tags open when its current cell began (cellOpen), which end with
+        // that cell, as a browser ends what a cell opened at its end.
+        struct TCellMark {
+            std::size_t fonts = 0;
+            std::size_t styles = 0;
+            bool cellOpen = false;
+        };
+        std::vector<TCellMark> cells;
+        int cellsPastBound = 0; // tables nested deeper than kMaxNesting
         // The tables open now in any mode, their tags kept as raw HTML: a
         // list, item or form begun inside one ends at its end tag, as a
         // browser ends all that the table holds there.
@@ -860,6 +876,8 @@ class Parse
     // /FONT: the size code and the kept tags as they were before its FONT;
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
+    // What a /FONT does once read.
+    void EndFont(bool inBlock);
     // A FONT read first in a plain text of a list, before any character,
     // may stand between the list's items: one of a size alone, or one with
     // attributes that made a kept tag.
@@ -922,9 +940,9 @@ class Parse
     // keptBefore) stand around its blocks, as they do between the body's
     // blocks. Nothing changes when their order or their kept tags cannot be
     // told. A style tag with attributes is taken only when the first block
-    // (firstBlock, its tag) is one that reads it back so once written.
+    // is one that reads it back so once written (readsBackAround).
     void TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                              const TKeptTagRef& keptBefore, int firstBlock);
+                              const TKeptTagRef& keptBefore, bool readsBackAround);
     // The blocks open from index on end: the outer tags begun inside them
     // end with them, and open nowhere again.
     void EndOuterTagsInQuotes(std::size_t index);
@@ -967,6 +985,12 @@ class Parse
     // browser.
     void BeginTable();
     void EndTable();
+    // A table of the body begins or ends, or one of its cells begins (id,
+    // TD, TH or CAPTION) or ends (any other id): the FONT and style tags the
+    // cell before opened end there, as end tags of theirs would end them.
+    void BeginCellMarks();
+    void EndCellMarks();
+    void MarkCell(int id);
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();

@@ -244,6 +244,33 @@ const char* const kBlockNames[] = {
 };
 // clang-format on
 
+// A block that a style tag with attributes, kept open around a block
+// quote's blocks from before this one, reads back around once written. So
+// does a DIV, which has no id: the run that ends at it says so.
+bool OpensQuoteStyleAround(int block)
+{
+    switch (block) {
+    case tagP:
+    case tagH1:
+    case tagH2:
+    case tagH3:
+    case tagH4:
+    case tagH5:
+    case tagH6:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagPRE:
+    case tagCENTER:
+    case tagTABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The bare name of a tag's name as read: without the "/" of an end tag and
 // a "/" that closes an empty tag ("WBR/"); empty for a name that starts with
 // no letter, which makes no element.
@@ -1145,7 +1172,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
     TRunEnd end = TRunEnd::EndOfInput;
-    int endTag = tagNONE; // the tag that ended the run, when another one did
+    int endTag = tagNONE;        // the tag that ended the run, when another one did
+    bool endsAtDivision = false; // that tag is a DIV's start tag
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -1293,6 +1321,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
                 endTag = tag;
+                endsAtDivision = tag == tagNONE && EqualsNoCase(name, "DIV");
                 break;
             }
             continue;
@@ -1371,7 +1400,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         KeepBlockAsContainer(*text, id, blockName, writesEnd);
         kind = pkPlain;
         if (id == tagBLOCKQUOTE && IsEmptyText(*text))
-            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore, endTag);
+            TakeQuoteTagsOutward(fontsBefore, stylesBefore, keptBefore,
+                                 endsAtDivision || OpensQuoteStyleAround(endTag));
     }
 
     const bool keepsSpace = kind == pkPre;
@@ -1496,6 +1526,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     for (TOuterTag& outer : fState->outerTags) {
         outer.forBlock = false;
         outer.reopened = false;
+        if (outer.repeatsTillText && betweenBlocks && !drop) {
+            outer.barred = false;
+            outer.repeatsTillText = false;
+        }
     }
     if (!drop) {
         FlushPending();
@@ -1949,7 +1983,10 @@ void Parse::ReadFontTag(bool betweenBlocks)
                 same = open;
                 break;
             }
-    const bool inside = same != nullptr && (!betweenBlocks || same->open);
+    // A size alone between blocks inside one open around them stands around
+    // the blocks after it too, inside that one, as a browser sizes them.
+    const bool nestsOpen = betweenBlocks && sizeAlone && same != nullptr && same->open;
+    const bool inside = same != nullptr && (!betweenBlocks || same->open) && !nestsOpen;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
     // characters would take them twice once read back.
@@ -2355,37 +2392,8 @@ bool Parse::EndsAfterNested(int id)
            (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
 }
 
-namespace
-{
-
-// A block that a style tag with attributes, kept open around a block
-// quote's blocks from before this one, reads back around once written.
-bool OpensQuoteStyleAround(int block)
-{
-    switch (block) {
-    case tagP:
-    case tagH1:
-    case tagH2:
-    case tagH3:
-    case tagH4:
-    case tagH5:
-    case tagH6:
-    case tagUL:
-    case tagOL:
-    case tagDL:
-    case tagBLOCKQUOTE:
-    case tagADDRESS:
-    case tagPRE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
-                                 const TKeptTagRef& keptBefore, int firstBlock)
+                                 const TKeptTagRef& keptBefore, bool readsBackAround)
 {
     std::vector<TFontLevel>& fonts = fState->fonts;
     const std::vector<TStyleLevel>& styles = fState->styles;
@@ -2423,7 +2431,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
     // A FONT inside an outer one reads back as its own only before such a
     // block too.
-    if (fonts.size() > fontsFrom && around != nullptr && !OpensQuoteStyleAround(firstBlock))
+    if (fonts.size() > fontsFrom && around != nullptr && !readsBackAround)
         return;
     std::size_t keptCount = 0;
     for (std::size_t i = fontsFrom; i < fonts.size(); ++i) {
@@ -2434,7 +2442,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
     for (std::size_t i = stylesFrom; i < styles.size(); ++i) {
         if (NestingStyleId(styles[i].bit) == tagNONE ||
             LastOuterTag(NestingStyleId(styles[i].bit)) != nullptr ||
-            (styles[i].kept && !OpensQuoteStyleAround(firstBlock)))
+            (styles[i].kept && !readsBackAround))
             return;
         keptCount += styles[i].kept ? 1 : 0;
     }
@@ -2998,12 +3006,19 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
                     fonts.push_back(k);
         EndInnerOuterTags(fOuterEnds, at);
         fOuterEnds += std::string("</") + name + ">";
-        for (std::size_t k : fonts)
+        for (std::size_t k : fonts) {
+            // One of a size alone reads back as one of its own inside a
+            // like tag open around the blocks too.
+            if (outer[k].barred && !outer[k].keptFont) {
+                outer[k].barred = false;
+                outer[k].endedInLike = false;
+            }
             if (!outer[k].barred) {
                 fOuterReopens += outer[k].start;
                 outer[k].open = true;
                 outer[k].reopened = true;
             }
+        }
     } else if (at->open) {
         // Between blocks, the white space before it stays as written, as it
         // does between other tags kept as raw HTML.
@@ -3011,8 +3026,18 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
             fPending += fSpaceBefore;
         if (!inBlock)
             fSpaceBefore.clear();
+        const std::size_t from = std::size_t(std::next(at).base() - outer.begin()) + 1;
         EndInnerOuterTags(fPending, at);
         fPending += std::string("</") + name + ">";
+        // A FONT of a size ended with it goes on in a browser only inside
+        // each block after it, which its size does not reach: the blocks
+        // repeat it.
+        for (std::size_t k = from; k < outer.size(); ++k)
+            if (outer[k].id == tagFONT && !outer[k].open && !outer[k].barred &&
+                !outer[k].forBlock && outer[k].start.compare(0, 10, "<FONT SIZE") == 0) {
+                outer[k].barred = true;
+                outer[k].repeatsTillText = true;
+            }
     }
     outer.erase(std::next(at).base());
 }
@@ -3117,6 +3142,59 @@ void Parse::EndTable()
         open[fonts].sizeBefore = size;
     else if (open.size() == fonts)
         fState->sizeCode = size;
+}
+
+void Parse::BeginCellMarks()
+{
+    if (fState->cells.size() >= std::size_t(kMaxNesting)) {
+        ++fState->cellsPastBound;
+        return;
+    }
+    fState->cells.emplace_back();
+}
+
+void Parse::EndCellMarks()
+{
+    if (fState->cellsPastBound > 0) {
+        --fState->cellsPastBound;
+        return;
+    }
+    if (fState->cells.empty())
+        return;
+    MarkCell(tagNONE);
+    fState->cells.pop_back();
+}
+
+void Parse::MarkCell(int id)
+{
+    // An element begun inside the table reads on past its cells (a list
+    // ends only at the table's end tag): the tags opened in it stay to
+    // the reader around the table.
+    if (fState->cells.empty() || fState->cellsPastBound > 0 ||
+        (fTablesAtStart > 0 && fState->tablesOpen == fTablesAtStart))
+        return;
+    TSharedState::TCellMark& cell = fState->cells.back();
+    std::vector<TFontLevel>& fonts = fState->fonts;
+    std::vector<TStyleLevel>& styles = fState->styles;
+    // Innermost first, in the order read, as end tags written there would
+    // end them; one the bound of open tags kept no level for ends with the
+    // style bit of its name.
+    while (cell.cellOpen && (fonts.size() > cell.fonts || styles.size() > cell.styles)) {
+        const bool font = fonts.size() > cell.fonts && (styles.size() <= cell.styles ||
+                                                        fonts.back().order > styles.back().order);
+        const std::size_t before = fonts.size() + styles.size();
+        if (font)
+            EndFont(false);
+        else
+            EndStyleTag(EndTagId(TagIdFromName(StyleTagName(styles.back().bit))), false);
+        // One that its end tag would not end (it stands open around the
+        // element the cell is in) goes on, and the ones outside it too.
+        if (fonts.size() + styles.size() >= before)
+            break;
+    }
+    cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
+    cell.fonts = fonts.size();
+    cell.styles = styles.size();
 }
 
 void Parse::KeepListFont()
@@ -3350,6 +3428,11 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
 void Parse::EndFontTag(bool inBlock)
 {
     SkipTag();
+    EndFont(inBlock);
+}
+
+void Parse::EndFont(bool inBlock)
+{
     if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
     if (fState->fonts.empty()) {
@@ -3461,6 +3544,70 @@ bool StyleNestsUnchanged(int id)
 
 } // namespace
 
+void Parse::EndStyleTag(int id, bool inBlock)
+{
+    const std::uint32_t bit = StyleBitOf(id);
+    const char* name = StyleTagName(bit);
+    std::vector<TStyleLevel>& styles = fState->styles;
+    const int startId = id - kEndTagOffset;
+    // Inside a table, the end tag of a tag around it ends nothing, as in a
+    // browser.
+    if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+        return;
+    const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
+    if (hadOuter)
+        EndOuterTag(startId, name, inBlock);
+    // One that still stands open around blocks keeps its style, as it
+    // does in a browser; a plain one around no block yet ends with the
+    // style, as an end tag ends it without counting. One with attributes
+    // is counted, each end tag ending one: a table may still open those
+    // outside the one it ends.
+    bool stillOpen = false;
+    if (hadOuter) {
+        std::vector<TOuterTag>& tags = fState->outerTags;
+        const TOuterTag* still = LastOuterTag(startId);
+        if (still != nullptr && !still->open)
+            tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                      [&](const TOuterTag& t) {
+                                          return t.id == startId && !t.open && !t.tableOnly;
+                                      }),
+                       tags.end());
+        else
+            stillOpen = still != nullptr && !still->endsBefore;
+        // Met in a later item of a list among the body's blocks, it
+        // keeps the items before inside it, as a FONT does.
+        if (still != nullptr && still->endsBefore && still->open)
+            if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
+                fEndedListFont =
+                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
+    }
+    auto level = std::find_if(styles.rbegin(), styles.rend(),
+                              [bit](const TStyleLevel& open) { return open.bit == bit; });
+    if (level == styles.rend()) {
+        // An end tag without its start tag ends the style and any kept
+        // tag of its name.
+        if (!stillOpen)
+            fState->style &= ~bit;
+        fState->kept = TKeptTag::Without(fState->kept, name);
+        return;
+    }
+    // The innermost kept tag of the name is this one's when it made one:
+    // the plain tags of the name inside it made none.
+    if (level->kept)
+        fState->kept = TKeptTag::Without(fState->kept, name);
+    if (level->listed) {
+        TakeListFont(bit);
+    }
+    styles.erase(std::next(level).base());
+    // Plain tags of a name are not counted: their end tag ends the style
+    // unless a tag of the name with kept attributes is still open.
+    if (!stillOpen && std::none_of(styles.begin(), styles.end(), [bit](const TStyleLevel& open) {
+            return open.bit == bit && open.kept;
+        }))
+        fState->style &= ~bit;
+    JoinLikeTagsEndedInside();
+}
+
 void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
 {
     const std::uint32_t bit = StyleBitOf(id);
@@ -3468,63 +3615,7 @@ void Parse::SetFormatFlag(int id, bool betweenBlocks, bool inBlock)
     std::vector<TStyleLevel>& styles = fState->styles;
     if (id >= EndTagId(tagA)) {
         SkipTag();
-        const int startId = id - kEndTagOffset;
-        // Inside a table, the end tag of a tag around it ends nothing, as in a
-        // browser.
-        if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
-            return;
-        const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
-        if (hadOuter)
-            EndOuterTag(startId, name, inBlock);
-        // One that still stands open around blocks keeps its style, as it
-        // does in a browser; a plain one around no block yet ends with the
-        // style, as an end tag ends it without counting. One with attributes
-        // is counted, each end tag ending one: a table may still open those
-        // outside the one it ends.
-        bool stillOpen = false;
-        if (hadOuter) {
-            std::vector<TOuterTag>& tags = fState->outerTags;
-            const TOuterTag* still = LastOuterTag(startId);
-            if (still != nullptr && !still->open)
-                tags.erase(std::remove_if(tags.begin(), tags.end(),
-                                          [&](const TOuterTag& t) {
-                                              return t.id == startId && !t.open && !t.tableOnly;
-                                          }),
-                           tags.end());
-            else
-                stillOpen = still != nullptr && !still->endsBefore;
-            // Met in a later item of a list among the body's blocks, it
-            // keeps the items before inside it, as a FONT does.
-            if (still != nullptr && still->endsBefore && still->open)
-                if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
-                    fEndedListFont =
-                        std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
-        }
-        auto level = std::find_if(styles.rbegin(), styles.rend(),
-                                  [bit](const TStyleLevel& open) { return open.bit == bit; });
-        if (level == styles.rend()) {
-            // An end tag without its start tag ends the style and any kept
-            // tag of its name.
-            if (!stillOpen)
-                fState->style &= ~bit;
-            fState->kept = TKeptTag::Without(fState->kept, name);
-            return;
-        }
-        // The innermost kept tag of the name is this one's when it made one:
-        // the plain tags of the name inside it made none.
-        if (level->kept)
-            fState->kept = TKeptTag::Without(fState->kept, name);
-        if (level->listed) {
-            TakeListFont(bit);
-        }
-        styles.erase(std::next(level).base());
-        // Plain tags of a name are not counted: their end tag ends the style
-        // unless a tag of the name with kept attributes is still open.
-        if (!stillOpen &&
-            std::none_of(styles.begin(), styles.end(),
-                         [bit](const TStyleLevel& open) { return open.bit == bit && open.kept; }))
-            fState->style &= ~bit;
-        JoinLikeTagsEndedInside();
+        EndStyleTag(id, inBlock);
         return;
     }
     fState->style |= bit;
