@@ -1128,12 +1128,15 @@ void Parse::TTextRoom::GiveBack()
 bool Parse::BlockStartTagFollows() const
 {
     // What waits put back comes first, then the page; the first is the "<"
-    // SkipSpace put back.
+    // after the blanks SkipSpace passed, put back or still in the page.
     const TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
-        return false;
     const std::string& page = state.page;
+    if (!state.pageBegun)
+        return false;
+    if (putBack.empty() ? state.pagePos >= page.size() || page[state.pagePos] != '<'
+                        : putBack.front() != '<')
+        return false;
     const std::size_t waiting = putBack.size();
     auto at = [&](std::size_t k) -> int {
         if (k < waiting)
@@ -1155,7 +1158,7 @@ bool Parse::BlockStartTagFollows() const
     const int after = at(k);
     if (length == 0 || (length == 1 && chars[0] == '/') || !EndsTagNameAsItStands(after))
         return false;
-    const int id = TagIdFromName(std::string(chars, length));
+    const int id = TagIdFromName(std::string_view(chars, length));
     // The tag is read next, by ReadTagNameAndId: it need not look it up again.
     KeepTagName(chars, length, id);
     switch (id) {
