@@ -302,6 +302,9 @@ class TOpenInside
     {
         return fOpen[0] == kMap && fOpen.find_first_not_of(char(kMap)) != std::string::npos;
     }
+    // Whether the innermost element open stands inside a table, whose end
+    // tag ends it with all else inside.
+    bool InnermostInTable() const { return fOpen.find(char(kTable)) + 1 < fOpen.size(); }
     // The element itself and what is open inside it, outermost first, as
     // upper-case names.
     std::vector<std::string> Open() const
@@ -688,9 +691,10 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 length = taken;
                 return paragraphGoesOn == nullptr;
             }
-            // A wall of a map that no end tag ahead ends never ends.
+            // A wall of a map that no end tag ahead ends never ends, unless
+            // a table's end tag ends it.
             return paragraphEnds && tag[0] != '/' && IsOneOf(tag, kWalls) && inside.Walled() &&
-                   !EndTagTextAhead(tag);
+                   !inside.InnermostInTable() && !EndTagTextAhead(tag);
         },
         true);
     if (paragraphGoesOn != nullptr)
@@ -1724,6 +1728,24 @@ void Parse::ParseContent()
                 EndOpenOuterTags();
             }
             CloseOpenBlocks(fOpenBlocksBase);
+            // End tags that follow raw HTML with nothing between, once the
+            // blocks between that held nothing are gone, join it: read back
+            // they would.
+            std::vector<TStorageObject*>* children =
+                fTarget != nullptr && !fPending.empty() && OnlyOuterEndTags(fPending)
+                    ? &fTarget->GetChildren()
+                    : nullptr;
+            TStorageObject* last =
+                children != nullptr && !children->empty() ? children->back() : nullptr;
+            TStorageObjectText* raw = last != nullptr ? last->AsText(last) : nullptr;
+            if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
+                !raw->GetRunsToPageEnd() && !raw->GetJoinsNextText()) {
+                std::string& chars = raw->GetText();
+                chars.insert(chars.size() - 1, fPending);
+                TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+                formats.insert(formats.end() - 1, fPending.size(), TCharData());
+                fPending.clear();
+            }
             FlushPending();
             if (fOwnState != nullptr)
                 PutDocumentTypesInFront();

@@ -1230,8 +1230,6 @@ class Parse
         std::uint8_t size = 0;
         std::size_t level = 0;
     } fHeadingInFont;
-    // The SIZE value of the last FONT read that gave a size, as written.
-    std::string fFontSizeValue;
     // The last style start tag read held attributes.
     bool fStyleAttributed = false;
     // The entry of listFonts whose FONT the last end tag ended, if any.

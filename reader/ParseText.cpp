@@ -430,7 +430,21 @@ bool Parse::PreformattedHoldsBlocks(int id)
     const std::size_t headingEnds = names.size();
     if (ClosesOpenBlock(EndTagId(tagH1)))
         names.insert(names.end(), {"/H1", "/H2", "/H3", "/H4", "/H5", "/H6"});
-    const int first = FirstTagAhead(names, true);
+    // A block inside an object, applet or marquee stays inside it, which the
+    // text keeps whole, up to its end tag or, without one, to the end.
+    const std::size_t walls = names.size();
+    names.insert(names.end(), {"APPLET", "MARQUEE", "OBJECT", "/APPLET", "/MARQUEE", "/OBJECT"});
+    std::string open; // the walls open, innermost last, as their indexes
+    const int first = FirstTagAhead(names, true, [&](int index) {
+        if (std::size_t(index) < walls)
+            return open.empty();
+        const std::size_t wall = std::size_t(index) - walls;
+        if (wall < 3)
+            open += char(wall);
+        else if (!open.empty() && open.back() == char(wall - 3))
+            open.pop_back();
+        return false;
+    });
     // Only up to its own end tag: a block left open runs to the end of the
     // page, which would all be kept.
     return first >= 2 && std::size_t(first) < headingEnds && FirstTagAhead({end, start}, true) == 0;
@@ -1357,8 +1371,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // links whose characters it takes.
     // A link around a paragraph or a heading ("<A HREF=x><H2>") takes that
     // block's text, as a browser links it; dropped, the page would lose it.
-    if (fRunLink != nullptr && !fRunLinkUsed && end == TRunEnd::OtherTag &&
-        (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag))) &&
+    // So does one carried into a block whose end tag ends it empty: the
+    // link stays open after it, as after a block it holds.
+    if (fRunLink != nullptr && !fRunLinkUsed &&
+        ((end == TRunEnd::OtherTag &&
+          (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag)))) ||
+         (end == TRunEnd::OwnEndTag && fRunLink == carried)) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
         fCarriedLink = fRunLink;
@@ -1631,9 +1649,10 @@ std::size_t Parse::InlineElementAhead(const std::string& name, int tag, int id, 
     }
     if (tag != tagNONE || name.empty() || name[0] == '/')
         return 0;
-    // An inline frame's content is no markup: any end tag of it ends it.
+    // An inline frame's content is no markup: the first end tag of it ends
+    // it, wherever it stands, and without one it holds the rest of the page.
     if (EqualsNoCase(name, "IFRAME"))
-        return EndTagTextAhead("IFRAME") && FirstTagAhead({"/IFRAME"}) == 0 ? 1 : 0;
+        return 1;
     if (IsInlineWall(name)) {
         const std::size_t length = ElementLengthAhead(name, false);
         return length > 0 ? length : OpenElementLengthAhead(name, false, closers);
@@ -2074,8 +2093,6 @@ void Parse::ReadFontTag(bool betweenBlocks)
             level.outer = true;
         }
         level.sized = sized;
-        if (sized)
-            fFontSizeValue = sizeValue;
         fState->fonts.push_back(level);
     }
 }
@@ -3212,11 +3229,12 @@ void Parse::KeepListFont()
         return;
     std::string start;
     if (kept == nullptr || kept->GetAttributes().empty()) {
-        // A size alone, kept or not.
+        // A size alone, kept or not, written as it was read: a value out of
+        // range or with more after its number, written as it stood, would
+        // not tell the items' characters that they have that size.
         if (!level.sized)
             return;
-        const char quote = fFontSizeValue.find('"') == std::string::npos ? '"' : '\'';
-        start = std::string("<FONT SIZE=") + quote + fFontSizeValue + quote + ">";
+        start = "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">";
     } else {
         // One with attributes stands between the items as its kept tag is
         // written, which the characters inside then do not repeat.
@@ -3756,6 +3774,15 @@ void Parse::KeepUnknownTag(const std::string& name, bool inHead)
         fPending += '<';
         fPending += name;
         ReadRestOfTag(fPending, start);
+        // What an inline frame or a NOEMBED, NOFRAMES or NOSCRIPT holds is
+        // text to a browser, up to its end tag or the page's end, where it
+        // is closed: kept as it stands, none of it becomes blocks that a
+        // save would write out of it.
+        if (first == 'I' || first == 'N') {
+            for (const char* raw : {"IFRAME", "NOEMBED", "NOFRAMES", "NOSCRIPT"})
+                if (EqualsNoCase(name, raw))
+                    ReadScriptContent(fPending, name);
+        }
         return;
     }
     std::string tag(1, '<');
