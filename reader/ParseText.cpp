@@ -1632,6 +1632,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (outer.repeatsTillText && betweenBlocks && !drop) {
             outer.barred = false;
             outer.repeatsTillText = false;
+            // One of a size alone that a kept tag outside it made a kept tag
+            // opens again after text, where its start tag reads back as one
+            // of a size alone between blocks, spelt as such a one writes it.
+            constexpr const char* kKeptSize = "<FONT SIZE = \"";
+            if (outer.keptFont && outer.attributes.empty() &&
+                outer.start.compare(0, std::strlen(kKeptSize), kKeptSize) == 0)
+                outer.start = "<FONT SIZE=\"" + outer.start.substr(std::strlen(kKeptSize));
         }
     }
     if (!drop) {
