@@ -1854,11 +1854,14 @@ void Parse::ParseContent()
             CloseOpenBlocks(fOpenBlocksBase);
             // End tags that follow raw HTML with nothing between, once the
             // blocks between that held nothing are gone, join it: read back
-            // they would.
-            std::vector<TStorageObject*>* children =
-                fTarget != nullptr && !fPending.empty() && OnlyOuterEndTags(fPending)
-                    ? &fTarget->GetChildren()
-                    : nullptr;
+            // they would. Only among the page's own blocks: inside a list
+            // the saved end tag is followed by the list's, and read back
+            // it stands on a line of its own again.
+            std::vector<TStorageObject*>* children = fOwnState != nullptr && fTarget != nullptr &&
+                                                             !fPending.empty() &&
+                                                             OnlyOuterEndTags(fPending)
+                                                         ? &fTarget->GetChildren()
+                                                         : nullptr;
             TStorageObject* last =
                 children != nullptr && !children->empty() ? children->back() : nullptr;
             TStorageObjectText* raw = last != nullptr ? last->AsText(last) : nullptr;
