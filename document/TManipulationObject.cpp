@@ -96,21 +96,13 @@ void* TPiecePool::Take()
         return cell;
     }
     if (fNext == nullptr || std::size_t(fEnd - fNext) < fCellSize) {
-        // A pool that has filled a few small blocks is in for more: it goes
-        // on in large ones, which the system hands over in huge pages.
-        if (fBlocks >= kMediumBlocksFirst && fCellSize <= kLargeBlockSize) {
-            fNext = static_cast<char*>(TakeLargeBlock());
-            fEnd = fNext + kLargeBlockSize / fCellSize * fCellSize;
-        } else {
-            // The small ones are cut from a large block that the thread's
-            // pools share.
-            const std::size_t cells = std::max<std::size_t>(1, kMediumBlockSize / fCellSize);
-            fNext = static_cast<char*>(cells * fCellSize <= kMediumBlockSize
-                                           ? TakeMediumBlock()
-                                           : ::operator new(cells* fCellSize));
-            fEnd = fNext + cells * fCellSize;
-        }
-        ++fBlocks;
+        // Every block is cut from the large blocks that the thread's pools
+        // share, however many the pool has taken.
+        const std::size_t cells = std::max<std::size_t>(1, kMediumBlockSize / fCellSize);
+        fNext = static_cast<char*>(cells * fCellSize <= kMediumBlockSize
+                                       ? TakeMediumBlock()
+                                       : ::operator new(cells* fCellSize));
+        fEnd = fNext + cells * fCellSize;
     }
     void* cell = fNext;
     fNext += fCellSize;

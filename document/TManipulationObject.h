@@ -74,7 +74,6 @@ class TPiecePool
     TFreeCell* fFree = nullptr;
     char* fNext = nullptr;
     char* fEnd = nullptr;
-    int fBlocks = 0; // taken so far
 };
 
 // The operator new and delete of a class whose objects come from a pool: an

@@ -31,16 +31,13 @@ void* TakeLargeBlock();
 // The size of a medium block.
 constexpr std::size_t kMediumBlockSize = std::size_t(64) << 10;
 
-// The medium blocks a pool takes before it takes large ones: a short page's
-// cells need no more.
-constexpr int kMediumBlocksFirst = 16;
-
 // A block of kMediumBlockSize bytes, aligned as pointers are, never given
-// back: the pools of one thread cut theirs from the same large block, so
-// that a short page's few cells of each kind share one huge page, and a
-// long page's first cells cost no page faults of their own. Serves one
-// thread; each thread cuts from a large block of its own. Throws
-// std::bad_alloc when no memory is left.
+// back: the pools of one thread cut all theirs from the same large blocks,
+// one after the other, so that only the last large block is partly used.
+// A huge page is cleared whole at its first touch, so a large block of each
+// pool's own would cost the clearing of its unused part as well, for every
+// pool. Serves one thread; each thread cuts from a large block of its own.
+// Throws std::bad_alloc when no memory is left.
 void* TakeMediumBlock();
 
 // Advice that the memory from start on, size bytes, not yet touched, is

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <iterator>
 #include <sstream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -111,7 +114,33 @@ static_assert(StretchStopsAgree(), "the block scan of a stretch must stop where 
 template <bool preformatted, bool undecoded>
 std::size_t StretchEnd(const char* page, std::size_t pos, std::size_t limit)
 {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+    // One bit per byte where the stretch stops, for the block at pos.
+    for (; pos + 16 <= limit; pos += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(page + pos));
+        __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')),
+                                                  _mm_cmpeq_epi8(here, _mm_set1_epi8('&'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()),
+                                                  _mm_cmpeq_epi8(here, _mm_set1_epi8(27))));
+        if (undecoded)
+            stops = _mm_or_si128(stops, _mm_cmplt_epi8(here, _mm_setzero_si128()));
+        if (preformatted) {
+            stops = _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\n')),
+                                                     _mm_cmpeq_epi8(here, _mm_set1_epi8('\r'))));
+        } else {
+            // 9 to 13: the byte less 9 is at most 4, counted without sign.
+            const __m128i less9 = _mm_sub_epi8(here, _mm_set1_epi8(9));
+            const __m128i white = _mm_cmpeq_epi8(_mm_min_epu8(less9, _mm_set1_epi8(4)), less9);
+            const __m128i before =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(page + pos - 1));
+            const __m128i blanks = _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(' ')),
+                                                 _mm_cmpeq_epi8(before, _mm_set1_epi8(' ')));
+            stops = _mm_or_si128(stops, _mm_or_si128(white, blanks));
+        }
+        if (const unsigned found = unsigned(_mm_movemask_epi8(stops)))
+            return pos + std::size_t(__builtin_ctz(found));
+    }
+#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     using TBlock = unsigned char __attribute__((vector_size(16)));
     for (; pos + sizeof(TBlock) <= limit; pos += sizeof(TBlock)) {
         TBlock here;
@@ -190,6 +219,12 @@ class TagQuotes
     int fQuote = 0;
     bool fAfterEquals = false;
 };
+
+// A byte of the page that GetChar reads as white space or drops (a CR).
+inline bool IsPassedAsSpace(unsigned char c)
+{
+    return (c >= 9 && c <= 13) || c == ' ' || c == 0 || c == 27;
+}
 
 // Whether GetChar answers byte c of the page as it stands: it drops a CR
 // and answers a NUL or ESC as a blank.
@@ -415,7 +450,20 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
     // The stretch follows a plain character that is no blank.
     bool afterBlank = false;
-    fStretch.clear();
+    // While the stretch is one piece of the page it is taken from there;
+    // fStretch gathers it once a blank stands for other white space or
+    // bytes are passed between its pieces.
+    const char* piece = nullptr;
+    std::size_t pieceLength = 0;
+    bool gathered = false;
+    auto gather = [&]() {
+        if (gathered)
+            return;
+        fStretch.clear();
+        if (pieceLength > 0)
+            fStretch.append(piece, pieceLength);
+        gathered = true;
+    };
     while (pos < size && room > 0) {
         // The characters that stand for themselves go in at once.
         const std::size_t from = pos;
@@ -428,7 +476,13 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         }
         if (pos > from) {
             afterBlank = page[pos - 1] == ' ';
-            fStretch.append(page + from, pos - from);
+            if (!gathered && pieceLength == 0) {
+                piece = page + from;
+                pieceLength = pos - from;
+            } else {
+                gather();
+                fStretch.append(page + from, pos - from);
+            }
             room -= pos - from;
             if (pos == limit)
                 break;
@@ -439,18 +493,35 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
         ++pos;
         if (kind == sbCR || (afterBlank && !preformatted))
             continue;
+        gather();
         fStretch += ' ';
         --room;
         afterBlank = !preformatted;
     }
-    if (fStretch.empty() || !text.AppendSame(fStretch.data(), fStretch.size()))
+    const char* const chars = gathered ? fStretch.data() : piece;
+    const std::size_t length = gathered ? fStretch.size() : pieceLength;
+    if (length == 0 || !text.AppendSame(chars, length))
         return;
     state.pagePos = pos;
-    count += int(fStretch.size());
+    count += int(length);
 }
 
 void Parse::SkipSpace()
 {
+    // White space in the page is passed where it stands; the character after
+    // it then stays there, to be read next, instead of being put back. The
+    // bytes GetChar drops or reads as blanks are passed too.
+    TSharedState& state = *fState;
+    if (state.pageBegun && state.pushBack.empty()) {
+        const char* const page = state.page.data();
+        const std::size_t size = state.page.size();
+        std::size_t pos = state.pagePos;
+        while (pos < size && IsPassedAsSpace(static_cast<unsigned char>(page[pos])))
+            ++pos;
+        state.pagePos = pos;
+        if (pos < size)
+            return;
+    }
     int c = GetChar();
     while (IsSpace(c))
         c = GetChar();
@@ -927,6 +998,21 @@ bool Parse::EndTagTextAhead(const std::string& name)
 void Parse::SkipSpace(std::string& blanks)
 {
     blanks.clear();
+    // As SkipSpace does, keeping the blanks as GetChar reads them.
+    TSharedState& state = *fState;
+    if (state.pageBegun && state.pushBack.empty()) {
+        const char* const page = state.page.data();
+        const std::size_t size = state.page.size();
+        std::size_t pos = state.pagePos;
+        while (pos < size && IsPassedAsSpace(static_cast<unsigned char>(page[pos]))) {
+            const char b = page[pos++];
+            if (b != '\r')
+                blanks += b == 0 || b == 27 ? ' ' : b;
+        }
+        state.pagePos = pos;
+        if (pos < size)
+            return;
+    }
     int c = GetChar();
     while (IsSpace(c)) {
         blanks += char(c);
@@ -1099,6 +1185,8 @@ int Parse::ReadTagNameAndId(std::string& name)
     // ReadTagName answers from what stands in front alone when the name kept
     // stands there, all put back or all in the page, and the character after
     // it ends a name: then it reads exactly that name, whatever put it there.
+    // The name is empty wherever one is taken here: appended, it costs less
+    // than assigned.
     if (length > 0 && name.empty()) {
         if (!putBack.empty()) {
             if (putBack.size() >= length) {
@@ -1114,7 +1202,7 @@ int Parse::ReadTagNameAndId(std::string& name)
                     c = static_cast<unsigned char>(state.page[state.pagePos]);
                 if (i == length && (c == kEndMark || c == '>' || IsSpace(c) || c == '/')) {
                     state.pushBack.pop_front(length);
-                    name.assign(kept, length);
+                    name.append(kept, length);
                     return state.keptTagId;
                 }
             }
@@ -1127,9 +1215,30 @@ int Parse::ReadTagNameAndId(std::string& name)
                 ++i;
             if (i == length && EndsTagNameAsItStands(static_cast<unsigned char>(at[length]))) {
                 state.pagePos += length;
-                name.assign(kept, length);
+                name.append(kept, length);
                 return state.keptTagId;
             }
+        }
+    }
+    // A name that stands whole in the page, ended there by a byte that
+    // EndsTagNameAsItStands, is what ReadTagName would take: it is looked up
+    // where it stands and copied once.
+    if (name.empty() && state.pageBegun && putBack.empty()) {
+        const char* const page = state.page.data();
+        const std::size_t from = state.pagePos;
+        const std::size_t end = std::min(state.page.size(), from + std::size_t(kMaxItemLength) - 1);
+        std::size_t pos = from;
+        while (pos < end) {
+            const unsigned char b = static_cast<unsigned char>(page[pos]);
+            if (!StandsAsRead(b) || b == '>' || IsSpace(b) || (b == '/' && pos > from))
+                break;
+            ++pos;
+        }
+        if (pos > from && pos < end &&
+            EndsTagNameAsItStands(static_cast<unsigned char>(page[pos]))) {
+            state.pagePos = pos;
+            name.append(page + from, pos - from);
+            return TagIdFromName(std::string_view(page + from, pos - from));
         }
     }
     ReadTagName(name);
@@ -1156,6 +1265,16 @@ void Parse::ReadAttributeName(std::string& name)
 {
     const int count = int(TakeItemBytes(
         name, [](unsigned char b, bool) { return b == '>' || b == '=' || IsSpace(b); }));
+    // A name taken from the page that a byte of it ends leaves that byte
+    // where it stands, to be read next.
+    if (count > 0 && count < kMaxItemLength) {
+        const TSharedState& state = *fState;
+        if (state.pagePos < state.page.size()) {
+            const unsigned char b = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (StandsAsRead(b) && (b == '>' || b == '=' || IsSpace(b)))
+                return;
+        }
+    }
     int c = GetChar();
     for (int i = count; i < kMaxItemLength && c != kEndMark && c != '>' && c != '=' && !IsSpace(c);
          ++i) {
@@ -1688,13 +1807,18 @@ bool Parse::OnlyOuterEndTags(const std::string& html)
 {
     if (html.empty())
         return false;
-    for (std::size_t at = 0; at < html.size();) {
-        if (html.compare(at, 2, "</") != 0)
+    const char* const chars = html.data();
+    const std::size_t size = html.size();
+    for (std::size_t at = 0; at < size;) {
+        if (size - at < 2 || chars[at] != '<' || chars[at + 1] != '/')
             return false;
-        const std::size_t end = html.find('>', at);
-        if (end == std::string::npos || html.find('<', at + 1) < end)
+        // The tag ends at its ">", with no "<" before it.
+        std::size_t end = at + 2;
+        while (end < size && chars[end] != '>' && chars[end] != '<')
+            ++end;
+        if (end == size || chars[end] != '>')
             return false;
-        const int id = TagIdFromName(html.substr(at + 2, end - at - 2));
+        const int id = TagIdFromName(std::string_view(chars + at + 2, end - at - 2));
         if (id != tagFONT && StyleBitOf(id) == 0)
             return false;
         at = end + 1;

@@ -916,6 +916,11 @@ class Parse
     // end tag after it: it reads the body's blocks, or those of lists, list
     // items and forms standing in them.
     bool MayEndPage() const;
+    // The end tag of outer comes where the look-ahead found it, in a heading
+    // kept around blocks: at its place in that heading, in the block quotes
+    // and addresses begun inside it, or in lists, items and forms nested in
+    // the body's reader.
+    bool EndsInOpenHeading(const TOuterTag& outer) const;
     // A block begins: the outer tags not yet kept open are kept as raw HTML,
     // for a block of text (textBlock) once its text is read.
     // table: the block is a table.
@@ -1033,6 +1038,9 @@ class Parse
     void KeepBlockAsContainer(TStorageObjectText& text, int id, const std::string& name,
                               bool writesEnd = false);
     bool HoldsBlocks(int id, int kind, int endTag, bool& writesEnd);
+    // The outer tags marked in kept end in the heading about to be kept
+    // around its blocks, each end tag at its place there.
+    void KeepOuterEndsInHeading(const std::vector<bool>& kept);
     // At a PRE or LISTING start tag (id): a block starts inside it before
     // its end tag.
     bool PreformattedHoldsBlocks(int id);

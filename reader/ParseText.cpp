@@ -555,6 +555,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
+        kCenterCount,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -617,10 +618,11 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outer.endsInHeadingAt = 0;
     }
     // The end tag of the innermost of them may come in the heading's own
-    // blocks of text, in no list, form, quote, table or CENTER begun inside
-    // it (the tag that ended its own text begins the first): a browser
-    // takes the heading out of the tag there and opens it again inside, so
-    // its end tag stays at its place, where read back it does the same.
+    // blocks, or in the lists, forms, block quotes and addresses begun
+    // inside it, but in no table or CENTER (the tag that ended its own text
+    // begins the first): a browser takes the heading, and each of those on
+    // the way, out of the tag there and opens it again inside, so its end
+    // tag stays at its place, where read back it does the same.
     const TOuterTag* innermost = outerHold ? &fState->outerTags.back() : nullptr;
     // Nor while a FONT, or a tag with attributes, open outside them stands
     // around the text: written inside them, it would hold that end tag when
@@ -634,14 +636,33 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                     [](const TFontLevel& level) { return level.outer; }) &&
         keptTags == std::size_t(std::count_if(fonts.begin(), fonts.end(),
                                               [](const TFontLevel& level) { return level.kept; }));
-    const bool textFollows =
-        endTag == tagP || endTag == tagPRE || endTag == tagLISTING || endTag == tagHR;
+    bool textFollows = false;
+    switch (endTag) {
+    case tagP:
+    case tagPRE:
+    case tagLISTING:
+    case tagHR:
+    case tagUL:
+    case tagOL:
+    case tagDL:
+    case tagFORM:
+    case tagBLOCKQUOTE:
+    case tagADDRESS:
+    case tagCENTER:
+        textFollows = true;
+        break;
+    default:
+        break;
+    }
     const bool mayKeepOuterEnd = innermost != nullptr && textFollows && onlyOuterKept &&
                                  ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
                                  fCentersOpenInRaw == 0 && !innermost->tableOnly &&
                                  !innermost->deferred && innermost->inner == 0;
-    if (mayKeepOuterEnd)
+    if (mayKeepOuterEnd) {
         add({"/TABLE"}, {"TABLE"}, kTable);
+        // CENTERs begun inside the heading are only counted.
+        add({"/CENTER"}, {"CENTER"}, kCenterCount);
+    }
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
@@ -681,19 +702,61 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
     bool outerEndKept = false;
+    // One stays at its place inside a CENTER begun inside the heading.
+    bool keptInCenter = false;
+    // Each such tag whose end tag stays at its place.
+    std::vector<bool> keptEnds(fState->outerTags.size());
+    // The end tag of one further out may stay at its place as well: a
+    // browser takes the heading out of it the same way, and the tags inside
+    // it go on around the heading, as they do read back.
+    // Nor a FONT's among more than one that gives a size: the size of the
+    // characters after it is then another such FONT's, which they would not
+    // take again from the end tag.
+    const bool sizesNest = std::count_if(fonts.begin(), fonts.end(), [](const TFontLevel& level) {
+                               return level.outer && level.sized;
+                           }) > 1;
+    auto mayKeepFrom = [&](std::size_t at) {
+        const std::vector<TOuterTag>& tags = fState->outerTags;
+        if (sizesNest && tags[at].id == tagFONT)
+            return false;
+        return at + 1 == tags.size() ||
+               std::all_of(tags.begin() + std::ptrdiff_t(at), tags.end(), [](const TOuterTag& tag) {
+                   return !tag.tableOnly && !tag.deferred && tag.inner == 0;
+               });
+    };
     auto outerTag = [&](int index, bool start, bool mayKeep) {
         const std::size_t at = (std::size_t(index - 12) - outerFrom) / 2;
         int& inner = outerDepth[at];
-        if (start)
+        if (start) {
             ++inner;
-        else if (inner > 0)
+            return;
+        }
+        if (inner > 0) {
             --inner;
-        else if (mayKeep && !outerEndKept && at + 1 == outerDepth.size())
+            return;
+        }
+        // The names of like tags all match the first of them: the end tag
+        // ends the innermost not ended yet.
+        std::size_t ended = fState->outerTags.size();
+        while (ended-- > at &&
+               (fState->outerTags[ended].id != fState->outerTags[at].id || keptEnds[ended]))
+            ;
+        if (mayKeep && ended + 1 > at && mayKeepFrom(ended)) {
             outerEndKept = true;
-        else
+            keptEnds[ended] = true;
+        } else {
             outerEnds = true;
+        }
     };
+    int centersOpen = 0;
     int first = FirstTagAhead(names, false, [&](int index) {
+        if (index >= 12 && roles[std::size_t(index - 12)].first == kCenterCount) {
+            if (roles[std::size_t(index - 12)].second)
+                ++centersOpen;
+            else if (centersOpen > 0)
+                --centersOpen;
+            return false;
+        }
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
@@ -767,10 +830,20 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            outerTag(index, start,
-                     mayKeepOuterEnd && centers == 0 &&
-                         std::all_of(std::begin(depth), std::end(depth),
-                                     [](int open) { return open == 0; }));
+            // In quirks mode, an end tag in a table begun inside the heading
+            // ends none of them, as in a browser, and the tags opened in its
+            // cells end with them.
+            if (!tableDepths.empty() && fState->quirks)
+                return false;
+            bool inBlocksOnly = true;
+            for (int k = 0; k < kKinds; ++k)
+                inBlocksOnly = inBlocksOnly && (depth[k] == 0 || k == kList || k == kForm ||
+                                                k == kQuote || k == kAddress);
+            const auto kept = std::count(keptEnds.begin(), keptEnds.end(), true);
+            outerTag(index, start, mayKeepOuterEnd && inBlocksOnly);
+            keptInCenter =
+                keptInCenter ||
+                (centersOpen > 0 && std::count(keptEnds.begin(), keptEnds.end(), true) > kept);
             return false;
         }
         if (kind == kTable) {
@@ -791,10 +864,15 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
+    // That CENTER left open past where the heading ends holds what follows
+    // in a browser, heading starts too, which the heading kept around its
+    // blocks would not.
+    if (keptInCenter && centersOpen > 0)
+        outerEnds = true;
     // The heading's own end tag: its start and end stand as written.
     if (first >= 0 && first < 6) {
         if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
-            fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
+            KeepOuterEndsInHeading(keptEnds);
         return true;
     }
     // But not when a list item begins inside it, which a browser puts into
@@ -828,8 +906,15 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     writesEnd = takesBlock && !stops && (!afterCenterElement || centerHolds) &&
                 (!inOuter || (outerHold && !outerEnds)) && fOuterEnds.empty();
     if (writesEnd && outerEndKept)
-        fState->outerTags.back().endsInHeadingAt = fState->openBlocks.size() + 1;
+        KeepOuterEndsInHeading(keptEnds);
     return writesEnd;
+}
+
+void Parse::KeepOuterEndsInHeading(const std::vector<bool>& kept)
+{
+    for (std::size_t at = 0; at < kept.size() && at < fState->outerTags.size(); ++at)
+        if (kept[at])
+            fState->outerTags[at].endsInHeadingAt = fState->openBlocks.size() + 1;
 }
 
 bool Parse::ClosesOpenBlock(int id) const
@@ -1043,12 +1128,15 @@ void Parse::TTextRoom::GiveBack()
 bool Parse::BlockStartTagFollows() const
 {
     // What waits put back comes first, then the page; the first is the "<"
-    // SkipSpace put back.
+    // after the blanks SkipSpace passed, put back or still in the page.
     const TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    if (!state.pageBegun || putBack.empty() || putBack.front() != '<')
-        return false;
     const std::string& page = state.page;
+    if (!state.pageBegun)
+        return false;
+    if (putBack.empty() ? state.pagePos >= page.size() || page[state.pagePos] != '<'
+                        : putBack.front() != '<')
+        return false;
     const std::size_t waiting = putBack.size();
     auto at = [&](std::size_t k) -> int {
         if (k < waiting)
@@ -1070,7 +1158,7 @@ bool Parse::BlockStartTagFollows() const
     const int after = at(k);
     if (length == 0 || (length == 1 && chars[0] == '/') || !EndsTagNameAsItStands(after))
         return false;
-    const int id = TagIdFromName(std::string(chars, length));
+    const int id = TagIdFromName(std::string_view(chars, length));
     // The tag is read next, by ReadTagNameAndId: it need not look it up again.
     KeepTagName(chars, length, id);
     switch (id) {
@@ -1544,6 +1632,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (outer.repeatsTillText && betweenBlocks && !drop) {
             outer.barred = false;
             outer.repeatsTillText = false;
+            // One of a size alone that a kept tag outside it made a kept tag
+            // opens again after text, where its start tag reads back as one
+            // of a size alone between blocks, spelt as such a one writes it.
+            constexpr const char* kKeptSize = "<FONT SIZE = \"";
+            if (outer.keptFont && outer.attributes.empty() &&
+                outer.start.compare(0, std::strlen(kKeptSize), kKeptSize) == 0)
+                outer.start = "<FONT SIZE=\"" + outer.start.substr(std::strlen(kKeptSize));
         }
     }
     if (!drop) {
@@ -2134,6 +2229,33 @@ void Parse::EndHeadingInOuterFont(TStorageObjectText* text)
 bool Parse::ReadsBodyBlocks() const
 {
     return fState->root != nullptr && fTarget == fState->root;
+}
+
+bool Parse::EndsInOpenHeading(const TOuterTag& outer) const
+{
+    const std::vector<int>& open = fState->openBlocks;
+    const std::size_t heading = outer.endsInHeadingAt - 1;
+    if (outer.endsInHeadingAt == 0 || heading >= open.size() ||
+        !IsHeadingId(OpenBlockId(open[heading])))
+        return false;
+    for (std::size_t at = heading + 1; at < open.size(); ++at)
+        if (open[at] != tagBLOCKQUOTE && open[at] != tagADDRESS)
+            return false;
+    if (heading >= fOpenBlocksBase)
+        return true;
+    // Read nested in the heading's reader: only lists, items and forms may
+    // stand between, as the look-ahead found the end tag.
+    TStorageObject* const root = fState->root;
+    if (root == nullptr || fTarget == root)
+        return false;
+    for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
+        if (target == nullptr)
+            return false;
+        const int kind = target->GetKind();
+        if (kind != ekList && kind != ekListItem && kind != ekForm)
+            return false;
+    }
+    return true;
 }
 
 bool Parse::MayEndPage() const
@@ -2981,9 +3103,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (at->ending)
         return;
-    if (at->endsInHeadingAt != 0 && at->endsInHeadingAt == fState->openBlocks.size() &&
-        fState->openBlocks.size() > fOpenBlocksBase &&
-        IsHeadingId(OpenBlockId(fState->openBlocks.back())) && &*at == &outer.back()) {
+    if (EndsInOpenHeading(*at)) {
         // In a block of the heading it stays at its place in the text.
         (inBlock ? fOuterEndInText : fPending) += std::string("</") + name + ">";
         outer.erase(std::next(at).base());

@@ -4,6 +4,7 @@
 #include "platform/Strings.h"
 #include "reader/EntityNames.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -71,12 +72,30 @@ constexpr std::size_t LengthOf(const char* name)
 // factors send no two of them to one slot (the table below checks so as it is
 // built), so a name read is compared with one table name at most.
 constexpr std::size_t kTagSlots = 256;
+// The letters count without their case bit, so that a name's bytes as read
+// find the slot of its capitals.
+constexpr unsigned Uncased(char c)
+{
+    return static_cast<unsigned char>(c) & 0xDFu;
+}
 constexpr std::size_t TagSlot(const char* capitals, std::size_t length)
 {
-    const unsigned second = length > 1 ? static_cast<unsigned char>(capitals[1]) : 0u;
-    return (static_cast<unsigned char>(capitals[0]) + 34u * second +
-            static_cast<unsigned char>(capitals[length - 1]) + 7u * unsigned(length)) %
+    const unsigned second = length > 1 ? Uncased(capitals[1]) : 0u;
+    return (9u * Uncased(capitals[0]) + 37u * second + Uncased(capitals[length - 1]) +
+            4u * unsigned(length)) %
            kTagSlots;
+}
+
+// Names up to this long are compared as one word.
+constexpr std::size_t kWordTagName = 8;
+
+// The bytes of a name as one number, the first lowest.
+constexpr std::uint64_t WordOf(const char* bytes, std::size_t length)
+{
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return word;
 }
 
 struct TTagSlots {
@@ -84,6 +103,13 @@ struct TTagSlots {
     unsigned char entry[kTagSlots] = {};
     // The length of the name in each slot.
     unsigned char length[kTagSlots] = {};
+    // For a name of at most kWordTagName bytes: its capitals as a word, and
+    // the bits of a byte read that must match them. A letter's case bit
+    // does not count: a byte that matches a capital but for that bit is
+    // the letter in small or capital. The other bytes of a table name are
+    // digits, matched whole, so a name holding any other byte matches none.
+    std::uint64_t word[kTagSlots] = {};
+    std::uint64_t mask[kTagSlots] = {};
     bool shared = false;
     bool tooLong = false;
 };
@@ -101,6 +127,13 @@ constexpr TTagSlots MakeTagSlots()
             slots.shared = true;
         slots.entry[slot] = static_cast<unsigned char>(++index);
         slots.length[slot] = static_cast<unsigned char>(length);
+        if (length <= kWordTagName) {
+            slots.word[slot] = WordOf(tag.name, length);
+            for (std::size_t i = 0; i < length; ++i) {
+                const bool letter = tag.name[i] >= 'A' && tag.name[i] <= 'Z';
+                slots.mask[slot] |= std::uint64_t(letter ? 0xDFu : 0xFFu) << (8 * i);
+            }
+        }
     }
     return slots;
 }
@@ -193,7 +226,7 @@ bool ReadNumber(const std::string& reference, long& code, std::size_t* end = nul
 
 } // namespace
 
-int TagIdFromName(const std::string& name)
+int TagIdFromName(std::string_view name)
 {
     if (name.empty())
         return tagNONE;
@@ -207,6 +240,15 @@ int TagIdFromName(const std::string& name)
     const std::size_t length = name.size() - from;
     if (length == 0 || length > kLongestTagName)
         return tagNONE;
+    const char* const bytes = name.data() + from;
+    if (length <= kWordTagName) {
+        const std::size_t slot = TagSlot(bytes, length);
+        if (kTagSlotsOf.entry[slot] == 0 || kTagSlotsOf.length[slot] != length ||
+            (WordOf(bytes, length) & kTagSlotsOf.mask[slot]) != kTagSlotsOf.word[slot])
+            return tagNONE;
+        const int id = kTagNames[kTagSlotsOf.entry[slot] - 1].id;
+        return endTag ? EndTagId(id) : id;
+    }
     char capitals[kLongestTagName];
     if (!AsciiCapitalsOf(name, from, length, capitals))
         return tagNONE;

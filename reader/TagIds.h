@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // A start tag's id lies in 1001..1071; its end tag (the name with a leading
 // "/") has the start id plus kEndTagOffset. 0 is a tag the reader does not
@@ -94,14 +95,14 @@ constexpr int EndTagId(int startId)
 // the input; "/" included for an end tag). The whole name is compared, ignoring
 // case: "img" is 1027, "/p" 2035, "!DOCTYPE" 0, and "!--note--" is 0, not the
 // comment opener.
-[[nodiscard]] int TagIdFromName(const std::string& name);
+[[nodiscard]] int TagIdFromName(std::string_view name);
 
 // Writes the capitals of name[from..from + length) to capitals: the ASCII
 // letters lose their case, digits and "_" stay. False for any other byte:
 // the names of the reader's tables are ASCII letters, digits and "_", and no
 // other code page 1252 character has an ASCII capital, so a name holding one
 // matches none of them, in any case.
-inline bool AsciiCapitalsOf(const std::string& name, std::size_t from, std::size_t length,
+inline bool AsciiCapitalsOf(std::string_view name, std::size_t from, std::size_t length,
                             char* capitals)
 {
     for (std::size_t i = 0; i < length; ++i) {

@@ -209,6 +209,69 @@ TEST(CharDataArray, HoldsWhatAVectorOfRecordsHolds)
     }
 }
 
+TEST(CharDataArray, AppendsBeforeTheLastCharacterHoldWhatAVectorHolds)
+{
+    // As a reader builds a text: characters added one by one and in runs of
+    // the record before them, before the last character, with room asked
+    // for ahead, each text fitted when done and the array cleared for the
+    // next; the numbers go from none stored (one format) to one, two and
+    // four bytes each. Beside a plain vector of records after every step.
+    TCharDataArray formats;
+    std::vector<TCharData> expected;
+    std::uint32_t seed = 777;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    // The distinct records of each text: one, a few, past 256, past 65,536.
+    const std::uint32_t kinds[] = {1, 3, 300, 1, 70000, 2};
+    for (int text = 0; text < 24; ++text) {
+        const std::uint32_t distinct = kinds[text % 6];
+        formats.clear();
+        expected.clear();
+        formats.push_back(Styled(0));
+        expected.push_back(Styled(0));
+        if (text % 4 == 1)
+            formats.reserve(std::size_t(next(500)));
+        const int steps = distinct > 1000 ? 90000 : 600;
+        for (int step = 0; step < steps; ++step) {
+            const std::size_t at = expected.size() - 1;
+            const std::uint32_t op = next(4);
+            if (op == 0 && at > 0) {
+                const std::size_t count = next(30);
+                if (formats.InsertSame(at, count))
+                    expected.insert(expected.begin() + std::ptrdiff_t(at), count, expected[at - 1]);
+            } else {
+                const TCharData f = Styled(distinct > 1000 ? std::uint32_t(step) : next(distinct));
+                formats.insert(formats.begin() + std::ptrdiff_t(at), f);
+                expected.insert(expected.begin() + std::ptrdiff_t(at), f);
+            }
+            if (step % 97 == 0 || distinct > 1000) {
+                ASSERT_EQ(formats.size(), expected.size()) << text << " " << step;
+                const std::size_t i = next(std::uint32_t(expected.size()));
+                ASSERT_TRUE(std::as_const(formats)[i] == expected[i]) << text << " " << step;
+            }
+        }
+        formats.shrink_to_fit();
+        const TCharDataArray copy = formats;
+        ASSERT_EQ(formats.size(), expected.size()) << text;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(std::as_const(formats)[i] == expected[i]) << text << " at " << i;
+            ASSERT_TRUE(copy[i] == expected[i]) << text << " at " << i;
+        }
+        // The runs the writers walk hold one record each.
+        std::size_t runs = 0;
+        for (std::size_t i = 0; i < expected.size(); ++runs) {
+            const std::size_t end = formats.SameRecordEnd(i, expected.size());
+            ASSERT_GT(end, i) << text;
+            for (std::size_t j = i; j < end; ++j)
+                ASSERT_TRUE(expected[j] == expected[i]) << text << " at " << j;
+            i = end;
+        }
+        EXPECT_GT(runs, 0u);
+    }
+}
+
 TEST(CharDataArray, InsertSameRepeatsTheRecordBeforeIt)
 {
     // Characters added with the record of the one before them, in a text of

@@ -65,8 +65,8 @@ constexpr bool RoomSizesFit()
 }
 static_assert(RoomSizesFit(), "every size has the smallest room that holds it");
 
-// Each thread's number room: cells of every size cut from the same blocks,
-// medium ones while a short page needs no more, then large ones. A cell given back waits for the
+// Each thread's number room: cells of every size cut from the same medium
+// blocks, which the thread's pools share. A cell given back waits for the
 // next of its size; the blocks stay with the program.
 struct TRoomArena {
     struct TFreeCell {
@@ -75,9 +75,15 @@ struct TRoomArena {
     TFreeCell* free[kRoomSizes];
     char* next;
     char* end;
-    int blocks;
 };
 thread_local TRoomArena roomArena;
+
+// The bytes of the room that TakeNumberRoom gives for bytes: all of it may be
+// used, and is given back whole.
+std::size_t NumberRoomBytes(std::size_t bytes)
+{
+    return bytes <= kLargestRoom ? RoomSize(RoomSizeOf(bytes)) : bytes;
+}
 
 } // namespace
 
@@ -95,10 +101,8 @@ void* TakeNumberRoom(std::size_t bytes)
         if (arena.next == nullptr || std::size_t(arena.end - arena.next) < size) {
             // What is left of the block is too small for this size; it
             // goes, as the blocks do not.
-            const bool small = arena.blocks < kMediumBlocksFirst;
-            arena.next = static_cast<char*>(small ? TakeMediumBlock() : TakeLargeBlock());
-            arena.end = arena.next + (small ? kMediumBlockSize : kLargeBlockSize);
-            ++arena.blocks;
+            arena.next = static_cast<char*>(TakeMediumBlock());
+            arena.end = arena.next + kMediumBlockSize;
         }
         void* cell = arena.next;
         arena.next += size;
@@ -135,21 +139,35 @@ TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TEntry& from)
     return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(from));
 }
 
-TCharDataArray::TEntries::TEntries(const TEntries& other)
-    : fMore(other.fMore.size()), fSize(other.fSize), fHoles(other.fHoles)
+TCharDataArray::TEntryPtr TCharDataArray::PooledEntry(const TCharData& format)
+{
+    return TEntryPtr(new (EntryPool(sizeof(TEntry)).Take()) TEntry(format));
+}
+
+TCharDataArray::TEntries::TEntries(const TEntries& other) : fHoles(other.fHoles)
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = other.fInline[slot];
-    for (std::size_t i = 0; i < fMore.size(); ++i)
-        if (other.fMore[i])
-            fMore[i] = PooledEntry(*other.fMore[i]);
+    // Room first, while the copy has no numbers of its own to move.
+    const std::uint32_t count = other.MoreCount();
+    if (count > 0)
+        MoveMore(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        fMore[i] = nullptr;
+    fSize = other.fSize;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (other.fMore[i] != nullptr)
+            fMore[i] = PooledEntry(*other.fMore[i]).release();
 }
 
 TCharDataArray::TEntries::TEntries(TEntries&& other) noexcept
-    : fMore(std::move(other.fMore)), fSize(other.fSize), fHoles(other.fHoles)
+    : fMore(std::exchange(other.fMore, nullptr)), fMoreRoom(std::exchange(other.fMoreRoom, 0)),
+      fSize(other.fSize), fHoles(other.fHoles)
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = std::move(other.fInline[slot]);
+    // Its numbers past its own went with the room.
+    other.fSize = 0;
     other.Clear();
 }
 
@@ -158,45 +176,87 @@ TCharDataArray::TEntries& TCharDataArray::TEntries::operator=(TEntries&& other) 
     if (this != &other) {
         for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
             fInline[slot] = std::move(other.fInline[slot]);
-        fMore = std::move(other.fMore);
+        FreeMore();
+        fMore = std::exchange(other.fMore, nullptr);
+        fMoreRoom = std::exchange(other.fMoreRoom, 0);
         fSize = other.fSize;
         fHoles = other.fHoles;
+        other.fSize = 0;
         other.Clear();
     }
     return *this;
 }
 
+void TCharDataArray::TEntries::MoveMore(std::uint32_t places)
+{
+    TEntry** room = nullptr;
+    std::uint32_t roomPlaces = 0;
+    if (places > 0) {
+        const std::size_t bytes = NumberRoomBytes(std::size_t(places) * sizeof(TEntry*));
+        room = static_cast<TEntry**>(TakeNumberRoom(bytes));
+        roomPlaces = std::uint32_t(bytes / sizeof(TEntry*));
+    }
+    const std::uint32_t count = std::min(MoreCount(), places);
+    if (count > 0)
+        std::memcpy(room, fMore, count * sizeof(TEntry*));
+    if (fMore != nullptr)
+        GiveNumberRoom(fMore, std::size_t(fMoreRoom) * sizeof(TEntry*));
+    fMore = room;
+    fMoreRoom = roomPlaces;
+}
+
+void TCharDataArray::TEntries::GrowMore(std::uint32_t places)
+{
+    // Three places to begin with: most texts that need more than the entry
+    // inside need few more.
+    if (places > fMoreRoom)
+        MoveMore(std::max({places, fMoreRoom * 2, std::uint32_t(3)}));
+}
+
+void TCharDataArray::TEntries::FreeMore() noexcept
+{
+    const std::uint32_t count = MoreCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (fMore[i] != nullptr)
+            TEntryRelease()(fMore[i]);
+    if (fMore != nullptr)
+        GiveNumberRoom(fMore, std::size_t(fMoreRoom) * sizeof(TEntry*));
+    fMore = nullptr;
+    fMoreRoom = 0;
+}
+
+void TCharDataArray::TEntries::ShrinkToFit()
+{
+    if (fMoreRoom > MoreCount() + 4)
+        MoveMore(MoreCount());
+}
+
 std::uint32_t TCharDataArray::TEntries::Add(const TCharData& format)
 {
     std::uint32_t slot = fSize;
-    if (fHoles > 0) {
+    const bool hole = fHoles > 0;
+    if (hole) {
         slot = 0;
         while (Has(slot))
             ++slot;
         --fHoles;
-    } else {
-        ++fSize;
     }
     if (slot < kInlineEntries) {
+        if (!hole)
+            ++fSize;
         fInline[slot].fData = format;
         fInline[slot].fCount = 0;
         fInline[slot].fDetached = false;
         fInline[slot].fLive = true;
         return slot;
     }
-    TEntry fresh;
-    fresh.fData = format;
-    TEntryPtr entry = PooledEntry(fresh);
-    const std::size_t place = slot - kInlineEntries;
-    if (place < fMore.size()) {
-        fMore[place] = std::move(entry);
-    } else {
-        // Three places to begin with: most texts that need more than the
-        // entry inside need few more.
-        if (fMore.empty())
-            fMore.reserve(3);
-        fMore.push_back(std::move(entry));
+    TEntryPtr entry = PooledEntry(format);
+    const std::uint32_t place = slot - kInlineEntries;
+    if (!hole) {
+        GrowMore(place + 1);
+        ++fSize;
     }
+    fMore[place] = entry.release();
     return slot;
 }
 
@@ -206,22 +266,25 @@ void TCharDataArray::TEntries::Remove(std::uint32_t slot)
         // The record's hold on a kept tag goes with it.
         fInline[slot] = TEntry();
     } else {
-        fMore[slot - kInlineEntries].reset();
+        TEntryRelease()(fMore[slot - kInlineEntries]);
+        fMore[slot - kInlineEntries] = nullptr;
     }
-    if (slot + 1 == fSize) {
+    // The last number goes with its entry.
+    if (slot + 1 == fSize)
         --fSize;
-        if (slot >= kInlineEntries)
-            fMore.pop_back();
-    } else {
+    else
         ++fHoles;
-    }
 }
 
 void TCharDataArray::TEntries::Clear()
 {
     for (std::uint32_t slot = 0; slot < kInlineEntries; ++slot)
         fInline[slot] = TEntry();
-    fMore.clear();
+    // The room stays for the numbers to come.
+    const std::uint32_t count = MoreCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (fMore[i] != nullptr)
+            TEntryRelease()(std::exchange(fMore[i], nullptr));
     fSize = 0;
     fHoles = 0;
 }
@@ -240,39 +303,6 @@ TCharDataArray& TCharDataArray::operator=(const TCharDataArray& other)
     if (this != &other)
         *this = TCharDataArray(other);
     return *this;
-}
-
-void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
-{
-    if (fBytes.empty()) {
-        if (slot == 0)
-            return;
-        Expand();
-    }
-    if (fShift == 0 && slot > 0xFF)
-        Widen(slot > 0xFFFF ? 2 : 1);
-    else if (fShift == 1 && slot > 0xFFFF)
-        Widen(2);
-    switch (fShift) {
-    case 0:
-        fBytes[i] = std::uint8_t(slot);
-        break;
-    case 1: {
-        const std::uint16_t narrow = std::uint16_t(slot);
-        std::memcpy(fBytes.data() + 2 * i, &narrow, 2);
-        break;
-    }
-    default:
-        std::memcpy(fBytes.data() + 4 * i, &slot, 4);
-        break;
-    }
-}
-
-void TCharDataArray::TIndex::Expand()
-{
-    fBytes.reserve(std::max<std::size_t>(fZeros, fRoom) << fShift);
-    fBytes.assign(fZeros << fShift, 0);
-    fZeros = 0;
 }
 
 namespace
@@ -297,24 +327,90 @@ bool AllZero(const std::uint8_t* bytes, std::size_t count)
 
 } // namespace
 
-void TCharDataArray::TIndex::ShrinkToFit()
+TCharDataArray::TIndex::TIndex(const TIndex& other)
+    : fCount(other.fCount), fRoom(other.fRoom), fShift(other.fShift)
 {
-    fRoom = 0;
-    if (AllZero(fBytes.data(), fBytes.size())) {
-        fZeros = Size();
-        fBytes = TBytes();
-    } else {
-        fBytes.shrink_to_fit();
+    if (other.fStored) {
+        // Room of the copy's own, nothing in it to keep yet.
+        Grow(fCount);
+        std::memcpy(fBytes, other.fBytes, std::size_t(fCount) << fShift);
+        fStored = true;
+    }
+}
+
+void TCharDataArray::TIndex::Grow(std::size_t n)
+{
+    if (n <= fCapacity)
+        return;
+    const std::size_t bytes = NumberRoomBytes(n << fShift);
+    auto* room = static_cast<std::uint8_t*>(TakeNumberRoom(bytes));
+    if (fStored)
+        std::memcpy(room, fBytes, std::size_t(fCount) << fShift);
+    Free();
+    fBytes = room;
+    fCapacity = std::uint32_t(bytes >> fShift);
+}
+
+void TCharDataArray::TIndex::Set(std::size_t i, std::uint32_t slot)
+{
+    if (!fStored) {
+        if (slot == 0)
+            return;
+        Expand();
+    }
+    if (fShift == 0 && slot > 0xFF)
+        Widen(slot > 0xFFFF ? 2 : 1);
+    else if (fShift == 1 && slot > 0xFFFF)
+        Widen(2);
+    switch (fShift) {
+    case 0:
+        fBytes[i] = std::uint8_t(slot);
+        break;
+    case 1: {
+        const std::uint16_t narrow = std::uint16_t(slot);
+        std::memcpy(fBytes + 2 * i, &narrow, 2);
+        break;
+    }
+    default:
+        std::memcpy(fBytes + 4 * i, &slot, 4);
+        break;
+    }
+}
+
+void TCharDataArray::TIndex::Expand()
+{
+    Grow(std::max<std::size_t>(fCount, fRoom));
+    std::memset(fBytes, 0, std::size_t(fCount) << fShift);
+    fStored = fCount > 0;
+}
+
+void TCharDataArray::TIndex::ShrinkRoom()
+{
+    if (!fStored || AllZero(fBytes, std::size_t(fCount) << fShift)) {
+        fStored = false;
+        Free();
+        return;
+    }
+    // Rooms come in steps of size: a smaller one is taken only when the
+    // numbers fit one.
+    const std::size_t bytes = NumberRoomBytes(std::size_t(fCount) << fShift);
+    if (bytes < (std::size_t(fCapacity) << fShift)) {
+        auto* room = static_cast<std::uint8_t*>(TakeNumberRoom(bytes));
+        std::memcpy(room, fBytes, std::size_t(fCount) << fShift);
+        Free();
+        fBytes = room;
+        fCapacity = std::uint32_t(bytes >> fShift);
     }
 }
 
 void TCharDataArray::TIndex::Insert(std::size_t at, std::size_t count)
 {
-    if (fBytes.empty()) {
-        fZeros += count;
+    if (!fStored) {
+        fCount += std::uint32_t(count);
         return;
     }
-    fBytes.insert(fBytes.begin() + std::ptrdiff_t(at << fShift), count << fShift, 0);
+    Open(at, count);
+    std::memset(fBytes + (at << fShift), 0, count << fShift);
 }
 
 void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot)
@@ -326,24 +422,31 @@ void TCharDataArray::TIndex::InsertFillWide(std::size_t at, std::size_t count, s
 
 void TCharDataArray::TIndex::Erase(std::size_t from, std::size_t to)
 {
-    if (fBytes.empty()) {
-        fZeros -= to - from;
+    if (!fStored) {
+        fCount -= std::uint32_t(to - from);
         return;
     }
-    fBytes.erase(fBytes.begin() + std::ptrdiff_t(from << fShift),
-                 fBytes.begin() + std::ptrdiff_t(to << fShift));
+    std::memmove(fBytes + (from << fShift), fBytes + (to << fShift), (fCount - to) << fShift);
+    fCount -= std::uint32_t(to - from);
+    // No number left: the numbers are all 0 again, as a new index's are.
+    if (fCount == 0)
+        fStored = false;
 }
 
 void TCharDataArray::TIndex::Widen(unsigned shift)
 {
-    if (fBytes.empty()) {
-        fShift = shift;
+    if (!fStored) {
+        // The room was measured in numbers of the old width.
+        Free();
+        fShift = std::uint8_t(shift);
         return;
     }
     const std::size_t n = Size();
     TIndex wide;
-    wide.fShift = shift;
-    wide.fBytes.resize(n << shift);
+    wide.fShift = std::uint8_t(shift);
+    wide.Grow(n);
+    wide.fCount = std::uint32_t(n);
+    wide.fStored = true;
     for (std::size_t i = 0; i < n; ++i)
         wide.Set(i, Get(i));
     *this = std::move(wide);
@@ -359,16 +462,20 @@ std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
     };
     // Characters of one run share a record: the neighbours and the record
     // taken last answer nearly every question.
+    // A number found wanting is not compared again: a reader's new format
+    // most often follows the record taken last.
     if (matches(fLast))
         return fLast;
     const std::size_t n = size();
-    if (i > 0 && i - 1 < n && matches(fIndex.Get(i - 1)))
-        return fIndex.Get(i - 1);
-    if (i + 1 < n && matches(fIndex.Get(i + 1)))
-        return fIndex.Get(i + 1);
+    const std::uint32_t before = i > 0 && i - 1 < n ? fIndex.Get(i - 1) : fLast;
+    if (before != fLast && matches(before))
+        return before;
+    const std::uint32_t after = i + 1 < n ? fIndex.Get(i + 1) : fLast;
+    if (after != fLast && after != before && matches(after))
+        return after;
     if (fEntries.Size() <= kSearchedEntries)
         for (std::uint32_t slot = 0; slot < fEntries.Size(); ++slot)
-            if (matches(slot))
+            if (slot != fLast && slot != before && slot != after && matches(slot))
                 return slot;
     return kNone;
 }

@@ -200,9 +200,10 @@ class TCharDataArray
         ++fChanges;
         if (fEntries.Size() == 0) {
             // The first record of a text, most often its sentinel's.
-            const std::uint32_t first = fEntries.Add(format);
+            const std::uint32_t first = fEntries.AddFirst(format);
             fEntries.At(first).fCount = 1;
-            Remember(first);
+            if (format.fObject == nullptr)
+                fLast = first;
             fIndex.InsertOne(0, first);
             return;
         }
@@ -274,6 +275,8 @@ class TCharDataArray
 
   private:
     struct TEntry {
+        TEntry() = default;
+        explicit TEntry(const TCharData& data) : fData(data) {}
         TCharData fData;
         std::uint32_t fCount = 0; // the characters that use it
         bool fDetached = false;   // handed out to be changed: no other character takes it
@@ -288,6 +291,8 @@ class TCharDataArray
     };
     using TEntryPtr = std::unique_ptr<TEntry, TEntryRelease>;
     static TEntryPtr PooledEntry(const TEntry& from);
+    // A new entry of format, counted by nobody, made in its cell at once.
+    static TEntryPtr PooledEntry(const TCharData& format);
 
     // The entries by number. The first kInlineEntries stand in the table
     // itself, the others each in a cell of its own; a number whose entry
@@ -300,7 +305,12 @@ class TCharDataArray
         TEntries(TEntries&& other) noexcept;
         TEntries& operator=(const TEntries& other) = delete;
         TEntries& operator=(TEntries&& other) noexcept;
-        ~TEntries() = default;
+        ~TEntries()
+        {
+            // Most tables hold only the entry inside.
+            if (fMore != nullptr)
+                FreeMore();
+        }
 
         std::uint32_t Size() const { return fSize; }
         std::uint32_t Holes() const { return fHoles; }
@@ -321,47 +331,94 @@ class TCharDataArray
         // A new entry of format, counted by nobody yet, in the first hole or
         // after the last number; answers its number.
         std::uint32_t Add(const TCharData& format);
+        // The same for a table without entries: number 0, inside the table.
+        std::uint32_t AddFirst(const TCharData& format)
+        {
+            fInline[0].fData = format;
+            fInline[0].fCount = 0;
+            fInline[0].fDetached = false;
+            fInline[0].fLive = true;
+            fSize = 1;
+            return 0;
+        }
         // The entry goes; the last number goes with it, any other stays a hole.
         void Remove(std::uint32_t slot);
         void Clear();
         // Gives back the room of more than a few places fMore does not use.
-        void ShrinkToFit()
-        {
-            if (fMore.capacity() > fMore.size() + 4)
-                fMore.shrink_to_fit();
-        }
+        void ShrinkToFit();
 
       private:
         static constexpr std::uint32_t kInlineEntries = 1;
+        // The numbers from kInlineEntries up to fSize.
+        std::uint32_t MoreCount() const
+        {
+            return fSize > kInlineEntries ? fSize - kInlineEntries : 0;
+        }
+        // Room for at least places numbers past the table's own, those there kept.
+        void GrowMore(std::uint32_t places);
+        // Moves the numbers past the table's own to room of places places.
+        void MoveMore(std::uint32_t places);
+        // Every entry past the table's own goes, and their room.
+        void FreeMore() noexcept;
         TEntry fInline[kInlineEntries];
-        // Numbers from kInlineEntries on.
-        std::vector<TEntryPtr, TNumberRoomAllocator<TEntryPtr>> fMore;
+        // Numbers from kInlineEntries on, in number room of fMoreRoom places
+        // (a pointer and a count rather than a vector: a page has as many
+        // tables as texts); a hole is null. Owns the entries.
+        TEntry** fMore = nullptr;
+        std::uint32_t fMoreRoom = 0;
         std::uint32_t fSize = 0;
         std::uint32_t fHoles = 0;
     };
 
     // The entry numbers of the characters, 1, 2 or 4 bytes each, widened as
     // the table grows. While every number is 0 (a text of one format) only
-    // their count is kept.
+    // their count is kept. The numbers lie in number room of their own
+    // (pointer, count and room in 24 bytes, as a page has as many of them
+    // as texts); a reader adds its characters before the text's last, so
+    // an insertion there moves one number, not a vector's worth of steps.
     class TIndex
     {
       public:
-        std::size_t Size() const { return fBytes.empty() ? fZeros : fBytes.size() >> fShift; }
+        TIndex() = default;
+        TIndex(const TIndex& other);
+        TIndex(TIndex&& other) noexcept
+            : fBytes(std::exchange(other.fBytes, nullptr)), fCount(std::exchange(other.fCount, 0)),
+              fCapacity(std::exchange(other.fCapacity, 0)), fRoom(other.fRoom),
+              fShift(other.fShift), fStored(std::exchange(other.fStored, false))
+        {
+        }
+        TIndex& operator=(const TIndex& other) = delete;
+        TIndex& operator=(TIndex&& other) noexcept
+        {
+            if (this != &other) {
+                Free();
+                fBytes = std::exchange(other.fBytes, nullptr);
+                fCount = std::exchange(other.fCount, 0);
+                fCapacity = std::exchange(other.fCapacity, 0);
+                fRoom = other.fRoom;
+                fShift = other.fShift;
+                fStored = std::exchange(other.fStored, false);
+            }
+            return *this;
+        }
+        ~TIndex() { Free(); }
+
+        std::size_t Size() const { return fCount; }
         std::uint32_t Get(std::size_t i) const
         {
-            if (fBytes.empty())
+            if (!fStored)
                 return 0;
             switch (fShift) {
             case 0:
                 return fBytes[i];
             case 1: {
                 std::uint16_t slot;
-                std::memcpy(&slot, fBytes.data() + 2 * i, 2);
+                std::memcpy(&slot, fBytes + 2 * i, 2);
                 return slot;
             }
             default: {
                 std::uint32_t slot;
-                std::memcpy(&slot, fBytes.data() + 4 * i, 4);
+                std::memcpy(&slot, fBytes + 4 * i, 4);
                 return slot;
             }
             }
@@ -373,12 +430,12 @@ class TCharDataArray
         // differs from from's, else limit.
         std::size_t RunEnd(std::size_t from, std::size_t limit) const
         {
-            if (fBytes.empty())
+            if (!fStored)
                 return limit;
             // Eight bytes of numbers at a time: the characters of one format
             // mostly stand together by the dozen. The word that differs is
             // looked at number by number.
-            const std::uint8_t* bytes = fBytes.data();
+            const std::uint8_t* bytes = fBytes;
             // The number repeated across a word, in the order the bytes hold it.
             static constexpr std::uint64_t kRepeat[] = {0x0101010101010101u, 0x0001000100010001u,
                                                         0x0000000100000001u};
@@ -424,10 +481,12 @@ class TCharDataArray
         // Puts slot, one the numbers already hold, before position at.
         void InsertOne(std::size_t at, std::uint32_t slot)
         {
-            if (fBytes.empty() && slot == 0) {
-                ++fZeros;
-            } else if (fShift == 0 && !fBytes.empty()) {
-                fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), std::uint8_t(slot));
+            if (!fStored && slot == 0) {
+                ++fCount;
+            } else if (fShift == 0 && fStored && fCount < fCapacity) {
+                std::memmove(fBytes + at + 1, fBytes + at, fCount - at);
+                fBytes[at] = std::uint8_t(slot);
+                ++fCount;
             } else {
                 Insert(at, 1);
                 Set(at, slot);
@@ -437,28 +496,36 @@ class TCharDataArray
         // position at.
         void InsertFill(std::size_t at, std::size_t count, std::uint32_t slot)
         {
-            if (fBytes.empty() && slot == 0)
-                fZeros += count;
-            else if (fShift == 0 && !fBytes.empty())
-                fBytes.insert(fBytes.begin() + std::ptrdiff_t(at), count, std::uint8_t(slot));
-            else
+            if (!fStored && slot == 0) {
+                fCount += std::uint32_t(count);
+            } else if (fShift == 0 && fStored) {
+                Open(at, count);
+                std::memset(fBytes + at, int(slot), count);
+            } else {
                 InsertFillWide(at, count, slot);
+            }
         }
         void Erase(std::size_t from, std::size_t to);
         // Room for n numbers, made now or once they are not all 0.
         void Reserve(std::size_t n)
         {
-            if (!fBytes.empty())
-                fBytes.reserve(n << fShift);
+            if (fStored)
+                Grow(n);
             else
                 fRoom = std::uint32_t(std::min<std::size_t>(n, UINT32_MAX));
         }
         // Gives back the room not used, and all of it while every number is 0.
-        void ShrinkToFit();
+        void ShrinkToFit()
+        {
+            fRoom = 0;
+            // Most texts hold one format: nothing stored, no room to give.
+            if (fStored || fBytes != nullptr)
+                ShrinkRoom();
+        }
         void Clear()
         {
-            fBytes.clear();
-            fZeros = 0;
+            fStored = false;
+            fCount = 0;
         }
 
       private:
@@ -466,11 +533,34 @@ class TCharDataArray
         void InsertFillWide(std::size_t at, std::size_t count, std::uint32_t slot);
         // Stores the numbers, all 0, one by one.
         void Expand();
-        using TBytes = std::vector<std::uint8_t, TNumberRoomAllocator<std::uint8_t>>;
-        TBytes fBytes;           // empty while every number is 0
-        std::size_t fZeros = 0;  // the count of numbers while fBytes is empty
-        unsigned fShift = 0;     // log2 of the width
-        std::uint32_t fRoom = 0; // the numbers Expand makes room for
+        // Room for at least n numbers of the present width, the stored ones
+        // kept.
+        void Grow(std::size_t n);
+        // Moves the stored numbers from at on count places up, the room
+        // grown as needed; the places opened hold what they held.
+        void Open(std::size_t at, std::size_t count)
+        {
+            if (fCount + count > fCapacity)
+                Grow(std::max<std::size_t>(fCount + count, std::size_t(fCapacity) * 2));
+            std::memmove(fBytes + ((at + count) << fShift), fBytes + (at << fShift),
+                         (fCount - at) << fShift);
+            fCount += std::uint32_t(count);
+        }
+        void ShrinkRoom();
+        // Gives the room back.
+        void Free() noexcept
+        {
+            if (fBytes != nullptr)
+                GiveNumberRoom(fBytes, std::size_t(fCapacity) << fShift);
+            fBytes = nullptr;
+            fCapacity = 0;
+        }
+        std::uint8_t* fBytes = nullptr; // room for fCapacity numbers, or null
+        std::uint32_t fCount = 0;       // the numbers, stored or not
+        std::uint32_t fCapacity = 0;    // the numbers the room holds
+        std::uint32_t fRoom = 0;        // the numbers Expand makes room for
+        std::uint8_t fShift = 0;        // log2 of the width
+        bool fStored = false;           // the numbers are at fBytes; else all 0
     };
 
     // The entry of format for a new user at position i: an equal one shared

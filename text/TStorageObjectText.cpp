@@ -181,20 +181,23 @@ TStorageObjectText::~TStorageObjectText()
     // records name it.
     // The characters of a run share one record, so the records are few,
     // and so are the elements they name: a short list finds the ones gone,
-    // a set once the list grows long (a paragraph of many links).
+    // a set once the list grows long (a paragraph of many links). A page
+    // closes its texts by the ten thousand, most of one record naming
+    // nothing, so the set is made only when the list is full.
     std::array<TStorageObject*, 32> listed;
     std::size_t count = 0;
-    std::unordered_set<TStorageObject*> gone;
+    std::unique_ptr<std::unordered_set<TStorageObject*>> gone;
     auto first = [&listed, &count, &gone](TStorageObject* element) {
-        if (!gone.empty())
-            return gone.insert(element).second;
+        if (gone)
+            return gone->insert(element).second;
         if (std::find(listed.begin(), listed.begin() + count, element) != listed.begin() + count)
             return false;
         if (count < listed.size()) {
             listed[count++] = element;
         } else {
-            gone.insert(listed.begin(), listed.end());
-            gone.insert(element);
+            gone =
+                std::make_unique<std::unordered_set<TStorageObject*>>(listed.begin(), listed.end());
+            gone->insert(element);
         }
         return true;
     };
