@@ -656,6 +656,8 @@ void FollowRawTags(std::string_view html)
 // What the raw HTML written so far gives every character after it: the
 // style bits of the formatting tags open without attributes, and the size
 // code of the innermost FONT with a SIZE (0 for none, or one not plain).
+// The plain sizes of all the FONTs open with a SIZE, outermost first, stand
+// for kept FONTs of a size alone written alike, each for one.
 // The start tags of the formatting tags and FONTs open with attributes,
 // outermost first, stand for kept tags written alike: a character under such
 // a kept tag needs it no more. One outside a barrier gives the text inside it
@@ -666,6 +668,8 @@ struct TRawFormat {
     static constexpr int kMaxStarts = 32;
     std::uint32_t style = 0;
     std::uint8_t size = 0;
+    int sizeCount = 0;
+    std::uint8_t sizes[kMaxStarts];
     int starts = 0;
     const TRawOpenTag* start[kMaxStarts];
     bool beyondBarrier[kMaxStarts];
@@ -684,6 +688,9 @@ TRawFormat RawFormatAround()
             format.start[format.starts] = &open[k];
             format.beyondBarrier[format.starts++] = k < from;
         }
+    for (std::size_t k = from; k < open.size() && format.sizeCount < TRawFormat::kMaxStarts; ++k)
+        if (open[k].type == TRawOpenTag::kFont && open[k].sized && open[k].size != 0)
+            format.sizes[format.sizeCount++] = open[k].size;
     for (std::size_t k = open.size(); k-- > from;) {
         const TRawOpenTag& tag = open[k];
         if (tag.type == TRawOpenTag::kStyle)
@@ -936,11 +943,24 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
     // tags inside it as one the text writes would, unless the raw HTML gives
     // their size too.
     bool rawFontOutside = false;
+    // A kept FONT of a size alone, outermost first, finds the FONT of its
+    // size that the raw HTML holds open after those found for the ones
+    // outside it: two sizes open one inside the other are both open already.
+    int sizesUsed = 0;
+    auto sizeOpenAround = [&around, &sizesUsed](const TKeptTag* tag) {
+        const std::uint8_t own = WritableSizeCode(tag->GetSizeCode());
+        for (int i = sizesUsed; i < around.sizeCount; ++i)
+            if (around.sizes[i] == own) {
+                sizesUsed = i + 1;
+                return true;
+            }
+        return own == around.size;
+    };
     for (int k = depth - 1; k >= 0; --k) {
         const TKeptTag* tag = chain[k];
+        const bool sizeAloneFont = tag->GetName() == "FONT" && tag->GetAttributes().empty();
         const bool keptOutside =
-            tags.size() > unkept ||
-            (rawFontOutside && WritableSizeCode(tag->GetSizeCode()) != around.size);
+            tags.size() > unkept || (rawFontOutside && sizeAloneFont && !sizeOpenAround(tag));
         const std::uint32_t bit = tag->GetStyleBit();
         if (bit != 0) {
             bool beyondBarrier = false;
@@ -959,8 +979,7 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                                 tag->GetDepth()});
                 covered |= bit;
             }
-        } else if (tag->GetName() == "FONT" && tag->GetAttributes().empty() &&
-                   (!keptOutside || !keepsSizes)) {
+        } else if (sizeAloneFont && (!keptOutside || !keepsSizes)) {
             // A FONT of a size alone is kept only inside another kept tag:
             // written with none outside it, it reads back as a size alone.
             // Inside a kept FONT with a SIZE, that FONT takes the size, as a
