@@ -341,6 +341,19 @@ class TTextOutStream::TBuffer : public std::streambuf
             // its first LF. Stores reach past a LF's place only into room
             // the piece may fill.
             const __m128i lineFeeds = _mm_set1_epi8('\n');
+            // The block is stored already: the bytes up to the first LF
+            // stay, and the LF goes after them with its CR.
+            auto TakeFirstLineFeed = [&](unsigned found) {
+                const int at = __builtin_ctz(found);
+                const bool afterCR = at > 0         ? text[at - 1] == '\r'
+                                     : text > start ? text[-1] == '\r'
+                                                    : fLastWasCR;
+                to += at;
+                if (!afterCR)
+                    *to++ = '\r';
+                *to++ = '\n';
+                text += at + 1;
+            };
             // Two blocks at a time while the piece holds as many: most of a
             // page's lines are longer.
             while (pieceEnd - text >= 32) {
@@ -356,15 +369,7 @@ class TTextOutStream::TBuffer : public std::streambuf
                     to += 32;
                     continue;
                 }
-                const int at = __builtin_ctz(found);
-                const bool afterCR = at > 0         ? text[at - 1] == '\r'
-                                     : text > start ? text[-1] == '\r'
-                                                    : fLastWasCR;
-                to += at;
-                if (!afterCR)
-                    *to++ = '\r';
-                *to++ = '\n';
-                text += at + 1;
+                TakeFirstLineFeed(found);
             }
             while (pieceEnd - text >= 16) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
@@ -376,15 +381,7 @@ class TTextOutStream::TBuffer : public std::streambuf
                     to += 16;
                     continue;
                 }
-                const int at = __builtin_ctz(found);
-                const bool afterCR = at > 0         ? text[at - 1] == '\r'
-                                     : text > start ? text[-1] == '\r'
-                                                    : fLastWasCR;
-                to += at;
-                if (!afterCR)
-                    *to++ = '\r';
-                *to++ = '\n';
-                text += at + 1;
+                TakeFirstLineFeed(found);
             }
             if (text > start)
                 fLastWasCR = text[-1] == '\r';

@@ -916,6 +916,8 @@ class Parse
     // end tag after it: it reads the body's blocks, or those of lists, list
     // items and forms standing in them.
     bool MayEndPage() const;
+    // Whether only lists, items and forms stand from the target up to root.
+    bool OnlyListsAndFormsUpTo(TStorageObject* root) const;
     // The end tag of outer comes where the look-ahead found it, in a heading
     // kept around blocks: at its place in that heading, in the block quotes
     // and addresses begun inside it, or in lists, items and forms nested in

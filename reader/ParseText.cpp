@@ -2248,6 +2248,11 @@ bool Parse::EndsInOpenHeading(const TOuterTag& outer) const
     TStorageObject* const root = fState->root;
     if (root == nullptr || fTarget == root)
         return false;
+    return OnlyListsAndFormsUpTo(root);
+}
+
+bool Parse::OnlyListsAndFormsUpTo(TStorageObject* root) const
+{
     for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
         if (target == nullptr)
             return false;
@@ -2274,14 +2279,7 @@ bool Parse::MayEndPage() const
         std::any_of(fState->outerTags.begin(), fState->outerTags.end(),
                     [](const TOuterTag& outer) { return outer.ending && !outer.endsBefore; }))
         return false;
-    for (TStorageObject* target = fTarget; target != root; target = target->GetParent()) {
-        if (target == nullptr)
-            return false;
-        const int kind = target->GetKind();
-        if (kind != ekList && kind != ekListItem && kind != ekForm)
-            return false;
-    }
-    return true;
+    return OnlyListsAndFormsUpTo(root);
 }
 
 std::size_t Parse::OuterTagsInTable() const
