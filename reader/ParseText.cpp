@@ -2096,7 +2096,14 @@ void Parse::ReadFontTag(bool betweenBlocks)
             }
     // A size alone between blocks inside one open around them stands around
     // the blocks after it too, inside that one, as a browser sizes them.
-    const bool nestsOpen = betweenBlocks && sizeAlone && same != nullptr && same->open;
+    // Not while a size alone left open in the block before is still kept
+    // innermost: the characters after would write that kept FONT with
+    // their own size inside this one, which reads back as one FONT fewer.
+    const TKeptTag* innermost = fState->kept.Get();
+    const bool sizeKeptInnermost = innermost != nullptr && innermost->GetName() == "FONT" &&
+                                   innermost->GetAttributes().empty();
+    const bool nestsOpen =
+        betweenBlocks && sizeAlone && same != nullptr && same->open && !sizeKeptInnermost;
     const bool inside = same != nullptr && (!betweenBlocks || same->open) && !nestsOpen;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
