@@ -100,11 +100,6 @@ class TTextOutStream : public std::ostream
 class TDirectOutBuffer : public std::streambuf
 {
   public:
-    // Puts count bytes; false when the buffer took fewer.
-    bool PutDirect(const char* bytes, std::size_t count)
-    {
-        return sputn(bytes, std::streamsize(count)) == std::streamsize(count);
-    }
     // The free room of the put area, for a writer that fills it in place:
     // Filled says how far it got, and no other put may come between.
     char* Cursor() const { return pptr(); }

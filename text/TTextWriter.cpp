@@ -189,8 +189,7 @@ class THtmlSink
             if (count > std::size_t(fDirect->Limit() - fDirect->Cursor())) {
                 // Too long for the area: the buffer takes it itself, and the
                 // area is taken again at the next put.
-                if (fOut.good() && !fDirect->PutDirect(bytes, count))
-                    fOut.setstate(std::ios::badbit);
+                PutBytes(fOut, bytes, count);
                 return;
             }
             fCursor = fDirect->Cursor();
