@@ -1131,7 +1131,7 @@ bool Parse::BlockStartTagFollows() const
     // after the blanks SkipSpace passed, put back or still in the page.
     const TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    const std::string& page = state.page;
+    const std::string_view page = state.page;
     if (!state.pageBegun)
         return false;
     if (putBack.empty() ? state.pagePos >= page.size() || page[state.pagePos] != '<'
@@ -1445,13 +1445,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             fInKeptReference = false;
             continue;
         }
+        const int before = count;
         InsertRunChar(text.get(), c, preformatted, count);
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
         else if (!IsSpace(c))
-            AppendPlainStretch(*text, preformatted, count);
+            AppendPlainStretch(*text, preformatted, count, false);
+        else if (!preformatted && count > before)
+            // A blank taken after a tag: the word after it goes in whole.
+            AppendPlainStretch(*text, preformatted, count, true);
     }
 
     // A link or target that ended up holding no character goes (and with it
