@@ -1429,20 +1429,35 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             std::string reference;
             const bool closed = ReadEntity(reference);
             bool kept = false;
+            bool verbatim = false;
+            bool appended = false; // the last character went in
+            int last = 0;
             for (char r : PageTextOfReference(reference, closed, kept)) {
-                InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+                const int before = count;
+                last = static_cast<unsigned char>(r);
+                InsertRunChar(text.get(), last, preformatted, count);
+                appended = count > before;
                 // A kept reference holds no white space, so each of its
                 // characters was appended; so does what is no reference,
                 // whose bytes above 127 in a charset the program does not
                 // decode go back to the file as they came.
-                if (kept || (static_cast<unsigned char>(r) > 127 &&
-                             fState->encoding == TTextEncoding::Unconverted))
+                if (kept || (last > 127 && fState->encoding == TTextEncoding::Unconverted)) {
                     MarkVerbatim(*text, text->GetLength() - 2);
+                    verbatim = true;
+                }
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
                 fInKeptReference = kept;
             }
             fInKeptReference = false;
+            // The plain characters after the reference's go in as after any
+            // other character of the run's.
+            if (appended && !verbatim) {
+                if (!IsSpace(last))
+                    AppendPlainStretch(*text, preformatted, count, false);
+                else if (!preformatted)
+                    AppendPlainStretch(*text, preformatted, count, true);
+            }
             continue;
         }
         const int before = count;
