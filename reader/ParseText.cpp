@@ -3873,8 +3873,14 @@ void Parse::FlushPending()
         fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
+    // The characters are made at their length at once: inserted into the
+    // sentinel's string they would grow it by doubling, and the fit below
+    // would then copy them once more.
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, fPending);
+    std::string whole(fPending.size() + chars.size(), ' ');
+    std::memcpy(&whole[0], fPending.data(), fPending.size());
+    std::memcpy(&whole[fPending.size()], chars.data(), chars.size());
+    chars = std::move(whole);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, fPending.size(), TCharData());
     fPending.clear();
