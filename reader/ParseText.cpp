@@ -3769,11 +3769,20 @@ void Parse::EndStyleTag(int id, bool inBlock)
         TakeListFont(bit);
     }
     styles.erase(std::next(level).base());
-    // Plain tags of a name are not counted: their end tag ends the style
-    // unless a tag of the name with kept attributes is still open.
-    if (!stillOpen && std::none_of(styles.begin(), styles.end(), [bit](const TStyleLevel& open) {
-            return open.bit == bit && open.kept;
-        }))
+    // Each end tag ends one tag of the name, the innermost, as a browser
+    // ends it: the style goes only when none of the name is still open
+    // (`<B>a <B>b</B> c</B>` shows " c" bold). A plain one open around a
+    // quirks-mode table that took its style away gives the cells none.
+    const std::size_t plainFrom = !fState->tables.empty() && (bit & kTableResetStyles) != 0
+                                      ? fState->tables.back().styles
+                                      : 0;
+    const auto stillOfName = [&styles, bit, plainFrom] {
+        for (std::size_t at = 0; at < styles.size(); ++at)
+            if (styles[at].bit == bit && (styles[at].kept || at >= plainFrom))
+                return true;
+        return false;
+    };
+    if (!stillOpen && !stillOfName())
         fState->style &= ~bit;
     JoinLikeTagsEndedInside();
 }

@@ -170,13 +170,15 @@ TEST(Reader, HeadingStepEndsWithTheHeading)
     EXPECT_EQ(page.Text(1)->GetCharData()[0].fSizeStep, 0);
 }
 
-TEST(Reader, StyleTagsSetAndClearWithoutCounting)
+// Each end tag ends the innermost open tag of its name, as a browser ends
+// it: the outer B stays around "w".
+TEST(Reader, StyleTagsSetAndClearCountingNested)
 {
     TReadPage page("<B>x</B>y <B><B>z</B>w");
     ASSERT_EQ(page.Count(), 1u);
     TStorageObjectText* text = page.Text(0);
     ASSERT_EQ(Chars(text), "xy zw");
-    const std::uint32_t expected[] = {csBold, 0, 0, csBold, 0};
+    const std::uint32_t expected[] = {csBold, 0, 0, csBold, csBold};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(text->GetCharData()[i].fStyle, expected[i]) << i;
 }
