@@ -17,6 +17,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -1826,6 +1827,22 @@ bool Parse::OnlyOuterEndTags(const std::string& html)
     return true;
 }
 
+bool Parse::EndsBeforeTableText(const std::string& html)
+{
+    static const char* const kStarts[] = {"TABLE", "TBODY", "TFOOT", "THEAD", "TR"};
+    static const char* const kEnds[] = {"CAPTION", "TBODY", "TD", "TFOOT", "TH", "THEAD", "TR"};
+    const std::size_t open = html.rfind('<');
+    if (open == std::string::npos || html.back() != '>')
+        return false;
+    const bool end = open + 1 < html.size() && html[open + 1] == '/';
+    const std::size_t from = open + (end ? 2 : 1);
+    std::size_t to = from;
+    while (to < html.size() && std::isalnum(static_cast<unsigned char>(html[to])))
+        ++to;
+    const std::string name = html.substr(from, to - from);
+    return end ? IsOneOf(name, kEnds) : IsOneOf(name, kStarts);
+}
+
 void Parse::ParseContent()
 {
     if (fOwnState != nullptr && !fState->pageBegun)
@@ -1885,9 +1902,21 @@ void Parse::ParseContent()
             // End tags between two runs of text, with no white space after
             // them, stay joined to the text after: a blank written between
             // would show.
-            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
+            const bool unspaced =
+                fPendingSpacedAt != fPending.size() && fCenter == 0 && fTarget != nullptr;
+            const bool joins = unspaced && OnlyOuterEndTags(fPending);
+            // So does a table's start tag, or the end of one of its parts,
+            // before text that a browser takes out in front of the table:
+            // a blank there would show after what stands before the table.
+            const bool tableText = unspaced && !joins && EndsBeforeTableText(fPending);
             FlushPending();
+            if (tableText && !fTarget->GetChildren().empty()) {
+                TStorageObject* kept = fTarget->GetChildren().back();
+                TStorageObjectText* raw = kept->AsText(kept);
+                if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
+                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd())
+                    raw->SetJoinsNextText(true);
+            }
             std::vector<TStorageObject*>* children = joins ? &fTarget->GetChildren() : nullptr;
             if (children != nullptr && children->size() >= 2) {
                 TStorageObject* kept = children->back();

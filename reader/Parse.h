@@ -1142,6 +1142,9 @@ class Parse
     // Whether the HTML is one or more end tags of FONT or style tags, as
     // the reader writes them, and nothing else.
     static bool OnlyOuterEndTags(const std::string& html);
+    // Whether the HTML ends in a tag after which a browser takes text for
+    // the table's own, outside any cell, and puts it in front of the table.
+    static bool EndsBeforeTableText(const std::string& html);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
