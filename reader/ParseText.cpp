@@ -2414,9 +2414,16 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
     const bool inCenter =
         fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
-    if ((fCenter != 0 && !inCenter) ||
+    // One put off between blocks before the CENTER, with blocks between,
+    // stands before them and around the whole CENTER, as written.
+    const bool aroundCenter = fCenter != 0 && !inCenter && outer.center == 0 &&
+                              outer.deferredBeforeCenter == 0 && at <= fCenterChildren &&
+                              InOneCenter() && fCentersOpenInRaw == 0 &&
+                              fRawBeforeCenter == nullptr && fCenterChildren <= children.size();
+    if ((fCenter != 0 && !inCenter && !aroundCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne()))
+                  : !aroundCenter && OpenCenters() != 0) ||
         fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
@@ -2432,7 +2439,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
             return false;
     }
     for (std::size_t k = at; k < children.size(); ++k) {
-        if (inCenter ? children[k]->IsCentered() == 0
+        const bool centered = inCenter || (aroundCenter && k >= fCenterChildren);
+        if (centered ? children[k]->IsCentered() == 0
                      : children[k]->IsCentered() != 0 &&
                            dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
@@ -2469,6 +2477,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         formats.insert(formats.end() - 1, outer.start.size(), TCharData());
     }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
+    if (aroundCenter)
+        ++fCenterChildren;
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
     for (TOuterTag& other : fState->outerTags) {
