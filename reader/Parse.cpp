@@ -1928,6 +1928,33 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
+            // Text first in a CENTER stands inside the tags kept around
+            // blocks that were begun before that CENTER, whose start tags
+            // then stand before the CENTER's, as written: repeated inside
+            // the CENTER, their copy would be inline there, and what their
+            // attributes give an inline (a background) would show.
+            // Only when the CENTER's end tag comes before any end tag of
+            // theirs, and before a table, another CENTER or the end of a
+            // quote or address, which would end it first.
+            if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
+                fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
+                !fState->outerTags.empty() &&
+                std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
+                             [this](const TOuterTag& outer) {
+                                 return outer.center == fCenterNumber || outer.tableOnly;
+                             })) {
+                std::vector<std::string> ends;
+                for (const TOuterTag& outer : fState->outerTags)
+                    ends.push_back(std::string("/") + (outer.id == tagFONT
+                                                           ? "FONT"
+                                                           : StyleTagName(StyleBitOf(outer.id))));
+                std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE",
+                                                  "/ADDRESS"};
+                for (const std::string& end : ends)
+                    stops.push_back(end.c_str());
+                if (FirstTagAhead(stops) == 0)
+                    OpenOuterTags(true);
+            }
             ReadBlock(tagNONE);
             continue;
         }
