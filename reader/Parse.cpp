@@ -1657,7 +1657,8 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagDL):
     case EndTagId(tagOL):
     case EndTagId(tagUL):
-        return !IsItemReader() && !IsListReader();
+        // An item outside any list goes on past it, as a browser ignores it.
+        return !IsListReader() && (!IsItemReader() || fState->listsOpen == 0);
     case EndTagId(tagDT):
     case EndTagId(tagDD):
     case EndTagId(tagLI):
@@ -2261,7 +2262,9 @@ void Parse::ParseContent()
         case EndTagId(tagDL):
         case EndTagId(tagOL):
         case EndTagId(tagUL):
-            if (IsItemReader()) {
+            // An item outside any list goes on past a list's end tag, which
+            // a browser ignores there.
+            if (IsItemReader() && fState->listsOpen > 0) {
                 PushBackTag(fTagName, id);
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();

@@ -596,7 +596,8 @@ class Parse
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
-        int depth = 0; // nested readers now running
+        int depth = 0;     // nested readers now running
+        int listsOpen = 0; // lists being read, at any depth
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
