@@ -2183,7 +2183,10 @@ void Parse::ParseContent()
         case tagDT:
         case tagDD:
         case tagLI:
-            if (IsItemReader()) {
+            // Outside any list, an item of the other kind (a definition's
+            // term or text in a list item, a list item in those) begins
+            // inside the item, as a browser nests it there.
+            if (IsItemReader() && (fState->listsOpen > 0 || (id == tagLI) == (fEndCode == tagLI))) {
                 PushBackTag(fTagName, id);
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
