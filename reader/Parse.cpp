@@ -1543,6 +1543,14 @@ bool Parse::IsItemReader() const
     return fEndCode == tagLI || fEndCode == tagDT || fEndCode == tagDD;
 }
 
+bool Parse::HoldsItemsInCenter() const
+{
+    return IsItemReader() && fCenter != 0 && fCenterHasElement && OpenCenters() == 1 &&
+           fOuterCenters.front().center == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+           fState->tablesOpen == fTablesAtStart && fState->openBlocks.size() == fOpenBlocksBase &&
+           (fCenterChildren != 0 || fRawBeforeCenter != nullptr);
+}
+
 bool Parse::IsListReader() const
 {
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
@@ -2186,7 +2194,11 @@ void Parse::ParseContent()
             // Outside any list, an item of the other kind (a definition's
             // term or text in a list item, a list item in those) begins
             // inside the item, as a browser nests it there.
-            if (IsItemReader() && (fState->listsOpen > 0 || (id == tagLI) == (fEndCode == tagLI))) {
+            // So does any item begun in a CENTER that began after something
+            // else of this item and is still open: a browser ends the item
+            // only when the item is the innermost element.
+            if (IsItemReader() && (fState->listsOpen > 0 || (id == tagLI) == (fEndCode == tagLI)) &&
+                !HoldsItemsInCenter()) {
                 PushBackTag(fTagName, id);
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();

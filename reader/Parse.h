@@ -330,6 +330,9 @@ class Parse
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
+    // An item reader with a CENTER open that began in it after other
+    // content: the items begun before that CENTER ends stand inside it.
+    bool HoldsItemsInCenter() const;
     bool IsListReader() const;
 
     // Text, block and verbatim readers.
