@@ -10,7 +10,6 @@
 #include "platform/LargeBlocks.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
-#include "platform/TTextStream.h"
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
@@ -1767,64 +1766,48 @@ bool Parse::EndsParagraph(int id) const
 
 void Parse::BeginPage()
 {
-    constexpr std::streamsize kBlock = 1 << 16;
-    // A page file of more than a block whose bytes hold no CR is read where
-    // it stands; any other is read into a buffer of the reader's own.
-    TMappedBytes& mapped = fState->pageFile;
-    if (fBuffer != nullptr && MapUnreadBytes(fBuffer, mapped, std::size_t(kBlock))) {
-        bool byteOrderMark = false;
-        const std::string_view bytes(mapped.data(), mapped.size());
-        const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
-        if (encoding == TTextEncoding::Utf8) {
-            fState->pageText = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-            mapped.Reset();
-            fState->page = fState->pageText;
-        } else {
-            fState->page = bytes;
-        }
-        TakePage(encoding, byteOrderMark);
-        return;
-    }
-    std::string bytes;
+    constexpr std::size_t kBlock = 1 << 16;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
     if (fBuffer != nullptr) {
-        // Room for what the source says it holds, so that the page is not
-        // copied as it grows.
+        // Room for what the source says it holds and a block more, so that
+        // the page is not copied as it grows and the whole comes in one call
+        // that can put it in place; not cleared, as the reading fills it.
         const std::streamsize expected = fBuffer->in_avail();
-        if (expected > 0) {
-            bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
-            AdviseFilledWhole(&bytes[0], bytes.capacity());
-        }
-        // The whole at once when its size is known, so that the source can
-        // put it in place without a copy of its own.
-        std::streamsize block = std::max(kBlock, expected + 1);
+        std::size_t room = std::size_t(std::max<std::streamsize>(expected, 0)) + kBlock;
+        bytes.reset(new char[room]);
+        AdviseFilledWhole(bytes.get(), room);
         for (;;) {
-            const std::size_t size = bytes.size();
-            bytes.resize(size + std::size_t(block));
-            const std::streamsize got = fBuffer->sgetn(&bytes[size], block);
-            bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
-            if (got < block)
+            const std::streamsize asked = std::streamsize(room - size);
+            const std::streamsize got = fBuffer->sgetn(bytes.get() + size, asked);
+            size += std::size_t(std::max<std::streamsize>(got, 0));
+            if (got < asked)
                 break;
-            block = kBlock;
+            const std::size_t larger = room + std::max(kBlock, room / 2);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), bytes.get(), size);
+            bytes = std::move(grown);
+            room = larger;
         }
     }
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
-    const std::size_t firstCR = bytes.find('\r');
-    if (firstCR != std::string::npos)
-        bytes.erase(std::remove(bytes.begin() + std::ptrdiff_t(firstCR), bytes.end(), '\r'),
-                    bytes.end());
+    char* const begin = bytes.get();
+    if (size > 0) {
+        if (char* const firstCR = static_cast<char*>(std::memchr(begin, '\r', size)))
+            size = std::size_t(std::remove(firstCR, begin + size, '\r') - begin);
+    }
+    const std::string_view read(begin, size);
     bool byteOrderMark = false;
-    const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
-    if (encoding == TTextEncoding::Utf8)
-        bytes = DecodeUtf8Page(std::string_view(bytes).substr(byteOrderMark ? 3 : 0));
-    fState->pageText = std::move(bytes);
-    fState->page = fState->pageText;
-    TakePage(encoding, byteOrderMark);
-}
-
-void Parse::TakePage(TTextEncoding encoding, bool byteOrderMark)
-{
+    const TTextEncoding encoding = DetectPageEncoding(read, byteOrderMark);
+    if (encoding == TTextEncoding::Utf8) {
+        fState->pageText = DecodeUtf8Page(read.substr(byteOrderMark ? 3 : 0));
+        fState->page = fState->pageText;
+    } else {
+        fState->pageBytes = std::move(bytes);
+        fState->page = read;
+    }
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;

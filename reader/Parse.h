@@ -23,7 +23,6 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
-#include "platform/MappedBytes.h"
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
@@ -674,12 +673,12 @@ class Parse
         bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
-        // the character source scans them from pagePos on. They are the
-        // page file's bytes in place (pageFile) when the file needs no
-        // change, else the bytes read and decoded (pageText).
+        // the character source scans them from pagePos on. They stand in
+        // the bytes as read (pageBytes), or, for a UTF-8 page, in what they
+        // were decoded to (pageText).
         std::string_view page;
+        std::unique_ptr<char[]> pageBytes;
         std::string pageText;
-        TMappedBytes pageFile;
         std::size_t pagePos = 0;
         bool pageBegun = false;
         // Character buffers with room for a long run, lent to the texts
@@ -1183,8 +1182,6 @@ class Parse
     // are in, which the page root remembers for the writer, and the page
     // root takes its colours from the page alone.
     void BeginPage();
-    // The page's bytes in place (page) are read from their start on.
-    void TakePage(TTextEncoding encoding, bool byteOrderMark);
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte

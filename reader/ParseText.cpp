@@ -1241,8 +1241,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // as PRE, as a browser shows both); what follows the block does not.
     const bool preformatted = IsPreformattedId(id) && kind == pkPre;
     if (!continuation) {
-        if (kind != pkPlain)
-            SkipTag(text->GetExtraAttributes());
+        if (kind != pkPlain) {
+            // Most blocks keep no attributes: the text makes room for them
+            // only when there are some.
+            std::string attributes;
+            SkipTag(&attributes);
+            if (!attributes.empty())
+                *text->GetExtraAttributes() += attributes;
+        }
         if (preformatted) {
             // A browser drops the one line break right after <PRE> (and
             // <LISTING>); the
@@ -1395,9 +1401,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
-            } else if (const std::size_t length =
-                           InlineElementAhead(name, tag, id, kind, count,
-                                              !text->GetExtraAttributes()->empty(), fClosers)) {
+            } else if (const std::size_t length = InlineElementAhead(
+                           name, tag, id, kind, count, text->HasExtraAttributes(), fClosers)) {
                 // Kept whole at its place in the text, where a browser shows it.
                 AppendFormatted(text.get(), 27,
                                 ReadInlineElement(text.get(), name, length, fClosers), fRunLink);
@@ -1950,7 +1955,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
             fGrowingTarget = target;
             fGrowingFormat = format;
             fEmptyTargets.erase(fEmptyTargets.begin());
-        } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
+        } else if (link->GetName().empty() && !target->HasExtraAttributes()) {
             const std::string name = target->GetName();
             fEmptyTargets.erase(fEmptyTargets.begin());
             delete target; // its name leaves the view's registry first
@@ -2002,7 +2007,8 @@ TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
     // The NAME stays with the first: a page names a place once.
     auto* copy = new TStorageObjectAnchor(nullptr, fView);
     static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
-    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    if (const std::string* extra = link.FindExtraAttributes())
+        *copy->GetExtraAttributes() = *extra;
     return copy;
 }
 
@@ -2010,7 +2016,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
 {
     const bool hasLink =
         !anchor->GetScheme()->empty() || !anchor->GetHost()->empty() || !anchor->GetPath()->empty();
-    if (!hasLink && (!anchor->GetName().empty() || !anchor->GetExtraAttributes()->empty()))
+    if (!hasLink && (!anchor->GetName().empty() || anchor->HasExtraAttributes()))
         fEmptyTargets.push_back(anchor);
     else
         delete anchor; // a link around nothing shows nothing
