@@ -1547,6 +1547,13 @@ bool Parse::IsListReader() const
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
 }
 
+bool Parse::ReadsFormStart() const
+{
+    return fEndCode == tagFORM && fTarget != nullptr && fTarget->GetKind() == ekForm &&
+           fState->root != nullptr && fTarget->GetParent() == fState->root &&
+           fTarget->GetChildren().empty();
+}
+
 // ---------------------------------------------------------------------------
 // Nesting.
 
@@ -2313,7 +2320,7 @@ void Parse::ParseContent()
             break;
         default:
             if (StyleBitOf(id) != 0) {
-                const bool first = fPending.empty() && IsListReader();
+                const bool first = fPending.empty() && (IsListReader() || ReadsFormStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)

@@ -331,6 +331,10 @@ class Parse
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
     bool IsListReader() const;
+    // Reads a form among the body's blocks that holds nothing yet: a FONT
+    // or style tag read first there may stand in it as a list's may stand
+    // between its items, as a browser keeps a copy of an outer tag there.
+    bool ReadsFormStart() const;
 
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
@@ -906,9 +910,12 @@ class Parse
     // start tag goes in as raw HTML where it was read, and its end tag at
     // the end of the list.
     void PlaceListFontAtEnd(const TListFont& font);
+    // The tags kept for element end with it (wrap: placed at its end first).
+    void DropListFonts(TSOLayout* element, bool wrap);
     // Read in an item of a list among the body's blocks, or of a list nested
     // in a later item of such a list, the last of each: that outermost list,
-    // when it holds more than the item; else null.
+    // when it holds more than the item, or the form among the body's blocks
+    // it stands last in; else null.
     TSOLayout* ListAmongBodyBlocks() const;
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;

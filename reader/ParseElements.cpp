@@ -569,10 +569,17 @@ void Parse::ReadList(int id)
     // A FONT or style tag still open between its items at its end keeps
     // them inside it, as a browser does, and goes on after it, a format
     // alone, as it did before.
+    DropListFonts(list, true);
+    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
+}
+
+void Parse::DropListFonts(TSOLayout* element, bool wrap)
+{
     std::vector<TListFont>& kept = fState->listFonts;
-    while (!kept.empty() && kept.back().list == list) {
+    while (!kept.empty() && kept.back().list == element) {
         const std::uint32_t bit = kept.back().bit;
-        PlaceListFontAtEnd(kept.back());
+        if (wrap)
+            PlaceListFontAtEnd(kept.back());
         kept.pop_back();
         if (bit == 0) {
             for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
@@ -588,7 +595,6 @@ void Parse::ReadList(int id)
                 }
         }
     }
-    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
 }
 
 void Parse::ReadListItem(int id)
@@ -692,6 +698,9 @@ void Parse::ReadForm()
     fState->formInOuter = amongBlocks && !fState->outerTags.empty();
     const std::size_t open = fState->openBlocks.size();
     ReadNested(form, tagFORM);
+    // A tag begun first in it and still open at its end goes on after it,
+    // a format alone, as it did before.
+    DropListFonts(form, false);
     fState->formPassesHeadings = passed;
     fState->formInCenter = inCenter;
     fState->formInOuter = inOuter;

@@ -1340,7 +1340,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsFormStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
                 if (first && fState->styles.size() == levels + 1)
@@ -1363,7 +1363,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 }
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsFormStart());
                 const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
                 if (first && fState->fonts.size() == levels + 1)
@@ -3436,6 +3436,16 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
         TStorageObject* around = list->GetParent();
         if (around == fState->root)
             return children.size() >= 2 ? list : nullptr;
+        // A form among the body's blocks is taken out of the tag as the list
+        // would be, and keeps a copy of it around what it holds up to the
+        // list, which must stand last in it.
+        if (around != nullptr && around->GetKind() == ekForm &&
+            around->GetParent() == fState->root) {
+            const std::vector<TStorageObject*>& inForm =
+                static_cast<TSOLayout*>(around)->GetChildren();
+            return children.size() >= 2 && inForm.back() == list ? static_cast<TSOLayout*>(around)
+                                                                 : nullptr;
+        }
         if (around == nullptr || around->GetKind() != ekListItem)
             return nullptr;
         node = around;
@@ -3467,6 +3477,15 @@ void Parse::PlaceListFont(bool emptyRun)
         return;
     }
     while (count == 0 || levels[count - 1].list != font->list) {
+        if (count > 0 && node->GetParent() == font->list && font->list->GetKind() == ekForm) {
+            // The form around the outermost list: the copy there holds what
+            // stands before the list.
+            const std::vector<TStorageObject*>& inForm = font->list->GetChildren();
+            if (count == kMaxListFontLevels || inForm.empty() || inForm.back() != node)
+                return;
+            levels[count++] = {font->list, inForm.size() - 1};
+            break;
+        }
         if (count > 0) {
             // A list on the way stands last in its item, after text alone:
             // a block there would take the copy's size into its margins.
