@@ -1547,11 +1547,14 @@ bool Parse::IsListReader() const
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
 }
 
-bool Parse::ReadsFormStart() const
+bool Parse::ReadsContainerStart() const
 {
-    return fEndCode == tagFORM && fTarget != nullptr && fTarget->GetKind() == ekForm &&
-           fState->root != nullptr && fTarget->GetParent() == fState->root &&
-           fTarget->GetChildren().empty();
+    if (fTarget == nullptr || !fTarget->GetChildren().empty())
+        return false;
+    if (IsItemReader())
+        return fTarget->GetKind() == ekListItem;
+    return fEndCode == tagFORM && fTarget->GetKind() == ekForm && fState->root != nullptr &&
+           fTarget->GetParent() == fState->root;
 }
 
 // ---------------------------------------------------------------------------
@@ -2320,7 +2323,7 @@ void Parse::ParseContent()
             break;
         default:
             if (StyleBitOf(id) != 0) {
-                const bool first = fPending.empty() && (IsListReader() || ReadsFormStart());
+                const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)

@@ -331,10 +331,11 @@ class Parse
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
     bool IsListReader() const;
-    // Reads a form among the body's blocks that holds nothing yet: a FONT
-    // or style tag read first there may stand in it as a list's may stand
-    // between its items, as a browser keeps a copy of an outer tag there.
-    bool ReadsFormStart() const;
+    // Reads a form among the body's blocks, or a list item, that holds
+    // nothing yet: a FONT or style tag read first there may stand in it as
+    // a list's may stand between its items, as a browser keeps a copy of an
+    // outer tag in the form and the tag itself around the item's blocks.
+    bool ReadsContainerStart() const;
 
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the

@@ -634,6 +634,9 @@ void Parse::ReadListItem(int id)
                                  fState->openBlocks.size() == fOpenBlocksBase;
     const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
+    // A tag begun first in it and still open at its end goes on after it,
+    // a format alone, as it did before.
+    DropListFonts(item, false);
     TakeUpItemCenter(item);
     fState->itemPassesHeadings = passed;
     item->SetEndsAtNextItem(fState->openBlocks.size() > open);

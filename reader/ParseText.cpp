@@ -1340,7 +1340,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && (IsListReader() || ReadsFormStart());
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
                 if (first && fState->styles.size() == levels + 1)
@@ -1363,7 +1363,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 }
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && (IsListReader() || ReadsFormStart());
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
                 if (first && fState->fonts.size() == levels + 1)
@@ -3545,11 +3545,14 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
     // Text of the list's own around which it would end holds it as a
     // format, as that text reads back; items in a CENTER are written in
     // pairs of their own, which raw HTML between them would cut.
+    // An item's own texts and blocks read inside the tag hold it, and
+    // the raw tags around them give it to them as they read back.
+    const bool item = list->GetKind() == ekListItem;
     for (std::size_t k = at; k < children.size(); ++k) {
         if (children[k]->IsCentered() != 0)
             return false;
         auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr &&
+        if (k < end && text != nullptr && !item &&
             (text->GetParagraphKind() != pkRawHtml || !HoldsOnlyPhraseTags(text->GetText())))
             return false;
     }
