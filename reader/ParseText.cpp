@@ -2561,9 +2561,10 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
         kept.insert(kept.begin(), tag);
     }
-    // Only the innermost kept FONT may be one of a size alone: the raw HTML
-    // around the text gives it one size, that of the innermost FONT. Inside
-    // it, FONTs of that size alone again give no other.
+    // A kept FONT of a size alone may have only FONTs of a size alone
+    // inside it: the writer follows each size the raw HTML around the text
+    // holds open, so their start tags there give the characters their
+    // sizes, innermost last, and a browser sizes the blocks by the last.
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k]->GetAttributes().empty() &&
             (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
@@ -2571,8 +2572,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
              std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
                          [&](const TKeptTag* inner) {
                              return inner->GetName() == "FONT" &&
-                                    (!inner->GetAttributes().empty() ||
-                                     inner->GetSizeCode() != kept[k]->GetSizeCode());
+                                    (!inner->GetAttributes().empty() || inner->GetSizeCode() == 0);
                          })))
             return;
     // A FONT inside an outer one reads back as its own only before such a
