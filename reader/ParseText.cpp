@@ -3468,6 +3468,10 @@ void Parse::PlaceListFont(bool emptyRun)
     };
     TLevel levels[kMaxListFontLevels];
     std::size_t count = 0;
+    // The items on the way whose copy holds blocks, each with the list it
+    // holds.
+    TLevel items[kMaxListFontLevels];
+    std::size_t itemCount = 0;
     TStorageObject* node = fTarget;
     if (IsListReader() || fTarget == font->list) {
         if (!emptyRun)
@@ -3487,8 +3491,10 @@ void Parse::PlaceListFont(bool emptyRun)
             break;
         }
         if (count > 0) {
-            // A list on the way stands last in its item, after text alone:
-            // a block there would take the copy's size into its margins.
+            // A list on the way stands last in its item. Text alone before
+            // it holds the tag as a format; a block there takes the copy's
+            // size into its margins, so a copy of raw tags stands around
+            // the item's blocks and what comes between them.
             TStorageObject* item = node->GetParent();
             if (item == nullptr || item->GetKind() != ekListItem)
                 return;
@@ -3496,10 +3502,15 @@ void Parse::PlaceListFont(bool emptyRun)
                 static_cast<TSOLayout*>(item)->GetChildren();
             if (inItem.empty() || inItem.back() != node)
                 return;
-            for (std::size_t k = 0; k + 1 < inItem.size(); ++k) {
+            // Text right before the list keeps it as a format: raw tags
+            // after it would join it, and read back it would hold the end
+            // tag.
+            for (std::size_t k = inItem.size() - 1; k-- > 0;) {
                 auto* text = dynamic_cast<TStorageObjectText*>(inItem[k]);
-                if (text == nullptr || text->GetParagraphKind() != pkPlain)
-                    return;
+                if (text == nullptr || text->GetParagraphKind() != pkPlain) {
+                    items[itemCount++] = {static_cast<TSOLayout*>(item), k + 1};
+                    break;
+                }
             }
             node = item;
         }
@@ -3517,9 +3528,14 @@ void Parse::PlaceListFont(bool emptyRun)
         if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
                                  levels[level].end))
             return;
+    for (std::size_t k = 0; k < itemCount; ++k)
+        if (!CanWrapListChildren(items[k].list, nullptr, items[k].end))
+            return;
     for (std::size_t level = 0; level < count; ++level)
         WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
                          *font);
+    for (std::size_t k = 0; k < itemCount; ++k)
+        WrapListChildren(items[k].list, 0, items[k].end, *font);
 }
 
 void Parse::PlaceListFontAtEnd(const TListFont& font)
