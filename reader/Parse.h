@@ -510,6 +510,9 @@ class Parse
         // began in: a browser takes the whole list or form out of it, so its
         // format ends there and its end tag goes before the element.
         bool endsBefore = false;
+        // Left open between the items of a list, kept for the blocks after
+        // that list: a table first there takes it as a format alone.
+        bool afterList = false;
         // A FONT with attributes: its start tag is its kept tag as written,
         // which the characters inside then do not repeat.
         bool keptFont = false;
@@ -913,6 +916,9 @@ class Parse
     void PlaceListFontAtEnd(const TListFont& font);
     // The tags kept for element end with it (wrap: placed at its end first).
     void DropListFonts(TSOLayout* element, bool wrap);
+    // A FONT of a size alone opened between the items of a list among the
+    // body's blocks and still open after it.
+    void KeepFontAfterList(TFontLevel& level);
     // Read in an item of a list among the body's blocks, or of a list nested
     // in a later item of such a list, the last of each: that outermost list,
     // when it holds more than the item, or the form among the body's blocks

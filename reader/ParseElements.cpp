@@ -585,6 +585,8 @@ void Parse::DropListFonts(TSOLayout* element, bool wrap)
             for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
                 if (level->listed) {
                     level->listed = false;
+                    if (wrap && level == fState->fonts.rbegin())
+                        KeepFontAfterList(*level);
                     break;
                 }
         } else {
@@ -595,6 +597,20 @@ void Parse::DropListFonts(TSOLayout* element, bool wrap)
                 }
         }
     }
+}
+
+void Parse::KeepFontAfterList(TFontLevel& level)
+{
+    // A browser opens the FONT again for the white space after the list,
+    // and the blocks after it stand inside that copy, so that their margins
+    // take its size: it is kept around them as one read between them.
+    if (!ReadsBodyBlocks() || level.kept || !level.sized || level.outer ||
+        !fState->openBlocks.empty() || !fState->tables.empty() || !fState->outerTags.empty() ||
+        !fState->styles.empty() || fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0 ||
+        fHeadingInFont.active || fState->sizeCode == 0 || !IsSpace(PeekChar()))
+        return;
+    AddOuterTag(tagFONT, "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">").afterList = true;
+    level.outer = true;
 }
 
 void Parse::ReadListItem(int id)

@@ -2336,6 +2336,10 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
+        if (outer.afterList && table) {
+            outer.barred = true;
+            continue;
+        }
         // Inside a quote, one kept for a table stays in the table's cells.
         if (outer.tableOnly && blocks != 0) {
             outer.barred = true;
