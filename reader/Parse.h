@@ -878,6 +878,13 @@ class Parse
     void EndFontTag(bool inBlock);
     // What a /FONT does once read.
     void EndFont(bool inBlock);
+    // In a table's cell, in any mode, the innermost FONT was open before
+    // that cell began: a FONT end tag there ends nothing, as a browser's
+    // cell sees none of the FONTs outside it.
+    bool FontOpenBeforeCell() const;
+    // The same for a style tag of bit: all of them open were open before
+    // the cell began.
+    bool StyleOpenBeforeCell(std::uint32_t bit) const;
     // A FONT read first in a plain text of a list, before any character,
     // may stand between the list's items: one of a size alone, or one with
     // attributes that made a kept tag.

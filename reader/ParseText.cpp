@@ -830,10 +830,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            // In quirks mode, an end tag in a table begun inside the heading
-            // ends none of them, as in a browser, and the tags opened in its
-            // cells end with them.
-            if (!tableDepths.empty() && fState->quirks)
+            // An end tag in a table begun inside the heading ends none of
+            // them, as in a browser, in either mode, and the tags opened in
+            // its cells end with them.
+            if (!tableDepths.empty())
                 return false;
             bool inBlocksOnly = true;
             for (int k = 0; k < kKinds; ++k)
@@ -3024,7 +3024,10 @@ bool Parse::EndsOpenOuterTag(int id) const
         return false;
     // A FONT end tag ends the innermost FONT, which may be one inside the
     // outer one: the text goes on through it, as it reads back once written.
-    if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
+    if (id == EndTagId(tagFONT) &&
+        (fState->fonts.empty() || !fState->fonts.back().outer || FontOpenBeforeCell()))
+        return false;
+    if (id != EndTagId(tagFONT) && StyleOpenBeforeCell(StyleBitOf(id - kEndTagOffset)))
         return false;
     const std::vector<TOuterTag>& outer = fState->outerTags;
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
@@ -3580,6 +3583,8 @@ void Parse::EndFont(bool inBlock)
 {
     if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
+    if (FontOpenBeforeCell())
+        return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
         fState->sizeCode = 0;
@@ -3616,6 +3621,24 @@ void Parse::EndFont(bool inBlock)
         EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+bool Parse::FontOpenBeforeCell() const
+{
+    return !fState->cells.empty() && fState->cellsPastBound == 0 && fState->cells.back().cellOpen &&
+           fState->fonts.size() <= fState->cells.back().fonts;
+}
+
+bool Parse::StyleOpenBeforeCell(std::uint32_t bit) const
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0 || !fState->cells.back().cellOpen)
+        return false;
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    const std::size_t from = std::min(fState->cells.back().styles, styles.size());
+    return std::none_of(styles.begin() + std::ptrdiff_t(from), styles.end(),
+                        [bit](const TStyleLevel& open) { return open.bit == bit; }) &&
+           std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(from),
+                       [bit](const TStyleLevel& open) { return open.bit == bit; });
 }
 
 bool Parse::HasKeptRoom() const
@@ -3698,6 +3721,8 @@ void Parse::EndStyleTag(int id, bool inBlock)
     // Inside a table, the end tag of a tag around it ends nothing, as in a
     // browser.
     if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+        return;
+    if (StyleOpenBeforeCell(bit))
         return;
     const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
     if (hadOuter)
