@@ -709,16 +709,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // The end tag of one further out may stay at its place as well: a
     // browser takes the heading out of it the same way, and the tags inside
     // it go on around the heading, as they do read back.
-    // Nor a FONT's among more than one that gives a size: the size of the
-    // characters after it is then another such FONT's, which they would not
-    // take again from the end tag.
-    const bool sizesNest = std::count_if(fonts.begin(), fonts.end(), [](const TFontLevel& level) {
-                               return level.outer && level.sized;
-                           }) > 1;
     auto mayKeepFrom = [&](std::size_t at) {
         const std::vector<TOuterTag>& tags = fState->outerTags;
-        if (sizesNest && tags[at].id == tagFONT)
-            return false;
         return at + 1 == tags.size() ||
                std::all_of(tags.begin() + std::ptrdiff_t(at), tags.end(), [](const TOuterTag& tag) {
                    return !tag.tableOnly && !tag.deferred && tag.inner == 0;
