@@ -555,7 +555,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
-        kCenterCount,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -658,11 +657,8 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                  ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
                                  fCentersOpenInRaw == 0 && !innermost->tableOnly &&
                                  !innermost->deferred && innermost->inner == 0;
-    if (mayKeepOuterEnd) {
+    if (mayKeepOuterEnd)
         add({"/TABLE"}, {"TABLE"}, kTable);
-        // CENTERs begun inside the heading are only counted.
-        add({"/CENTER"}, {"CENTER"}, kCenterCount);
-    }
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
@@ -702,8 +698,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
     bool outerEndKept = false;
-    // One stays at its place inside a CENTER begun inside the heading.
-    bool keptInCenter = false;
     // Each such tag whose end tag stays at its place.
     std::vector<bool> keptEnds(fState->outerTags.size());
     // The end tag of one further out may stay at its place as well: a
@@ -740,15 +734,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outerEnds = true;
         }
     };
-    int centersOpen = 0;
     int first = FirstTagAhead(names, false, [&](int index) {
-        if (index >= 12 && roles[std::size_t(index - 12)].first == kCenterCount) {
-            if (roles[std::size_t(index - 12)].second)
-                ++centersOpen;
-            else if (centersOpen > 0)
-                --centersOpen;
-            return false;
-        }
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
@@ -831,11 +817,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             for (int k = 0; k < kKinds; ++k)
                 inBlocksOnly = inBlocksOnly && (depth[k] == 0 || k == kList || k == kForm ||
                                                 k == kQuote || k == kAddress);
-            const auto kept = std::count(keptEnds.begin(), keptEnds.end(), true);
             outerTag(index, start, mayKeepOuterEnd && inBlocksOnly);
-            keptInCenter =
-                keptInCenter ||
-                (centersOpen > 0 && std::count(keptEnds.begin(), keptEnds.end(), true) > kept);
             return false;
         }
         if (kind == kTable) {
@@ -856,11 +838,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    // That CENTER left open past where the heading ends holds what follows
-    // in a browser, heading starts too, which the heading kept around its
-    // blocks would not.
-    if (keptInCenter && centersOpen > 0)
-        outerEnds = true;
     // The heading's own end tag: its start and end stand as written.
     if (first >= 0 && first < 6) {
         if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
