@@ -1133,7 +1133,8 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
-    // no CENTER of its own and no heading kept open around blocks.
+    // no CENTER of its own; in a heading kept open around blocks too, which
+    // the reader of that CENTER then ends at the same end tag.
     bool EndsAtCenterEnd() const;
     // After an item whose CENTER was left open at the next item: the list
     // goes on in that CENTER, the item too when the CENTER held all of it.

@@ -665,12 +665,10 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
     if (afterCenterElement && fCentersOpenInRaw == 0) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        // Nor when that end comes inside a list, a form or a table begun in
-        // the heading, which would go on past it or take it for none. Inside
-        // a block quote or an address, that end ends them with the heading,
-        // as in a browser.
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "FORM", "TABLE"}, kWall);
+        // Nor when that end comes inside a table begun in the heading, which
+        // takes it for none. Inside a list, a form, a block quote or an
+        // address, that end ends them with the heading, as in a browser.
+        add({"/DIR", "/MENU", "/TABLE"}, {"DIR", "MENU", "TABLE"}, kWall);
         add({"/BLOCKQUOTE", "/ADDRESS"}, {"BLOCKQUOTE", "ADDRESS"}, kBlockWall);
     }
     // A form standing in a CENTER passes the heading on at its end tag
