@@ -673,15 +673,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     }
     // A form standing in a CENTER passes the heading on at its end tag
     // only when that CENTER's end comes neither inside the form nor inside
-    // a container begun after it: the elements after the form share the
-    // CENTER's one pair, which that would end early. A CENTER begun after
-    // the form is kept inside the pair.
+    // a quote, an address or a table begun after it: the elements after the
+    // form share the CENTER's one pair, which that would end early. A list
+    // or a form begun after it ends at that end, and the heading with it, as
+    // in a browser. A CENTER begun after the form is kept inside the pair.
     const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
                               fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     if (formInCenter) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+        add({"/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/TABLE"},
+            {"DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "TABLE"}, kWall);
     }
     int formEnd = -1;
     int afterForm = 0;
@@ -753,7 +754,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem) {
+            if (kind != kItem && kind != kForm) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
