@@ -2468,6 +2468,14 @@ void Parse::EndOpenOuterTags()
         outer.clear();
         return;
     }
+    // In standards mode, where no table keeps a record of the tags around
+    // it, inside a table the page leaves open they all stay open: an end
+    // tag written in its cell would end nothing read back, where its tag
+    // began outside the cell, and the tag would end later.
+    if (fState->tables.empty() && fState->tablesOpen > 0) {
+        outer.clear();
+        return;
+    }
     // Inside a table the page leaves open, a browser ignores the end tag of
     // a tag around the table: read back, it would end the tag later. So
     // would the reader, for a tag around the innermost table left open,
