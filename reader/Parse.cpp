@@ -1555,6 +1555,16 @@ bool Parse::IsListReader() const
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
 }
 
+bool Parse::ReadsContainerStart() const
+{
+    if (fTarget == nullptr || !fTarget->GetChildren().empty())
+        return false;
+    if (IsItemReader())
+        return fTarget->GetKind() == ekListItem;
+    return fEndCode == tagFORM && fTarget->GetKind() == ekForm && fState->root != nullptr &&
+           fTarget->GetParent() == fState->root;
+}
+
 // ---------------------------------------------------------------------------
 // Nesting.
 
@@ -1686,9 +1696,7 @@ bool Parse::IsStrayTag(int id) const
 bool Parse::EndsAtCenterEnd() const
 {
     return fEndsAtCenterEnd && fCenter == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
-           fState->tablesOpen == fTablesAtStart &&
-           std::none_of(fState->openBlocks.begin(), fState->openBlocks.end(),
-                        [](int entry) { return entry < 0 || (entry >= tagH1 && entry <= tagH6); });
+           fState->tablesOpen == fTablesAtStart;
 }
 
 void Parse::TakeUpItemCenter(TStorageObject* item)
@@ -2393,7 +2401,7 @@ void Parse::ParseContent()
             break;
         default:
             if (StyleBitOf(id) != 0) {
-                const bool first = fPending.empty() && IsListReader();
+                const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)

@@ -555,7 +555,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
-        kCenterCount,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -658,36 +657,32 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                  ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
                                  fCentersOpenInRaw == 0 && !innermost->tableOnly &&
                                  !innermost->deferred && innermost->inner == 0;
-    if (mayKeepOuterEnd) {
+    if (mayKeepOuterEnd)
         add({"/TABLE"}, {"TABLE"}, kTable);
-        // CENTERs begun inside the heading are only counted.
-        add({"/CENTER"}, {"CENTER"}, kCenterCount);
-    }
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
     const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
     if (afterCenterElement && fCentersOpenInRaw == 0) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        // Nor when that end comes inside a list, a form or a table begun in
-        // the heading, which would go on past it or take it for none. Inside
-        // a block quote or an address, that end ends them with the heading,
-        // as in a browser.
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "FORM", "TABLE"}, kWall);
+        // Nor when that end comes inside a table begun in the heading, which
+        // takes it for none. Inside a list, a form, a block quote or an
+        // address, that end ends them with the heading, as in a browser.
+        add({"/DIR", "/MENU", "/TABLE"}, {"DIR", "MENU", "TABLE"}, kWall);
         add({"/BLOCKQUOTE", "/ADDRESS"}, {"BLOCKQUOTE", "ADDRESS"}, kBlockWall);
     }
     // A form standing in a CENTER passes the heading on at its end tag
     // only when that CENTER's end comes neither inside the form nor inside
-    // a container begun after it: the elements after the form share the
-    // CENTER's one pair, which that would end early. A CENTER begun after
-    // the form is kept inside the pair.
+    // a quote, an address or a table begun after it: the elements after the
+    // form share the CENTER's one pair, which that would end early. A list
+    // or a form begun after it ends at that end, and the heading with it, as
+    // in a browser. A CENTER begun after the form is kept inside the pair.
     const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
                               fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     if (formInCenter) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+        add({"/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/TABLE"},
+            {"DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "TABLE"}, kWall);
     }
     int formEnd = -1;
     int afterForm = 0;
@@ -702,23 +697,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
     bool outerEndKept = false;
-    // One stays at its place inside a CENTER begun inside the heading.
-    bool keptInCenter = false;
     // Each such tag whose end tag stays at its place.
     std::vector<bool> keptEnds(fState->outerTags.size());
     // The end tag of one further out may stay at its place as well: a
     // browser takes the heading out of it the same way, and the tags inside
     // it go on around the heading, as they do read back.
-    // Nor a FONT's among more than one that gives a size: the size of the
-    // characters after it is then another such FONT's, which they would not
-    // take again from the end tag.
-    const bool sizesNest = std::count_if(fonts.begin(), fonts.end(), [](const TFontLevel& level) {
-                               return level.outer && level.sized;
-                           }) > 1;
     auto mayKeepFrom = [&](std::size_t at) {
         const std::vector<TOuterTag>& tags = fState->outerTags;
-        if (sizesNest && tags[at].id == tagFONT)
-            return false;
         return at + 1 == tags.size() ||
                std::all_of(tags.begin() + std::ptrdiff_t(at), tags.end(), [](const TOuterTag& tag) {
                    return !tag.tableOnly && !tag.deferred && tag.inner == 0;
@@ -748,15 +733,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outerEnds = true;
         }
     };
-    int centersOpen = 0;
     int first = FirstTagAhead(names, false, [&](int index) {
-        if (index >= 12 && roles[std::size_t(index - 12)].first == kCenterCount) {
-            if (roles[std::size_t(index - 12)].second)
-                ++centersOpen;
-            else if (centersOpen > 0)
-                --centersOpen;
-            return false;
-        }
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
@@ -777,7 +754,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem) {
+            if (kind != kItem && kind != kForm) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
@@ -830,20 +807,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            // In quirks mode, an end tag in a table begun inside the heading
-            // ends none of them, as in a browser, and the tags opened in its
-            // cells end with them.
-            if (!tableDepths.empty() && fState->quirks)
+            // An end tag in a table begun inside the heading ends none of
+            // them, as in a browser, in either mode, and the tags opened in
+            // its cells end with them.
+            if (!tableDepths.empty())
                 return false;
             bool inBlocksOnly = true;
             for (int k = 0; k < kKinds; ++k)
                 inBlocksOnly = inBlocksOnly && (depth[k] == 0 || k == kList || k == kForm ||
                                                 k == kQuote || k == kAddress);
-            const auto kept = std::count(keptEnds.begin(), keptEnds.end(), true);
             outerTag(index, start, mayKeepOuterEnd && inBlocksOnly);
-            keptInCenter =
-                keptInCenter ||
-                (centersOpen > 0 && std::count(keptEnds.begin(), keptEnds.end(), true) > kept);
             return false;
         }
         if (kind == kTable) {
@@ -864,11 +837,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    // That CENTER left open past where the heading ends holds what follows
-    // in a browser, heading starts too, which the heading kept around its
-    // blocks would not.
-    if (keptInCenter && centersOpen > 0)
-        outerEnds = true;
     // The heading's own end tag: its start and end stand as written.
     if (first >= 0 && first < 6) {
         if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
@@ -1346,7 +1314,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
                 if (first && fState->styles.size() == levels + 1)
@@ -1369,7 +1337,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 }
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
                 if (first && fState->fonts.size() == levels + 1)
@@ -2361,6 +2329,10 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
+        if (outer.afterList && table) {
+            outer.barred = true;
+            continue;
+        }
         // Inside a quote, one kept for a table stays in the table's cells.
         if (outer.tableOnly && blocks != 0) {
             outer.barred = true;
@@ -2535,6 +2507,14 @@ void Parse::EndOpenOuterTags()
         outer.clear();
         return;
     }
+    // In standards mode, where no table keeps a record of the tags around
+    // it, inside a table the page leaves open they all stay open: an end
+    // tag written in its cell would end nothing read back, where its tag
+    // began outside the cell, and the tag would end later.
+    if (fState->tables.empty() && fState->tablesOpen > 0) {
+        outer.clear();
+        return;
+    }
     // Inside a table the page leaves open, a browser ignores the end tag of
     // a tag around the table: read back, it would end the tag later. So
     // would the reader, for a tag around the innermost table left open,
@@ -2596,9 +2576,10 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
         kept.insert(kept.begin(), tag);
     }
-    // Only the innermost kept FONT may be one of a size alone: the raw HTML
-    // around the text gives it one size, that of the innermost FONT. Inside
-    // it, FONTs of that size alone again give no other.
+    // A kept FONT of a size alone may have only FONTs of a size alone
+    // inside it: the writer follows each size the raw HTML around the text
+    // holds open, so their start tags there give the characters their
+    // sizes, innermost last, and a browser sizes the blocks by the last.
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k]->GetAttributes().empty() &&
             (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
@@ -2606,8 +2587,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
              std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
                          [&](const TKeptTag* inner) {
                              return inner->GetName() == "FONT" &&
-                                    (!inner->GetAttributes().empty() ||
-                                     inner->GetSizeCode() != kept[k]->GetSizeCode());
+                                    (!inner->GetAttributes().empty() || inner->GetSizeCode() == 0);
                          })))
             return;
     // A FONT inside an outer one reads back as its own only before such a
@@ -3059,7 +3039,10 @@ bool Parse::EndsOpenOuterTag(int id) const
         return false;
     // A FONT end tag ends the innermost FONT, which may be one inside the
     // outer one: the text goes on through it, as it reads back once written.
-    if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
+    if (id == EndTagId(tagFONT) &&
+        (fState->fonts.empty() || !fState->fonts.back().outer || FontOpenBeforeCell()))
+        return false;
+    if (id != EndTagId(tagFONT) && StyleOpenBeforeCell(StyleBitOf(id - kEndTagOffset)))
         return false;
     const std::vector<TOuterTag>& outer = fState->outerTags;
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
@@ -3473,6 +3456,16 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
         TStorageObject* around = list->GetParent();
         if (around == fState->root)
             return children.size() >= 2 ? list : nullptr;
+        // A form among the body's blocks is taken out of the tag as the list
+        // would be, and keeps a copy of it around what it holds up to the
+        // list, which must stand last in it.
+        if (around != nullptr && around->GetKind() == ekForm &&
+            around->GetParent() == fState->root) {
+            const std::vector<TStorageObject*>& inForm =
+                static_cast<TSOLayout*>(around)->GetChildren();
+            return children.size() >= 2 && inForm.back() == list ? static_cast<TSOLayout*>(around)
+                                                                 : nullptr;
+        }
         if (around == nullptr || around->GetKind() != ekListItem)
             return nullptr;
         node = around;
@@ -3495,6 +3488,10 @@ void Parse::PlaceListFont(bool emptyRun)
     };
     TLevel levels[kMaxListFontLevels];
     std::size_t count = 0;
+    // The items on the way whose copy holds blocks, each with the list it
+    // holds.
+    TLevel items[kMaxListFontLevels];
+    std::size_t itemCount = 0;
     TStorageObject* node = fTarget;
     if (IsListReader() || fTarget == font->list) {
         if (!emptyRun)
@@ -3504,9 +3501,20 @@ void Parse::PlaceListFont(bool emptyRun)
         return;
     }
     while (count == 0 || levels[count - 1].list != font->list) {
+        if (count > 0 && node->GetParent() == font->list && font->list->GetKind() == ekForm) {
+            // The form around the outermost list: the copy there holds what
+            // stands before the list.
+            const std::vector<TStorageObject*>& inForm = font->list->GetChildren();
+            if (count == kMaxListFontLevels || inForm.empty() || inForm.back() != node)
+                return;
+            levels[count++] = {font->list, inForm.size() - 1};
+            break;
+        }
         if (count > 0) {
-            // A list on the way stands last in its item, after text alone:
-            // a block there would take the copy's size into its margins.
+            // A list on the way stands last in its item. Text alone before
+            // it holds the tag as a format; a block there takes the copy's
+            // size into its margins, so a copy of raw tags stands around
+            // the item's blocks and what comes between them.
             TStorageObject* item = node->GetParent();
             if (item == nullptr || item->GetKind() != ekListItem)
                 return;
@@ -3514,10 +3522,15 @@ void Parse::PlaceListFont(bool emptyRun)
                 static_cast<TSOLayout*>(item)->GetChildren();
             if (inItem.empty() || inItem.back() != node)
                 return;
-            for (std::size_t k = 0; k + 1 < inItem.size(); ++k) {
+            // Text right before the list keeps it as a format: raw tags
+            // after it would join it, and read back it would hold the end
+            // tag.
+            for (std::size_t k = inItem.size() - 1; k-- > 0;) {
                 auto* text = dynamic_cast<TStorageObjectText*>(inItem[k]);
-                if (text == nullptr || text->GetParagraphKind() != pkPlain)
-                    return;
+                if (text == nullptr || text->GetParagraphKind() != pkPlain) {
+                    items[itemCount++] = {static_cast<TSOLayout*>(item), k + 1};
+                    break;
+                }
             }
             node = item;
         }
@@ -3535,9 +3548,14 @@ void Parse::PlaceListFont(bool emptyRun)
         if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
                                  levels[level].end))
             return;
+    for (std::size_t k = 0; k < itemCount; ++k)
+        if (!CanWrapListChildren(items[k].list, nullptr, items[k].end))
+            return;
     for (std::size_t level = 0; level < count; ++level)
         WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
                          *font);
+    for (std::size_t k = 0; k < itemCount; ++k)
+        WrapListChildren(items[k].list, 0, items[k].end, *font);
 }
 
 void Parse::PlaceListFontAtEnd(const TListFont& font)
@@ -3563,11 +3581,14 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
     // Text of the list's own around which it would end holds it as a
     // format, as that text reads back; items in a CENTER are written in
     // pairs of their own, which raw HTML between them would cut.
+    // An item's own texts and blocks read inside the tag hold it, and
+    // the raw tags around them give it to them as they read back.
+    const bool item = list->GetKind() == ekListItem;
     for (std::size_t k = at; k < children.size(); ++k) {
         if (children[k]->IsCentered() != 0)
             return false;
         auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr &&
+        if (k < end && text != nullptr && !item &&
             (text->GetParagraphKind() != pkRawHtml || !HoldsOnlyPhraseTags(text->GetText())))
             return false;
     }
@@ -3617,6 +3638,8 @@ void Parse::EndFont(bool inBlock)
 {
     if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
+    if (FontOpenBeforeCell())
+        return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
         fState->sizeCode = 0;
@@ -3653,6 +3676,24 @@ void Parse::EndFont(bool inBlock)
         EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+bool Parse::FontOpenBeforeCell() const
+{
+    return !fState->cells.empty() && fState->cellsPastBound == 0 && fState->cells.back().cellOpen &&
+           fState->fonts.size() <= fState->cells.back().fonts;
+}
+
+bool Parse::StyleOpenBeforeCell(std::uint32_t bit) const
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0 || !fState->cells.back().cellOpen)
+        return false;
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    const std::size_t from = std::min(fState->cells.back().styles, styles.size());
+    return std::none_of(styles.begin() + std::ptrdiff_t(from), styles.end(),
+                        [bit](const TStyleLevel& open) { return open.bit == bit; }) &&
+           std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(from),
+                       [bit](const TStyleLevel& open) { return open.bit == bit; });
 }
 
 namespace
@@ -3827,6 +3868,8 @@ void Parse::EndStyleTag(int id, bool inBlock)
     // Inside a table, the end tag of a tag around it ends nothing, as in a
     // browser.
     if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+        return;
+    if (StyleOpenBeforeCell(bit))
         return;
     const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
     if (hadOuter)
