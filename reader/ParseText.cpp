@@ -3070,7 +3070,12 @@ void Parse::JoinLikeTagsEndedInside()
     std::vector<TStyleLevel>& styles = fState->styles;
     for (std::size_t at = tags.size(); at-- > 0;) {
         TOuterTag& ended = tags[at];
-        if (!ended.endedInLike)
+        // Besides one ended by the end tag of a tag outside it, one no table
+        // opened yet, once the end tag of the tag between it and the like
+        // one leaves it right inside that one.
+        const bool unopened = !ended.endedInLike && !ended.open && at + 1 == tags.size() &&
+                              !styles.empty() && styles.back().bit == StyleBitOf(ended.id);
+        if (!ended.endedInLike && !unopened)
             continue;
         ended.endedInLike = false;
         // Its characters write its kept tag again right inside the like one
@@ -3098,6 +3103,21 @@ void Parse::JoinLikeTagsEndedInside()
         tags.erase(tags.begin() + std::ptrdiff_t(at));
         return;
     }
+    // One begun in a block and counted inside the like one, that kept a tag
+    // of its own only for the tag between them, is that one again too.
+    if (styles.empty() || !styles.back().kept || !fState->kept)
+        return;
+    const char* name = StyleTagName(styles.back().bit);
+    const TKeptTag* inner = fState->kept.Get();
+    const TKeptTag* outer = inner->GetOuter().Get();
+    const TOuterTag* like = LastOuterTag(NestingStyleId(styles.back().bit));
+    if (outer == nullptr || like == nullptr || !like->open || !like->tableOnly ||
+        like->inner == 0 || !EqualsNoCase(inner->GetName(), name) ||
+        outer->GetName() != inner->GetName() || outer->GetAttributes() != inner->GetAttributes() ||
+        like->start != "<" + inner->GetName() + " " + inner->GetAttributes() + ">")
+        return;
+    fState->kept = TKeptTag::Without(fState->kept, name);
+    styles.back().kept = false;
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
