@@ -1585,9 +1585,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
             formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
-        } else if (container && (fCenter == 0 || fCenterHasElement)) {
+        } else if ((container || !fOuterStarts.empty()) && (fCenter == 0 || fCenterHasElement)) {
             // Written back, they stand apart from the container's start tag,
-            // and read back they are raw HTML of their own.
+            // and read back they are raw HTML of their own. So they do from
+            // the start tags of the tags opened for the block, begun inside
+            // them, which they end first.
             std::string start;
             start.swap(fPending);
             fPending = fOuterEnds;
