@@ -1537,6 +1537,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // hold only its text, which reads back as a block of its own.
         if (drop && !dropsEmpty && fState->openBlocks.size() > fOpenBlocksBase)
             drop = false;
+        // Gone at the page's end, it leaves the plain text before it the
+        // page's last, which reads back without its trailing breaks, as a
+        // browser shows it: it loses them now.
+        if (drop && !dropsEmpty && fTarget != nullptr && fTarget == fState->root &&
+            fPending.empty() && !fTarget->GetChildren().empty())
+            if (auto* before = dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+                before != nullptr && before->GetParagraphKind() == pkPlain)
+                TrimTrailingSpace(*before, false);
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
