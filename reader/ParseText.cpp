@@ -1562,8 +1562,25 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (!html.empty()) {
             // HTML that holds the rest of the page stays the page's last.
             const bool endsPage = text->EndsPage();
+            // Cut off by the page's end right after a plain text, it is
+            // written on that text's line: read back, it is the text's, and
+            // the blank that would follow it there goes.
+            std::vector<TStorageObject*>* children =
+                end == TRunEnd::EndOfInput && !endsPage && fPending.empty() && fTarget != nullptr
+                    ? &fTarget->GetChildren()
+                    : nullptr;
+            TStorageObjectText* before = children != nullptr && !children->empty()
+                                             ? dynamic_cast<TStorageObjectText*>(children->back())
+                                             : nullptr;
+            const bool joinsText = before != nullptr && before->GetParagraphKind() == pkPlain;
             fPending += html;
             drop = true;
+            if (joinsText) {
+                FlushPending();
+                TStorageObject* kept = fTarget->GetChildren().back();
+                if (TStorageObjectText* raw = kept->AsText(kept))
+                    raw->SetJoinsNextText(true);
+            }
             if (endsPage) {
                 FlushPending();
                 TStorageObject* kept = fTarget->GetChildren().back();
