@@ -1142,6 +1142,9 @@ class Parse
     // Whether the HTML is one or more end tags of FONT or style tags, as
     // the reader writes them, and nothing else.
     static bool OnlyOuterEndTags(const std::string& html);
+    // Marks the raw HTML of the end tags ends, made child before of the
+    // target between two plain texts, as joined to the text after.
+    void JoinEndTagsToText(std::size_t before, const std::string& ends);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
