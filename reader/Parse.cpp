@@ -1029,13 +1029,13 @@ bool Parse::TagFollows()
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
-bool Parse::TagRestCutOff() const
+bool Parse::TagRestCutOff(bool values) const
 {
     const TSharedState& state = *fState;
     if (!state.pageBegun)
         return false; // a source read as it goes is not looked into
     // What was put back comes first, then the page, as GetChar reads them.
-    TagQuotes quotes(true);
+    TagQuotes quotes(values);
     for (std::size_t i = 0; i < state.pushBack.size(); ++i) {
         const int c = state.pushBack[i];
         if (c == kEndMark)

@@ -189,8 +189,9 @@ class Parse
     // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
     bool TagFollows();
     // Inside a tag, reading nothing: whether the end of the page comes before
-    // the ">" that ends it.
-    bool TagRestCutOff() const;
+    // the ">" that ends it. Quotes after "=" hold a ">" only in a tag with
+    // values (not in "<?...>", which the first ">" ends).
+    bool TagRestCutOff(bool values = true) const;
     // Looks ahead, reading nothing: the index in names of the first that
     // starts a tag ahead ("<" and the name in any case, ended as
     // ReadTagName ends it), or -1 when none does before the end. A caller

@@ -1408,7 +1408,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     AppendFormatted(text.get(), 27, kept, fRunLink);
                     ++count;
                 }
-            } else if (TagRestCutOff()) {
+            } else if (TagRestCutOff(name[0] != '?')) {
                 // A tag the end of the page cuts off among its values is
                 // none to a browser either: the text ends with the page.
                 ReadToTagEnd(nullptr, true);
