@@ -3647,10 +3647,15 @@ void Parse::EndFont(bool inBlock)
             return;
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
+        // A size alone is written there as it was read, as one between the
+        // items is: read back between them, it is.
         if (outer != nullptr && outer->endsBefore)
             if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
-                fEndedListFont =
-                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, outer->start});
+                fEndedListFont = std::make_unique<TListFont>(
+                    TListFont{list, 0, nullptr,
+                              level.sized && !outer->keptFont
+                                  ? "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">"
+                                  : outer->start});
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
