@@ -10,6 +10,7 @@
 #include "platform/LargeBlocks.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "platform/TTextStream.h"
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
@@ -410,7 +411,7 @@ int Parse::ReadNextChar()
         return c;
     }
     if (fState->pageBegun) {
-        const std::string& page = fState->page;
+        const std::string_view page = fState->page;
         std::size_t& pos = fState->pagePos;
         while (pos < page.size()) {
             const int c = static_cast<unsigned char>(page[pos++]);
@@ -436,7 +437,8 @@ int Parse::ReadNextChar()
     }
 }
 
-void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count)
+void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count,
+                               bool afterBlank)
 {
     TSharedState& state = *fState;
     if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
@@ -448,8 +450,6 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     const std::size_t size = state.page.size();
     std::size_t pos = state.pagePos;
     std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
-    // The stretch follows a plain character that is no blank.
-    bool afterBlank = false;
     // While the stretch is one piece of the page it is taken from there;
     // fStretch gathers it once a blank stands for other white space or
     // bytes are passed between its pieces.
@@ -556,7 +556,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         return false; // a source read as it goes is not looked into
     const TPutBack& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
-    const std::string& page = fState->page;
+    const std::string_view page = fState->page;
     std::size_t pos = fState->pagePos;
     std::size_t taken = 0;
     auto next = [&]() -> int {
@@ -961,7 +961,7 @@ bool Parse::EndTagTextAhead(const std::string& name)
     for (int c : fState->pushBack)
         if (c == '<')
             return true; // a tag may begin in what was put back
-    const std::string& page = fState->page;
+    const std::string_view page = fState->page;
     const std::size_t from = fState->pagePos;
     // Folded as EqualsNoCase folds, so that this answers as the walk would.
     const std::string upper = ToUpper1252(name);
@@ -1043,7 +1043,7 @@ bool Parse::TagRestCutOff(bool values) const
         if (quotes.Ends(c))
             return false;
     }
-    const std::string& page = state.page;
+    const std::string_view page = state.page;
     for (std::size_t pos = state.pagePos; pos < page.size(); ++pos) {
         const char c = page[pos];
         if (c == '\r')
@@ -1757,9 +1757,26 @@ bool Parse::EndsParagraph(int id) const
 
 void Parse::BeginPage()
 {
+    constexpr std::streamsize kBlock = 1 << 16;
+    // A page file of more than a block whose bytes hold no CR is read where
+    // it stands; any other is read into a buffer of the reader's own.
+    TMappedBytes& mapped = fState->pageFile;
+    if (fBuffer != nullptr && MapUnreadBytes(fBuffer, mapped, std::size_t(kBlock))) {
+        bool byteOrderMark = false;
+        const std::string_view bytes(mapped.data(), mapped.size());
+        const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
+        if (encoding == TTextEncoding::Utf8) {
+            fState->pageText = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
+            mapped.Reset();
+            fState->page = fState->pageText;
+        } else {
+            fState->page = bytes;
+        }
+        TakePage(encoding, byteOrderMark);
+        return;
+    }
     std::string bytes;
     if (fBuffer != nullptr) {
-        constexpr std::streamsize kBlock = 1 << 16;
         // Room for what the source says it holds, so that the page is not
         // copied as it grows.
         const std::streamsize expected = fBuffer->in_avail();
@@ -1790,8 +1807,14 @@ void Parse::BeginPage()
     bool byteOrderMark = false;
     const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
     if (encoding == TTextEncoding::Utf8)
-        bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-    fState->page = std::move(bytes);
+        bytes = DecodeUtf8Page(std::string_view(bytes).substr(byteOrderMark ? 3 : 0));
+    fState->pageText = std::move(bytes);
+    fState->page = fState->pageText;
+    TakePage(encoding, byteOrderMark);
+}
+
+void Parse::TakePage(TTextEncoding encoding, bool byteOrderMark)
+{
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;

@@ -23,6 +23,7 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "platform/MappedBytes.h"
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSOLayout;
@@ -660,8 +662,12 @@ class Parse
         bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
-        // the character source scans them from pagePos on.
-        std::string page;
+        // the character source scans them from pagePos on. They are the
+        // page file's bytes in place (pageFile) when the file needs no
+        // change, else the bytes read and decoded (pageText).
+        std::string_view page;
+        std::string pageText;
+        TMappedBytes pageFile;
         std::size_t pagePos = 0;
         bool pageBegun = false;
         // Character buffers with room for a long run, lent to the texts
@@ -854,8 +860,11 @@ class Parse
     // reference, line of a preformatted block or the length bound, by the
     // same white-space rules, appended in one go with that character's
     // record, which they would all take one by one. Does nothing while a
-    // target waits for a character or something was put back.
-    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count);
+    // target waits for a character or something was put back. afterBlank:
+    // that character is the blank that white space outside a preformatted
+    // block became, so that white space right after it goes.
+    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count,
+                            bool afterBlank);
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);
@@ -1158,6 +1167,8 @@ class Parse
     // are in, which the page root remembers for the writer, and the page
     // root takes its colours from the page alone.
     void BeginPage();
+    // The page's bytes in place (page) are read from their start on.
+    void TakePage(TTextEncoding encoding, bool byteOrderMark);
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte

@@ -1131,7 +1131,7 @@ bool Parse::BlockStartTagFollows() const
     // after the blanks SkipSpace passed, put back or still in the page.
     const TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    const std::string& page = state.page;
+    const std::string_view page = state.page;
     if (!state.pageBegun)
         return false;
     if (putBack.empty() ? state.pagePos >= page.size() || page[state.pagePos] != '<'
@@ -1429,29 +1429,48 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             std::string reference;
             const bool closed = ReadEntity(reference);
             bool kept = false;
+            bool verbatim = false;
+            bool appended = false; // the last character went in
+            int last = 0;
             for (char r : PageTextOfReference(reference, closed, kept)) {
-                InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+                const int before = count;
+                last = static_cast<unsigned char>(r);
+                InsertRunChar(text.get(), last, preformatted, count);
+                appended = count > before;
                 // A kept reference holds no white space, so each of its
                 // characters was appended; so does what is no reference,
                 // whose bytes above 127 in a charset the program does not
                 // decode go back to the file as they came.
-                if (kept || (static_cast<unsigned char>(r) > 127 &&
-                             fState->encoding == TTextEncoding::Unconverted))
+                if (kept || (last > 127 && fState->encoding == TTextEncoding::Unconverted)) {
                     MarkVerbatim(*text, text->GetLength() - 2);
+                    verbatim = true;
+                }
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
                 fInKeptReference = kept;
             }
             fInKeptReference = false;
+            // The plain characters after the reference's go in as after any
+            // other character of the run's.
+            if (appended && !verbatim) {
+                if (!IsSpace(last))
+                    AppendPlainStretch(*text, preformatted, count, false);
+                else if (!preformatted)
+                    AppendPlainStretch(*text, preformatted, count, true);
+            }
             continue;
         }
+        const int before = count;
         InsertRunChar(text.get(), c, preformatted, count);
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
         else if (!IsSpace(c))
-            AppendPlainStretch(*text, preformatted, count);
+            AppendPlainStretch(*text, preformatted, count, false);
+        else if (!preformatted && count > before)
+            // A blank taken after a tag: the word after it goes in whole.
+            AppendPlainStretch(*text, preformatted, count, true);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -3906,8 +3925,14 @@ void Parse::FlushPending()
         fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
+    // The characters are made at their length at once: inserted into the
+    // sentinel's string they would grow it by doubling, and the fit below
+    // would then copy them once more.
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, fPending);
+    std::string whole(fPending.size() + chars.size(), ' ');
+    std::memcpy(&whole[0], fPending.data(), fPending.size());
+    std::memcpy(&whole[fPending.size()], chars.data(), chars.size());
+    chars = std::move(whole);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, fPending.size(), TCharData());
     fPending.clear();
