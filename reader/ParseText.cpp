@@ -1835,6 +1835,13 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
                         quote = 0;
                         before = 0;
                     }
+                } else if (!inTag && html.compare(at, 4, "<!--") == 0) {
+                    // A comment holds no tag: it runs to its "-->".
+                    const std::size_t end = html.find("-->", at + 2);
+                    if (end == std::string::npos)
+                        break;
+                    at = end + 2;
+                    before = 0;
                 } else if (!inTag) {
                     // As a browser reads a tag: "<" and a letter, or "</" and
                     // one.
