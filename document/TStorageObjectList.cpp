@@ -30,7 +30,10 @@ bool SamePlace(TStorageObjectAnchor& a, TStorageObjectAnchor& b)
 {
     if (&a == &b)
         return true;
-    if (*a.GetExtraAttributes() != *b.GetExtraAttributes())
+    const std::string* extraA = a.FindExtraAttributes();
+    const std::string* extraB = b.FindExtraAttributes();
+    if ((extraA != nullptr ? *extraA : std::string()) !=
+        (extraB != nullptr ? *extraB : std::string()))
         return false;
     std::string hrefA, hrefB;
     a.GetRelativeText(hrefA, std::string());
@@ -198,7 +201,7 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
         std::snprintf(number, sizeof number, "%i", fStart);
         out << " START = \"" << number << '"';
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty())
         out << ' ' << *extra;
     out << ">\n";

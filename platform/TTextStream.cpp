@@ -1,6 +1,5 @@
 #include "platform/TTextStream.h"
 
-#include "platform/MappedBytes.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/TSaveFile.h"
@@ -38,24 +37,6 @@ class TDropCRBuffer : public std::streambuf
     }
     bool IsOpen() const { return fOpened; }
     bool Failed() const { return fFailed; }
-    // The bytes not yet handed out, mapped (MapUnreadBytes): only while
-    // none wait in the get area and none of them is a CR, which reading
-    // drops or turns into a LF. The file is done with then.
-    bool MapRest(TMappedBytes& bytes, std::size_t least)
-    {
-        if (fFd < 0 || gptr() < egptr() || fCRHeld)
-            return false;
-        const off_t at = ::lseek(fFd, 0, SEEK_CUR);
-        if (at < 0 || !bytes.Map(fFd, std::size_t(at)))
-            return false;
-        if (bytes.size() < least || std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
-            bytes.Reset();
-            return false;
-        }
-        ::close(fFd);
-        fFd = -1;
-        return true;
-    }
 
   protected:
     int_type underflow() override
@@ -188,12 +169,6 @@ TTextInStream::TTextInStream(const std::string& path, TLineEnds lineEnds) : std:
 }
 
 TTextInStream::~TTextInStream() = default;
-
-bool MapUnreadBytes(std::streambuf* buffer, TMappedBytes& bytes, std::size_t least)
-{
-    auto* file = dynamic_cast<TDropCRBuffer*>(buffer);
-    return file != nullptr && file->MapRest(bytes, least);
-}
 
 bool TTextInStream::IsOpen() const
 {

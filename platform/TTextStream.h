@@ -43,15 +43,6 @@ class TTextInStream : public std::istream
     TOpenResult fOpen = TOpenResult::Failed;
 };
 
-class TMappedBytes;
-
-// The bytes that buffer, a TTextInStream's, has not yet handed out, mapped
-// in place (TMappedBytes) when there are at least least of them and none is
-// a CR, so that reading would hand them out as they stand; the buffer is at
-// the file's end then. False, and the buffer as it was, for any other
-// buffer, one with bytes waiting in its get area, or a file with a CR.
-bool MapUnreadBytes(std::streambuf* buffer, TMappedBytes& bytes, std::size_t least);
-
 // Writes a file in text mode and replaces the target atomically (TSaveFile):
 // the bytes go to a temporary file in the target's folder, every write and the
 // close are checked, and only Commit renames the temporary file over the

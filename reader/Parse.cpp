@@ -10,7 +10,6 @@
 #include "platform/LargeBlocks.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
-#include "platform/TTextStream.h"
 #include "reader/DocumentMode.h"
 #include "reader/PageEncoding.h"
 #include "reader/TagIds.h"
@@ -18,6 +17,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -1542,6 +1542,14 @@ bool Parse::IsItemReader() const
     return fEndCode == tagLI || fEndCode == tagDT || fEndCode == tagDD;
 }
 
+bool Parse::HoldsItemsInCenter() const
+{
+    return IsItemReader() && fCenter != 0 && fCenterHasElement && OpenCenters() == 1 &&
+           fOuterCenters.front().center == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+           fState->tablesOpen == fTablesAtStart && fState->openBlocks.size() == fOpenBlocksBase &&
+           (fCenterChildren != 0 || fRawBeforeCenter != nullptr);
+}
+
 bool Parse::IsListReader() const
 {
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
@@ -1656,7 +1664,8 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagDL):
     case EndTagId(tagOL):
     case EndTagId(tagUL):
-        return !IsItemReader() && !IsListReader();
+        // An item outside any list goes on past it, as a browser ignores it.
+        return !IsListReader() && (!IsItemReader() || fState->listsOpen == 0);
     case EndTagId(tagDT):
     case EndTagId(tagDD):
     case EndTagId(tagLI):
@@ -1757,64 +1766,48 @@ bool Parse::EndsParagraph(int id) const
 
 void Parse::BeginPage()
 {
-    constexpr std::streamsize kBlock = 1 << 16;
-    // A page file of more than a block whose bytes hold no CR is read where
-    // it stands; any other is read into a buffer of the reader's own.
-    TMappedBytes& mapped = fState->pageFile;
-    if (fBuffer != nullptr && MapUnreadBytes(fBuffer, mapped, std::size_t(kBlock))) {
-        bool byteOrderMark = false;
-        const std::string_view bytes(mapped.data(), mapped.size());
-        const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
-        if (encoding == TTextEncoding::Utf8) {
-            fState->pageText = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-            mapped.Reset();
-            fState->page = fState->pageText;
-        } else {
-            fState->page = bytes;
-        }
-        TakePage(encoding, byteOrderMark);
-        return;
-    }
-    std::string bytes;
+    constexpr std::size_t kBlock = 1 << 16;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
     if (fBuffer != nullptr) {
-        // Room for what the source says it holds, so that the page is not
-        // copied as it grows.
+        // Room for what the source says it holds and a block more, so that
+        // the page is not copied as it grows and the whole comes in one call
+        // that can put it in place; not cleared, as the reading fills it.
         const std::streamsize expected = fBuffer->in_avail();
-        if (expected > 0) {
-            bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
-            AdviseFilledWhole(&bytes[0], bytes.capacity());
-        }
-        // The whole at once when its size is known, so that the source can
-        // put it in place without a copy of its own.
-        std::streamsize block = std::max(kBlock, expected + 1);
+        std::size_t room = std::size_t(std::max<std::streamsize>(expected, 0)) + kBlock;
+        bytes.reset(new char[room]);
+        AdviseFilledWhole(bytes.get(), room);
         for (;;) {
-            const std::size_t size = bytes.size();
-            bytes.resize(size + std::size_t(block));
-            const std::streamsize got = fBuffer->sgetn(&bytes[size], block);
-            bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
-            if (got < block)
+            const std::streamsize asked = std::streamsize(room - size);
+            const std::streamsize got = fBuffer->sgetn(bytes.get() + size, asked);
+            size += std::size_t(std::max<std::streamsize>(got, 0));
+            if (got < asked)
                 break;
-            block = kBlock;
+            const std::size_t larger = room + std::max(kBlock, room / 2);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), bytes.get(), size);
+            bytes = std::move(grown);
+            room = larger;
         }
     }
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
-    const std::size_t firstCR = bytes.find('\r');
-    if (firstCR != std::string::npos)
-        bytes.erase(std::remove(bytes.begin() + std::ptrdiff_t(firstCR), bytes.end(), '\r'),
-                    bytes.end());
+    char* const begin = bytes.get();
+    if (size > 0) {
+        if (char* const firstCR = static_cast<char*>(std::memchr(begin, '\r', size)))
+            size = std::size_t(std::remove(firstCR, begin + size, '\r') - begin);
+    }
+    const std::string_view read(begin, size);
     bool byteOrderMark = false;
-    const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
-    if (encoding == TTextEncoding::Utf8)
-        bytes = DecodeUtf8Page(std::string_view(bytes).substr(byteOrderMark ? 3 : 0));
-    fState->pageText = std::move(bytes);
-    fState->page = fState->pageText;
-    TakePage(encoding, byteOrderMark);
-}
-
-void Parse::TakePage(TTextEncoding encoding, bool byteOrderMark)
-{
+    const TTextEncoding encoding = DetectPageEncoding(read, byteOrderMark);
+    if (encoding == TTextEncoding::Utf8) {
+        fState->pageText = DecodeUtf8Page(read.substr(byteOrderMark ? 3 : 0));
+        fState->page = fState->pageText;
+    } else {
+        fState->pageBytes = std::move(bytes);
+        fState->page = read;
+    }
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;
@@ -1863,6 +1856,22 @@ void Parse::JoinEndTagsToText(std::size_t before, const std::string& ends)
         after->GetParagraphKind() == pkPlain && raw->GetText().size() == ends.size() + 1 &&
         raw->GetText().compare(0, ends.size(), ends) == 0)
         raw->SetJoinsNextText(true);
+}
+
+bool Parse::EndsBeforeTableText(const std::string& html)
+{
+    static const char* const kStarts[] = {"TABLE", "TBODY", "TFOOT", "THEAD", "TR"};
+    static const char* const kEnds[] = {"CAPTION", "TBODY", "TD", "TFOOT", "TH", "THEAD", "TR"};
+    const std::size_t open = html.rfind('<');
+    if (open == std::string::npos || html.back() != '>')
+        return false;
+    const bool end = open + 1 < html.size() && html[open + 1] == '/';
+    const std::size_t from = open + (end ? 2 : 1);
+    std::size_t to = from;
+    while (to < html.size() && std::isalnum(static_cast<unsigned char>(html[to])))
+        ++to;
+    const std::string name = html.substr(from, to - from);
+    return end ? IsOneOf(name, kEnds) : IsOneOf(name, kStarts);
 }
 
 void Parse::ParseContent()
@@ -1924,9 +1933,21 @@ void Parse::ParseContent()
             // End tags between two runs of text, with no white space after
             // them, stay joined to the text after: a blank written between
             // would show.
-            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
+            const bool unspaced =
+                fPendingSpacedAt != fPending.size() && fCenter == 0 && fTarget != nullptr;
+            const bool joins = unspaced && OnlyOuterEndTags(fPending);
+            // So does a table's start tag, or the end of one of its parts,
+            // before text that a browser takes out in front of the table:
+            // a blank there would show after what stands before the table.
+            const bool tableText = unspaced && !joins && EndsBeforeTableText(fPending);
             FlushPending();
+            if (tableText && !fTarget->GetChildren().empty()) {
+                TStorageObject* kept = fTarget->GetChildren().back();
+                TStorageObjectText* raw = kept->AsText(kept);
+                if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
+                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd())
+                    raw->SetJoinsNextText(true);
+            }
             std::vector<TStorageObject*>* children = joins ? &fTarget->GetChildren() : nullptr;
             if (children != nullptr && children->size() >= 2) {
                 TStorageObject* kept = children->back();
@@ -1938,6 +1959,33 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
+            // Text first in a CENTER stands inside the tags kept around
+            // blocks that were begun before that CENTER, whose start tags
+            // then stand before the CENTER's, as written: repeated inside
+            // the CENTER, their copy would be inline there, and what their
+            // attributes give an inline (a background) would show.
+            // Only when the CENTER's end tag comes before any end tag of
+            // theirs, and before a table, another CENTER or the end of a
+            // quote or address, which would end it first.
+            if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
+                fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
+                !fState->outerTags.empty() &&
+                std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
+                             [this](const TOuterTag& outer) {
+                                 return outer.center == fCenterNumber || outer.tableOnly;
+                             })) {
+                std::vector<std::string> ends;
+                for (const TOuterTag& outer : fState->outerTags)
+                    ends.push_back(std::string("/") + (outer.id == tagFONT
+                                                           ? "FONT"
+                                                           : StyleTagName(StyleBitOf(outer.id))));
+                std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE",
+                                                  "/ADDRESS"};
+                for (const std::string& end : ends)
+                    stops.push_back(end.c_str());
+                if (FirstTagAhead(stops) == 0)
+                    OpenOuterTags(true);
+            }
             ReadBlock(tagNONE);
             continue;
         }
@@ -2174,7 +2222,14 @@ void Parse::ParseContent()
         case tagDT:
         case tagDD:
         case tagLI:
-            if (IsItemReader()) {
+            // Outside any list, an item of the other kind (a definition's
+            // term or text in a list item, a list item in those) begins
+            // inside the item, as a browser nests it there.
+            // So does any item begun in a CENTER that began after something
+            // else of this item and is still open: a browser ends the item
+            // only when the item is the innermost element.
+            if (IsItemReader() && (fState->listsOpen > 0 || (id == tagLI) == (fEndCode == tagLI)) &&
+                !HoldsItemsInCenter()) {
                 PushBackTag(fTagName, id);
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
@@ -2253,7 +2308,9 @@ void Parse::ParseContent()
         case EndTagId(tagDL):
         case EndTagId(tagOL):
         case EndTagId(tagUL):
-            if (IsItemReader()) {
+            // An item outside any list goes on past a list's end tag, which
+            // a browser ignores there.
+            if (IsItemReader() && fState->listsOpen > 0) {
                 PushBackTag(fTagName, id);
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();

@@ -23,7 +23,6 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
-#include "platform/MappedBytes.h"
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
@@ -333,6 +332,9 @@ class Parse
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
+    // An item reader with a CENTER open that began in it after other
+    // content: the items begun before that CENTER ends stand inside it.
+    bool HoldsItemsInCenter() const;
     bool IsListReader() const;
 
     // Text, block and verbatim readers.
@@ -537,6 +539,10 @@ class Parse
         std::uint32_t style;   // the weight and slant bits it took away
         std::size_t styles;    // the style tags open around it
         std::size_t outerTags; // the outer tags open around it
+        TKeptTagRef kept;      // the kept tags open around it
+        // Those as its characters take them (KeptInTable), once made.
+        TKeptTagRef keptAround;
+        bool keptAroundKnown = false;
     };
     struct TSharedState {
         TPutBack pushBack; // read from its front before the stream
@@ -572,6 +578,11 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
+        // The kept tags a character in the innermost of them takes while
+        // kept is keptInTableFor (KeptInTable).
+        TKeptTagRef keptInTableFor;
+        TKeptTagRef keptInTable;
+        bool keptInTableKnown = false;
         int tablesPastBound = 0; // nested deeper than kMaxNesting
         // For each table open in the body, in any mode: the FONT and style
         // tags open when its current cell began (cellOpen), which end with
@@ -590,7 +601,8 @@ class Parse
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
-        int depth = 0; // nested readers now running
+        int depth = 0;     // nested readers now running
+        int listsOpen = 0; // lists being read, at any depth
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
@@ -662,12 +674,12 @@ class Parse
         bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
-        // the character source scans them from pagePos on. They are the
-        // page file's bytes in place (pageFile) when the file needs no
-        // change, else the bytes read and decoded (pageText).
+        // the character source scans them from pagePos on. They stand in
+        // the bytes as read (pageBytes), or, for a UTF-8 page, in what they
+        // were decoded to (pageText).
         std::string_view page;
+        std::unique_ptr<char[]> pageBytes;
         std::string pageText;
-        TMappedBytes pageFile;
         std::size_t pagePos = 0;
         bool pageBegun = false;
         // Character buffers with room for a long run, lent to the texts
@@ -1112,6 +1124,10 @@ class Parse
     bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
+    // The kept tags open now as a character in the innermost quirks-mode
+    // table takes them: without a FONT of a colour alone begun around the
+    // table, whose colour the table does not take.
+    const TKeptTagRef& KeptInTable();
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);
@@ -1155,6 +1171,9 @@ class Parse
     // Marks the raw HTML of the end tags ends, made child before of the
     // target between two plain texts, as joined to the text after.
     void JoinEndTagsToText(std::size_t before, const std::string& ends);
+    // Whether the HTML ends in a tag after which a browser takes text for
+    // the table's own, outside any cell, and puts it in front of the table.
+    static bool EndsBeforeTableText(const std::string& html);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
@@ -1167,8 +1186,6 @@ class Parse
     // are in, which the page root remembers for the writer, and the page
     // root takes its colours from the page alone.
     void BeginPage();
-    // The page's bytes in place (page) are read from their start on.
-    void TakePage(TTextEncoding encoding, bool byteOrderMark);
 
     std::istream& fSource;
     std::streambuf* fBuffer; // the source's buffer, read byte by byte

@@ -1241,8 +1241,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // as PRE, as a browser shows both); what follows the block does not.
     const bool preformatted = IsPreformattedId(id) && kind == pkPre;
     if (!continuation) {
-        if (kind != pkPlain)
-            SkipTag(text->GetExtraAttributes());
+        if (kind != pkPlain) {
+            // Most blocks keep no attributes: the text makes room for them
+            // only when there are some.
+            std::string attributes;
+            SkipTag(&attributes);
+            if (!attributes.empty())
+                *text->GetExtraAttributes() += attributes;
+        }
         if (preformatted) {
             // A browser drops the one line break right after <PRE> (and
             // <LISTING>); the
@@ -1395,9 +1401,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
-            } else if (const std::size_t length =
-                           InlineElementAhead(name, tag, id, kind, count,
-                                              !text->GetExtraAttributes()->empty(), fClosers)) {
+            } else if (const std::size_t length = InlineElementAhead(
+                           name, tag, id, kind, count, text->HasExtraAttributes(), fClosers)) {
                 // Kept whole at its place in the text, where a browser shows it.
                 AppendFormatted(text.get(), 27,
                                 ReadInlineElement(text.get(), name, length, fClosers), fRunLink);
@@ -1962,7 +1967,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
     if (fState->kept)
-        format.fKept = fState->kept;
+        format.fKept = fState->tables.empty() ? fState->kept : KeptInTable();
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.
@@ -1984,7 +1989,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
             fGrowingTarget = target;
             fGrowingFormat = format;
             fEmptyTargets.erase(fEmptyTargets.begin());
-        } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
+        } else if (link->GetName().empty() && !target->HasExtraAttributes()) {
             const std::string name = target->GetName();
             fEmptyTargets.erase(fEmptyTargets.begin());
             delete target; // its name leaves the view's registry first
@@ -2036,7 +2041,8 @@ TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
     // The NAME stays with the first: a page names a place once.
     auto* copy = new TStorageObjectAnchor(nullptr, fView);
     static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
-    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    if (const std::string* extra = link.FindExtraAttributes())
+        *copy->GetExtraAttributes() = *extra;
     return copy;
 }
 
@@ -2044,7 +2050,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
 {
     const bool hasLink =
         !anchor->GetScheme()->empty() || !anchor->GetHost()->empty() || !anchor->GetPath()->empty();
-    if (!hasLink && (!anchor->GetName().empty() || !anchor->GetExtraAttributes()->empty()))
+    if (!hasLink && (!anchor->GetName().empty() || anchor->HasExtraAttributes()))
         fEmptyTargets.push_back(anchor);
     else
         delete anchor; // a link around nothing shows nothing
@@ -2467,9 +2473,16 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
     const bool inCenter =
         fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
-    if ((fCenter != 0 && !inCenter) ||
+    // One put off between blocks before the CENTER, with blocks between,
+    // stands before them and around the whole CENTER, as written.
+    const bool aroundCenter = fCenter != 0 && !inCenter && outer.center == 0 &&
+                              outer.deferredBeforeCenter == 0 && at <= fCenterChildren &&
+                              InOneCenter() && fCentersOpenInRaw == 0 &&
+                              fRawBeforeCenter == nullptr && fCenterChildren <= children.size();
+    if ((fCenter != 0 && !inCenter && !aroundCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne()))
+                  : !aroundCenter && OpenCenters() != 0) ||
         fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
@@ -2485,7 +2498,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
             return false;
     }
     for (std::size_t k = at; k < children.size(); ++k) {
-        if (inCenter ? children[k]->IsCentered() == 0
+        const bool centered = inCenter || (aroundCenter && k >= fCenterChildren);
+        if (centered ? children[k]->IsCentered() == 0
                      : children[k]->IsCentered() != 0 &&
                            dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
@@ -2522,6 +2536,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         formats.insert(formats.end() - 1, outer.start.size(), TCharData());
     }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
+    if (aroundCenter)
+        ++fCenterChildren;
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
     for (TOuterTag& other : fState->outerTags) {
@@ -3282,7 +3298,8 @@ void Parse::BeginTable()
     // cells write none of it.
     const std::uint32_t style = fState->style & kTableResetStyles;
     fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
-                              fState->outerTags.size()});
+                              fState->outerTags.size(), fState->kept, TKeptTagRef(), false});
+    fState->keptInTableKnown = false;
     fState->sizeCode = 0;
     fState->style &= ~style;
 }
@@ -3297,6 +3314,7 @@ void Parse::EndTable()
         return;
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
+    fState->keptInTableKnown = false;
     fState->style = (fState->style & ~table.style) | table.style;
     // The style tags begun in the table and still open after it, innermost
     // first, of a name that stands open around the table: read back after
@@ -3694,6 +3712,98 @@ void Parse::EndFont(bool inBlock)
         EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+namespace
+{
+
+// Whether a kept FONT's attribute text is a COLOR alone ("COLOR=red",
+// "color = \"#C00000\"").
+bool IsColourAlone(const std::string& attributes)
+{
+    constexpr std::size_t kName = 5; // "COLOR"
+    if (attributes.size() <= kName || !EqualsNoCase(attributes.substr(0, kName), "COLOR"))
+        return false;
+    std::size_t at = kName;
+    auto blank = [&] {
+        const char c = attributes[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    };
+    auto blanks = [&] {
+        while (at < attributes.size() && blank())
+            ++at;
+    };
+    blanks();
+    if (at == attributes.size() || attributes[at] != '=')
+        return false;
+    ++at;
+    blanks();
+    if (at == attributes.size())
+        return false;
+    const char quote = attributes[at];
+    if (quote == '"' || quote == '\'') {
+        const std::size_t end = attributes.find(quote, at + 1);
+        if (end == std::string::npos)
+            return false;
+        at = end + 1;
+    } else {
+        while (at < attributes.size() && !blank())
+            ++at;
+    }
+    blanks();
+    return at == attributes.size();
+}
+
+} // namespace
+
+const TKeptTagRef& Parse::KeptInTable()
+{
+    if (fState->keptInTableKnown && fState->keptInTableFor == fState->kept)
+        return fState->keptInTable;
+    fState->keptInTableKnown = true;
+    fState->keptInTableFor = fState->kept;
+    fState->keptInTable = fState->kept;
+    TTableFrame& table = fState->tables.back();
+    // The tags around the table as its characters take them, made once, so
+    // that the characters of a cell before and after a tag begun inside it
+    // share them.
+    if (!table.keptAroundKnown) {
+        table.keptAroundKnown = true;
+        table.keptAround = table.kept;
+        std::vector<const TKeptTag*> around;
+        bool drops = false;
+        for (const TKeptTag* tag = table.kept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
+            around.push_back(tag);
+            drops = drops || (tag->GetName() == "FONT" && IsColourAlone(tag->GetAttributes()));
+        }
+        if (drops) {
+            TKeptTagRef kept;
+            for (std::size_t k = around.size(); k-- > 0;) {
+                const TKeptTag* next = around[k];
+                if (next->GetName() == "FONT" && IsColourAlone(next->GetAttributes()))
+                    continue;
+                kept = TKeptTag::Make(kept, next->GetName(), next->GetStyleBit(),
+                                      next->GetAttributes(), next->GetSizeCode());
+            }
+            table.keptAround = std::move(kept);
+        }
+    }
+    if (table.keptAround == table.kept)
+        return fState->keptInTable;
+    // The tags begun inside the table, innermost first, as far as its start;
+    // when a tag from around it ended inside it, the chain is left as it is.
+    std::vector<const TKeptTag*> inside;
+    const TKeptTag* tag = fState->kept.Get();
+    for (; tag != nullptr && tag != table.kept.Get(); tag = tag->GetOuter().Get())
+        inside.push_back(tag);
+    if (tag != table.kept.Get())
+        return fState->keptInTable;
+    TKeptTagRef kept = table.keptAround;
+    for (std::size_t k = inside.size(); k-- > 0;)
+        kept = TKeptTag::Make(kept, inside[k]->GetName(), inside[k]->GetStyleBit(),
+                              inside[k]->GetAttributes(), inside[k]->GetSizeCode());
+    fState->keptInTable = std::move(kept);
+    return fState->keptInTable;
 }
 
 bool Parse::HasKeptRoom() const

@@ -1,6 +1,5 @@
 #include "platform/TTextStream.h"
 
-#include "platform/MappedBytes.h"
 #include "platform/Paths.h"
 #include "platform/TNewFile.h"
 #include "platform/TSaveFile.h"
@@ -249,56 +248,6 @@ TEST_F(TextStream, ReadingAtOnceGivesWhatReadingByCharacterGives)
             }
         }
     }
-}
-
-TEST_F(TextStream, UnreadBytesAreMappedOnlyWhereTheyReadAsTheyStand)
-{
-    // Enough bytes, none a CR, none waiting in the stream's own buffer: the
-    // rest of the file is seen in place, and the stream has nothing more.
-    // Otherwise the stream is left to read as ever.
-    const std::string many(100 * 1024, 'x');
-    struct TCase {
-        std::string bytes;
-        std::size_t least;
-        bool peekFirst; // a character looked at fills the stream's buffer
-        bool mapped;
-    } const cases[] = {
-        {many, 64 * 1024, false, true},
-        {many + "\n<P>", 64 * 1024, false, true},
-        {many, many.size() + 1, false, false},
-        {many + "\r\n", 64 * 1024, false, false},
-        {"\r" + many, 64 * 1024, false, false},
-        {many, 64 * 1024, true, false},
-        {"", 0, false, false},
-    };
-    for (const auto lineEnds :
-         {TTextInStream::TLineEnds::CRLF, TTextInStream::TLineEnds::LoneCRToo}) {
-        for (const TCase& row : cases) {
-            const std::string path = Path("page.htm");
-            PutBytes(path, row.bytes);
-            TTextInStream byCharacter(path, lineEnds);
-            const std::string expected{std::istreambuf_iterator<char>(byCharacter),
-                                       std::istreambuf_iterator<char>()};
-            TTextInStream in(path, lineEnds);
-            if (row.peekFirst)
-                in.peek();
-            TMappedBytes bytes;
-            const bool mapped = MapUnreadBytes(in.rdbuf(), bytes, row.least);
-            EXPECT_EQ(mapped, row.mapped) << row.bytes.size() << " bytes";
-            if (mapped) {
-                EXPECT_EQ(std::string(bytes.data(), bytes.size()), expected);
-                EXPECT_EQ(in.rdbuf()->sgetc(), EOF);
-            } else {
-                EXPECT_TRUE(bytes.empty());
-                const std::string text{std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>()};
-                EXPECT_EQ(text, expected) << row.bytes.size() << " bytes";
-            }
-        }
-    }
-    std::istringstream other("text");
-    TMappedBytes bytes;
-    EXPECT_FALSE(MapUnreadBytes(other.rdbuf(), bytes, 0));
 }
 
 TEST_F(TextStream, MissingFileCannotBeRead)
