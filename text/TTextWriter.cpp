@@ -82,11 +82,19 @@ void PutByte(std::ostream& out, char c)
 
 // count bytes from source to target, which do not overlap. Most pieces of a
 // text are a few bytes (a tag name, a blank) or a few dozen (a stretch of
-// words): those take two copies of a fixed size, overlapping in the middle,
-// instead of a call.
+// words, a file line): those take two copies of a fixed size, overlapping in
+// the middle, instead of a call.
 inline void CopyPiece(char* target, const char* source, std::size_t count)
 {
-    if (count >= 16 && count <= 32) {
+    if (count > 32 && count <= 128) {
+        if (count <= 64) {
+            std::memcpy(target, source, 32);
+            std::memcpy(target + count - 32, source + count - 32, 32);
+        } else {
+            std::memcpy(target, source, 64);
+            std::memcpy(target + count - 64, source + count - 64, 64);
+        }
+    } else if (count >= 16 && count <= 32) {
         std::memcpy(target, source, 16);
         std::memcpy(target + count - 16, source + count - 16, 16);
     } else if (count >= 8 && count < 16) {
@@ -552,6 +560,27 @@ void FollowRawTags(std::string_view html)
         if (next >= html.size()) {
             ++at;
             continue;
+        }
+        // Most raw tags are a bare name of letters ("<TD>", "</TR>"): one
+        // whose name no followed tag has is passed at once, as the reading
+        // below would pass it.
+        {
+            const std::size_t nameFrom = html[next] == '/' ? next + 1 : next;
+            std::size_t nameEnd = nameFrom;
+            while (nameEnd < html.size() && IsAsciiLetter(html[nameEnd]))
+                ++nameEnd;
+            const std::size_t length = nameEnd - nameFrom;
+            if (length > 0 && nameEnd < html.size() && html[nameEnd] == '>') {
+                // MayBeFollowedName for a name of letters alone.
+                const unsigned bit = length < 16 ? 1u << length : 0u;
+                const int first = (html[nameFrom] & ~0x20) - 'A';
+                const int last = (html[nameEnd - 1] & ~0x20) - 'A';
+                if ((kRawNameShapes.byFirst[first] & bit) == 0 ||
+                    (kRawNameShapes.byLast[last] & bit) == 0) {
+                    at = nameEnd + 1;
+                    continue;
+                }
+            }
         }
         if (html[next] == '!' && next + 2 < html.size() && html[next + 1] == '-' &&
             html[next + 2] == '-') {
@@ -1294,34 +1323,45 @@ void WritePlainCharacters(THtmlSink& out, const char* text, int count, int befor
                           int fileLine, int& column)
 {
     static const TPlainBytes table;
+    // The column in a local of its own: every put stores bytes that, for
+    // all the compiler knows, may be the caller's column.
+    int col = column;
     int i = 0;
     while (i < count) {
-        // A blank stands for itself until the column reaches the file line:
-        // short of blanksStand (column + (j - i) < fileLine), as any plain
-        // byte does.
-        const long long blankEnd =
-            kind == pkPre ? count : (long long)fileLine - (long long)column + i;
-        const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
-        int j = PlainEnd<entities, false>(table, text, i, blanksStand, before);
-        if (j == blanksStand)
-            j = PlainEnd<entities, true>(table, text, j, count, before);
-        if (j > i) {
-            out.Put(text + i, std::size_t(j - i));
-            column += j - i;
-            i = j;
-            // Most stretches end at the blank that ends the file line: it
-            // becomes the line end here, as WriteCharacter would make it.
-            if (i < count && text[i] == ' ' && kind != pkPre && column >= fileLine) {
+        // The bytes up to the next one that does not stand for itself are
+        // plain bytes and blanks: they are scanned once, and only the file
+        // lines they make are looked for in them, a word at a time.
+        const int stop = PlainEnd<entities, false>(table, text, i, count, before);
+        while (i < stop) {
+            int j = stop;
+            if (kind != pkPre) {
+                // A blank stands for itself until the column reaches the
+                // file line (column + (j - i) < fileLine); the first one
+                // from there on becomes the line end, as WriteCharacter
+                // would make it.
+                const long long blankEnd = (long long)fileLine - (long long)col + i;
+                j = int(std::min<long long>(std::max<long long>(blankEnd, i), stop));
+                while (j < stop && text[j] != ' ')
+                    ++j;
+            }
+            if (j > i) {
+                out.Put(text + i, std::size_t(j - i));
+                col += j - i;
+                i = j;
+            }
+            if (i < stop) {
                 out.Put('\n');
-                column = 0;
+                col = 0;
                 ++i;
             }
-            continue;
         }
-        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
-                       column);
-        ++i;
+        if (i < count) {
+            WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities,
+                           fileLine, col);
+            ++i;
+        }
     }
+    column = col;
 }
 
 // count characters of one format and no inline element as WriteCharacter
@@ -1629,6 +1669,22 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
     const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
     const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
+    // A text none of whose records wants a tag (most table cells, plain
+    // paragraphs) is its stretches one after the other: what follows works
+    // out which tags its runs open and close, and none of it would write a
+    // byte.
+    bool tagless = true;
+    fCharData.ForEachRecord([&tagless](const TCharData& data) {
+        tagless = tagless && data.fLink == nullptr && data.fKept.Get() == nullptr &&
+                  WritableSizeCode(data.fSizeCode) == fsNone && (data.fStyle & kTagBits) == 0;
+    });
+    if (tagless) {
+        for (int i = 0, end = 0; i < last; i = end) {
+            end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
+            WriteStretch(out, pageFolder, i, end, entities, fileLine, column);
+        }
+        return;
+    }
     // What the raw HTML around the text gives its characters needs no tag.
     TRawFormat around = RawFormatAround();
     // The raw HTML after an end tag kept in the text, which the characters
