@@ -255,11 +255,18 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
         PutBytes(out, text.data() + plainFrom, to - plainFrom);
         column += int(to - plainFrom);
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        // The bytes up to the next escaped one, in locals of their own: a
+        // put stores bytes that may, for all the compiler knows, be the
+        // string's own size.
+        while (i < size && !escaped[static_cast<unsigned char>(bytes[i])])
+            ++i;
+        if (i == size)
+            break;
+        const char ch = bytes[i];
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (!escaped[c])
-            continue;
         const bool entity = c >= 161 && entities;
         putPlain(i);
         if (const std::size_t kept = KeptReferenceLength(text, i, encoding)) {
