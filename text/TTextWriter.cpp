@@ -1189,9 +1189,8 @@ constexpr int kBlockSize = 16;
 // blank too while blanksStop), one bit each, the first byte the lowest.
 // "<" and ">" differ in one bit, as do '"' and "&", so each pair takes one
 // test.
-template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
+template <bool entities, bool blanksStop> unsigned BlockStopsOf(__m128i block)
 {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i angles =
         _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
     const __m128i quotes =
@@ -1207,6 +1206,38 @@ template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
     if (blanksStop)
         stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
     return unsigned(_mm_movemask_epi8(stops));
+}
+
+template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
+{
+    return BlockStopsOf<entities, blanksStop>(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// PlainEnd for 4 to 15 bytes that no block the text holds takes in: the
+// first and the last eight of them (four, for fewer than eight),
+// overlapping, are one block, the rest of it zeros, which never stop. A
+// table cell's text is often no longer.
+template <bool entities, bool blanksStop> int HalvesPlainEnd(const char* text, int from, int to)
+{
+    if (to - from >= 8) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + to - 8));
+        const unsigned stops = BlockStopsOf<entities, blanksStop>(_mm_unpacklo_epi64(first, last));
+        if ((stops & 0xFFu) != 0)
+            return from + __builtin_ctz(stops);
+        return stops != 0 ? to - 8 + __builtin_ctz(stops >> 8) : to;
+    }
+    std::int32_t firstWord;
+    std::int32_t lastWord;
+    std::memcpy(&firstWord, text + from, 4);
+    std::memcpy(&lastWord, text + to - 4, 4);
+    const unsigned stops = BlockStopsOf<entities, blanksStop>(_mm_unpacklo_epi32(
+                               _mm_cvtsi32_si128(firstWord), _mm_cvtsi32_si128(lastWord))) &
+                           0xFFu;
+    if ((stops & 0xFu) != 0)
+        return from + __builtin_ctz(stops);
+    return stops != 0 ? to - 4 + __builtin_ctz(stops >> 4) : to;
 }
 
 // Whether BlockPlainEnd takes from up to to, with before bytes of the text
@@ -1305,6 +1336,10 @@ inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to
 #if defined(__SSE2__) || (defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
     if (table.blocksAgree && BlocksReach(from, to, before))
         return BlockPlainEnd<entities, blanksStop>(text, from, to);
+#endif
+#if defined(__SSE2__)
+    if (table.blocksAgree && to - from >= 4)
+        return HalvesPlainEnd<entities, blanksStop>(text, from, to);
 #endif
     const std::uint8_t* plain = table.plain[entities ? 1 : 0];
     int i = from;
@@ -1834,6 +1869,10 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
         "</H2>", "</H3>",         "</H4>",  "</H5>",      "</H6>"};
     static_assert(std::size(kStartTags) == pkH6 - pkP + 1 && std::size(kEndTags) == pkH6 - pkP + 1,
                   "a tag for every named kind");
+    // A kind without a name (the plain text of table cells and between
+    // blocks, which a page holds by the thousand) writes no tag.
+    if (fParagraphKind < pkP || fParagraphKind > pkH6)
+        return column;
     if (fParagraphKind >= pkP && fParagraphKind <= pkH6 &&
         (fParagraphKind != pkPre || GetKeptTagName().empty())) {
         if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
