@@ -1599,7 +1599,11 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     // Before the sink takes the stream's put area.
     WriteCenterStart(out);
     THtmlSink sink(out);
-    PutParagraphTag(sink, column, 1);
+    // A kind without a tag name writes no tag: asked here, the call is saved
+    // for the texts of table cells and between blocks.
+    const bool named = fParagraphKind >= pkP && fParagraphKind <= pkH6;
+    if (named)
+        PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
@@ -1620,7 +1624,8 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
         sink.Put('\n');
-    PutParagraphTag(sink, column, 2);
+    if (named)
+        PutParagraphTag(sink, column, 2);
     if (fParagraphKind != pkPlain) {
         sink.Put('\n');
         column = 0;
