@@ -1248,10 +1248,15 @@ inline bool BlocksReach(int from, int to, int before)
     return to - from >= kBlockSize || (to - from >= 4 && to - kBlockSize >= -before);
 }
 
-// PlainEnd by blocks: whole blocks, then the one that ends at to.
+// PlainEnd by blocks: whole blocks, two at a time while there are two (a
+// stretch of text is mostly longer), then the one that ends at to.
 template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, int from, int to)
 {
     int i = from;
+    for (; i + 2 * kBlockSize <= to; i += 2 * kBlockSize)
+        if (const unsigned stops = BlockStops<entities, blanksStop>(text + i) |
+                                   BlockStops<entities, blanksStop>(text + i + kBlockSize) << 16)
+            return i + __builtin_ctz(stops);
     for (; i + kBlockSize <= to; i += kBlockSize)
         if (const unsigned stops = BlockStops<entities, blanksStop>(text + i))
             return i + __builtin_ctz(stops);
