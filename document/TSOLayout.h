@@ -117,10 +117,11 @@ class TSOLayout : public TStorageObject
     // the layout of deeply nested elements stays linear.
     void LayOutChild(TStorageObject* child, int left, int right);
 
+    // First, where it fills the word the element's last flags leave.
+    int fUndoIndex = 0;
     TStorageObject* fSelectedChild = nullptr;
     TStorageObject* fActiveContainer = nullptr;
     TStorageObject* fUndoElement = nullptr; // owned
-    int fUndoIndex = 0;
     int fSpare = 0;
     int fRightExtent = 0;
     int fLeftEdge = 0;

@@ -419,7 +419,14 @@ TStorageObject::TPieces& TStorageObject::GetManipulationObjects()
 }
 std::string* TStorageObject::GetExtraAttributes()
 {
-    return &fExtraAttributes;
+    if (!fExtraAttributes)
+        fExtraAttributes = std::make_unique<std::string>();
+    return fExtraAttributes.get();
+}
+
+const std::string* TStorageObject::FindExtraAttributes()
+{
+    return fExtraAttributes.get();
 }
 
 bool TStorageObject::ContainsPoint(const TPoint& p)

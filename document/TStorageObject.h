@@ -99,7 +99,19 @@ class TStorageObject
     virtual void Paint(TDC& dc, const TRect& clip);
     virtual TChildren& GetChildren();
     virtual TPieces& GetManipulationObjects();
+    // The attributes the element keeps as the page wrote them, beyond those
+    // it knows, to be read or changed: made (empty) the first time, as most
+    // elements keep none.
     virtual std::string* GetExtraAttributes();
+    // The same only to read: null while the element has none made, so that
+    // a reader or writer asking of every element makes nothing.
+    virtual const std::string* FindExtraAttributes();
+    // Whether the element keeps any extra attribute text.
+    bool HasExtraAttributes()
+    {
+        const std::string* extra = FindExtraAttributes();
+        return extra != nullptr && !extra->empty();
+    }
     virtual bool ContainsPoint(const TPoint& p);
     virtual bool IntersectsRect(const TRect& r);
     virtual void ResetLayout();
@@ -372,21 +384,24 @@ class TStorageObject
 
     TStorageObject* fParent;
     TViewServices* fView;
-    std::string fExtraAttributes;
+    std::unique_ptr<std::string> fExtraAttributes; // null for none made
     TChildren fChildren;
     TPieces fManipulationObjects;
     TChRect fRect;
+    // A page holds elements by the ten thousand: the pointers first, then
+    // the numbers, the flags last, so that no field leaves a hole and a
+    // derived class's first numbers fill what the flags leave of a word.
+    TSOLayout* fForm = nullptr;
+    std::unique_ptr<std::string> fCenterAttributes; // null for none
     int fNoFrame = 0;
     int fSelected = 0;
-    TSOLayout* fForm = nullptr;
     int fCentered = 0;
-    std::unique_ptr<std::string> fCenterAttributes; // null for none
+    int fLineOffset = 0;
+    int fSearchPos = 0;
+    int fSpellPos = 0;
     bool fJoinsCenter = false;
     // Set only while the container writes the element: it shares its CENTER
     // pair with the element before it / after it.
     bool fCenterOpenBefore = false;
     bool fCenterOpenAfter = false;
-    int fLineOffset = 0;
-    int fSearchPos = 0;
-    int fSpellPos = 0;
 };

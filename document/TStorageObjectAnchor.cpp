@@ -86,7 +86,7 @@ int TStorageObjectAnchor::WriteHtml(std::ostream& out, const std::string& pageFo
         WriteEscaped(out, fName, column);
         column += 9;
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra && !extra->empty()) {
         PutText(out, href || named ? "\" " : " ");
         PutText(out, *extra);

@@ -65,7 +65,6 @@ void TMOEOL::operator delete(void* block, std::size_t size) noexcept
 TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, TViewServices* view)
     : TStorageObject(parent, view)
 {
-    fManipulationObjects.push_back(new TMOEOL(this, view));
     if (InPreformattedText())
         fClear = ccNewline;
 }
@@ -73,10 +72,83 @@ TStorageObjectEOL::TStorageObjectEOL(TStorageObject* parent, TViewServices* view
 TStorageObjectEOL::TStorageObjectEOL(const TStorageObjectEOL& source, TViewServices* view)
     : TStorageObject(nullptr, view), fClear(source.fClear)
 {
-    fManipulationObjects.push_back(new TMOEOL(this, view));
 }
 
 TStorageObjectEOL::~TStorageObjectEOL() = default;
+
+TManipulationObject& TStorageObjectEOL::Piece()
+{
+    if (fManipulationObjects.empty())
+        fManipulationObjects.push_back(new TMOEOL(this, fView));
+    return *fManipulationObjects.front();
+}
+
+TStorageObject::TPieces& TStorageObjectEOL::GetManipulationObjects()
+{
+    Piece();
+    return fManipulationObjects;
+}
+
+int TStorageObjectEOL::CursorInRect(const TRect& r)
+{
+    Piece();
+    return TStorageObject::CursorInRect(r);
+}
+
+int TStorageObjectEOL::CursorAtPoint(const TPoint& p)
+{
+    Piece();
+    return TStorageObject::CursorAtPoint(p);
+}
+
+bool TStorageObjectEOL::ContainsPoint(const TPoint& p)
+{
+    Piece();
+    return TStorageObject::ContainsPoint(p);
+}
+
+bool TStorageObjectEOL::IntersectsRect(const TRect& r)
+{
+    Piece();
+    return TStorageObject::IntersectsRect(r);
+}
+
+void TStorageObjectEOL::ResetLayout()
+{
+    Piece();
+    TStorageObject::ResetLayout();
+}
+
+void TStorageObjectEOL::Offset(int dx, int dy)
+{
+    Piece();
+    TStorageObject::Offset(dx, dy);
+}
+
+int TStorageObjectEOL::MoveBoxTo(int x, int y)
+{
+    return Piece().MoveTo(x, y);
+}
+
+int TStorageObjectEOL::MoveBoxToPoint(const TPoint& p)
+{
+    return Piece().MoveTo(p);
+}
+
+int TStorageObjectEOL::SetBoxRect(const TRect& r)
+{
+    return Piece().SetRect(r);
+}
+
+int TStorageObjectEOL::SetBoxSize(int cx, int cy)
+{
+    return Piece().SetSize(cx, cy);
+}
+
+int TStorageObjectEOL::SetBoxSizeOf(const TSize& size)
+{
+    return Piece().SetSize(size);
+}
 
 TElementKind TStorageObjectEOL::GetKind()
 {
@@ -102,7 +174,7 @@ int TStorageObjectEOL::WriteHtml(std::ostream& out, const std::string&, int& col
     // holds line breaks by the thousand: the parts go out as puts, not as
     // formatted insertions.
     const char* const word = ClearWord(fClear);
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     const bool hasExtra = extra != nullptr && !extra->empty();
     column += 4;
     if (word == nullptr && !hasExtra) {
@@ -133,11 +205,9 @@ int TStorageObjectEOL::Layout(int, int)
 
 void TStorageObjectEOL::Paint(TDC& lineDC, const TRect& lineRect)
 {
-    if (fManipulationObjects.empty())
-        return;
-    TManipulationObject* piece = fManipulationObjects.front();
-    piece->MoveTo(lineRect.left + lineDC.GetCurrentPosition().x, lineRect.top);
-    piece->Paint(lineDC);
+    TManipulationObject& piece = Piece();
+    piece.MoveTo(lineRect.left + lineDC.GetCurrentPosition().x, lineRect.top);
+    piece.Paint(lineDC);
 }
 
 int TStorageObjectEOL::LButtonDblClk(unsigned, const TPoint&)

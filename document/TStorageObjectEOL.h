@@ -24,10 +24,13 @@ class TStorageObjectEOL : public TStorageObject
   public:
     // parent is the text element that holds the break and must be given; a
     // break made inside preformatted text is a newline (CLEAR 0), else none.
-    // Makes the break's one piece.
+    // The break's one piece is made when something first asks for, places,
+    // moves or looks at it, most often the first layout: a page read and
+    // written without a view holds its breaks by the ten thousand and never
+    // needs them.
     TStorageObjectEOL(TStorageObject* parent, TViewServices* view);
     // A break like source with no parent yet: the CLEAR code only (not the
-    // extra attributes), with a piece of its own.
+    // extra attributes); its piece, when made, is its own.
     TStorageObjectEOL(const TStorageObjectEOL& source, TViewServices* view);
     ~TStorageObjectEOL() override;
     // A page's line breaks are made and freed by the thousand, as it is read
@@ -51,6 +54,19 @@ class TStorageObjectEOL : public TStorageObject
     int RButtonDown(unsigned flags, const TPoint& p) override;
     // A break has no properties to edit: does nothing, answers true.
     bool EditProperties() override;
+    // Each makes the piece first, then does what every element does.
+    TPieces& GetManipulationObjects() override;
+    int CursorInRect(const TRect& r) override;
+    int CursorAtPoint(const TPoint& p) override;
+    bool ContainsPoint(const TPoint& p) override;
+    bool IntersectsRect(const TRect& r) override;
+    void ResetLayout() override;
+    void Offset(int dx, int dy) override;
+    int MoveBoxTo(int x, int y) override;
+    int MoveBoxToPoint(const TPoint& p) override;
+    int SetBoxRect(const TRect& r) override;
+    int SetBoxSize(int cx, int cy) override;
+    int SetBoxSizeOf(const TSize& size) override;
     TStorageObjectEOL* AsEOL(TStorageObject* e) override
     {
         return e == this ? this : TStorageObject::AsEOL(e);
@@ -62,6 +78,8 @@ class TStorageObjectEOL : public TStorageObject
   private:
     // The parent is a text element of paragraph kind 3 (PRE).
     bool InPreformattedText();
+    // The break's piece, made the first time.
+    TManipulationObject& Piece();
 
     int fClear = ccNone;
 };

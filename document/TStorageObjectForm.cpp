@@ -182,7 +182,7 @@ int TStorageObjectForm::WriteHtml(std::ostream& out, const std::string& pageFold
         WriteAttributeText(out, *fEnctype);
         out << '"';
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         out << ' ' << *extra;
         column += int(extra->size()) + 1;

@@ -100,7 +100,7 @@ int TStorageObjectHR::WriteHtml(std::ostream& out, const std::string&, int& colu
         out << " NOSHADE";
         column += 7;
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         out << ' ' << *extra;
         column += int(extra->size()) + 1;

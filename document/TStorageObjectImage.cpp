@@ -147,7 +147,7 @@ int TStorageObjectImage::WriteHtml(std::ostream& out, const std::string& pageFol
         out << " ISMAP";
         column += 6;
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         out << ' ' << *extra;
         column += int(extra->size()) + 1;

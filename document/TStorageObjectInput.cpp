@@ -154,7 +154,7 @@ TElementKind TStorageObjectInput::GetKind()
 
 int TStorageObjectInput::WriteHtml(std::ostream& out, const std::string& pageFolder, int& column)
 {
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     const bool hasExtra = extra != nullptr && !extra->empty();
     if (fInputType == itTextArea) {
         out << "<TEXTAREA";

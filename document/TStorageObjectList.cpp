@@ -31,7 +31,10 @@ bool SamePlace(TStorageObjectAnchor& a, TStorageObjectAnchor& b)
 {
     if (&a == &b)
         return true;
-    if (*a.GetExtraAttributes() != *b.GetExtraAttributes())
+    const std::string* extraA = a.FindExtraAttributes();
+    const std::string* extraB = b.FindExtraAttributes();
+    if ((extraA != nullptr ? *extraA : std::string()) !=
+        (extraB != nullptr ? *extraB : std::string()))
         return false;
     std::string hrefA, hrefB;
     a.GetRelativeText(hrefA, std::string());
@@ -206,7 +209,7 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
         PutText(out, number);
         PutText(out, "\"");
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         PutText(out, " ");
         PutText(out, *extra);

@@ -97,7 +97,7 @@ int TStorageObjectListItem::WriteHtml(std::ostream& out, const std::string& page
         PutText(out, std::string_view(number, std::size_t(length)));
         PutText(out, "\"");
     }
-    const std::string* extra = GetExtraAttributes();
+    const std::string* extra = FindExtraAttributes();
     if (extra != nullptr && !extra->empty()) {
         PutText(out, " ");
         PutText(out, *extra);

@@ -611,6 +611,11 @@ std::string* TStorageObjectMain::GetExtraAttributes()
 {
     return fBodyAttributes.get();
 }
+
+const std::string* TStorageObjectMain::FindExtraAttributes()
+{
+    return fBodyAttributes.get();
+}
 COLORREF TStorageObjectMain::GetBackgroundColor()
 {
     return fBackgroundColor;

@@ -57,6 +57,7 @@ class TStorageObjectMain : public TSOLayout
     void Paint(TDC& dc, const TRect& clip) override;
     // The BODY attributes.
     std::string* GetExtraAttributes() override;
+    const std::string* FindExtraAttributes() override;
     COLORREF GetBackgroundColor() override;
     COLORREF GetTextColor() override;
     COLORREF GetLinkColor() override;

@@ -32,7 +32,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 // Decodes one UTF-8 sequence at pos and moves pos past it. Answers
 // kNoCharacter for a malformed sequence (pos then moves by one byte):
 // overlong forms, surrogates and code points above U+10FFFF are malformed.
-long DecodeUtf8(const std::string& s, std::size_t& pos)
+long DecodeUtf8(std::string_view s, std::size_t& pos)
 {
     const unsigned char c = (unsigned char)s[pos];
     if (c < 0x80) {
@@ -127,12 +127,12 @@ std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete, char rep
     return out;
 }
 
-long NextUtf8CodePoint(const std::string& text, std::size_t& pos)
+long NextUtf8CodePoint(std::string_view text, std::size_t& pos)
 {
     return DecodeUtf8(text, pos);
 }
 
-bool IsValidUtf8(const std::string& text)
+bool IsValidUtf8(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size())

@@ -9,6 +9,7 @@
 
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 // The encodings a page file may be in: code page 1252 (or ISO Latin-1, which
 // it contains), UTF-8, or another charset that the program does not decode
@@ -40,11 +41,11 @@ std::string Utf8ToCodePage1252(const std::string& utf8, bool* complete = nullptr
 
 // The code point of the UTF-8 sequence at text[pos], moving pos past it; for
 // a malformed sequence kNoCharacter, and pos moves by one byte.
-long NextUtf8CodePoint(const std::string& text, std::size_t& pos);
+long NextUtf8CodePoint(std::string_view text, std::size_t& pos);
 
 // Whether text is well-formed UTF-8 (no overlong form, no surrogate, nothing
 // above U+10FFFF).
-bool IsValidUtf8(const std::string& text);
+bool IsValidUtf8(std::string_view text);
 
 // A stream buffer that takes code page 1252 bytes and hands their UTF-8 form
 // to another buffer (not owned), so that a writer of the model's text can put

@@ -94,7 +94,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     return StartsWithNoCase(text, 0, prefix);
 }
 
-bool StartsWithNoCase(const std::string& text, std::size_t pos, const std::string& prefix)
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
 {
     if (pos > text.size() || text.size() - pos < prefix.size())
         return false;

@@ -17,7 +17,7 @@ int CompareNoCase(const std::string& a, const std::string& b);
 bool EqualsNoCase(const std::string& a, const std::string& b);
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 // Whether text[pos..] starts with prefix; false when pos is past the end.
-bool StartsWithNoCase(const std::string& text, std::size_t pos, const std::string& prefix);
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix);
 bool EndsWithNoCase(const std::string& text, const std::string& suffix);
 
 // Position of the first occurrence of needle at or after from, or npos.

@@ -75,7 +75,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-void SkipBlanks(const std::string& page, std::size_t& at)
+void SkipBlanks(std::string_view page, std::size_t& at)
 {
     while (at < page.size() && IsBlank(page[at]))
         ++at;
@@ -83,7 +83,7 @@ void SkipBlanks(const std::string& page, std::size_t& at)
 
 // Reads a quoted identifier at "at"; false when it is not quoted or not
 // closed before the tag ends, which makes the type malformed.
-bool ReadIdentifier(const std::string& page, std::size_t& at, std::string& id)
+bool ReadIdentifier(std::string_view page, std::size_t& at, std::string& id)
 {
     SkipBlanks(page, at);
     if (at >= page.size() || (page[at] != '"' && page[at] != '\''))
@@ -99,7 +99,7 @@ bool ReadIdentifier(const std::string& page, std::size_t& at, std::string& id)
 
 // Whether the document type at "at" of page ("<!DOCTYPE" and on) asks for
 // quirks mode.
-bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
+bool TypeAtAsksForQuirks(std::string_view page, std::size_t at)
 {
     if (!StartsWithNoCase(page, at, "<!DOCTYPE"))
         return true;
@@ -108,7 +108,7 @@ bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
     const std::size_t nameStart = at;
     while (at < page.size() && !IsBlank(page[at]) && page[at] != '>')
         ++at;
-    if (!EqualsNoCase(page.substr(nameStart, at - nameStart), "html"))
+    if (!EqualsNoCase(std::string(page.substr(nameStart, at - nameStart)), "html"))
         return true;
     SkipBlanks(page, at);
     if (at >= page.size())
@@ -157,7 +157,7 @@ bool TypeAtAsksForQuirks(const std::string& page, std::size_t at)
 // Where the page's first item after white space and comments begins; npos
 // when a comment runs to the end. An XML declaration ("<?xml ...?>") is a
 // comment to a browser, up to the first ">".
-std::size_t FirstItemAt(const std::string& page)
+std::size_t FirstItemAt(std::string_view page)
 {
     std::size_t at = 0;
     for (;;) {
@@ -174,13 +174,13 @@ std::size_t FirstItemAt(const std::string& page)
 
 } // namespace
 
-bool IsQuirksModePage(const std::string& page)
+bool IsQuirksModePage(std::string_view page)
 {
     const std::size_t at = FirstItemAt(page);
     return at == std::string::npos || TypeAtAsksForQuirks(page, at);
 }
 
-bool PageBeginsWithType(const std::string& page)
+bool PageBeginsWithType(std::string_view page)
 {
     const std::size_t at = FirstItemAt(page);
     return at != std::string::npos && StartsWithNoCase(page, at, "<!DOCTYPE");

@@ -6,14 +6,15 @@
 // the weight of the FONT and B tags around it.
 
 #include <string>
+#include <string_view>
 
 // The page's text as read (a byte-order mark already gone); white space and
 // comments before the document type do not count.
-[[nodiscard]] bool IsQuirksModePage(const std::string& page);
+[[nodiscard]] bool IsQuirksModePage(std::string_view page);
 
 // Whether a document type begins the page, after white space and comments:
 // a browser takes none from anywhere else.
-[[nodiscard]] bool PageBeginsWithType(const std::string& page);
+[[nodiscard]] bool PageBeginsWithType(std::string_view page);
 
 // The same for a document type as written, "<!DOCTYPE" to its ">".
 [[nodiscard]] bool TypeAsksForQuirks(const std::string& type);

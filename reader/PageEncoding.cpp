@@ -95,7 +95,7 @@ bool HasHighByte(const char* bytes, std::size_t size)
     return false;
 }
 
-bool HasHighByte(const std::string& page)
+bool HasHighByte(std::string_view page)
 {
     return HasHighByte(page.data(), page.size());
 }
@@ -162,7 +162,7 @@ std::size_t NextCommentOrMeta(const char* bytes, std::size_t size, std::size_t p
 // inside another tag exactly when the last "<" before it (from that place
 // on) has no ">" after it before it: that tag, or one it is inside, ends at
 // the first ">" after the "<".
-std::string DeclaredCharset(const std::string& page)
+std::string DeclaredCharset(std::string_view page)
 {
     std::size_t outside = 0;
     std::size_t pos = 0;
@@ -192,7 +192,7 @@ std::string DeclaredCharset(const std::string& page)
         outside = end + 1;
         if (end - start < 5 || !StartsWithNoCase(page, start, "META") || !IsBlank(page[start + 4]))
             continue;
-        const std::string charset = CharsetOfTag(page.substr(start, end - start));
+        const std::string charset = CharsetOfTag(std::string(page.substr(start, end - start)));
         if (!charset.empty())
             return charset;
     }
@@ -218,7 +218,7 @@ template <typename TUtf8Test> TTextEncoding EncodingOf(const std::string& charse
 
 } // namespace
 
-TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark)
+TTextEncoding DetectPageEncoding(std::string_view page, bool& byteOrderMark)
 {
     byteOrderMark = page.compare(0, 3, kByteOrderMark) == 0;
     if (byteOrderMark)
@@ -415,7 +415,7 @@ enum class TPlace { Markup, Script, Style, OtherScript };
 
 // The element a start tag at page[pos] ("<script", "<style") opens, and the
 // index after its ">".
-TPlace PlaceOpenedAt(const std::string& page, std::size_t pos, std::size_t& after)
+TPlace PlaceOpenedAt(std::string_view page, std::size_t pos, std::size_t& after)
 {
     const bool script = StartsWithNoCase(page, pos, "<script");
     const bool style = !script && StartsWithNoCase(page, pos, "<style");
@@ -430,7 +430,7 @@ TPlace PlaceOpenedAt(const std::string& page, std::size_t pos, std::size_t& afte
     if (style)
         return TPlace::Style;
     // A script says its language in TYPE or LANGUAGE; none is JavaScript.
-    const std::string tag = page.substr(nameEnd, end - nameEnd);
+    const std::string tag(page.substr(nameEnd, end - nameEnd));
     const bool named = FindNoCase(tag, "type") != std::string::npos ||
                        FindNoCase(tag, "language") != std::string::npos;
     const bool javaScript = FindNoCase(tag, "javascript") != std::string::npos ||
@@ -461,7 +461,7 @@ void AppendEscape(std::string& out, long codePoint, TPlace place)
 
 } // namespace
 
-std::string DecodeUtf8Page(const std::string& page)
+std::string DecodeUtf8Page(std::string_view page)
 {
     std::string out;
     out.reserve(page.size());

@@ -15,11 +15,11 @@
 // The charset a META tag of the page declares ("<META CHARSET=...>" or the
 // "charset=" of a CONTENT value), as written; empty when none does. Tags
 // inside comments do not count.
-[[nodiscard]] std::string DeclaredCharset(const std::string& page);
+[[nodiscard]] std::string DeclaredCharset(std::string_view page);
 
 // The encoding of the page's bytes; byteOrderMark tells whether they start
 // with the UTF-8 byte-order mark (EF BB BF), which is then no text.
-[[nodiscard]] TTextEncoding DetectPageEncoding(const std::string& page, bool& byteOrderMark);
+[[nodiscard]] TTextEncoding DetectPageEncoding(std::string_view page, bool& byteOrderMark);
 
 // DetectPageEncoding for a page handed over in pieces as it is written,
 // without holding it: Finish answers what DetectPageEncoding answers for
@@ -58,4 +58,4 @@ class TPageEncodingScan
 // page's text and attribute values, a JavaScript escape ("\u03B1") inside a
 // script and a CSS escape ("\3B1 ") inside a style sheet, where references
 // are not read. A script of another language keeps references.
-[[nodiscard]] std::string DecodeUtf8Page(const std::string& page);
+[[nodiscard]] std::string DecodeUtf8Page(std::string_view page);

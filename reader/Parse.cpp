@@ -410,7 +410,7 @@ int Parse::ReadNextChar()
         return c;
     }
     if (fState->pageBegun) {
-        const std::string& page = fState->page;
+        const std::string_view page = fState->page;
         std::size_t& pos = fState->pagePos;
         while (pos < page.size()) {
             const int c = static_cast<unsigned char>(page[pos++]);
@@ -436,7 +436,8 @@ int Parse::ReadNextChar()
     }
 }
 
-void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count)
+void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count,
+                               bool afterBlank)
 {
     TSharedState& state = *fState;
     if (!state.pageBegun || !state.pushBack.empty() || !fEmptyTargets.empty())
@@ -448,8 +449,6 @@ void Parse::AppendPlainStretch(TStorageObjectText& text, bool preformatted, int&
     const std::size_t size = state.page.size();
     std::size_t pos = state.pagePos;
     std::size_t room = std::size_t(std::max(kMaxRunLength - count, 0));
-    // The stretch follows a plain character that is no blank.
-    bool afterBlank = false;
     // While the stretch is one piece of the page it is taken from there;
     // fStretch gathers it once a blank stands for other white space or
     // bytes are passed between its pieces.
@@ -556,7 +555,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         return false; // a source read as it goes is not looked into
     const TPutBack& putBack = fState->pushBack;
     std::size_t nextPutBack = 0;
-    const std::string& page = fState->page;
+    const std::string_view page = fState->page;
     std::size_t pos = fState->pagePos;
     std::size_t taken = 0;
     auto next = [&]() -> int {
@@ -961,7 +960,7 @@ bool Parse::EndTagTextAhead(const std::string& name)
     for (int c : fState->pushBack)
         if (c == '<')
             return true; // a tag may begin in what was put back
-    const std::string& page = fState->page;
+    const std::string_view page = fState->page;
     const std::size_t from = fState->pagePos;
     // Folded as EqualsNoCase folds, so that this answers as the walk would.
     const std::string upper = ToUpper1252(name);
@@ -1043,7 +1042,7 @@ bool Parse::TagRestCutOff() const
         if (quotes.Ends(c))
             return false;
     }
-    const std::string& page = state.page;
+    const std::string_view page = state.page;
     for (std::size_t pos = state.pagePos; pos < page.size(); ++pos) {
         const char c = page[pos];
         if (c == '\r')
@@ -1757,41 +1756,48 @@ bool Parse::EndsParagraph(int id) const
 
 void Parse::BeginPage()
 {
-    std::string bytes;
+    constexpr std::size_t kBlock = 1 << 16;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
     if (fBuffer != nullptr) {
-        constexpr std::streamsize kBlock = 1 << 16;
-        // Room for what the source says it holds, so that the page is not
-        // copied as it grows.
+        // Room for what the source says it holds and a block more, so that
+        // the page is not copied as it grows and the whole comes in one call
+        // that can put it in place; not cleared, as the reading fills it.
         const std::streamsize expected = fBuffer->in_avail();
-        if (expected > 0) {
-            bytes.reserve(std::size_t(expected) + std::size_t(kBlock));
-            AdviseFilledWhole(&bytes[0], bytes.capacity());
-        }
-        // The whole at once when its size is known, so that the source can
-        // put it in place without a copy of its own.
-        std::streamsize block = std::max(kBlock, expected + 1);
+        std::size_t room = std::size_t(std::max<std::streamsize>(expected, 0)) + kBlock;
+        bytes.reset(new char[room]);
+        AdviseFilledWhole(bytes.get(), room);
         for (;;) {
-            const std::size_t size = bytes.size();
-            bytes.resize(size + std::size_t(block));
-            const std::streamsize got = fBuffer->sgetn(&bytes[size], block);
-            bytes.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
-            if (got < block)
+            const std::streamsize asked = std::streamsize(room - size);
+            const std::streamsize got = fBuffer->sgetn(bytes.get() + size, asked);
+            size += std::size_t(std::max<std::streamsize>(got, 0));
+            if (got < asked)
                 break;
-            block = kBlock;
+            const std::size_t larger = room + std::max(kBlock, room / 2);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), bytes.get(), size);
+            bytes = std::move(grown);
+            room = larger;
         }
     }
     // Reading drops every CR, so the encoding is judged on the bytes without
     // them, as a text-mode stream gives them: a CR inside a UTF-8 sequence
     // would make the page no UTF-8 here and UTF-8 once saved.
-    const std::size_t firstCR = bytes.find('\r');
-    if (firstCR != std::string::npos)
-        bytes.erase(std::remove(bytes.begin() + std::ptrdiff_t(firstCR), bytes.end(), '\r'),
-                    bytes.end());
+    char* const begin = bytes.get();
+    if (size > 0) {
+        if (char* const firstCR = static_cast<char*>(std::memchr(begin, '\r', size)))
+            size = std::size_t(std::remove(firstCR, begin + size, '\r') - begin);
+    }
+    const std::string_view read(begin, size);
     bool byteOrderMark = false;
-    const TTextEncoding encoding = DetectPageEncoding(bytes, byteOrderMark);
-    if (encoding == TTextEncoding::Utf8)
-        bytes = DecodeUtf8Page(bytes.substr(byteOrderMark ? 3 : 0));
-    fState->page = std::move(bytes);
+    const TTextEncoding encoding = DetectPageEncoding(read, byteOrderMark);
+    if (encoding == TTextEncoding::Utf8) {
+        fState->pageText = DecodeUtf8Page(read.substr(byteOrderMark ? 3 : 0));
+        fState->page = fState->pageText;
+    } else {
+        fState->pageBytes = std::move(bytes);
+        fState->page = read;
+    }
     fState->pagePos = 0;
     fState->pageBegun = true;
     fState->encoding = encoding;

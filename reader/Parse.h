@@ -36,6 +36,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSOLayout;
@@ -659,8 +660,12 @@ class Parse
         bool restIsText = false;
         // The page's bytes as the model holds them (code page 1252), read
         // from the source and decoded once, before the first character;
-        // the character source scans them from pagePos on.
-        std::string page;
+        // the character source scans them from pagePos on. They stand in
+        // the bytes as read (pageBytes), or, for a UTF-8 page, in what they
+        // were decoded to (pageText).
+        std::string_view page;
+        std::unique_ptr<char[]> pageBytes;
+        std::string pageText;
         std::size_t pagePos = 0;
         bool pageBegun = false;
         // Character buffers with room for a long run, lent to the texts
@@ -853,8 +858,11 @@ class Parse
     // reference, line of a preformatted block or the length bound, by the
     // same white-space rules, appended in one go with that character's
     // record, which they would all take one by one. Does nothing while a
-    // target waits for a character or something was put back.
-    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count);
+    // target waits for a character or something was put back. afterBlank:
+    // that character is the blank that white space outside a preformatted
+    // block became, so that white space right after it goes.
+    void AppendPlainStretch(TStorageObjectText& text, bool preformatted, int& count,
+                            bool afterBlank);
     // The format record of a new character with the current format.
     void AppendFormatted(TStorageObjectText* text, char c, TStorageObject* object,
                          TStorageObjectAnchor* link);

@@ -1131,7 +1131,7 @@ bool Parse::BlockStartTagFollows() const
     // after the blanks SkipSpace passed, put back or still in the page.
     const TSharedState& state = *fState;
     const TPutBack& putBack = state.pushBack;
-    const std::string& page = state.page;
+    const std::string_view page = state.page;
     if (!state.pageBegun)
         return false;
     if (putBack.empty() ? state.pagePos >= page.size() || page[state.pagePos] != '<'
@@ -1241,8 +1241,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // as PRE, as a browser shows both); what follows the block does not.
     const bool preformatted = IsPreformattedId(id) && kind == pkPre;
     if (!continuation) {
-        if (kind != pkPlain)
-            SkipTag(text->GetExtraAttributes());
+        if (kind != pkPlain) {
+            // Most blocks keep no attributes: the text makes room for them
+            // only when there are some.
+            std::string attributes;
+            SkipTag(&attributes);
+            if (!attributes.empty())
+                *text->GetExtraAttributes() += attributes;
+        }
         if (preformatted) {
             // A browser drops the one line break right after <PRE> (and
             // <LISTING>); the
@@ -1395,9 +1401,8 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 ReadTitle();
             } else if (tag == tagBODY) {
                 ReadBody();
-            } else if (const std::size_t length =
-                           InlineElementAhead(name, tag, id, kind, count,
-                                              !text->GetExtraAttributes()->empty(), fClosers)) {
+            } else if (const std::size_t length = InlineElementAhead(
+                           name, tag, id, kind, count, text->HasExtraAttributes(), fClosers)) {
                 // Kept whole at its place in the text, where a browser shows it.
                 AppendFormatted(text.get(), 27,
                                 ReadInlineElement(text.get(), name, length, fClosers), fRunLink);
@@ -1429,29 +1434,48 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             std::string reference;
             const bool closed = ReadEntity(reference);
             bool kept = false;
+            bool verbatim = false;
+            bool appended = false; // the last character went in
+            int last = 0;
             for (char r : PageTextOfReference(reference, closed, kept)) {
-                InsertRunChar(text.get(), static_cast<unsigned char>(r), preformatted, count);
+                const int before = count;
+                last = static_cast<unsigned char>(r);
+                InsertRunChar(text.get(), last, preformatted, count);
+                appended = count > before;
                 // A kept reference holds no white space, so each of its
                 // characters was appended; so does what is no reference,
                 // whose bytes above 127 in a charset the program does not
                 // decode go back to the file as they came.
-                if (kept || (static_cast<unsigned char>(r) > 127 &&
-                             fState->encoding == TTextEncoding::Unconverted))
+                if (kept || (last > 127 && fState->encoding == TTextEncoding::Unconverted)) {
                     MarkVerbatim(*text, text->GetLength() - 2);
+                    verbatim = true;
+                }
                 // A target waiting takes the reference whole or not at all:
                 // cut between two tags it would be no reference.
                 fInKeptReference = kept;
             }
             fInKeptReference = false;
+            // The plain characters after the reference's go in as after any
+            // other character of the run's.
+            if (appended && !verbatim) {
+                if (!IsSpace(last))
+                    AppendPlainStretch(*text, preformatted, count, false);
+                else if (!preformatted)
+                    AppendPlainStretch(*text, preformatted, count, true);
+            }
             continue;
         }
+        const int before = count;
         InsertRunChar(text.get(), c, preformatted, count);
         // A byte of a charset the program does not decode is no code page
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
         else if (!IsSpace(c))
-            AppendPlainStretch(*text, preformatted, count);
+            AppendPlainStretch(*text, preformatted, count, false);
+        else if (!preformatted && count > before)
+            // A blank taken after a tag: the word after it goes in whole.
+            AppendPlainStretch(*text, preformatted, count, true);
     }
 
     // A link or target that ended up holding no character goes (and with it
@@ -1931,7 +1955,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
             fGrowingTarget = target;
             fGrowingFormat = format;
             fEmptyTargets.erase(fEmptyTargets.begin());
-        } else if (link->GetName().empty() && target->GetExtraAttributes()->empty()) {
+        } else if (link->GetName().empty() && !target->HasExtraAttributes()) {
             const std::string name = target->GetName();
             fEmptyTargets.erase(fEmptyTargets.begin());
             delete target; // its name leaves the view's registry first
@@ -1983,7 +2007,8 @@ TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
     // The NAME stays with the first: a page names a place once.
     auto* copy = new TStorageObjectAnchor(nullptr, fView);
     static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
-    *copy->GetExtraAttributes() = *link.GetExtraAttributes();
+    if (const std::string* extra = link.FindExtraAttributes())
+        *copy->GetExtraAttributes() = *extra;
     return copy;
 }
 
@@ -1991,7 +2016,7 @@ void Parse::KeepOrDropUnused(TStorageObjectAnchor* anchor)
 {
     const bool hasLink =
         !anchor->GetScheme()->empty() || !anchor->GetHost()->empty() || !anchor->GetPath()->empty();
-    if (!hasLink && (!anchor->GetName().empty() || !anchor->GetExtraAttributes()->empty()))
+    if (!hasLink && (!anchor->GetName().empty() || anchor->HasExtraAttributes()))
         fEmptyTargets.push_back(anchor);
     else
         delete anchor; // a link around nothing shows nothing
@@ -3854,8 +3879,14 @@ void Parse::FlushPending()
         fCenterHasElement = false;
         ++fCentersOpenInRaw;
     }
+    // The characters are made at their length at once: inserted into the
+    // sentinel's string they would grow it by doubling, and the fit below
+    // would then copy them once more.
     std::string& chars = raw->GetText();
-    chars.insert(chars.size() - 1, fPending);
+    std::string whole(fPending.size() + chars.size(), ' ');
+    std::memcpy(&whole[0], fPending.data(), fPending.size());
+    std::memcpy(&whole[fPending.size()], chars.data(), chars.size());
+    chars = std::move(whole);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, fPending.size(), TCharData());
     fPending.clear();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,6 +155,44 @@ TEST(LineBreak, PaintsItsMarkWhereTheLineEndsAndMovesPastIt)
     EXPECT_EQ(copies[0].surface, 0);
     EXPECT_EQ(std::vector<int>(copies[0].args.begin(), copies[0].args.begin() + 4),
               (std::vector<int>{60, 0, 35, 15}));
+}
+
+TEST(LineBreak, MakesItsPieceForWhateverPlacesOrAsksFirst)
+{
+    // Whatever comes first finds the piece a break has always had: placed
+    // where the call puts it, or unplaced where the call only looks.
+    const struct {
+        const char* what;
+        std::function<void(TStorageObjectEOL&)> first;
+        TRect rect;
+    } cases[] = {
+        {"moved", [](TStorageObjectEOL& br) { br.MoveBoxTo(10, 20); }, TRect(10, 20, 10, 20)},
+        {"moved to a point", [](TStorageObjectEOL& br) { br.MoveBoxToPoint(TPoint(3, 4)); },
+         TRect(3, 4, 3, 4)},
+        {"given a box", [](TStorageObjectEOL& br) { br.SetBoxRect(TRect(0, 0, 5, 20)); },
+         TRect(0, 0, 5, 20)},
+        {"offset", [](TStorageObjectEOL& br) { br.Offset(7, 9); }, TRect(7, 9, 7, 9)},
+        {"asked for a point",
+         [](TStorageObjectEOL& br) {
+             EXPECT_FALSE(br.ContainsPoint({1, 1}));
+         },
+         TRect()},
+        {"asked for a rectangle",
+         [](TStorageObjectEOL& br) { EXPECT_FALSE(br.IntersectsRect(TRect(0, 0, 9, 9))); },
+         TRect()},
+        {"reset", [](TStorageObjectEOL& br) { br.ResetLayout(); }, TRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFakeText text(kPlain, nullptr);
+        TStorageObjectEOL br(&text, nullptr);
+        c.first(br);
+        ASSERT_EQ(br.GetManipulationObjects().size(), 1u);
+        TManipulationObject* piece = br.GetManipulationObjects()[0];
+        EXPECT_EQ(piece->GetKind(), mkEOL);
+        EXPECT_EQ(piece->GetOwner(), &br);
+        EXPECT_EQ(piece->GetRect(), c.rect);
+    }
 }
 
 TEST(LineBreak, DrawsNothingOnAPrinter)

@@ -747,6 +747,54 @@ TEST(Reader, FileToTreeToFile)
     std::filesystem::remove_all(folder);
 }
 
+// A long page file whose bytes need no change is read where it stands in the
+// file; one with CR LF line ends into a buffer: either way the tree is the
+// one its text gives, in every encoding the page may be judged to be in.
+TEST(Reader, LongPageFilesReadAsTheirText)
+{
+    std::string body;
+    while (body.size() < 80 * 1024)
+        body +=
+            "<P>caf\xE9 <B>and</B> tea &amp; <A HREF=\"x.htm\">cake</A></P>\n<PRE>\n a\n</PRE>\n";
+    std::string utf8Body;
+    for (char c : body)
+        utf8Body += c == '\xE9' ? std::string("\xC3\xA9") : std::string(1, c);
+    const std::string pages[] = {
+        "<HTML><BODY>\n" + body + "</BODY></HTML>\n",
+        "\xEF\xBB\xBF<HTML><BODY>\n" + utf8Body + "</BODY></HTML>\n",
+        "<HTML><BODY>\n" + utf8Body + "</BODY></HTML>\n",
+        "<HTML><HEAD><META CHARSET=\"koi8-r\"></HEAD><BODY>\n" + body + "</BODY></HTML>\n",
+        "<!DOCTYPE html>\n<HTML><BODY>\n" + body + "</BODY></HTML>\n",
+    };
+    char folder[] = "/tmp/quillfen-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/page.htm";
+    for (const std::string& html : pages) {
+        const std::string expected = TReadPage(html).Page();
+        std::string lf = html;
+        std::string crlf;
+        for (char c : html)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        for (const std::string* bytes : {&lf, &crlf}) {
+            std::ofstream(source, std::ios::binary | std::ios::trunc) << *bytes;
+            TTextInStream in(source, TTextInStream::TLineEnds::LoneCRToo);
+            ASSERT_TRUE(in.IsOpen());
+            auto root = std::make_unique<TStorageObjectMain>(nullptr, nullptr);
+            {
+                Parse reader(in, root.get(), nullptr, 0);
+                reader.SetPageFolder(TReadPage::kFolder);
+                reader.ParseContent();
+            }
+            std::ostringstream out;
+            int column = 0;
+            root->WriteHtml(out, TReadPage::kFolder, column);
+            EXPECT_EQ(out.str(), expected)
+                << html.substr(0, 60) << (bytes == &crlf ? " CR LF" : "");
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // ---------------------------------------------------------------------------
 // Damaged input: read without a crash or a hang, and what is read writes.
 

@@ -657,8 +657,13 @@ TEST_F(ViewCore, FullDiskKeepsTheOldBackupAndSaysSo)
         SCOPED_TRACE(row.what);
         PutBytes(path, large);
         Open(path);
-        if (row.saved)
-            view->GetRoot()->GetChildren().clear(); // a short page to save
+        // A short page to save; the texts taken out go when the row ends.
+        std::vector<std::unique_ptr<TStorageObject>> taken;
+        if (row.saved) {
+            for (TStorageObject* child : view->GetRoot()->GetChildren())
+                taken.emplace_back(child);
+            view->GetRoot()->GetChildren().clear();
+        }
         PutBytes(path, row.oldPage);
         PutBytes(Path("page.bck"), "old backup\n");
         view->SetModified();

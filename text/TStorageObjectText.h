@@ -616,15 +616,17 @@ class TStorageObjectText : public TSOLayout
     // A page holds texts by the ten thousand: the fields are in an order
     // that leaves no holes between them, and what few texts hold stands
     // out of line.
+    // The flags first: they fill what the container's last flag leaves of
+    // a word.
+    bool fNestTags = false;
+    bool fRunsToPageEnd = false;
+    bool fJoinsNextText = false;
     int fParagraphKind;
     int fSelStart = 0;
     int fSelEnd = 0;
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
-    bool fNestTags = false;
-    bool fRunsToPageEnd = false;
-    bool fJoinsNextText = false;
     std::string fText;
     TCharDataArray fCharData;
     // Null for none.

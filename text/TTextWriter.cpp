@@ -769,8 +769,8 @@ bool SameAnchor(TStorageObjectAnchor* a, TStorageObjectAnchor* b)
         return true;
     if (a == nullptr || b == nullptr || a->GetName() != b->GetName())
         return false;
-    const std::string* extraA = a->GetExtraAttributes();
-    const std::string* extraB = b->GetExtraAttributes();
+    const std::string* extraA = a->FindExtraAttributes();
+    const std::string* extraB = b->FindExtraAttributes();
     if ((extraA != nullptr ? *extraA : std::string()) !=
         (extraB != nullptr ? *extraB : std::string()))
         return false;
@@ -1887,7 +1887,7 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
         (fParagraphKind != pkPre || GetKeptTagName().empty())) {
         if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
             return column;
-        if (part == 2 || fExtraAttributes.empty()) {
+        if (part == 2 || !fExtraAttributes || fExtraAttributes->empty()) {
             const std::string_view tag = (part == 2 ? kEndTags : kStartTags)[fParagraphKind - pkP];
             sink.Put(tag);
             column += int(tag.size());
@@ -1910,11 +1910,11 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
     }
     sink.Put(name);
     column += int(name.size());
-    if (part == 1 && !fExtraAttributes.empty()) {
+    if (part == 1 && fExtraAttributes && !fExtraAttributes->empty()) {
         // Attribute text kept as the reader met it: written as it stands.
         sink.Put(' ');
-        sink.Put(fExtraAttributes);
-        column += int(fExtraAttributes.size()) + 1;
+        sink.Put(*fExtraAttributes);
+        column += int(fExtraAttributes->size()) + 1;
     }
     sink.Put('>');
     column += 1;
