@@ -17,6 +17,7 @@
 #include "text/TStorageObjectText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -1541,6 +1542,14 @@ bool Parse::IsItemReader() const
     return fEndCode == tagLI || fEndCode == tagDT || fEndCode == tagDD;
 }
 
+bool Parse::HoldsItemsInCenter() const
+{
+    return IsItemReader() && fCenter != 0 && fCenterHasElement && OpenCenters() == 1 &&
+           fOuterCenters.front().center == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+           fState->tablesOpen == fTablesAtStart && fState->openBlocks.size() == fOpenBlocksBase &&
+           (fCenterChildren != 0 || fRawBeforeCenter != nullptr);
+}
+
 bool Parse::IsListReader() const
 {
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
@@ -1655,7 +1664,8 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagDL):
     case EndTagId(tagOL):
     case EndTagId(tagUL):
-        return !IsItemReader() && !IsListReader();
+        // An item outside any list goes on past it, as a browser ignores it.
+        return !IsListReader() && (!IsItemReader() || fState->listsOpen == 0);
     case EndTagId(tagDT):
     case EndTagId(tagDD):
     case EndTagId(tagLI):
@@ -1832,6 +1842,22 @@ bool Parse::OnlyOuterEndTags(const std::string& html)
     return true;
 }
 
+bool Parse::EndsBeforeTableText(const std::string& html)
+{
+    static const char* const kStarts[] = {"TABLE", "TBODY", "TFOOT", "THEAD", "TR"};
+    static const char* const kEnds[] = {"CAPTION", "TBODY", "TD", "TFOOT", "TH", "THEAD", "TR"};
+    const std::size_t open = html.rfind('<');
+    if (open == std::string::npos || html.back() != '>')
+        return false;
+    const bool end = open + 1 < html.size() && html[open + 1] == '/';
+    const std::size_t from = open + (end ? 2 : 1);
+    std::size_t to = from;
+    while (to < html.size() && std::isalnum(static_cast<unsigned char>(html[to])))
+        ++to;
+    const std::string name = html.substr(from, to - from);
+    return end ? IsOneOf(name, kEnds) : IsOneOf(name, kStarts);
+}
+
 void Parse::ParseContent()
 {
     if (fOwnState != nullptr && !fState->pageBegun)
@@ -1891,9 +1917,21 @@ void Parse::ParseContent()
             // End tags between two runs of text, with no white space after
             // them, stay joined to the text after: a blank written between
             // would show.
-            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
+            const bool unspaced =
+                fPendingSpacedAt != fPending.size() && fCenter == 0 && fTarget != nullptr;
+            const bool joins = unspaced && OnlyOuterEndTags(fPending);
+            // So does a table's start tag, or the end of one of its parts,
+            // before text that a browser takes out in front of the table:
+            // a blank there would show after what stands before the table.
+            const bool tableText = unspaced && !joins && EndsBeforeTableText(fPending);
             FlushPending();
+            if (tableText && !fTarget->GetChildren().empty()) {
+                TStorageObject* kept = fTarget->GetChildren().back();
+                TStorageObjectText* raw = kept->AsText(kept);
+                if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
+                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd())
+                    raw->SetJoinsNextText(true);
+            }
             std::vector<TStorageObject*>* children = joins ? &fTarget->GetChildren() : nullptr;
             if (children != nullptr && children->size() >= 2) {
                 TStorageObject* kept = children->back();
@@ -1905,6 +1943,33 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
+            // Text first in a CENTER stands inside the tags kept around
+            // blocks that were begun before that CENTER, whose start tags
+            // then stand before the CENTER's, as written: repeated inside
+            // the CENTER, their copy would be inline there, and what their
+            // attributes give an inline (a background) would show.
+            // Only when the CENTER's end tag comes before any end tag of
+            // theirs, and before a table, another CENTER or the end of a
+            // quote or address, which would end it first.
+            if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
+                fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
+                !fState->outerTags.empty() &&
+                std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
+                             [this](const TOuterTag& outer) {
+                                 return outer.center == fCenterNumber || outer.tableOnly;
+                             })) {
+                std::vector<std::string> ends;
+                for (const TOuterTag& outer : fState->outerTags)
+                    ends.push_back(std::string("/") + (outer.id == tagFONT
+                                                           ? "FONT"
+                                                           : StyleTagName(StyleBitOf(outer.id))));
+                std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE",
+                                                  "/ADDRESS"};
+                for (const std::string& end : ends)
+                    stops.push_back(end.c_str());
+                if (FirstTagAhead(stops) == 0)
+                    OpenOuterTags(true);
+            }
             ReadBlock(tagNONE);
             continue;
         }
@@ -2132,7 +2197,14 @@ void Parse::ParseContent()
         case tagDT:
         case tagDD:
         case tagLI:
-            if (IsItemReader()) {
+            // Outside any list, an item of the other kind (a definition's
+            // term or text in a list item, a list item in those) begins
+            // inside the item, as a browser nests it there.
+            // So does any item begun in a CENTER that began after something
+            // else of this item and is still open: a browser ends the item
+            // only when the item is the innermost element.
+            if (IsItemReader() && (fState->listsOpen > 0 || (id == tagLI) == (fEndCode == tagLI)) &&
+                !HoldsItemsInCenter()) {
                 PushBackTag(fTagName, id);
                 if (PassesHeadingsOn())
                     fOpenBlocksBase = fState->openBlocks.size();
@@ -2211,7 +2283,9 @@ void Parse::ParseContent()
         case EndTagId(tagDL):
         case EndTagId(tagOL):
         case EndTagId(tagUL):
-            if (IsItemReader()) {
+            // An item outside any list goes on past a list's end tag, which
+            // a browser ignores there.
+            if (IsItemReader() && fState->listsOpen > 0) {
                 PushBackTag(fTagName, id);
                 CloseOpenBlocks(fOpenBlocksBase);
                 FlushPending();

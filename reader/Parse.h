@@ -331,6 +331,9 @@ class Parse
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;
+    // An item reader with a CENTER open that began in it after other
+    // content: the items begun before that CENTER ends stand inside it.
+    bool HoldsItemsInCenter() const;
     bool IsListReader() const;
 
     // Text, block and verbatim readers.
@@ -535,6 +538,10 @@ class Parse
         std::uint32_t style;   // the weight and slant bits it took away
         std::size_t styles;    // the style tags open around it
         std::size_t outerTags; // the outer tags open around it
+        TKeptTagRef kept;      // the kept tags open around it
+        // Those as its characters take them (KeptInTable), once made.
+        TKeptTagRef keptAround;
+        bool keptAroundKnown = false;
     };
     struct TSharedState {
         TPutBack pushBack; // read from its front before the stream
@@ -570,6 +577,11 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
+        // The kept tags a character in the innermost of them takes while
+        // kept is keptInTableFor (KeptInTable).
+        TKeptTagRef keptInTableFor;
+        TKeptTagRef keptInTable;
+        bool keptInTableKnown = false;
         int tablesPastBound = 0; // nested deeper than kMaxNesting
         // For each table open in the body, in any mode: the FONT and style
         // tags open when its current cell began (cellOpen), which end with
@@ -588,7 +600,8 @@ class Parse
         TSOLayout* form = nullptr; // the form being read, not owned
         TStorageObjectMain* root = nullptr;
         std::string pageFolder;
-        int depth = 0; // nested readers now running
+        int depth = 0;     // nested readers now running
+        int listsOpen = 0; // lists being read, at any depth
         // The page's document type (the first met, at most one); it goes to
         // the front of the head text once the page is read.
         std::vector<std::string> documentTypes;
@@ -1110,6 +1123,10 @@ class Parse
     bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
+    // The kept tags open now as a character in the innermost quirks-mode
+    // table takes them: without a FONT of a colour alone begun around the
+    // table, whose colour the table does not take.
+    const TKeptTagRef& KeptInTable();
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);
@@ -1150,6 +1167,9 @@ class Parse
     // Whether the HTML is one or more end tags of FONT or style tags, as
     // the reader writes them, and nothing else.
     static bool OnlyOuterEndTags(const std::string& html);
+    // Whether the HTML ends in a tag after which a browser takes text for
+    // the table's own, outside any cell, and puts it in front of the table.
+    static bool EndsBeforeTableText(const std::string& html);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.

@@ -565,7 +565,9 @@ void Parse::ReadList(int id)
     // inside the list, a browser shows their markers linked too.
     const bool linked = fCarriedLink != nullptr;
     const std::size_t linkEnds = fState->linkEnds;
+    ++fState->listsOpen;
     ReadNested(list, id);
+    --fState->listsOpen;
     // A FONT or style tag still open between its items at its end keeps
     // them inside it, as a browser does, and goes on after it, a format
     // alone, as it did before.

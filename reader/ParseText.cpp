@@ -1933,7 +1933,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
     if (fState->kept)
-        format.fKept = fState->kept;
+        format.fKept = fState->tables.empty() ? fState->kept : KeptInTable();
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.
@@ -2439,9 +2439,16 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         fCenter != 0 && outer.deferredBeforeCenter == fCenterNumber && at == fCenterChildren;
     const bool inCenter =
         fCenter != 0 && (outer.center == fCenterNumber || beforeCenter) && at >= fCenterChildren;
-    if ((fCenter != 0 && !inCenter) ||
+    // One put off between blocks before the CENTER, with blocks between,
+    // stands before them and around the whole CENTER, as written.
+    const bool aroundCenter = fCenter != 0 && !inCenter && outer.center == 0 &&
+                              outer.deferredBeforeCenter == 0 && at <= fCenterChildren &&
+                              InOneCenter() && fCentersOpenInRaw == 0 &&
+                              fRawBeforeCenter == nullptr && fCenterChildren <= children.size();
+    if ((fCenter != 0 && !inCenter && !aroundCenter) ||
         (fCenter == 0 && outer.center != 0 && fCentersOpenInRaw == 0) ||
-        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne())) : OpenCenters() != 0) ||
+        (inCenter ? !(InOneCenter() || (!beforeCenter && InCentersOfOne()))
+                  : !aroundCenter && OpenCenters() != 0) ||
         fHeadingInFont.active || at > children.size() || at < raws)
         return false;
     const std::size_t before = at - raws;
@@ -2457,7 +2464,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
             return false;
     }
     for (std::size_t k = at; k < children.size(); ++k) {
-        if (inCenter ? children[k]->IsCentered() == 0
+        const bool centered = inCenter || (aroundCenter && k >= fCenterChildren);
+        if (centered ? children[k]->IsCentered() == 0
                      : children[k]->IsCentered() != 0 &&
                            dynamic_cast<TStorageObjectText*>(children[k]) != nullptr)
             return false;
@@ -2494,6 +2502,8 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
         formats.insert(formats.end() - 1, outer.start.size(), TCharData());
     }
     children.insert(children.begin() + std::ptrdiff_t(at), raw);
+    if (aroundCenter)
+        ++fCenterChildren;
     // The places of the others move with the children after it; one of the
     // same place is inside this one and opens after it.
     for (TOuterTag& other : fState->outerTags) {
@@ -3234,7 +3244,8 @@ void Parse::BeginTable()
     // cells write none of it.
     const std::uint32_t style = fState->style & kTableResetStyles;
     fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
-                              fState->outerTags.size()});
+                              fState->outerTags.size(), fState->kept, TKeptTagRef(), false});
+    fState->keptInTableKnown = false;
     fState->sizeCode = 0;
     fState->style &= ~style;
 }
@@ -3249,6 +3260,7 @@ void Parse::EndTable()
         return;
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
+    fState->keptInTableKnown = false;
     fState->style = (fState->style & ~table.style) | table.style;
     // The style tags begun in the table and still open after it, innermost
     // first, of a name that stands open around the table: read back after
@@ -3641,6 +3653,98 @@ void Parse::EndFont(bool inBlock)
         EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+namespace
+{
+
+// Whether a kept FONT's attribute text is a COLOR alone ("COLOR=red",
+// "color = \"#C00000\"").
+bool IsColourAlone(const std::string& attributes)
+{
+    constexpr std::size_t kName = 5; // "COLOR"
+    if (attributes.size() <= kName || !EqualsNoCase(attributes.substr(0, kName), "COLOR"))
+        return false;
+    std::size_t at = kName;
+    auto blank = [&] {
+        const char c = attributes[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    };
+    auto blanks = [&] {
+        while (at < attributes.size() && blank())
+            ++at;
+    };
+    blanks();
+    if (at == attributes.size() || attributes[at] != '=')
+        return false;
+    ++at;
+    blanks();
+    if (at == attributes.size())
+        return false;
+    const char quote = attributes[at];
+    if (quote == '"' || quote == '\'') {
+        const std::size_t end = attributes.find(quote, at + 1);
+        if (end == std::string::npos)
+            return false;
+        at = end + 1;
+    } else {
+        while (at < attributes.size() && !blank())
+            ++at;
+    }
+    blanks();
+    return at == attributes.size();
+}
+
+} // namespace
+
+const TKeptTagRef& Parse::KeptInTable()
+{
+    if (fState->keptInTableKnown && fState->keptInTableFor == fState->kept)
+        return fState->keptInTable;
+    fState->keptInTableKnown = true;
+    fState->keptInTableFor = fState->kept;
+    fState->keptInTable = fState->kept;
+    TTableFrame& table = fState->tables.back();
+    // The tags around the table as its characters take them, made once, so
+    // that the characters of a cell before and after a tag begun inside it
+    // share them.
+    if (!table.keptAroundKnown) {
+        table.keptAroundKnown = true;
+        table.keptAround = table.kept;
+        std::vector<const TKeptTag*> around;
+        bool drops = false;
+        for (const TKeptTag* tag = table.kept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
+            around.push_back(tag);
+            drops = drops || (tag->GetName() == "FONT" && IsColourAlone(tag->GetAttributes()));
+        }
+        if (drops) {
+            TKeptTagRef kept;
+            for (std::size_t k = around.size(); k-- > 0;) {
+                const TKeptTag* next = around[k];
+                if (next->GetName() == "FONT" && IsColourAlone(next->GetAttributes()))
+                    continue;
+                kept = TKeptTag::Make(kept, next->GetName(), next->GetStyleBit(),
+                                      next->GetAttributes(), next->GetSizeCode());
+            }
+            table.keptAround = std::move(kept);
+        }
+    }
+    if (table.keptAround == table.kept)
+        return fState->keptInTable;
+    // The tags begun inside the table, innermost first, as far as its start;
+    // when a tag from around it ended inside it, the chain is left as it is.
+    std::vector<const TKeptTag*> inside;
+    const TKeptTag* tag = fState->kept.Get();
+    for (; tag != nullptr && tag != table.kept.Get(); tag = tag->GetOuter().Get())
+        inside.push_back(tag);
+    if (tag != table.kept.Get())
+        return fState->keptInTable;
+    TKeptTagRef kept = table.keptAround;
+    for (std::size_t k = inside.size(); k-- > 0;)
+        kept = TKeptTag::Make(kept, inside[k]->GetName(), inside[k]->GetStyleBit(),
+                              inside[k]->GetAttributes(), inside[k]->GetSizeCode());
+    fState->keptInTable = std::move(kept);
+    return fState->keptInTable;
 }
 
 bool Parse::HasKeptRoom() const
