@@ -1686,9 +1686,7 @@ bool Parse::IsStrayTag(int id) const
 bool Parse::EndsAtCenterEnd() const
 {
     return fEndsAtCenterEnd && fCenter == 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
-           fState->tablesOpen == fTablesAtStart &&
-           std::none_of(fState->openBlocks.begin(), fState->openBlocks.end(),
-                        [](int entry) { return entry < 0 || (entry >= tagH1 && entry <= tagH6); });
+           fState->tablesOpen == fTablesAtStart;
 }
 
 void Parse::TakeUpItemCenter(TStorageObject* item)

@@ -899,6 +899,13 @@ class Parse
     void EndFontTag(bool inBlock);
     // What a /FONT does once read.
     void EndFont(bool inBlock);
+    // In a table's cell, in any mode, the innermost FONT was open before
+    // that cell began: a FONT end tag there ends nothing, as a browser's
+    // cell sees none of the FONTs outside it.
+    bool FontOpenBeforeCell() const;
+    // The same for a style tag of bit: all of them open were open before
+    // the cell began.
+    bool StyleOpenBeforeCell(std::uint32_t bit) const;
     // A FONT read first in a plain text of a list, before any character,
     // may stand between the list's items: one of a size alone, or one with
     // attributes that made a kept tag.
@@ -1151,7 +1158,8 @@ class Parse
     // form, CENTER or the head), or a head begun in the body; it is dropped
     // as well.
     // The end tag of a CENTER here ends this element (fEndsAtCenterEnd), in
-    // no CENTER of its own and no heading kept open around blocks.
+    // no CENTER of its own; in a heading kept open around blocks too, which
+    // the reader of that CENTER then ends at the same end tag.
     bool EndsAtCenterEnd() const;
     // After an item whose CENTER was left open at the next item: the list
     // goes on in that CENTER, the item too when the CENTER held all of it.

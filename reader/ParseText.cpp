@@ -555,7 +555,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
-        kCenterCount,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -658,36 +657,32 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                                  ReadsBodyBlocks() && fCenter == 0 && OpenCenters() == 0 &&
                                  fCentersOpenInRaw == 0 && !innermost->tableOnly &&
                                  !innermost->deferred && innermost->inner == 0;
-    if (mayKeepOuterEnd) {
+    if (mayKeepOuterEnd)
         add({"/TABLE"}, {"TABLE"}, kTable);
-        // CENTERs begun inside the heading are only counted.
-        add({"/CENTER"}, {"CENTER"}, kCenterCount);
-    }
     // After an element of the CENTER being read, the heading is kept
     // around its blocks only up to that CENTER's end, with no CENTER begun
     // before: written back, the elements share the CENTER's one pair.
     const bool afterCenterElement = fCenter != 0 && fCenterHasElement;
     if (afterCenterElement && fCentersOpenInRaw == 0) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        // Nor when that end comes inside a list, a form or a table begun in
-        // the heading, which would go on past it or take it for none. Inside
-        // a block quote or an address, that end ends them with the heading,
-        // as in a browser.
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "FORM", "TABLE"}, kWall);
+        // Nor when that end comes inside a table begun in the heading, which
+        // takes it for none. Inside a list, a form, a block quote or an
+        // address, that end ends them with the heading, as in a browser.
+        add({"/DIR", "/MENU", "/TABLE"}, {"DIR", "MENU", "TABLE"}, kWall);
         add({"/BLOCKQUOTE", "/ADDRESS"}, {"BLOCKQUOTE", "ADDRESS"}, kBlockWall);
     }
     // A form standing in a CENTER passes the heading on at its end tag
     // only when that CENTER's end comes neither inside the form nor inside
-    // a container begun after it: the elements after the form share the
-    // CENTER's one pair, which that would end early. A CENTER begun after
-    // the form is kept inside the pair.
+    // a quote, an address or a table begun after it: the elements after the
+    // form share the CENTER's one pair, which that would end early. A list
+    // or a form begun after it ends at that end, and the heading with it, as
+    // in a browser. A CENTER begun after the form is kept inside the pair.
     const bool formInCenter = fEndCode == tagFORM && fState->formInCenter &&
                               fState->openBlocks.size() == fOpenBlocksBase && PassesHeadings();
     if (formInCenter) {
         add({"/CENTER"}, {"CENTER"}, kCenter);
-        add({"/UL", "/OL", "/DL", "/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/FORM", "/TABLE"},
-            {"UL", "OL", "DL", "DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "FORM", "TABLE"}, kWall);
+        add({"/DIR", "/MENU", "/BLOCKQUOTE", "/ADDRESS", "/TABLE"},
+            {"DIR", "MENU", "BLOCKQUOTE", "ADDRESS", "TABLE"}, kWall);
     }
     int formEnd = -1;
     int afterForm = 0;
@@ -702,23 +697,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     bool outerEnds = false;
     // An outer tag's end at the depth it began in ends it.
     bool outerEndKept = false;
-    // One stays at its place inside a CENTER begun inside the heading.
-    bool keptInCenter = false;
     // Each such tag whose end tag stays at its place.
     std::vector<bool> keptEnds(fState->outerTags.size());
     // The end tag of one further out may stay at its place as well: a
     // browser takes the heading out of it the same way, and the tags inside
     // it go on around the heading, as they do read back.
-    // Nor a FONT's among more than one that gives a size: the size of the
-    // characters after it is then another such FONT's, which they would not
-    // take again from the end tag.
-    const bool sizesNest = std::count_if(fonts.begin(), fonts.end(), [](const TFontLevel& level) {
-                               return level.outer && level.sized;
-                           }) > 1;
     auto mayKeepFrom = [&](std::size_t at) {
         const std::vector<TOuterTag>& tags = fState->outerTags;
-        if (sizesNest && tags[at].id == tagFONT)
-            return false;
         return at + 1 == tags.size() ||
                std::all_of(tags.begin() + std::ptrdiff_t(at), tags.end(), [](const TOuterTag& tag) {
                    return !tag.tableOnly && !tag.deferred && tag.inner == 0;
@@ -748,15 +733,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outerEnds = true;
         }
     };
-    int centersOpen = 0;
     int first = FirstTagAhead(names, false, [&](int index) {
-        if (index >= 12 && roles[std::size_t(index - 12)].first == kCenterCount) {
-            if (roles[std::size_t(index - 12)].second)
-                ++centersOpen;
-            else if (centersOpen > 0)
-                --centersOpen;
-            return false;
-        }
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
@@ -777,7 +754,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
                 centerCut = afterForm > 0;
                 return true;
             }
-            if (kind != kItem) {
+            if (kind != kItem && kind != kForm) {
                 if (start)
                     ++afterForm;
                 else if (afterForm > 0)
@@ -830,20 +807,16 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         if ((kind == kWall || kind == kBlockWall) && !start && depth[kind] == 0)
             return false;
         if (kind == kOuter) {
-            // In quirks mode, an end tag in a table begun inside the heading
-            // ends none of them, as in a browser, and the tags opened in its
-            // cells end with them.
-            if (!tableDepths.empty() && fState->quirks)
+            // An end tag in a table begun inside the heading ends none of
+            // them, as in a browser, in either mode, and the tags opened in
+            // its cells end with them.
+            if (!tableDepths.empty())
                 return false;
             bool inBlocksOnly = true;
             for (int k = 0; k < kKinds; ++k)
                 inBlocksOnly = inBlocksOnly && (depth[k] == 0 || k == kList || k == kForm ||
                                                 k == kQuote || k == kAddress);
-            const auto kept = std::count(keptEnds.begin(), keptEnds.end(), true);
             outerTag(index, start, mayKeepOuterEnd && inBlocksOnly);
-            keptInCenter =
-                keptInCenter ||
-                (centersOpen > 0 && std::count(keptEnds.begin(), keptEnds.end(), true) > kept);
             return false;
         }
         if (kind == kTable) {
@@ -864,11 +837,6 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     });
     if (formEnd >= 0)
         first = formEnd;
-    // That CENTER left open past where the heading ends holds what follows
-    // in a browser, heading starts too, which the heading kept around its
-    // blocks would not.
-    if (keptInCenter && centersOpen > 0)
-        outerEnds = true;
     // The heading's own end tag: its start and end stand as written.
     if (first >= 0 && first < 6) {
         if (outerHold && outerEndKept && !outerEnds && fOuterEnds.empty())
@@ -2535,6 +2503,14 @@ void Parse::EndOpenOuterTags()
         outer.clear();
         return;
     }
+    // In standards mode, where no table keeps a record of the tags around
+    // it, inside a table the page leaves open they all stay open: an end
+    // tag written in its cell would end nothing read back, where its tag
+    // began outside the cell, and the tag would end later.
+    if (fState->tables.empty() && fState->tablesOpen > 0) {
+        outer.clear();
+        return;
+    }
     // Inside a table the page leaves open, a browser ignores the end tag of
     // a tag around the table: read back, it would end the tag later. So
     // would the reader, for a tag around the innermost table left open,
@@ -3059,7 +3035,10 @@ bool Parse::EndsOpenOuterTag(int id) const
         return false;
     // A FONT end tag ends the innermost FONT, which may be one inside the
     // outer one: the text goes on through it, as it reads back once written.
-    if (id == EndTagId(tagFONT) && (fState->fonts.empty() || !fState->fonts.back().outer))
+    if (id == EndTagId(tagFONT) &&
+        (fState->fonts.empty() || !fState->fonts.back().outer || FontOpenBeforeCell()))
+        return false;
+    if (id != EndTagId(tagFONT) && StyleOpenBeforeCell(StyleBitOf(id - kEndTagOffset)))
         return false;
     const std::vector<TOuterTag>& outer = fState->outerTags;
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
@@ -3617,6 +3596,8 @@ void Parse::EndFont(bool inBlock)
 {
     if (!fState->tables.empty() && fState->fonts.size() <= fState->tables.back().fonts)
         return;
+    if (FontOpenBeforeCell())
+        return;
     if (fState->fonts.empty()) {
         // A FONT end tag without its FONT ends any size.
         fState->sizeCode = 0;
@@ -3653,6 +3634,24 @@ void Parse::EndFont(bool inBlock)
         EndOuterTag(tagFONT, "FONT", inBlock);
     if (level.kept)
         fState->kept = TKeptTag::Without(fState->kept, "FONT");
+}
+
+bool Parse::FontOpenBeforeCell() const
+{
+    return !fState->cells.empty() && fState->cellsPastBound == 0 && fState->cells.back().cellOpen &&
+           fState->fonts.size() <= fState->cells.back().fonts;
+}
+
+bool Parse::StyleOpenBeforeCell(std::uint32_t bit) const
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0 || !fState->cells.back().cellOpen)
+        return false;
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    const std::size_t from = std::min(fState->cells.back().styles, styles.size());
+    return std::none_of(styles.begin() + std::ptrdiff_t(from), styles.end(),
+                        [bit](const TStyleLevel& open) { return open.bit == bit; }) &&
+           std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(from),
+                       [bit](const TStyleLevel& open) { return open.bit == bit; });
 }
 
 namespace
@@ -3827,6 +3826,8 @@ void Parse::EndStyleTag(int id, bool inBlock)
     // Inside a table, the end tag of a tag around it ends nothing, as in a
     // browser.
     if (!fState->tables.empty() && (bit & kTableResetStyles) != 0 && EndsOnlyOutsideTable(bit))
+        return;
+    if (StyleOpenBeforeCell(bit))
         return;
     const bool hadOuter = StyleNestsUnchanged(startId) && LastOuterTag(startId) != nullptr;
     if (hadOuter)

@@ -1756,18 +1756,13 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
         const TCharData& data = Record(i);
         end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
         stretchEnds.push_back(end);
-        const bool sameTags = previous != nullptr && data.fLink == previous->fLink &&
-                              data.fKept == previous->fKept && data.SameFormat(*previous);
-        // The stretch before ends where this one starts: it has the record
-        // of the character before.
-        previous = &data;
-        if (!sameTags) {
-            runs.push_back({i, wanted.size()});
-            WantedTagsOf(data, around, keepsSizes, wanted);
-        }
+        // An end tag kept in the text begins the text after it: it wants
+        // what the characters after it want, inside what the raw HTML gives
+        // once it is written, so that no tag opens for it alone.
         const TStorageObjectVerbatim* kept =
             data.fObject != nullptr ? data.fObject->AsVerbatim(data.fObject) : nullptr;
-        if (kept != nullptr && kept->EndsRawTag() && sRawTags != nullptr) {
+        const bool endsRaw = kept != nullptr && kept->EndsRawTag() && sRawTags != nullptr;
+        if (endsRaw) {
             if (after == nullptr)
                 after = std::make_unique<TRawTagState>(*sRawTags);
             TRawTagState* const written = sRawTags;
@@ -1775,6 +1770,15 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
             FollowRawTags(kept->GetHtml());
             around = RawFormatAround();
             sRawTags = written;
+        }
+        const bool sameTags = !endsRaw && previous != nullptr && data.fLink == previous->fLink &&
+                              data.fKept == previous->fKept && data.SameFormat(*previous);
+        // The stretch before ends where this one starts: it has the record
+        // of the character before.
+        previous = &data;
+        if (!sameTags) {
+            runs.push_back({i, wanted.size()});
+            WantedTagsOf(data, around, keepsSizes, wanted);
         }
     }
     const int runCount = int(runs.size());
