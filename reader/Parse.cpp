@@ -1555,6 +1555,16 @@ bool Parse::IsListReader() const
     return fEndCode == tagUL || fEndCode == tagOL || fEndCode == tagDL;
 }
 
+bool Parse::ReadsContainerStart() const
+{
+    if (fTarget == nullptr || !fTarget->GetChildren().empty())
+        return false;
+    if (IsItemReader())
+        return fTarget->GetKind() == ekListItem;
+    return fEndCode == tagFORM && fTarget->GetKind() == ekForm && fState->root != nullptr &&
+           fTarget->GetParent() == fState->root;
+}
+
 // ---------------------------------------------------------------------------
 // Nesting.
 
@@ -2391,7 +2401,7 @@ void Parse::ParseContent()
             break;
         default:
             if (StyleBitOf(id) != 0) {
-                const bool first = fPending.empty() && IsListReader();
+                const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)

@@ -335,6 +335,11 @@ class Parse
     // content: the items begun before that CENTER ends stand inside it.
     bool HoldsItemsInCenter() const;
     bool IsListReader() const;
+    // Reads a form among the body's blocks, or a list item, that holds
+    // nothing yet: a FONT or style tag read first there may stand in it as
+    // a list's may stand between its items, as a browser keeps a copy of an
+    // outer tag in the form and the tag itself around the item's blocks.
+    bool ReadsContainerStart() const;
 
     // Text, block and verbatim readers.
     // A block tag's text (id 0: text met at the top of a reader), then the
@@ -509,6 +514,9 @@ class Parse
         // began in: a browser takes the whole list or form out of it, so its
         // format ends there and its end tag goes before the element.
         bool endsBefore = false;
+        // Left open between the items of a list, kept for the blocks after
+        // that list: a table first there takes it as a format alone.
+        bool afterList = false;
         // A FONT with attributes: its start tag is its kept tag as written,
         // which the characters inside then do not repeat.
         bool keptFont = false;
@@ -934,9 +942,15 @@ class Parse
     // start tag goes in as raw HTML where it was read, and its end tag at
     // the end of the list.
     void PlaceListFontAtEnd(const TListFont& font);
+    // The tags kept for element end with it (wrap: placed at its end first).
+    void DropListFonts(TSOLayout* element, bool wrap);
+    // A FONT of a size alone opened between the items of a list among the
+    // body's blocks and still open after it.
+    void KeepFontAfterList(TFontLevel& level);
     // Read in an item of a list among the body's blocks, or of a list nested
     // in a later item of such a list, the last of each: that outermost list,
-    // when it holds more than the item; else null.
+    // when it holds more than the item, or the form among the body's blocks
+    // it stands last in; else null.
     TSOLayout* ListAmongBodyBlocks() const;
     // Whether tags between blocks are read by the reader of the page's body.
     bool ReadsBodyBlocks() const;

@@ -571,15 +571,24 @@ void Parse::ReadList(int id)
     // A FONT or style tag still open between its items at its end keeps
     // them inside it, as a browser does, and goes on after it, a format
     // alone, as it did before.
+    DropListFonts(list, true);
+    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
+}
+
+void Parse::DropListFonts(TSOLayout* element, bool wrap)
+{
     std::vector<TListFont>& kept = fState->listFonts;
-    while (!kept.empty() && kept.back().list == list) {
+    while (!kept.empty() && kept.back().list == element) {
         const std::uint32_t bit = kept.back().bit;
-        PlaceListFontAtEnd(kept.back());
+        if (wrap)
+            PlaceListFontAtEnd(kept.back());
         kept.pop_back();
         if (bit == 0) {
             for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
                 if (level->listed) {
                     level->listed = false;
+                    if (wrap && level == fState->fonts.rbegin())
+                        KeepFontAfterList(*level);
                     break;
                 }
         } else {
@@ -590,7 +599,20 @@ void Parse::ReadList(int id)
                 }
         }
     }
-    list->SetReadInsideLink(linked && fState->linkEnds == linkEnds);
+}
+
+void Parse::KeepFontAfterList(TFontLevel& level)
+{
+    // A browser opens the FONT again for the white space after the list,
+    // and the blocks after it stand inside that copy, so that their margins
+    // take its size: it is kept around them as one read between them.
+    if (!ReadsBodyBlocks() || level.kept || !level.sized || level.outer ||
+        !fState->openBlocks.empty() || !fState->tables.empty() || !fState->outerTags.empty() ||
+        !fState->styles.empty() || fCenter != 0 || OpenCenters() != 0 || fCentersOpenInRaw != 0 ||
+        fHeadingInFont.active || fState->sizeCode == 0 || !IsSpace(PeekChar()))
+        return;
+    AddOuterTag(tagFONT, "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">").afterList = true;
+    level.outer = true;
 }
 
 void Parse::ReadListItem(int id)
@@ -630,6 +652,9 @@ void Parse::ReadListItem(int id)
                                  fState->openBlocks.size() == fOpenBlocksBase;
     const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
+    // A tag begun first in it and still open at its end goes on after it,
+    // a format alone, as it did before.
+    DropListFonts(item, false);
     TakeUpItemCenter(item);
     fState->itemPassesHeadings = passed;
     item->SetEndsAtNextItem(fState->openBlocks.size() > open);
@@ -694,6 +719,9 @@ void Parse::ReadForm()
     fState->formInOuter = amongBlocks && !fState->outerTags.empty();
     const std::size_t open = fState->openBlocks.size();
     ReadNested(form, tagFORM);
+    // A tag begun first in it and still open at its end goes on after it,
+    // a format alone, as it did before.
+    DropListFonts(form, false);
     fState->formPassesHeadings = passed;
     fState->formInCenter = inCenter;
     fState->formInOuter = inOuter;

@@ -1314,7 +1314,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 break;
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
                 if (first && fState->styles.size() == levels + 1)
@@ -1337,7 +1337,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 }
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
-                                   fRunLink == nullptr && IsListReader();
+                                   fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->fonts.size();
                 ReadFontTag(betweenBlocks);
                 if (first && fState->fonts.size() == levels + 1)
@@ -2329,6 +2329,10 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
     for (TOuterTag& outer : fState->outerTags) {
         if (outer.open || outer.barred || outer.blocks != blocks)
             continue;
+        if (outer.afterList && table) {
+            outer.barred = true;
+            continue;
+        }
         // Inside a quote, one kept for a table stays in the table's cells.
         if (outer.tableOnly && blocks != 0) {
             outer.barred = true;
@@ -2572,9 +2576,10 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
             return;
         kept.insert(kept.begin(), tag);
     }
-    // Only the innermost kept FONT may be one of a size alone: the raw HTML
-    // around the text gives it one size, that of the innermost FONT. Inside
-    // it, FONTs of that size alone again give no other.
+    // A kept FONT of a size alone may have only FONTs of a size alone
+    // inside it: the writer follows each size the raw HTML around the text
+    // holds open, so their start tags there give the characters their
+    // sizes, innermost last, and a browser sizes the blocks by the last.
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k]->GetAttributes().empty() &&
             (kept[k]->GetName() != "FONT" || kept[k]->GetSizeCode() == 0 ||
@@ -2582,8 +2587,7 @@ void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
              std::any_of(kept.begin() + std::ptrdiff_t(k) + 1, kept.end(),
                          [&](const TKeptTag* inner) {
                              return inner->GetName() == "FONT" &&
-                                    (!inner->GetAttributes().empty() ||
-                                     inner->GetSizeCode() != kept[k]->GetSizeCode());
+                                    (!inner->GetAttributes().empty() || inner->GetSizeCode() == 0);
                          })))
             return;
     // A FONT inside an outer one reads back as its own only before such a
@@ -3452,6 +3456,16 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
         TStorageObject* around = list->GetParent();
         if (around == fState->root)
             return children.size() >= 2 ? list : nullptr;
+        // A form among the body's blocks is taken out of the tag as the list
+        // would be, and keeps a copy of it around what it holds up to the
+        // list, which must stand last in it.
+        if (around != nullptr && around->GetKind() == ekForm &&
+            around->GetParent() == fState->root) {
+            const std::vector<TStorageObject*>& inForm =
+                static_cast<TSOLayout*>(around)->GetChildren();
+            return children.size() >= 2 && inForm.back() == list ? static_cast<TSOLayout*>(around)
+                                                                 : nullptr;
+        }
         if (around == nullptr || around->GetKind() != ekListItem)
             return nullptr;
         node = around;
@@ -3474,6 +3488,10 @@ void Parse::PlaceListFont(bool emptyRun)
     };
     TLevel levels[kMaxListFontLevels];
     std::size_t count = 0;
+    // The items on the way whose copy holds blocks, each with the list it
+    // holds.
+    TLevel items[kMaxListFontLevels];
+    std::size_t itemCount = 0;
     TStorageObject* node = fTarget;
     if (IsListReader() || fTarget == font->list) {
         if (!emptyRun)
@@ -3483,9 +3501,20 @@ void Parse::PlaceListFont(bool emptyRun)
         return;
     }
     while (count == 0 || levels[count - 1].list != font->list) {
+        if (count > 0 && node->GetParent() == font->list && font->list->GetKind() == ekForm) {
+            // The form around the outermost list: the copy there holds what
+            // stands before the list.
+            const std::vector<TStorageObject*>& inForm = font->list->GetChildren();
+            if (count == kMaxListFontLevels || inForm.empty() || inForm.back() != node)
+                return;
+            levels[count++] = {font->list, inForm.size() - 1};
+            break;
+        }
         if (count > 0) {
-            // A list on the way stands last in its item, after text alone:
-            // a block there would take the copy's size into its margins.
+            // A list on the way stands last in its item. Text alone before
+            // it holds the tag as a format; a block there takes the copy's
+            // size into its margins, so a copy of raw tags stands around
+            // the item's blocks and what comes between them.
             TStorageObject* item = node->GetParent();
             if (item == nullptr || item->GetKind() != ekListItem)
                 return;
@@ -3493,10 +3522,15 @@ void Parse::PlaceListFont(bool emptyRun)
                 static_cast<TSOLayout*>(item)->GetChildren();
             if (inItem.empty() || inItem.back() != node)
                 return;
-            for (std::size_t k = 0; k + 1 < inItem.size(); ++k) {
+            // Text right before the list keeps it as a format: raw tags
+            // after it would join it, and read back it would hold the end
+            // tag.
+            for (std::size_t k = inItem.size() - 1; k-- > 0;) {
                 auto* text = dynamic_cast<TStorageObjectText*>(inItem[k]);
-                if (text == nullptr || text->GetParagraphKind() != pkPlain)
-                    return;
+                if (text == nullptr || text->GetParagraphKind() != pkPlain) {
+                    items[itemCount++] = {static_cast<TSOLayout*>(item), k + 1};
+                    break;
+                }
             }
             node = item;
         }
@@ -3514,9 +3548,14 @@ void Parse::PlaceListFont(bool emptyRun)
         if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
                                  levels[level].end))
             return;
+    for (std::size_t k = 0; k < itemCount; ++k)
+        if (!CanWrapListChildren(items[k].list, nullptr, items[k].end))
+            return;
     for (std::size_t level = 0; level < count; ++level)
         WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
                          *font);
+    for (std::size_t k = 0; k < itemCount; ++k)
+        WrapListChildren(items[k].list, 0, items[k].end, *font);
 }
 
 void Parse::PlaceListFontAtEnd(const TListFont& font)
@@ -3542,11 +3581,14 @@ bool Parse::CanWrapListChildren(TSOLayout* list, const TListFont* font, std::siz
     // Text of the list's own around which it would end holds it as a
     // format, as that text reads back; items in a CENTER are written in
     // pairs of their own, which raw HTML between them would cut.
+    // An item's own texts and blocks read inside the tag hold it, and
+    // the raw tags around them give it to them as they read back.
+    const bool item = list->GetKind() == ekListItem;
     for (std::size_t k = at; k < children.size(); ++k) {
         if (children[k]->IsCentered() != 0)
             return false;
         auto* text = dynamic_cast<TStorageObjectText*>(children[k]);
-        if (k < end && text != nullptr &&
+        if (k < end && text != nullptr && !item &&
             (text->GetParagraphKind() != pkRawHtml || !HoldsOnlyPhraseTags(text->GetText())))
             return false;
     }
