@@ -1029,13 +1029,13 @@ bool Parse::TagFollows()
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
-bool Parse::TagRestCutOff() const
+bool Parse::TagRestCutOff(bool values) const
 {
     const TSharedState& state = *fState;
     if (!state.pageBegun)
         return false; // a source read as it goes is not looked into
     // What was put back comes first, then the page, as GetChar reads them.
-    TagQuotes quotes(true);
+    TagQuotes quotes(values);
     for (std::size_t i = 0; i < state.pushBack.size(); ++i) {
         const int c = state.pushBack[i];
         if (c == kEndMark)
@@ -1850,6 +1850,22 @@ bool Parse::OnlyOuterEndTags(const std::string& html)
     return true;
 }
 
+void Parse::JoinEndTagsToText(std::size_t before, const std::string& ends)
+{
+    // The text before, the end tags as raw HTML of their own, the text after.
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    if (before == 0 || children.size() < before + 2)
+        return;
+    TStorageObjectText* text = children[before - 1]->AsText(children[before - 1]);
+    TStorageObjectText* raw = children[before]->AsText(children[before]);
+    TStorageObjectText* after = children[before + 1]->AsText(children[before + 1]);
+    if (text != nullptr && raw != nullptr && after != nullptr &&
+        text->GetParagraphKind() == pkPlain && raw->GetParagraphKind() == pkRawHtml &&
+        after->GetParagraphKind() == pkPlain && raw->GetText().size() == ends.size() + 1 &&
+        raw->GetText().compare(0, ends.size(), ends) == 0)
+        raw->SetJoinsNextText(true);
+}
+
 bool Parse::EndsBeforeTableText(const std::string& html)
 {
     static const char* const kStarts[] = {"TABLE", "TBODY", "TFOOT", "THEAD", "TR"};
@@ -2157,10 +2173,19 @@ void Parse::ParseContent()
             KeepUnknownTag(fTagName, false);
             break;
         case tagA:
-        case tagFONT:
+        case tagFONT: {
+            // End tags between two runs of text stay joined to the text
+            // after, its link or FONT start tag first, as they do to text.
+            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
+            const std::string ends = joins ? fPending : std::string();
+            const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             PushBackTag(fTagName, id);
             ReadTextRun(tagNONE, 0);
+            if (joins)
+                JoinEndTagsToText(before, ends);
             break;
+        }
         case tagIMG:
         case tagBR:
         case tagINPUT:

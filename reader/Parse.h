@@ -190,8 +190,9 @@ class Parse
     // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
     bool TagFollows();
     // Inside a tag, reading nothing: whether the end of the page comes before
-    // the ">" that ends it.
-    bool TagRestCutOff() const;
+    // the ">" that ends it. Quotes after "=" hold a ">" only in a tag with
+    // values (not in "<?...>", which the first ">" ends).
+    bool TagRestCutOff(bool values = true) const;
     // Looks ahead, reading nothing: the index in names of the first that
     // starts a tag ahead ("<" and the name in any case, ended as
     // ReadTagName ends it), or -1 when none does before the end. A caller
@@ -1189,6 +1190,9 @@ class Parse
     // Whether the HTML is one or more end tags of FONT or style tags, as
     // the reader writes them, and nothing else.
     static bool OnlyOuterEndTags(const std::string& html);
+    // Marks the raw HTML of the end tags ends, made child before of the
+    // target between two plain texts, as joined to the text after.
+    void JoinEndTagsToText(std::size_t before, const std::string& ends);
     // Whether the HTML ends in a tag after which a browser takes text for
     // the table's own, outside any cell, and puts it in front of the table.
     static bool EndsBeforeTableText(const std::string& html);

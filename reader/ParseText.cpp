@@ -1381,7 +1381,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                     AppendFormatted(text.get(), 27, kept, fRunLink);
                     ++count;
                 }
-            } else if (TagRestCutOff()) {
+            } else if (TagRestCutOff(name[0] != '?')) {
                 // A tag the end of the page cuts off among its values is
                 // none to a browser either: the text ends with the page.
                 ReadToTagEnd(nullptr, true);
@@ -1529,6 +1529,14 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // hold only its text, which reads back as a block of its own.
         if (drop && !dropsEmpty && fState->openBlocks.size() > fOpenBlocksBase)
             drop = false;
+        // Gone at the page's end, it leaves the plain text before it the
+        // page's last, which reads back without its trailing breaks, as a
+        // browser shows it: it loses them now.
+        if (drop && !dropsEmpty && fTarget != nullptr && fTarget == fState->root &&
+            fPending.empty() && !fTarget->GetChildren().empty())
+            if (auto* before = dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
+                before != nullptr && before->GetParagraphKind() == pkPlain)
+                TrimTrailingSpace(*before, false);
         // A block cut off by the end of the page keeps its line breaks: one
         // holding only a break still takes a line in a browser.
         if (!drop && !keepsSpace)
@@ -1546,8 +1554,25 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (!html.empty()) {
             // HTML that holds the rest of the page stays the page's last.
             const bool endsPage = text->EndsPage();
+            // Cut off by the page's end right after a plain text, it is
+            // written on that text's line: read back, it is the text's, and
+            // the blank that would follow it there goes.
+            std::vector<TStorageObject*>* children =
+                end == TRunEnd::EndOfInput && !endsPage && fPending.empty() && fTarget != nullptr
+                    ? &fTarget->GetChildren()
+                    : nullptr;
+            TStorageObjectText* before = children != nullptr && !children->empty()
+                                             ? dynamic_cast<TStorageObjectText*>(children->back())
+                                             : nullptr;
+            const bool joinsText = before != nullptr && before->GetParagraphKind() == pkPlain;
             fPending += html;
             drop = true;
+            if (joinsText) {
+                FlushPending();
+                TStorageObject* kept = fTarget->GetChildren().back();
+                if (TStorageObjectText* raw = kept->AsText(kept))
+                    raw->SetJoinsNextText(true);
+            }
             if (endsPage) {
                 FlushPending();
                 TStorageObject* kept = fTarget->GetChildren().back();
@@ -1577,9 +1602,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
             formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
-        } else if (container && (fCenter == 0 || fCenterHasElement)) {
+        } else if ((container || !fOuterStarts.empty()) && (fCenter == 0 || fCenterHasElement)) {
             // Written back, they stand apart from the container's start tag,
-            // and read back they are raw HTML of their own.
+            // and read back they are raw HTML of their own. So they do from
+            // the start tags of the tags opened for the block, begun inside
+            // them, which they end first.
             std::string start;
             start.swap(fPending);
             fPending = fOuterEnds;
@@ -1781,6 +1808,13 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
                         quote = 0;
                         before = 0;
                     }
+                } else if (!inTag && html.compare(at, 4, "<!--") == 0) {
+                    // A comment holds no tag: it runs to its "-->".
+                    const std::size_t end = html.find("-->", at + 2);
+                    if (end == std::string::npos)
+                        break;
+                    at = end + 2;
+                    before = 0;
                 } else if (!inTag) {
                     // As a browser reads a tag: "<" and a letter, or "</" and
                     // one.
@@ -3088,7 +3122,12 @@ void Parse::JoinLikeTagsEndedInside()
     std::vector<TStyleLevel>& styles = fState->styles;
     for (std::size_t at = tags.size(); at-- > 0;) {
         TOuterTag& ended = tags[at];
-        if (!ended.endedInLike)
+        // Besides one ended by the end tag of a tag outside it, one no table
+        // opened yet, once the end tag of the tag between it and the like
+        // one leaves it right inside that one.
+        const bool unopened = !ended.endedInLike && !ended.open && at + 1 == tags.size() &&
+                              !styles.empty() && styles.back().bit == StyleBitOf(ended.id);
+        if (!ended.endedInLike && !unopened)
             continue;
         ended.endedInLike = false;
         // Its characters write its kept tag again right inside the like one
@@ -3116,6 +3155,21 @@ void Parse::JoinLikeTagsEndedInside()
         tags.erase(tags.begin() + std::ptrdiff_t(at));
         return;
     }
+    // One begun in a block and counted inside the like one, that kept a tag
+    // of its own only for the tag between them, is that one again too.
+    if (styles.empty() || !styles.back().kept || !fState->kept)
+        return;
+    const char* name = StyleTagName(styles.back().bit);
+    const TKeptTag* inner = fState->kept.Get();
+    const TKeptTag* outer = inner->GetOuter().Get();
+    const TOuterTag* like = LastOuterTag(NestingStyleId(styles.back().bit));
+    if (outer == nullptr || like == nullptr || !like->open || !like->tableOnly ||
+        like->inner == 0 || !EqualsNoCase(inner->GetName(), name) ||
+        outer->GetName() != inner->GetName() || outer->GetAttributes() != inner->GetAttributes() ||
+        like->start != "<" + inner->GetName() + " " + inner->GetAttributes() + ">")
+        return;
+    fState->kept = TKeptTag::Without(fState->kept, name);
+    styles.back().kept = false;
 }
 
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
@@ -3660,10 +3714,15 @@ void Parse::EndFont(bool inBlock)
             return;
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
+        // A size alone is written there as it was read, as one between the
+        // items is: read back between them, it is.
         if (outer != nullptr && outer->endsBefore)
             if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
-                fEndedListFont =
-                    std::make_unique<TListFont>(TListFont{list, 0, nullptr, outer->start});
+                fEndedListFont = std::make_unique<TListFont>(
+                    TListFont{list, 0, nullptr,
+                              level.sized && !outer->keptFont
+                                  ? "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">"
+                                  : outer->start});
         fState->fonts.pop_back();
         fState->sizeCode = level.sizeBefore;
         if (level.kept)
