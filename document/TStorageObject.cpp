@@ -255,11 +255,18 @@ int TStorageObject::WriteEscaped(std::ostream& out, const std::string& text, int
         PutBytes(out, text.data() + plainFrom, to - plainFrom);
         column += int(to - plainFrom);
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        // The bytes up to the next escaped one, in locals of their own: a
+        // put stores bytes that may, for all the compiler knows, be the
+        // string's own size.
+        while (i < size && !escaped[static_cast<unsigned char>(bytes[i])])
+            ++i;
+        if (i == size)
+            break;
+        const char ch = bytes[i];
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (!escaped[c])
-            continue;
         const bool entity = c >= 161 && entities;
         putPlain(i);
         if (const std::size_t kept = KeptReferenceLength(text, i, encoding)) {
@@ -717,6 +724,11 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
                                        int& column)
 {
     const std::size_t count = fChildren.size();
+    // Whether the child before and this one let a pair run across them: each
+    // child is asked once as the one after, and that answer serves when it
+    // is the one before, a call fewer for each of a page's elements.
+    bool passesBefore = false;
+    bool passesHere = count > 0 && fChildren[0]->PassesCenterThrough();
     for (std::size_t i = 0; i < count; ++i) {
         TStorageObject* child = fChildren[i];
         // A page's elements lie all over memory, and writing one asks for
@@ -726,11 +738,20 @@ void TStorageObject::WriteChildrenHtml(std::ostream& out, const std::string& pag
             PrefetchElement(fChildren[i + kWriteAhead]);
         // The neighbours a pair runs on to, past the elements it runs across.
         std::size_t before = i;
-        while (before > 0 && fChildren[before - 1]->PassesCenterThrough())
+        if (passesBefore) {
             --before;
+            while (before > 0 && fChildren[before - 1]->PassesCenterThrough())
+                --before;
+        }
+        const bool passesAfter = i + 1 < count && fChildren[i + 1]->PassesCenterThrough();
         std::size_t after = i + 1;
-        while (after < count && fChildren[after]->PassesCenterThrough())
+        if (passesAfter) {
             ++after;
+            while (after < count && fChildren[after]->PassesCenterThrough())
+                ++after;
+        }
+        passesBefore = passesHere;
+        passesHere = passesAfter;
         // Few elements join a CENTER before them: that is asked first, here,
         // before a call that asks the rest.
         child->fCenterOpenBefore =

@@ -2,6 +2,7 @@
 
 #include "document/TSOLayout.h"
 #include "platform/TDC.h"
+#include "platform/TTextStream.h"
 
 #include <ostream>
 
@@ -169,20 +170,31 @@ int TStorageObjectEOL::WriteHtml(std::ostream& out, const std::string&, int& col
         return column;
     }
     // The column counts "<BR" with ">", and for CLEAR 9 more than its word:
-    // the text writer's wrapping has always measured this tag so.
-    out << "<BR";
+    // the text writer's wrapping has always measured this tag so. A page
+    // holds line breaks by the thousand: the parts go out as puts, not as
+    // formatted insertions.
+    const char* const word = ClearWord(fClear);
+    const std::string* extra = FindExtraAttributes();
+    const bool hasExtra = extra != nullptr && !extra->empty();
     column += 4;
-    if (const char* word = ClearWord(fClear)) {
-        const std::string w = word;
-        out << " CLEAR = \"" << w << '"';
+    if (word == nullptr && !hasExtra) {
+        PutText(out, "<BR>");
+        return column;
+    }
+    PutText(out, "<BR");
+    if (word != nullptr) {
+        const std::string_view w = word;
+        PutText(out, " CLEAR = \"");
+        PutText(out, w);
+        PutText(out, "\"");
         column += 9 + int(w.size());
     }
-    const std::string* extra = FindExtraAttributes();
-    if (extra && !extra->empty()) {
-        out << ' ' << *extra;
+    if (hasExtra) {
+        PutText(out, " ");
+        PutText(out, *extra);
         column += int(extra->size()) + 1;
     }
-    out << '>';
+    PutText(out, ">");
     return column;
 }
 

@@ -9,6 +9,7 @@
 #include "document/TViewWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/TDC.h"
+#include "platform/TTextStream.h"
 #include "resources/TMenuResource.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
@@ -188,23 +189,32 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
     TStorageObjectAnchor* around = nullptr;
     if (fReadInsideLink && LinkWrittenAround() == nullptr && !AllLinkedToOnePlace(*this, around))
         around = nullptr;
-    out << '\n';
+    // A page's lists go out as puts, not as formatted insertions.
+    PutText(out, "\n");
     if (around != nullptr)
         around->WriteHtml(out, pageFolder, column);
-    out << '<' << tag;
+    PutText(out, "<");
+    PutText(out, tag);
     // A code outside the table has no word: the attribute is left out rather
     // than written empty.
-    if (const char* word = TypeWord(fType))
-        out << " TYPE = \"" << word << '"';
+    if (const char* word = TypeWord(fType)) {
+        PutText(out, " TYPE = \"");
+        PutText(out, word);
+        PutText(out, "\"");
+    }
     if (fStart != -1) {
         char number[32];
         std::snprintf(number, sizeof number, "%i", fStart);
-        out << " START = \"" << number << '"';
+        PutText(out, " START = \"");
+        PutText(out, number);
+        PutText(out, "\"");
     }
     const std::string* extra = FindExtraAttributes();
-    if (extra != nullptr && !extra->empty())
-        out << ' ' << *extra;
-    out << ">\n";
+    if (extra != nullptr && !extra->empty()) {
+        PutText(out, " ");
+        PutText(out, *extra);
+    }
+    PutText(out, ">\n");
     if (around != nullptr)
         SetLinkWrittenAround(around);
     WriteChildrenHtml(out, pageFolder, column);
@@ -212,10 +222,12 @@ int TStorageObjectList::WriteHtml(std::ostream& out, const std::string& pageFold
         SetLinkWrittenAround(nullptr);
     if (EndsPage())
         return column;
-    out << "\n</" << tag << '>';
+    PutText(out, "\n</");
+    PutText(out, tag);
+    PutText(out, ">");
     if (around != nullptr)
-        out << "</A>";
-    out << '\n';
+        PutText(out, "</A>");
+    PutText(out, "\n");
     WriteCenterEnd(out);
     column = 0;
     return column;

@@ -301,10 +301,14 @@ int TURL::WriteValue(std::ostream& out, const std::string& pageFolder, int& colu
             buffer = nullptr;
         }
     };
-    for (std::size_t at = 0; at < text.size(); ++at)
-        if (text[at] == '"' || text[at] == '>') {
-            put(text.data() + from, at - from);
-            put(text[at] == '"' ? "%22" : "%3E", 3);
+    // The string's bytes and size in locals: the puts between would make
+    // the compiler read both again for every byte.
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t at = 0; at < size; ++at)
+        if (bytes[at] == '"' || bytes[at] == '>') {
+            put(bytes + from, at - from);
+            put(bytes[at] == '"' ? "%22" : "%3E", 3);
             from = at + 1;
         }
     put(text.data() + from, text.size() - from);

@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 
 #include <cstddef>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -131,12 +132,20 @@ class TDirectOutBuffer : public std::streambuf
 
 // Bytes straight into an output stream's buffer, as an insertion puts them
 // but without a sentry each: the writers put a page's pieces by the
-// thousand. A buffer that takes fewer fails the stream, as an insertion
-// would.
+// thousand. Into the put area of a page buffer open for direct puts they
+// are copied where they go when they fit, as its own put would copy them,
+// without the call. A buffer that takes fewer fails the stream, as an
+// insertion would.
 inline void PutBytes(std::ostream& out, const char* bytes, std::size_t count)
 {
     if (!out.good() || count == 0)
         return;
+    if (TDirectOutBuffer* const direct = TDirectOutBuffer::OpenAs(out.rdbuf());
+        direct != nullptr && count <= std::size_t(direct->Limit() - direct->Cursor())) {
+        std::memcpy(direct->Cursor(), bytes, count);
+        direct->Filled(direct->Cursor() + count);
+        return;
+    }
     if (out.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count))
         out.setstate(std::ios::badbit);
 }

@@ -388,6 +388,34 @@ TEST_F(TextWriterTest, LongTextsAreWrittenAsByteByByte)
         }
 }
 
+// Texts too short for a block of their own (a table cell's), with a markup
+// character, a high letter or a blank at each of their places.
+TEST_F(TextWriterTest, ShortTextsAreWrittenAsByteByByte)
+{
+    const std::string alphabet = "ab<c d&e\"fg>h\xe9i\xa0j \xa1kl\xffmn  op";
+    for (int fileLine : {1, 5, 100000})
+        for (int useIsoSet : {0, 1}) {
+            Apply({fileLine, 1, useIsoSet});
+            for (std::size_t length = 1; length <= 20; ++length)
+                for (std::size_t start = 0; start < alphabet.size(); ++start) {
+                    std::string chars;
+                    for (std::size_t i = 0; i < length; ++i)
+                        chars += alphabet[(start + i) % alphabet.size()];
+                    SCOPED_TRACE(std::to_string(fileLine) + (useIsoSet ? " entities " : " bytes ") +
+                                 std::to_string(length) + " from " + std::to_string(start));
+                    TStorageObjectText text(nullptr, nullptr, pkPlain);
+                    TTextBuilder(text).Add(chars);
+                    std::ostringstream out;
+                    int column = 2;
+                    text.WriteHtml(out, "/site/", column);
+                    int expectedColumn = 2;
+                    EXPECT_EQ(out.str(),
+                              WrittenOneByOne(chars, useIsoSet != 0, fileLine, expectedColumn));
+                    EXPECT_EQ(column, expectedColumn);
+                }
+        }
+}
+
 TEST_F(TextWriterTest, PlainTextBytes)
 {
     const TWriterCase cases[] = {

@@ -82,11 +82,19 @@ void PutByte(std::ostream& out, char c)
 
 // count bytes from source to target, which do not overlap. Most pieces of a
 // text are a few bytes (a tag name, a blank) or a few dozen (a stretch of
-// words): those take two copies of a fixed size, overlapping in the middle,
-// instead of a call.
+// words, a file line): those take two copies of a fixed size, overlapping in
+// the middle, instead of a call.
 inline void CopyPiece(char* target, const char* source, std::size_t count)
 {
-    if (count >= 16 && count <= 32) {
+    if (count > 32 && count <= 128) {
+        if (count <= 64) {
+            std::memcpy(target, source, 32);
+            std::memcpy(target + count - 32, source + count - 32, 32);
+        } else {
+            std::memcpy(target, source, 64);
+            std::memcpy(target + count - 64, source + count - 64, 64);
+        }
+    } else if (count >= 16 && count <= 32) {
         std::memcpy(target, source, 16);
         std::memcpy(target + count - 16, source + count - 16, 16);
     } else if (count >= 8 && count < 16) {
@@ -552,6 +560,27 @@ void FollowRawTags(std::string_view html)
         if (next >= html.size()) {
             ++at;
             continue;
+        }
+        // Most raw tags are a bare name of letters ("<TD>", "</TR>"): one
+        // whose name no followed tag has is passed at once, as the reading
+        // below would pass it.
+        {
+            const std::size_t nameFrom = html[next] == '/' ? next + 1 : next;
+            std::size_t nameEnd = nameFrom;
+            while (nameEnd < html.size() && IsAsciiLetter(html[nameEnd]))
+                ++nameEnd;
+            const std::size_t length = nameEnd - nameFrom;
+            if (length > 0 && nameEnd < html.size() && html[nameEnd] == '>') {
+                // MayBeFollowedName for a name of letters alone.
+                const unsigned bit = length < 16 ? 1u << length : 0u;
+                const int first = (html[nameFrom] & ~0x20) - 'A';
+                const int last = (html[nameEnd - 1] & ~0x20) - 'A';
+                if ((kRawNameShapes.byFirst[first] & bit) == 0 ||
+                    (kRawNameShapes.byLast[last] & bit) == 0) {
+                    at = nameEnd + 1;
+                    continue;
+                }
+            }
         }
         if (html[next] == '!' && next + 2 < html.size() && html[next + 1] == '-' &&
             html[next + 2] == '-') {
@@ -1160,9 +1189,8 @@ constexpr int kBlockSize = 16;
 // blank too while blanksStop), one bit each, the first byte the lowest.
 // "<" and ">" differ in one bit, as do '"' and "&", so each pair takes one
 // test.
-template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
+template <bool entities, bool blanksStop> unsigned BlockStopsOf(__m128i block)
 {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i angles =
         _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
     const __m128i quotes =
@@ -1180,6 +1208,38 @@ template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
     return unsigned(_mm_movemask_epi8(stops));
 }
 
+template <bool entities, bool blanksStop> unsigned BlockStops(const char* at)
+{
+    return BlockStopsOf<entities, blanksStop>(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// PlainEnd for 4 to 15 bytes that no block the text holds takes in: the
+// first and the last eight of them (four, for fewer than eight),
+// overlapping, are one block, the rest of it zeros, which never stop. A
+// table cell's text is often no longer.
+template <bool entities, bool blanksStop> int HalvesPlainEnd(const char* text, int from, int to)
+{
+    if (to - from >= 8) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + to - 8));
+        const unsigned stops = BlockStopsOf<entities, blanksStop>(_mm_unpacklo_epi64(first, last));
+        if ((stops & 0xFFu) != 0)
+            return from + __builtin_ctz(stops);
+        return stops != 0 ? to - 8 + __builtin_ctz(stops >> 8) : to;
+    }
+    std::int32_t firstWord;
+    std::int32_t lastWord;
+    std::memcpy(&firstWord, text + from, 4);
+    std::memcpy(&lastWord, text + to - 4, 4);
+    const unsigned stops = BlockStopsOf<entities, blanksStop>(_mm_unpacklo_epi32(
+                               _mm_cvtsi32_si128(firstWord), _mm_cvtsi32_si128(lastWord))) &
+                           0xFFu;
+    if ((stops & 0xFu) != 0)
+        return from + __builtin_ctz(stops);
+    return stops != 0 ? to - 4 + __builtin_ctz(stops >> 4) : to;
+}
+
 // Whether BlockPlainEnd takes from up to to, with before bytes of the text
 // readable ahead of text: a stretch shorter than a block is tested as the
 // block that ends where it ends, when the text holds one.
@@ -1188,10 +1248,15 @@ inline bool BlocksReach(int from, int to, int before)
     return to - from >= kBlockSize || (to - from >= 4 && to - kBlockSize >= -before);
 }
 
-// PlainEnd by blocks: whole blocks, then the one that ends at to.
+// PlainEnd by blocks: whole blocks, two at a time while there are two (a
+// stretch of text is mostly longer), then the one that ends at to.
 template <bool entities, bool blanksStop> int BlockPlainEnd(const char* text, int from, int to)
 {
     int i = from;
+    for (; i + 2 * kBlockSize <= to; i += 2 * kBlockSize)
+        if (const unsigned stops = BlockStops<entities, blanksStop>(text + i) |
+                                   BlockStops<entities, blanksStop>(text + i + kBlockSize) << 16)
+            return i + __builtin_ctz(stops);
     for (; i + kBlockSize <= to; i += kBlockSize)
         if (const unsigned stops = BlockStops<entities, blanksStop>(text + i))
             return i + __builtin_ctz(stops);
@@ -1277,6 +1342,10 @@ inline int PlainEnd(const TPlainBytes& table, const char* text, int from, int to
     if (table.blocksAgree && BlocksReach(from, to, before))
         return BlockPlainEnd<entities, blanksStop>(text, from, to);
 #endif
+#if defined(__SSE2__)
+    if (table.blocksAgree && to - from >= 4)
+        return HalvesPlainEnd<entities, blanksStop>(text, from, to);
+#endif
     const std::uint8_t* plain = table.plain[entities ? 1 : 0];
     int i = from;
     if (blanksStop)
@@ -1294,34 +1363,45 @@ void WritePlainCharacters(THtmlSink& out, const char* text, int count, int befor
                           int fileLine, int& column)
 {
     static const TPlainBytes table;
+    // The column in a local of its own: every put stores bytes that, for
+    // all the compiler knows, may be the caller's column.
+    int col = column;
     int i = 0;
     while (i < count) {
-        // A blank stands for itself until the column reaches the file line:
-        // short of blanksStand (column + (j - i) < fileLine), as any plain
-        // byte does.
-        const long long blankEnd =
-            kind == pkPre ? count : (long long)fileLine - (long long)column + i;
-        const int blanksStand = int(std::min<long long>(std::max<long long>(blankEnd, i), count));
-        int j = PlainEnd<entities, false>(table, text, i, blanksStand, before);
-        if (j == blanksStand)
-            j = PlainEnd<entities, true>(table, text, j, count, before);
-        if (j > i) {
-            out.Put(text + i, std::size_t(j - i));
-            column += j - i;
-            i = j;
-            // Most stretches end at the blank that ends the file line: it
-            // becomes the line end here, as WriteCharacter would make it.
-            if (i < count && text[i] == ' ' && kind != pkPre && column >= fileLine) {
+        // The bytes up to the next one that does not stand for itself are
+        // plain bytes and blanks: they are scanned once, and only the file
+        // lines they make are looked for in them, a word at a time.
+        const int stop = PlainEnd<entities, false>(table, text, i, count, before);
+        while (i < stop) {
+            int j = stop;
+            if (kind != pkPre) {
+                // A blank stands for itself until the column reaches the
+                // file line (column + (j - i) < fileLine); the first one
+                // from there on becomes the line end, as WriteCharacter
+                // would make it.
+                const long long blankEnd = (long long)fileLine - (long long)col + i;
+                j = int(std::min<long long>(std::max<long long>(blankEnd, i), stop));
+                while (j < stop && text[j] != ' ')
+                    ++j;
+            }
+            if (j > i) {
+                out.Put(text + i, std::size_t(j - i));
+                col += j - i;
+                i = j;
+            }
+            if (i < stop) {
                 out.Put('\n');
-                column = 0;
+                col = 0;
                 ++i;
             }
-            continue;
         }
-        WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities, fileLine,
-                       column);
-        ++i;
+        if (i < count) {
+            WriteCharacter(out, static_cast<unsigned char>(text[i]), false, kind, entities,
+                           fileLine, col);
+            ++i;
+        }
     }
+    column = col;
 }
 
 // count characters of one format and no inline element as WriteCharacter
@@ -1524,7 +1604,11 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     // Before the sink takes the stream's put area.
     WriteCenterStart(out);
     THtmlSink sink(out);
-    PutParagraphTag(sink, column, 1);
+    // A kind without a tag name writes no tag: asked here, the call is saved
+    // for the texts of table cells and between blocks.
+    const bool named = fParagraphKind >= pkP && fParagraphKind <= pkH6;
+    if (named)
+        PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
@@ -1545,7 +1629,8 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
         sink.Put('\n');
-    PutParagraphTag(sink, column, 2);
+    if (named)
+        PutParagraphTag(sink, column, 2);
     if (fParagraphKind != pkPlain) {
         sink.Put('\n');
         column = 0;
@@ -1629,6 +1714,22 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
     const bool entities = settings.useEntities && !TStorageObject::WritesLatinBytes();
     const int fileLine = settings.fileLine;
     const int last = GetLength() - 1; // the sentinel is never written
+    // A text none of whose records wants a tag (most table cells, plain
+    // paragraphs) is its stretches one after the other: what follows works
+    // out which tags its runs open and close, and none of it would write a
+    // byte.
+    bool tagless = true;
+    fCharData.ForEachRecord([&tagless](const TCharData& data) {
+        tagless = tagless && data.fLink == nullptr && data.fKept.Get() == nullptr &&
+                  WritableSizeCode(data.fSizeCode) == fsNone && (data.fStyle & kTagBits) == 0;
+    });
+    if (tagless) {
+        for (int i = 0, end = 0; i < last; i = end) {
+            end = int(fCharData.SameRecordEnd(std::size_t(i), std::size_t(last)));
+            WriteStretch(out, pageFolder, i, end, entities, fileLine, column);
+        }
+        return;
+    }
     // What the raw HTML around the text gives its characters needs no tag.
     TRawFormat around = RawFormatAround();
     // The raw HTML after an end tag kept in the text, which the characters
@@ -1782,6 +1883,10 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
         "</H2>", "</H3>",         "</H4>",  "</H5>",      "</H6>"};
     static_assert(std::size(kStartTags) == pkH6 - pkP + 1 && std::size(kEndTags) == pkH6 - pkP + 1,
                   "a tag for every named kind");
+    // A kind without a name (the plain text of table cells and between
+    // blocks, which a page holds by the thousand) writes no tag.
+    if (fParagraphKind < pkP || fParagraphKind > pkH6)
+        return column;
     if (fParagraphKind >= pkP && fParagraphKind <= pkH6 &&
         (fParagraphKind != pkPre || GetKeptTagName().empty())) {
         if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
