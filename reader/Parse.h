@@ -547,10 +547,6 @@ class Parse
         std::uint32_t style;   // the weight and slant bits it took away
         std::size_t styles;    // the style tags open around it
         std::size_t outerTags; // the outer tags open around it
-        TKeptTagRef kept;      // the kept tags open around it
-        // Those as its characters take them (KeptInTable), once made.
-        TKeptTagRef keptAround;
-        bool keptAroundKnown = false;
     };
     struct TSharedState {
         TPutBack pushBack; // read from its front before the stream
@@ -586,11 +582,6 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
-        // The kept tags a character in the innermost of them takes while
-        // kept is keptInTableFor (KeptInTable).
-        TKeptTagRef keptInTableFor;
-        TKeptTagRef keptInTable;
-        bool keptInTableKnown = false;
         int tablesPastBound = 0; // nested deeper than kMaxNesting
         // For each table open in the body, in any mode: the FONT and style
         // tags open when its current cell began (cellOpen), which end with
@@ -1145,10 +1136,6 @@ class Parse
     bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
-    // The kept tags open now as a character in the innermost quirks-mode
-    // table takes them: without a FONT of a colour alone begun around the
-    // table, whose colour the table does not take.
-    const TKeptTagRef& KeptInTable();
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);

@@ -1935,7 +1935,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
     if (fState->kept)
-        format.fKept = fState->tables.empty() ? fState->kept : KeptInTable();
+        format.fKept = fState->kept;
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.
@@ -3281,8 +3281,7 @@ void Parse::BeginTable()
     // cells write none of it.
     const std::uint32_t style = fState->style & kTableResetStyles;
     fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
-                              fState->outerTags.size(), fState->kept, TKeptTagRef(), false});
-    fState->keptInTableKnown = false;
+                              fState->outerTags.size()});
     fState->sizeCode = 0;
     fState->style &= ~style;
 }
@@ -3297,7 +3296,6 @@ void Parse::EndTable()
         return;
     const TTableFrame table = fState->tables.back();
     fState->tables.pop_back();
-    fState->keptInTableKnown = false;
     fState->style = (fState->style & ~table.style) | table.style;
     // The style tags begun in the table and still open after it, innermost
     // first, of a name that stands open around the table: read back after
@@ -3753,98 +3751,6 @@ bool Parse::StyleOpenBeforeCell(std::uint32_t bit) const
                         [bit](const TStyleLevel& open) { return open.bit == bit; }) &&
            std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(from),
                        [bit](const TStyleLevel& open) { return open.bit == bit; });
-}
-
-namespace
-{
-
-// Whether a kept FONT's attribute text is a COLOR alone ("COLOR=red",
-// "color = \"#C00000\"").
-bool IsColourAlone(const std::string& attributes)
-{
-    constexpr std::size_t kName = 5; // "COLOR"
-    if (attributes.size() <= kName || !EqualsNoCase(attributes.substr(0, kName), "COLOR"))
-        return false;
-    std::size_t at = kName;
-    auto blank = [&] {
-        const char c = attributes[at];
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    };
-    auto blanks = [&] {
-        while (at < attributes.size() && blank())
-            ++at;
-    };
-    blanks();
-    if (at == attributes.size() || attributes[at] != '=')
-        return false;
-    ++at;
-    blanks();
-    if (at == attributes.size())
-        return false;
-    const char quote = attributes[at];
-    if (quote == '"' || quote == '\'') {
-        const std::size_t end = attributes.find(quote, at + 1);
-        if (end == std::string::npos)
-            return false;
-        at = end + 1;
-    } else {
-        while (at < attributes.size() && !blank())
-            ++at;
-    }
-    blanks();
-    return at == attributes.size();
-}
-
-} // namespace
-
-const TKeptTagRef& Parse::KeptInTable()
-{
-    if (fState->keptInTableKnown && fState->keptInTableFor == fState->kept)
-        return fState->keptInTable;
-    fState->keptInTableKnown = true;
-    fState->keptInTableFor = fState->kept;
-    fState->keptInTable = fState->kept;
-    TTableFrame& table = fState->tables.back();
-    // The tags around the table as its characters take them, made once, so
-    // that the characters of a cell before and after a tag begun inside it
-    // share them.
-    if (!table.keptAroundKnown) {
-        table.keptAroundKnown = true;
-        table.keptAround = table.kept;
-        std::vector<const TKeptTag*> around;
-        bool drops = false;
-        for (const TKeptTag* tag = table.kept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
-            around.push_back(tag);
-            drops = drops || (tag->GetName() == "FONT" && IsColourAlone(tag->GetAttributes()));
-        }
-        if (drops) {
-            TKeptTagRef kept;
-            for (std::size_t k = around.size(); k-- > 0;) {
-                const TKeptTag* next = around[k];
-                if (next->GetName() == "FONT" && IsColourAlone(next->GetAttributes()))
-                    continue;
-                kept = TKeptTag::Make(kept, next->GetName(), next->GetStyleBit(),
-                                      next->GetAttributes(), next->GetSizeCode());
-            }
-            table.keptAround = std::move(kept);
-        }
-    }
-    if (table.keptAround == table.kept)
-        return fState->keptInTable;
-    // The tags begun inside the table, innermost first, as far as its start;
-    // when a tag from around it ended inside it, the chain is left as it is.
-    std::vector<const TKeptTag*> inside;
-    const TKeptTag* tag = fState->kept.Get();
-    for (; tag != nullptr && tag != table.kept.Get(); tag = tag->GetOuter().Get())
-        inside.push_back(tag);
-    if (tag != table.kept.Get())
-        return fState->keptInTable;
-    TKeptTagRef kept = table.keptAround;
-    for (std::size_t k = inside.size(); k-- > 0;)
-        kept = TKeptTag::Make(kept, inside[k]->GetName(), inside[k]->GetStyleBit(),
-                              inside[k]->GetAttributes(), inside[k]->GetSizeCode());
-    fState->keptInTable = std::move(kept);
-    return fState->keptInTable;
 }
 
 bool Parse::HasKeptRoom() const
