@@ -570,16 +570,10 @@ void FollowRawTags(std::string_view html)
             while (nameEnd < html.size() && IsAsciiLetter(html[nameEnd]))
                 ++nameEnd;
             const std::size_t length = nameEnd - nameFrom;
-            if (length > 0 && nameEnd < html.size() && html[nameEnd] == '>') {
-                // MayBeFollowedName for a name of letters alone.
-                const unsigned bit = length < 16 ? 1u << length : 0u;
-                const int first = (html[nameFrom] & ~0x20) - 'A';
-                const int last = (html[nameEnd - 1] & ~0x20) - 'A';
-                if ((kRawNameShapes.byFirst[first] & bit) == 0 ||
-                    (kRawNameShapes.byLast[last] & bit) == 0) {
-                    at = nameEnd + 1;
-                    continue;
-                }
+            if (length > 0 && nameEnd < html.size() && html[nameEnd] == '>' &&
+                !MayBeFollowedName(html.substr(nameFrom, length))) {
+                at = nameEnd + 1;
+                continue;
             }
         }
         if (html[next] == '!' && next + 2 < html.size() && html[next + 1] == '-' &&
@@ -1604,11 +1598,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
     // Before the sink takes the stream's put area.
     WriteCenterStart(out);
     THtmlSink sink(out);
-    // A kind without a tag name writes no tag: asked here, the call is saved
-    // for the texts of table cells and between blocks.
-    const bool named = fParagraphKind >= pkP && fParagraphKind <= pkH6;
-    if (named)
-        PutParagraphTag(sink, column, 1);
+    PutParagraphTag(sink, column, 1);
     // A browser drops a line break right after <PRE>, so a block that
     // begins with one is written with one more.
     if (fParagraphKind == pkPre && GetLength() > 1 && fText[0] == '\r') {
@@ -1629,8 +1619,7 @@ int TStorageObjectText::WriteHtml(std::ostream& out, const std::string& pageFold
         return column;
     if (fParagraphKind != pkPlain && fParagraphKind != pkPre)
         sink.Put('\n');
-    if (named)
-        PutParagraphTag(sink, column, 2);
+    PutParagraphTag(sink, column, 2);
     if (fParagraphKind != pkPlain) {
         sink.Put('\n');
         column = 0;
@@ -1887,8 +1876,7 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
     // blocks, which a page holds by the thousand) writes no tag.
     if (fParagraphKind < pkP || fParagraphKind > pkH6)
         return column;
-    if (fParagraphKind >= pkP && fParagraphKind <= pkH6 &&
-        (fParagraphKind != pkPre || GetKeptTagName().empty())) {
+    if (fParagraphKind != pkPre || GetKeptTagName().empty()) {
         if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
             return column;
         if (part == 2 || !fExtraAttributes || fExtraAttributes->empty()) {
@@ -1901,8 +1889,6 @@ int TStorageObjectText::PutParagraphTag(THtmlSink& sink, int& column, int part)
     std::string_view name = ParagraphTagName(fParagraphKind);
     if (fParagraphKind == pkPre && !GetKeptTagName().empty())
         name = GetKeptTagName().c_str();
-    if (name.empty())
-        return column;
     if (part == 2 && fParagraphKind == pkP && !CurrentWriterSettings().useEndP)
         return column;
     if (part == 2) {
