@@ -1,6 +1,7 @@
 #include "reader/PageEncoding.h"
 
 #include "platform/Strings.h"
+#include "reader/TagIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,22 +18,16 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The names browsers take for UTF-8 (a declared UTF-16 cannot be true of a
 // page read as bytes, and they read it as UTF-8 too) and for code page 1252,
-// which ISO Latin-1 and ASCII pages are read as.
-const char* const kUtf8Names[] = {"utf-8",         "utf8",          "unicode-1-1-utf-8",
-                                  "unicode11utf8", "unicode20utf8", "x-unicode20utf8",
-                                  "utf-16",        "utf-16le",      "utf-16be"};
+// which ISO Latin-1 and ASCII pages are read as; in capitals and in byte
+// order, as IndexOfName looks them up.
+const char* const kUtf8Names[] = {"UNICODE-1-1-UTF-8", "UNICODE11UTF8", "UNICODE20UTF8", "UTF-16",
+                                  "UTF-16BE",          "UTF-16LE",      "UTF-8",         "UTF8",
+                                  "X-UNICODE20UTF8"};
 const char* const kCodePage1252Names[] = {
-    "windows-1252", "cp1252",   "x-cp1252", "iso-8859-1",     "iso8859-1",      "iso88591",
-    "iso_8859-1",   "latin1",   "l1",       "cp819",          "ibm819",         "csisolatin1",
-    "iso-ir-100",   "us-ascii", "ascii",    "ansi_x3.4-1968", "iso_8859-1:1987"};
-
-template <std::size_t N> bool IsOneOf(const std::string& name, const char* const (&names)[N])
-{
-    for (const char* known : names)
-        if (EqualsNoCase(name, known))
-            return true;
-    return false;
-}
+    "ANSI_X3.4-1968", "ASCII",           "CP1252",     "CP819",     "CSISOLATIN1",
+    "IBM819",         "ISO-8859-1",      "ISO-IR-100", "ISO8859-1", "ISO88591",
+    "ISO_8859-1",     "ISO_8859-1:1987", "L1",         "LATIN1",    "US-ASCII",
+    "WINDOWS-1252",   "X-CP1252"};
 
 bool IsBlank(char c)
 {
@@ -207,9 +202,9 @@ namespace
 // UTF-8, asked only when nothing is declared.
 template <typename TUtf8Test> TTextEncoding EncodingOf(const std::string& charset, TUtf8Test utf8)
 {
-    if (IsOneOf(charset, kUtf8Names))
+    if (IsOneOfNames(charset, kUtf8Names))
         return TTextEncoding::Utf8;
-    if (IsOneOf(charset, kCodePage1252Names))
+    if (IsOneOfNames(charset, kCodePage1252Names))
         return TTextEncoding::CodePage1252;
     if (!charset.empty())
         return TTextEncoding::Unconverted;

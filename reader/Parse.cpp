@@ -234,37 +234,6 @@ inline bool StandsAsRead(unsigned char c)
     return c != '\r' && c != 0 && c != 27;
 }
 
-// The index in names of tag (as read, any case), or -1 when it is none of
-// them; names are upper-case ASCII in byte order. Every name is ASCII, which
-// no other character folds to, so a tag holding anything else is none of
-// them.
-template <std::size_t N> int IndexIn(const std::string& tag, const char* const (&names)[N])
-{
-    char capitals[16];
-    if (tag.empty() || tag.size() >= sizeof capitals)
-        return -1;
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        const char c = tag[i];
-        if (c >= 'a' && c <= 'z')
-            capitals[i] = char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')
-            capitals[i] = c;
-        else
-            return -1;
-    }
-    capitals[tag.size()] = '\0';
-    const auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
-    const auto at = std::lower_bound(std::begin(names), std::end(names), capitals, less);
-    return at != std::end(names) && std::strcmp(*at, capitals) == 0 ? int(at - std::begin(names))
-                                                                    : -1;
-}
-
-// Whether tag (as read, any case) is one of names, as IndexIn finds them.
-template <std::size_t N> bool IsOneOf(const std::string& tag, const char* const (&names)[N])
-{
-    return IndexIn(tag, names) >= 0;
-}
-
 // The start tags of blocks that end a paragraph open in a browser, and
 // "</P>", which ends it too.
 bool EndsOpenParagraph(const std::string& tag)
@@ -277,7 +246,7 @@ bool EndsOpenParagraph(const std::string& tag)
         "LISTING",    "MAIN",    "MENU",    "NAV",     "OL",         "P",      "PLAINTEXT",
         "PRE",        "SEARCH",  "SECTION", "SUMMARY", "TABLE",      "UL",     "XMP",
     };
-    return IsOneOf(tag, kParagraphEnds);
+    return IsOneOfNames(tag, kParagraphEnds);
 }
 
 // Elements that wall in what they hold: a browser ends none of them at a
@@ -298,8 +267,8 @@ class TOpenInside
     // own: the element's name as read, one of the names followed. A map
     // follows the walls inside it only with wallsInMap.
     explicit TOpenInside(const std::string& own, bool wallsInMap = true)
-        : fFollows(IsOneOf(own, kNames)), fWallsInMap(wallsInMap),
-          fOpen(1, char(fFollows ? IndexIn(own, kNames) : 0))
+        : fFollows(IsOneOfNames(own, kNames)), fWallsInMap(wallsInMap),
+          fOpen(1, char(fFollows ? IndexOfName(own, kNames) : 0))
     {
     }
     // Whether the element is one of the names followed.
@@ -313,7 +282,7 @@ class TOpenInside
         const char first = char(tag[endTag ? 1 : 0] & ~0x20);
         if (first != 'A' && first != 'M' && first != 'O' && first != 'T')
             return false;
-        const int name = IndexIn(endTag ? tag.substr(1) : tag, kNames);
+        const int name = IndexOfName(std::string_view(tag).substr(endTag ? 1 : 0), kNames);
         const bool inMap = fOpen[0] == kMap;
         // A wall follows no map: its end tag ends it whatever maps are open.
         if (name < 0 || (!inMap && name == kMap) || (inMap && !fWallsInMap && name != kMap))
@@ -528,14 +497,8 @@ void Parse::SkipSpace()
     PutBackFront(c);
 }
 
-int Parse::PeekChar()
+int Parse::ReadAndPutBack()
 {
-    const TSharedState& state = *fState;
-    if (!state.pushBack.empty())
-        return state.pushBack.front();
-    if (state.pageBegun && state.pagePos < state.page.size() &&
-        StandsAsRead(static_cast<unsigned char>(state.page[state.pagePos])))
-        return static_cast<unsigned char>(state.page[state.pagePos]);
     const int c = GetChar();
     PutBackFront(c);
     return c;
@@ -683,7 +646,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
         const char first = char(name[0] & ~0x20);
         const bool mayBeRaw =
             first == 'I' || first == 'N' || first == 'S' || first == 'T' || first == 'X';
-        if (const int raw = mayBeRaw ? IndexIn(name, kRaw) : -1;
+        if (const int raw = mayBeRaw ? IndexOfName(name, kRaw) : -1;
             raw >= 0 && (browserRawText || !kBrowserOnly[raw])) {
             const bool whole = fState->walkCutAt == std::string::npos;
             skipPast(std::string("</") + kRaw[raw], true, start);
@@ -744,7 +707,7 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
                 // in the text, goes on in the paragraph. A table part ends
                 // the text as the reader reads it.
                 goesOn = text || !(tag[0] == '/' || tag[0] == '!' || EndsOpenParagraph(tag) ||
-                                   EqualsNoCase(tag, name) || IsOneOf(tag, kRunEndingParts));
+                                   EqualsNoCase(tag, name) || IsOneOfNames(tag, kRunEndingParts));
                 return true;
             }
             // What a PLAINTEXT holds runs to the end of the page.
@@ -764,7 +727,7 @@ std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnd
             }
             // A wall of a map that no end tag ahead ends never ends, unless
             // a table's end tag ends it.
-            return paragraphEnds && tag[0] != '/' && IsOneOf(tag, kWalls) && inside.Walled() &&
+            return paragraphEnds && tag[0] != '/' && IsOneOfNames(tag, kWalls) && inside.Walled() &&
                    !inside.InnermostInTable() && !EndTagTextAhead(tag);
         },
         true);
@@ -863,13 +826,13 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
                 inside.Take(tag);
                 return false;
             }
-            const bool wall = IsOneOf(bare, kWalls) && (endTag || bare != "TABLE" || quirks);
+            const bool wall = IsOneOfNames(bare, kWalls) && (endTag || bare != "TABLE" || quirks);
             // A map ends where its paragraph or cell ends.
-            if ((!wall && EndsOpenParagraph(tag)) || (!endTag && IsOneOf(bare, kTableParts))) {
+            if ((!wall && EndsOpenParagraph(tag)) || (!endTag && IsOneOfNames(bare, kTableParts))) {
                 length = start;
                 return true;
             }
-            if (IsOneOf(bare, kRawText))
+            if (IsOneOfNames(bare, kRawText))
                 return false;
             // A wall's end tag with none open ends nothing. A wall that no
             // end tag ahead ends, before a PLAINTEXT that stopped such a
@@ -887,12 +850,12 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
             }
             if (bare == own)
                 depth += endTag ? -1 : 1;
-            if (!endTag && IsOneOf(bare, kFormatting)) {
+            if (!endTag && IsOneOfNames(bare, kFormatting)) {
                 length = start;
                 return true;
             }
             if (!endTag) {
-                if (!IsOneOf(bare, kEmpty))
+                if (!IsOneOfNames(bare, kEmpty))
                     open.push_back(bare);
                 return false;
             }
@@ -1019,14 +982,6 @@ void Parse::SkipSpace(std::string& blanks)
         c = GetChar();
     }
     PutBackFront(c);
-}
-
-bool Parse::TagFollows()
-{
-    // The byte next in the page is looked at where it stands, so that the
-    // name after it is read from the page in one go.
-    const int c = PeekChar();
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
 bool Parse::TagRestCutOff(bool values) const
@@ -1878,8 +1833,8 @@ bool Parse::EndsBeforeTableText(const std::string& html)
     std::size_t to = from;
     while (to < html.size() && std::isalnum(static_cast<unsigned char>(html[to])))
         ++to;
-    const std::string name = html.substr(from, to - from);
-    return end ? IsOneOf(name, kEnds) : IsOneOf(name, kStarts);
+    const std::string_view name(html.data() + from, to - from);
+    return end ? IsOneOfNames(name, kEnds) : IsOneOfNames(name, kStarts);
 }
 
 void Parse::ParseContent()

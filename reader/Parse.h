@@ -171,8 +171,22 @@ class Parse
         return ReadNextChar();
     }
     // What GetChar would answer next, left to be read: looked at where it
-    // stands when it can be, else read and put back.
-    int PeekChar();
+    // stands when it can be, else read and put back. Asked after nearly
+    // every "<" and tag name, so the usual answer is given inline.
+    int PeekChar()
+    {
+        const TSharedState& state = *fState;
+        if (!state.pushBack.empty())
+            return state.pushBack.front();
+        if (state.pageBegun && state.pagePos < state.page.size()) {
+            const int c = static_cast<unsigned char>(state.page[state.pagePos]);
+            if (c != '\r' && c != 0 && c != 27)
+                return c;
+        }
+        return ReadAndPutBack();
+    }
+    // PeekChar's way for what does not stand as read in the page.
+    int ReadAndPutBack();
     // The bytes 9 to 13 and the blank.
     static bool IsSpace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
     // The bytes after a tag's name that the shortcuts past ReadTagName take for
@@ -188,7 +202,13 @@ class Parse
     void SkipSpace(std::string& blanks);
     // After a "<": whether a tag begins, as a browser decides it (a letter,
     // "/", "!" or "?" follows); any other "<" is text ("a < b", "<3").
-    bool TagFollows();
+    bool TagFollows()
+    {
+        // The byte next in the page is looked at where it stands, so that the
+        // name after it is read from the page in one go.
+        const int c = PeekChar();
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
+    }
     // Inside a tag, reading nothing: whether the end of the page comes before
     // the ">" that ends it. Quotes after "=" hold a ">" only in a tag with
     // values (not in "<?...>", which the first ">" ends).

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,51 @@ inline bool AsciiCapitalsOf(std::string_view name, std::size_t from, std::size_t
             return false;
     }
     return true;
+}
+
+// The longest name a list looked up by IndexOfName may hold.
+constexpr std::size_t kLongestListedName = 23;
+
+// The index in names of name, ignoring the case of ASCII letters, or -1 when
+// it is none of them. names are upper-case ASCII without blanks, in byte
+// order, none longer than kLongestListedName; a name holding a blank, a
+// control character or a byte above 127 is none of them, as no other
+// character folds onto an ASCII one. The reader's lists of tag names and of
+// charsets are all looked up so.
+template <std::size_t N> int IndexOfName(std::string_view name, const char* const (&names)[N])
+{
+    char capitals[kLongestListedName + 1];
+    if (name.empty() || name.size() > kLongestListedName)
+        return -1;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z')
+            capitals[i] = static_cast<char>(c - 'a' + 'A');
+        else if (c > ' ' && c < 127)
+            capitals[i] = static_cast<char>(c);
+        else
+            return -1;
+    }
+    capitals[name.size()] = '\0';
+    std::size_t low = 0;
+    std::size_t high = N;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = std::strcmp(names[middle], capitals);
+        if (order == 0)
+            return int(middle);
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return -1;
+}
+
+// Whether name is one of names, as IndexOfName finds them.
+template <std::size_t N> bool IsOneOfNames(std::string_view name, const char* const (&names)[N])
+{
+    return IndexOfName(name, names) >= 0;
 }
 
 // The character a reference stands for. The reference is "&" and what followed
