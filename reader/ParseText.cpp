@@ -1439,7 +1439,10 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         // 1252 character: it goes back to the file as it came.
         if (c > 127 && fState->encoding == TTextEncoding::Unconverted)
             MarkVerbatim(*text, text->GetLength() - 2);
-        else if (!IsSpace(c))
+        else if (!IsSpace(c) || (preformatted && c != '\n' && c != '\r'))
+            // In a preformatted block white space is a character of its own,
+            // which the line after it follows in one go (its indent, say); a
+            // line break is an element, after which the stretch starts anew.
             AppendPlainStretch(*text, preformatted, count, false);
         else if (!preformatted && count > before)
             // A blank taken after a tag: the word after it goes in whole.
