@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(PageEncoding, DeclaredCharset)
@@ -89,6 +91,64 @@ TEST(PageEncoding, DetectedAsABrowserWould)
         bool mark = !row.byteOrderMark;
         EXPECT_EQ(DetectPageEncoding(row.page, mark), row.encoding) << row.page;
         EXPECT_EQ(mark, row.byteOrderMark) << row.page;
+    }
+}
+
+// Every name a browser takes for UTF-8 or for code page 1252 is known, in
+// any case; a name that only begins or ends like one is another charset.
+TEST(PageEncoding, EveryNameOfTheTwoCharsetsIsKnownInAnyCase)
+{
+    const TTextEncoding utf8 = TTextEncoding::Utf8;
+    const TTextEncoding latin = TTextEncoding::CodePage1252;
+    const TTextEncoding bytes = TTextEncoding::Unconverted;
+    const std::pair<const char*, TTextEncoding> rows[] = {
+        {"utf-8", utf8},
+        {"utf8", utf8},
+        {"unicode-1-1-utf-8", utf8},
+        {"unicode11utf8", utf8},
+        {"unicode20utf8", utf8},
+        {"x-unicode20utf8", utf8},
+        {"utf-16", utf8},
+        {"utf-16le", utf8},
+        {"utf-16be", utf8},
+        {"windows-1252", latin},
+        {"cp1252", latin},
+        {"x-cp1252", latin},
+        {"iso-8859-1", latin},
+        {"iso8859-1", latin},
+        {"iso88591", latin},
+        {"iso_8859-1", latin},
+        {"latin1", latin},
+        {"l1", latin},
+        {"cp819", latin},
+        {"ibm819", latin},
+        {"csisolatin1", latin},
+        {"iso-ir-100", latin},
+        {"us-ascii", latin},
+        {"ascii", latin},
+        {"ansi_x3.4-1968", latin},
+        {"iso_8859-1:1987", latin},
+        {"utf-", bytes},
+        {"utf-88", bytes},
+        {"x-unicode20utf8x", bytes},
+        {"iso_8859-1:19870", bytes},
+        {"a", bytes},
+        {"unicode-1-1-utf-8-and-a-longer-tail", bytes},
+    };
+    for (const auto& [name, encoding] : rows) {
+        std::string lower = name;
+        std::string upper = name;
+        std::string mixed = name;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            upper[i] = char(std::toupper(static_cast<unsigned char>(upper[i])));
+            if (i % 2 == 0)
+                mixed[i] = upper[i];
+        }
+        for (const std::string& declared : {lower, upper, mixed}) {
+            const std::string page = "<META CHARSET=\"" + declared + "\"><P>caf\xC3\xA9";
+            bool mark = true;
+            EXPECT_EQ(DetectPageEncoding(page, mark), encoding) << declared;
+        }
     }
 }
 
