@@ -119,6 +119,23 @@ std::size_t StretchEnd(const char* page, std::size_t pos, std::size_t limit)
     // One bit per byte where the stretch stops, for the block at pos.
     for (; pos + 16 <= limit; pos += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(page + pos));
+        if (!preformatted) {
+            // Every byte that may stop it outside a preformatted block but
+            // '<', '&', a blank after a blank and (undecoded) one above 127
+            // is below 32: a block without any of these is passed at once.
+            const __m128i before =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(page + pos - 1));
+            __m128i may = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')),
+                             _mm_cmpeq_epi8(here, _mm_set1_epi8('&'))),
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(here, _mm_set1_epi8(31)), here),
+                             _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(' ')),
+                                           _mm_cmpeq_epi8(before, _mm_set1_epi8(' ')))));
+            if (undecoded)
+                may = _mm_or_si128(may, _mm_cmplt_epi8(here, _mm_setzero_si128()));
+            if (_mm_movemask_epi8(may) == 0)
+                continue;
+        }
         __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')),
                                                   _mm_cmpeq_epi8(here, _mm_set1_epi8('&'))),
                                      _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()),
