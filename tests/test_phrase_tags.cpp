@@ -118,6 +118,14 @@ TEST(KeptTag, WithoutMakesTheInnerTagsAnewAndSharesTheOuterOnes)
     EXPECT_EQ(TKeptTag::Without(c, "I"), b);
     EXPECT_EQ(TKeptTag::Without(c, "EM"), c);
     EXPECT_FALSE(TKeptTag::Without(a, "FONT"));
+
+    // A tag made anew stands for the same tag of the page; a like tag made
+    // for another does not.
+    EXPECT_TRUE(withoutB->IsSameElement(*c.Get()));
+    EXPECT_TRUE(TKeptTag::Without(withoutB, "FONT")->IsSameElement(*c.Get()));
+    EXPECT_FALSE(withoutB->IsSameElement(*b.Get()));
+    const TKeptTagRef like = TKeptTag::Make(a, "I", csItalic, "ID=y");
+    EXPECT_FALSE(like->IsSameElement(*c.Get()));
 }
 
 TEST(KeptTag, ADeepChainIsReleasedWithoutRecursion)
@@ -286,6 +294,14 @@ TEST(PhraseTags, KeptTagsOpenAroundALinkAreWrittenAroundIt)
         {"a FONT on each side of a link",
          "<FONT COLOR=red><A HREF=a.htm><FONT FACE=Arial>one</FONT></A></FONT>",
          "<FONT COLOR=red><A HREF = \"a.htm\"><FONT FACE=Arial>one</FONT></A></FONT>"},
+        {"a like FONT begun inside the link after the one around it ended",
+         "<FONT COLOR=red><A HREF=a.htm>one</FONT><FONT COLOR=red>two</FONT></A>",
+         "<FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT><A HREF = \"a.htm\"><FONT "
+         "COLOR=red>two</FONT></A>"},
+        {"a B ended around a FONT and a link: both are opened again, in order",
+         "<B CLASS=x><FONT COLOR=red><A HREF=a.htm>one</B>two</A></FONT>",
+         "<B CLASS=x><FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT></B><FONT "
+         "COLOR=red><A HREF = \"a.htm\">two</A></FONT>"},
         {"a FONT around a link inside another link's text",
          "<A HREF=a.htm>one</A><FONT COLOR=red><A HREF=a.htm>two</A></FONT>",
          "<A HREF = \"a.htm\">one</A><FONT COLOR=red><A HREF = \"a.htm\">two</A></FONT>"},

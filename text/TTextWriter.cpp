@@ -905,8 +905,8 @@ int KeptOrder(const TKeptTag* tag)
 // stand around the link: those that were open where it began, in their
 // order. A tag begun after it is inside it, and so is every tag inside that
 // one. A tag ended around the link makes the ones inside it anew (a browser
-// opens them again in the order they were): such a copy stands where its
-// like did.
+// opens them again in the order they were): such a copy stands where the
+// tag it was made from did.
 int KeptTagsAroundLink(const TKeptTag* inner, const TStorageObjectAnchor& link)
 {
     const TKeptTag* chain[kMaxWrittenKeptDepth];
@@ -929,7 +929,7 @@ int KeptTagsAroundLink(const TKeptTag* inner, const TStorageObjectAnchor& link)
     int next = aroundDepth - 1;
     for (int k = depth - 1; k >= 0 && next >= 0; --k) {
         int found = next;
-        while (found >= 0 && around[found] != chain[k] && !AreLikeTags(around[found], chain[k]))
+        while (found >= 0 && !around[found]->IsSameElement(*chain[k]))
             --found;
         if (found < 0)
             break;
