@@ -7,11 +7,13 @@
 
 #include "document/TStorageObject.h"
 #include "document/TURL.h"
+#include "settings/TKeptTag.h"
 
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 // The dialogs that edit an anchor, by dialog id.
 enum TLinkDialogId : int {
@@ -71,6 +73,19 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     int SetSpareA(int value);
     int SetSpareB(int value);
 
+    // The tags kept from the page that were open where the link began (the
+    // innermost, naming the rest): a browser keeps them around the link and
+    // any tag begun after it inside, whatever tag ends first. A link read
+    // from a page knows this order, even when no tag was open; one made in
+    // the program does not, and its characters' kept tags go inside it.
+    void SetKeptAround(TKeptTagRef around)
+    {
+        fKeptAround = std::move(around);
+        fKnowsKeptOrder = true;
+    }
+    bool KnowsKeptOrder() const { return fKnowsKeptOrder; }
+    const TKeptTagRef& GetKeptAround() const { return fKeptAround; }
+
     // Runs a link or target dialog through the elements' dialogs
     // (TElementDialogs), for callers that make their anchor only after OK: the
     // text element's link and target commands.
@@ -83,4 +98,6 @@ class TStorageObjectAnchor : public TStorageObject, public TURL
     // Kept for the element's own record; nothing reads them.
     int fSpareA = 0;
     int fSpareB = 0;
+    TKeptTagRef fKeptAround;
+    bool fKnowsKeptOrder = false;
 };

@@ -236,6 +236,7 @@ void Parse::ReadBody()
 TStorageObjectAnchor* Parse::ReadAnchor(TStorageObjectText* text)
 {
     auto* anchor = new TStorageObjectAnchor(text, fView);
+    anchor->SetKeptAround(fState->kept);
     ReadAttributes([&](const std::string& name, int code) {
         if (code == acNAME) {
             std::string value;

@@ -2014,6 +2014,8 @@ TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
     static_cast<TURL&>(*copy) = static_cast<const TURL&>(link);
     if (const std::string* extra = link.FindExtraAttributes())
         *copy->GetExtraAttributes() = *extra;
+    if (link.KnowsKeptOrder())
+        copy->SetKeptAround(link.GetKeptAround());
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/TKeptTag.h"
 
+#include <atomic>
 #include <vector>
 
 void TKeptTagRef::AddRef()
@@ -42,18 +43,26 @@ void TKeptTagRef::Release()
 }
 
 TKeptTag::TKeptTag(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
-                   std::string attributes, std::uint8_t sizeCode)
+                   std::string attributes, std::uint8_t sizeCode, std::uint64_t origin)
     : fOuter(std::move(outer)), fName(std::move(name)), fStyleBit(styleBit),
       fAttributes(std::move(attributes)), fSizeCode(sizeCode),
-      fDepth(fOuter ? fOuter->fDepth + 1 : 1)
+      fDepth(fOuter ? fOuter->fDepth + 1 : 1), fOrigin(origin)
 {
+}
+
+std::uint64_t TKeptTag::NewOrigin()
+{
+    // Pages may be read on several threads at once; the numbers only need
+    // to differ.
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 TKeptTagRef TKeptTag::Make(TKeptTagRef outer, std::string name, std::uint32_t styleBit,
                            std::string attributes, std::uint8_t sizeCode)
 {
-    return TKeptTagRef(
-        new TKeptTag(std::move(outer), std::move(name), styleBit, std::move(attributes), sizeCode));
+    return TKeptTagRef(new TKeptTag(std::move(outer), std::move(name), styleBit,
+                                    std::move(attributes), sizeCode, NewOrigin()));
 }
 
 TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, std::string_view name)
@@ -70,7 +79,8 @@ TKeptTagRef TKeptTag::Without(const TKeptTagRef& inner, std::string_view name)
         return inner;
     TKeptTagRef chain = tag->fOuter;
     for (auto again = inside.rbegin(); again != inside.rend(); ++again)
-        chain = Make(chain, (*again)->fName, (*again)->fStyleBit, (*again)->fAttributes,
-                     (*again)->fSizeCode);
+        chain = TKeptTagRef(new TKeptTag(chain, (*again)->fName, (*again)->fStyleBit,
+                                         (*again)->fAttributes, (*again)->fSizeCode,
+                                         (*again)->fOrigin));
     return chain;
 }

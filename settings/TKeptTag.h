@@ -84,11 +84,15 @@ class TKeptTag
     // tags inside the removed one are made anew around the rest. inner
     // itself when it holds no tag of the name.
     static TKeptTagRef Without(const TKeptTagRef& inner, std::string_view name);
+    // Whether the two stand for one tag of the page: the same tag, or one
+    // made anew from the other by Without (or both from a third).
+    bool IsSameElement(const TKeptTag& other) const { return fOrigin == other.fOrigin; }
 
   private:
     friend class TKeptTagRef;
     TKeptTag(TKeptTagRef outer, std::string name, std::uint32_t styleBit, std::string attributes,
-             std::uint8_t sizeCode);
+             std::uint8_t sizeCode, std::uint64_t origin);
+    static std::uint64_t NewOrigin();
 
     TKeptTagRef fOuter;
     std::string fName;
@@ -96,5 +100,8 @@ class TKeptTag
     std::string fAttributes;
     std::uint8_t fSizeCode;
     int fDepth;
+    // A number of the tag made by Make, which the tags Without makes anew
+    // from it share.
+    std::uint64_t fOrigin;
     mutable int fCount = 0;
 };

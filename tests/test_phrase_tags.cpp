@@ -118,6 +118,14 @@ TEST(KeptTag, WithoutMakesTheInnerTagsAnewAndSharesTheOuterOnes)
     EXPECT_EQ(TKeptTag::Without(c, "I"), b);
     EXPECT_EQ(TKeptTag::Without(c, "EM"), c);
     EXPECT_FALSE(TKeptTag::Without(a, "FONT"));
+
+    // A tag made anew stands for the same tag of the page; a like tag made
+    // for another does not.
+    EXPECT_TRUE(withoutB->IsSameElement(*c.Get()));
+    EXPECT_TRUE(TKeptTag::Without(withoutB, "FONT")->IsSameElement(*c.Get()));
+    EXPECT_FALSE(withoutB->IsSameElement(*b.Get()));
+    const TKeptTagRef like = TKeptTag::Make(a, "I", csItalic, "ID=y");
+    EXPECT_FALSE(like->IsSameElement(*c.Get()));
 }
 
 TEST(KeptTag, ADeepChainIsReleasedWithoutRecursion)
@@ -254,6 +262,73 @@ TEST(PhraseTags, LinksAndTargetsInsidePhraseTagsAreWrittenNested)
          "<B><I>a</I>b</B>"},
     };
     CheckCases(cases, std::size(cases));
+}
+
+TEST(PhraseTags, KeptTagsOpenAroundALinkAreWrittenAroundIt)
+{
+    // A browser gives a link inside a FONT or a styled tag the link colour,
+    // and a FONT inside a link its own: each tag stays on its side.
+    const TCase cases[] = {
+        {"a FONT colour around a link", "<FONT COLOR=red><A HREF=a.htm>one</A></FONT>",
+         "<FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT>"},
+        {"a FONT face and size around a link",
+         "<FONT SIZE=2 FACE=Arial><A HREF=a.htm>one</A></FONT>",
+         "<FONT SIZE = \"2\" FACE=Arial><A HREF = \"a.htm\">one</A></FONT>"},
+        {"a B with attributes around a link", "<B CLASS=x><A HREF=a.htm>one</A></B>",
+         "<B CLASS=x><A HREF = \"a.htm\">one</A></B>"},
+        {"two FONTs around a link, a B inside it",
+         "<FONT FACE=Arial><FONT COLOR=red><A HREF=a.htm><B>one</B></A></FONT></FONT>",
+         "<FONT FACE=Arial><FONT COLOR=red><A HREF = \"a.htm\"><B>one</B></A></FONT></FONT>"},
+        {"a FONT around a linked picture",
+         "<FONT COLOR=red><A HREF=a.htm><IMG SRC=i.gif></A></FONT>",
+         "<FONT COLOR=red><A HREF = \"a.htm\"><IMG SRC = \"i.gif\"></A></FONT>"},
+        {"several links in one FONT",
+         "<FONT COLOR=red><A HREF=a.htm>one</A> <A HREF=b.htm>two</A></FONT>",
+         "<FONT COLOR=red><A HREF = \"a.htm\">one</A> <A HREF = \"b.htm\">two</A></FONT>"},
+        {"a FONT ended inside a link: the rest of the link is outside it",
+         "<FONT COLOR=red><A HREF=a.htm>one</FONT>two</A>",
+         "<FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT><A HREF = \"a.htm\">two</A>"},
+        {"a FONT begun inside a link and ended after it: inside the link",
+         "<A HREF=a.htm><FONT COLOR=red>one</A>two</FONT>",
+         "<A HREF = \"a.htm\"><FONT COLOR=red>one</FONT></A><FONT COLOR=red>two</FONT>"},
+        {"a FONT on each side of a link",
+         "<FONT COLOR=red><A HREF=a.htm><FONT FACE=Arial>one</FONT></A></FONT>",
+         "<FONT COLOR=red><A HREF = \"a.htm\"><FONT FACE=Arial>one</FONT></A></FONT>"},
+        {"a like FONT begun inside the link after the one around it ended",
+         "<FONT COLOR=red><A HREF=a.htm>one</FONT><FONT COLOR=red>two</FONT></A>",
+         "<FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT><A HREF = \"a.htm\"><FONT "
+         "COLOR=red>two</FONT></A>"},
+        {"a B ended around a FONT and a link: both are opened again, in order",
+         "<B CLASS=x><FONT COLOR=red><A HREF=a.htm>one</B>two</A></FONT>",
+         "<B CLASS=x><FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT></B><FONT "
+         "COLOR=red><A HREF = \"a.htm\">two</A></FONT>"},
+        {"a FONT around a link inside another link's text",
+         "<A HREF=a.htm>one</A><FONT COLOR=red><A HREF=a.htm>two</A></FONT>",
+         "<A HREF = \"a.htm\">one</A><FONT COLOR=red><A HREF = \"a.htm\">two</A></FONT>"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
+TEST(PhraseTags, RandomNestingsOfKeptTagsAndLinksAreWrittenWellNestedAndStay)
+{
+    std::vector<std::string> pieces;
+    std::istringstream list("<FONT COLOR=red>|<FONT FACE=Arial>|<FONT SIZE=2 COLOR=blue>|</FONT>|"
+                            "<B CLASS=b>|</B>|<I STYLE=\"color:red\">|</I>|<B>|<I>|"
+                            "<A HREF=\"a.htm\">|<A HREF=\"b.htm\">|</A>|<IMG SRC=i.gif>|x|y z");
+    for (std::string piece; std::getline(list, piece, '|');)
+        pieces.push_back(piece);
+    std::mt19937 random(20270104);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 24);
+    for (int page = 0; page < 400; ++page) {
+        std::string html;
+        for (int n = length(random); n > 0; --n)
+            html += pieces[pick(random)];
+        html += "end";
+        const std::string written = Written(html);
+        ASSERT_EQ(NestingFault(written), "") << html << "\nwrote\n" << written;
+        ASSERT_EQ(Written(written), written) << html << "\nwrote\n" << written;
+    }
 }
 
 TEST(PhraseTags, RandomPagesAreWrittenWellNestedAndSecondSavesChangeNothing)

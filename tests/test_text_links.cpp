@@ -7,8 +7,10 @@
 #include "document/TStorageObjectMain.h"
 #include "platform/MessageBox.h"
 #include "resources/TStringTable.h"
+#include "resources/VirtualKeys.h"
 #include "settings/TAppData.h"
 #include "settings/TFontBuilder.h"
+#include "settings/TKeptTag.h"
 #include "support/TElementTestTree.h"
 #include "support/TTestElementDialogs.h"
 #include "text/TStorageObjectText.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -362,6 +365,68 @@ TEST_F(TextLinks, UnlinkFreesEveryRunItMeets)
         delete text;
         EXPECT_EQ(view.GetTargetCount(), 0);
     }
+}
+
+TEST_F(TextLinks, AKeptFontAroundAReadLinkStaysAroundItThroughEditing)
+{
+    // "<FONT COLOR=red><A HREF=a.htm>one</A></FONT> two" as the reader
+    // leaves it: the link knows it began inside the FONT.
+    TStorageObjectText* text = AddText("one two");
+    text->SetNestTags(true);
+    const TKeptTagRef font = TKeptTag::Make(TKeptTagRef(), "FONT", 0, "COLOR=red");
+    for (std::size_t i = 0; i < 3; ++i)
+        text->GetCharData().Change(i, [&font](TCharData& data) { data.fKept = font; });
+    auto* link = new TStorageObjectAnchor(text, &view);
+    link->SetText("a.htm", "/site/");
+    link->SetKeptAround(font);
+    text->SetLink(0, 3, link);
+    Settle();
+    auto html = [text] {
+        std::ostringstream out;
+        int column = 0;
+        text->WriteHtml(out, "/site/", column);
+        return out.str();
+    };
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"a.htm\">one</A></FONT>\ntwo\n\n");
+
+    // Typed inside the link, the letter takes the link and the FONT.
+    text->SetSelection(1, 1);
+    text->SetCaret(1);
+    text->Char('X', 1, 0);
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"a.htm\">oXne</A></FONT>\ntwo\n\n");
+    // A line break splits the linked text in two lines and a backspace joins
+    // them again; the link stays inside the FONT throughout.
+    text->Char(VK_RETURN, 1, 0);
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"a.htm\">oX<BR>ne</A></FONT>\ntwo\n\n");
+    text->KeyDown(VK_BACK);
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"a.htm\">oXne</A></FONT>\ntwo\n\n");
+
+    // Another place given through the link's dialog: the same link, in the
+    // same place.
+    dialogAnswerText = "b.htm";
+    ASSERT_TRUE(link->EditProperties());
+    EXPECT_EQ(dialogs, std::vector<std::string>{std::to_string(ldLinkToPage) + ":a.htm"});
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"b.htm\">oXne</A></FONT>\ntwo\n\n");
+    // Cancelled, nothing changes.
+    dialogAnswer = IDCANCEL;
+    EXPECT_FALSE(link->EditProperties());
+    EXPECT_EQ(html(), "<P><FONT COLOR=red><A HREF = \"b.htm\">oXne</A></FONT>\ntwo\n\n");
+
+    // Unlinked, the FONT stays alone.
+    text->SetSelection(2, 2);
+    text->SetCaret(2);
+    text->CmUnlink();
+    EXPECT_EQ(Links(text), "........");
+    EXPECT_EQ(html(), "<P><FONT COLOR=red>oXne</FONT>\ntwo\n\n");
+
+    // A link made in the program over the FONT's text holds the FONT, as
+    // such links always have.
+    dialogAnswer = IDOK;
+    dialogAnswerText = "c.htm";
+    Select(text, 0, 4);
+    text->CmLinkToPage();
+    EXPECT_EQ(Links(text), "AAAA....");
+    EXPECT_EQ(html(), "<P><A HREF = \"c.htm\"><FONT COLOR=red>oXne</FONT></A>\ntwo\n\n");
 }
 
 } // namespace

@@ -736,8 +736,14 @@ struct TWantedTag {
     const TKeptTag* kept;       // the kept tag written, or null for a plain one
     std::uint32_t value;        // kStyle: the bit; kFont: the size code, 0 for none
     // Among tags that open at one character and end at one, the lower opens
-    // first: the link, the kept tags outer first, FONT SIZE, the styles.
+    // first: the link, the kept tags outer first, FONT SIZE, the styles. A
+    // kept tag's is twice its depth; a link that knows its place among the
+    // kept tags takes the odd number between the last outside it and the
+    // first inside.
     int order;
+    // kLink: the link knows where it stands among the character's kept
+    // tags (its order lies between theirs), so it nests with them.
+    bool inChain = false;
 
     bool operator==(const TWantedTag& other) const
     {
@@ -889,6 +895,50 @@ const TKeptTag* OutermostLikeTag(const TKeptTag* const* chain, int depth, int k)
     return tag;
 }
 
+// The opening order of a kept tag (see TWantedTag::order).
+int KeptOrder(const TKeptTag* tag)
+{
+    return 2 * tag->GetDepth();
+}
+
+// How many of the kept tags over a character of link, outermost first,
+// stand around the link: those that were open where it began, in their
+// order. A tag begun after it is inside it, and so is every tag inside that
+// one. A tag ended around the link makes the ones inside it anew (a browser
+// opens them again in the order they were): such a copy stands where the
+// tag it was made from did.
+int KeptTagsAroundLink(const TKeptTag* inner, const TStorageObjectAnchor& link)
+{
+    const TKeptTag* chain[kMaxWrittenKeptDepth];
+    const TKeptTag* around[kMaxWrittenKeptDepth];
+    // Chains deeper than the writer writes leave the link outside them all.
+    auto gather = [](const TKeptTag* tag, const TKeptTag** into) {
+        int depth = 0;
+        for (; tag != nullptr; tag = tag->GetOuter().Get()) {
+            if (depth == kMaxWrittenKeptDepth)
+                return -1;
+            into[depth++] = tag;
+        }
+        return depth;
+    };
+    const int depth = gather(inner, chain);
+    const int aroundDepth = gather(link.GetKeptAround().Get(), around);
+    if (depth <= 0 || aroundDepth <= 0)
+        return 0;
+    int count = 0;
+    int next = aroundDepth - 1;
+    for (int k = depth - 1; k >= 0 && next >= 0; --k) {
+        int found = next;
+        while (found >= 0 && !around[found]->IsSameElement(*chain[k]))
+            --found;
+        if (found < 0)
+            break;
+        next = found - 1;
+        ++count;
+    }
+    return count;
+}
+
 // The tags of one character, put after those tags holds. A kept style tag
 // stands for its bit only while the character has the bit; a character's
 // FONT SIZE goes into the innermost kept FONT that carried a SIZE, else into
@@ -900,8 +950,13 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                   TWantedTags& tags)
 {
     // A link written around the list that holds the text is open already.
-    if (data.fLink != nullptr && TStorageObject::LinkWrittenAround() == nullptr)
-        tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0, 0});
+    if (data.fLink != nullptr && TStorageObject::LinkWrittenAround() == nullptr) {
+        if (data.fLink->KnowsKeptOrder())
+            tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0,
+                            2 * KeptTagsAroundLink(data.fKept.Get(), *data.fLink) + 1, true});
+        else
+            tags.push_back({TWantedTag::kLink, data.fLink, nullptr, 0, 0});
+    }
     const std::uint8_t size = WritableSizeCode(data.fSizeCode);
     const TKeptTag* carrier = nullptr;
     const TKeptTag* chain[kMaxWrittenKeptDepth];
@@ -998,7 +1053,7 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 // or the page would grow at every save.
             } else if ((data.fStyle & bit) != 0) {
                 tags.push_back({TWantedTag::kStyle, nullptr, OutermostLikeTag(chain, depth, k), bit,
-                                tag->GetDepth()});
+                                KeptOrder(tag)});
                 covered |= bit;
             }
         } else if (sizeAloneFont && (!keptOutside || !keepsSizes)) {
@@ -1031,11 +1086,11 @@ void WantedTagsOf(const TCharData& data, const TRawFormat& around, bool keepsSiz
                 fontAround->GetAttributes() == tag->GetAttributes())
                 continue;
             if (own != 0 || !tag->GetAttributes().empty()) {
-                tags.push_back({TWantedTag::kFont, nullptr, tag, own, tag->GetDepth()});
+                tags.push_back({TWantedTag::kFont, nullptr, tag, own, KeptOrder(tag)});
                 fontAround = nullptr;
             }
         } else {
-            tags.push_back({TWantedTag::kOther, nullptr, tag, 0, tag->GetDepth()});
+            tags.push_back({TWantedTag::kOther, nullptr, tag, 0, KeptOrder(tag)});
         }
     }
     if (sizeTakenBy != nullptr && size != fsNone)
@@ -1414,6 +1469,26 @@ void WriteCharacters(THtmlSink& out, const char* text, int count, int before, bo
     }
 }
 
+// Whether open[keep], which the character wants again, stays open where it
+// is: where the character wants a link that knows its place among its kept
+// tags, each kept tag it wants around that link, and the link inside each
+// such tag, must already be open outside it; else it closes and opens again
+// in its place.
+bool StaysNested(const TTagRange& here, const TWantedTags& open, std::size_t keep)
+{
+    const TWantedTag* const wanted = std::find(here.begin(), here.end(), open[keep]);
+    if (wanted == here.end() || (wanted->kept == nullptr && !wanted->inChain))
+        return true;
+    const TTagRange outside{open.data(), open.data() + keep};
+    for (const TWantedTag& tag : here)
+        if (tag.order < wanted->order &&
+            ((wanted->inChain && tag.kept != nullptr) ||
+             (tag.inChain && wanted->kept != nullptr)) &&
+            !Wants(outside, tag))
+            return false;
+    return true;
+}
+
 // A stretch of characters that want the same tags, for the nested writer:
 // its first character and where its tags start in the wanted list.
 struct TNestedRun {
@@ -1790,7 +1865,10 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
         {
             const TTagRange here = tagsOf(r);
             std::size_t keep = 0;
-            while (keep < open.size() && Wants(here, open[keep]))
+            const bool linkInChain = std::any_of(here.begin(), here.end(),
+                                                 [](const TWantedTag& t) { return t.inChain; });
+            while (keep < open.size() && Wants(here, open[keep]) &&
+                   (!linkInChain || StaysNested(here, open, keep)))
                 ++keep;
             while (open.size() > keep) {
                 CloseWanted(out, open.back(), column);
@@ -1815,12 +1893,28 @@ void TStorageObjectText::WriteNestedRuns(THtmlSink& out, const std::string& page
                 // it was read in. So a kept tag lasts, for this order, as
                 // long as the longest kept tag inside it; the opening list
                 // holds them outer first.
+                // A link that knows its place among them takes that place:
+                // a kept tag around it lasts as long as it, and it as long
+                // as the kept tags inside it.
+                std::size_t link = opening.size();
+                for (std::size_t k = 0; k < opening.size(); ++k)
+                    if (opening[k].inChain)
+                        link = k;
+                auto lastsAsInner = [&ends](std::size_t k, int& innerEnd) {
+                    innerEnd = std::max(innerEnd, ends[k]);
+                    ends[k] = innerEnd;
+                };
                 int innerEnd = 0;
                 for (std::size_t k = opening.size(); k-- > 0;)
                     if (opening[k].kept != nullptr) {
-                        innerEnd = std::max(innerEnd, ends[k]);
-                        ends[k] = innerEnd;
+                        if (link < opening.size() && opening[k].order < opening[link].order) {
+                            lastsAsInner(link, innerEnd);
+                            link = opening.size();
+                        }
+                        lastsAsInner(k, innerEnd);
                     }
+                if (link < opening.size())
+                    lastsAsInner(link, innerEnd);
                 std::vector<std::size_t>& index = lists.index;
                 index.resize(opening.size());
                 for (std::size_t k = 0; k < index.size(); ++k)
