@@ -1244,6 +1244,35 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A plain text of the body's own reader stands between its blocks.
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
+    // FONT and style tags begun after a list item's first text, with nothing
+    // after them in it: the first of their entries of listFonts, and the
+    // length of the text then.
+    std::size_t lateListFonts = std::size_t(-1);
+    std::size_t lateLength = 0;
+    auto keepLate = [&](bool kept) {
+        if (kept && lateListFonts == std::size_t(-1)) {
+            lateListFonts = fState->listFonts.size() - 1;
+            lateLength = std::size_t(text->GetLength());
+        }
+    };
+    // The entries of listFonts that end tags after characters of the text
+    // that follows the item's blocks ended, innermost first, and the length
+    // of the text at the first.
+    std::vector<std::unique_ptr<TListFont>> lateEnds;
+    std::size_t lateEndLength = 0;
+    auto placeEnded = [&] {
+        if (fEndedListFont == nullptr)
+            return;
+        if (count > 0 && kind == pkPlain && IsItemReader() && fEndedListFont->list == fTarget &&
+            !fTarget->GetChildren().empty() &&
+            (lateEnds.empty() || std::size_t(text->GetLength()) == lateEndLength)) {
+            if (lateEnds.empty())
+                lateEndLength = std::size_t(text->GetLength());
+            lateEnds.push_back(std::move(fEndedListFont));
+            return;
+        }
+        PlaceListFont(count == 0 && kind == pkPlain);
+    };
     TRunEnd end = TRunEnd::EndOfInput;
     int endTag = tagNONE;        // the tag that ended the run, when another one did
     bool endsAtDivision = false; // that tag is a DIV's start tag
@@ -1315,12 +1344,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
                                    fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
+                const bool late = count > 0 && kind == pkPlain && fPending.empty() &&
+                                  fRunLink == nullptr && IsItemReader() && ReadsContainerStart();
                 const std::size_t levels = fState->styles.size();
+                const std::size_t listed = fState->listFonts.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
-                if (first && fState->styles.size() == levels + 1)
+                if ((first || late) && fState->styles.size() == levels + 1)
                     KeepListStyle(tag);
-                if (fEndedListFont != nullptr)
-                    PlaceListFont(count == 0 && kind == pkPlain);
+                keepLate(late && fState->listFonts.size() == listed + 1);
+                placeEnded();
                 KeepOuterEndInText(text.get(), count);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
@@ -1338,14 +1370,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
                                    fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
+                const bool late = count > 0 && kind == pkPlain && fPending.empty() &&
+                                  fRunLink == nullptr && IsItemReader() && ReadsContainerStart();
                 const std::size_t levels = fState->fonts.size();
+                const std::size_t listed = fState->listFonts.size();
                 ReadFontTag(betweenBlocks);
-                if (first && fState->fonts.size() == levels + 1)
+                if ((first || late) && fState->fonts.size() == levels + 1)
                     KeepListFont();
+                keepLate(late && fState->listFonts.size() == listed + 1);
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag(!betweenBlocks);
-                if (fEndedListFont != nullptr)
-                    PlaceListFont(count == 0 && kind == pkPlain);
+                placeEnded();
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
                 KeepOuterEndInText(text.get(), count);
@@ -1660,6 +1695,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 outer.start = "<FONT SIZE=\"" + outer.start.substr(std::strlen(kKeptSize));
         }
     }
+    // Begun after the item's text, with none of its own characters, such a
+    // tag stands around the item's blocks after that text, where a browser
+    // sizes their margins by it; holding characters of the text, it is
+    // their format alone.
+    const bool lateKept =
+        lateListFonts != std::size_t(-1) && !drop && std::size_t(text->GetLength()) <= lateLength;
+    TStorageObjectText* const appended = drop ? nullptr : text.get();
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -1667,8 +1709,40 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         FitToLength(*text);
         AppendToTarget(text.release());
     }
+    if (lateListFonts != std::size_t(-1))
+        PlaceLateListFonts(lateListFonts, lateKept ? appended : nullptr);
+    // Ended after the text that follows the item's blocks, with no
+    // character after it, it stands around that text too.
+    if (!lateEnds.empty() && !drop && std::size_t(appended->GetLength()) <= lateEndLength)
+        for (std::unique_ptr<TListFont>& ended : lateEnds) {
+            fEndedListFont = std::move(ended);
+            PlaceListFont(true);
+        }
     fPending += keptTargets;
     return end;
+}
+
+void Parse::PlaceLateListFonts(std::size_t from, TStorageObjectText* after)
+{
+    std::vector<TListFont>& kept = fState->listFonts;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const bool stands = after != nullptr && children.size() == 1 && children.back() == after &&
+                        after->IsCentered() == 0;
+    for (std::size_t k = from; k < kept.size(); ++k)
+        if (kept[k].list != fTarget || kept[k].at != 0 || kept[k].after != nullptr)
+            return;
+    if (stands) {
+        for (std::size_t k = from; k < kept.size(); ++k) {
+            kept[k].at = 1;
+            kept[k].after = after;
+        }
+        return;
+    }
+    while (kept.size() > from) {
+        const std::uint32_t bit = kept.back().bit;
+        kept.pop_back();
+        ForgetListedLevel(bit);
+    }
 }
 
 std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept,
