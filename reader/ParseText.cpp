@@ -534,6 +534,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     case tagCENTER:
         takesBlock = true;
         break;
+    case tagLI:
+    case tagDT:
+    case tagDD:
+        // The next item of the list it stands in goes into it too, when its
+        // item passes it on.
+        takesBlock = IsItemReader();
+        break;
     default:
         break;
     }
