@@ -68,6 +68,31 @@ bool HoldsOnlyPhraseTags(const std::string& html)
     return true;
 }
 
+// Whether raw HTML leaves open a block quote, an address or a heading that
+// the reader keeps around blocks: its end tag stands in other raw HTML.
+bool LeavesContainerOpen(const std::string& html)
+{
+    static const char* const kNames[] = {"BLOCKQUOTE", "ADDRESS", "H1", "H2",
+                                         "H3",         "H4",      "H5", "H6"};
+    int open = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        std::size_t from = at + 1;
+        const bool end = from < html.size() && html[from] == '/';
+        if (end)
+            ++from;
+        std::size_t to = from;
+        while (to < html.size() &&
+               ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z') ||
+                (html[to] >= '0' && html[to] <= '9')))
+            ++to;
+        const std::string name = html.substr(from, to - from);
+        if (std::any_of(std::begin(kNames), std::end(kNames),
+                        [&name](const char* known) { return EqualsNoCase(name, known); }))
+            open += end ? (open > 0 ? -1 : 0) : 1;
+    }
+    return open > 0;
+}
+
 // The tag of a style bit whose tag shows the same nested in itself (B, I,
 // U, EM, STRONG), else tagNONE.
 int NestingStyleId(std::uint32_t bit)
@@ -3681,9 +3706,18 @@ void Parse::PlaceListFont(bool emptyRun)
         if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
                                  levels[level].end))
             return;
-    for (std::size_t k = 0; k < itemCount; ++k)
+    // Nor may a copy around an item's blocks cut the start tag of a block
+    // kept as raw HTML from that block's end.
+    for (std::size_t k = 0; k < itemCount; ++k) {
         if (!CanWrapListChildren(items[k].list, nullptr, items[k].end))
             return;
+        const std::vector<TStorageObject*>& inItem = items[k].list->GetChildren();
+        for (std::size_t at = 0; at < items[k].end; ++at)
+            if (auto* text = dynamic_cast<TStorageObjectText*>(inItem[at]);
+                text != nullptr && text->GetParagraphKind() == pkRawHtml &&
+                LeavesContainerOpen(text->GetText()))
+                return;
+    }
     for (std::size_t level = 0; level < count; ++level)
         WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
                          *font);
