@@ -3612,8 +3612,10 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
         if (children.empty() || children.back() != node)
             return nullptr;
         TStorageObject* around = list->GetParent();
+        // In the only item of the list, the copy a browser leaves where
+        // the list begins is empty, and so is the one written there.
         if (around == fState->root)
-            return children.size() >= 2 ? list : nullptr;
+            return list;
         // A form among the body's blocks is taken out of the tag as the list
         // would be, and keeps a copy of it around what it holds up to the
         // list, which must stand last in it.
