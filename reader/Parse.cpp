@@ -1655,6 +1655,10 @@ bool Parse::IsStrayTag(int id) const
     case EndTagId(tagFORM):
         return fEndCode != tagFORM;
     case EndTagId(tagCENTER):
+        // Inside a table begun in the CENTER a browser takes it for none.
+        if (fCenter != 0 && fCentersOpenInRaw == 0 && fCentersInHeading == 0 &&
+            fState->tablesOpen > fCenterTables)
+            return true;
         return fCenter == 0 && fCentersOpenInRaw == 0 && !EndsAtCenterEnd();
     case tagHEAD:
     case EndTagId(tagHEAD):

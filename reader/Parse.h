@@ -956,6 +956,13 @@ class Parse
     void PlaceListFontAtEnd(const TListFont& font);
     // The tags kept for element end with it (wrap: placed at its end first).
     void DropListFonts(TSOLayout* element, bool wrap);
+    // The innermost FONT (bit 0) or style tag of bit that made an entry of
+    // listFonts made none (keepAfterList: as DropListFonts with wrap).
+    void ForgetListedLevel(std::uint32_t bit, bool keepAfterList = false);
+    // The entries of listFonts from from on, made by tags begun after the
+    // item's first text: they stand after that text (after) when it is all
+    // the item holds, or are forgotten (after null).
+    void PlaceLateListFonts(std::size_t from, TStorageObjectText* after);
     // A FONT of a size alone opened between the items of a list among the
     // body's blocks and still open after it.
     void KeepFontAfterList(TFontLevel& level);

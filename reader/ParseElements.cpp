@@ -584,21 +584,26 @@ void Parse::DropListFonts(TSOLayout* element, bool wrap)
         if (wrap)
             PlaceListFontAtEnd(kept.back());
         kept.pop_back();
-        if (bit == 0) {
-            for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
-                if (level->listed) {
-                    level->listed = false;
-                    if (wrap && level == fState->fonts.rbegin())
-                        KeepFontAfterList(*level);
-                    break;
-                }
-        } else {
-            for (auto level = fState->styles.rbegin(); level != fState->styles.rend(); ++level)
-                if (level->listed && level->bit == bit) {
-                    level->listed = false;
-                    break;
-                }
-        }
+        ForgetListedLevel(bit, wrap);
+    }
+}
+
+void Parse::ForgetListedLevel(std::uint32_t bit, bool keepAfterList)
+{
+    if (bit == 0) {
+        for (auto level = fState->fonts.rbegin(); level != fState->fonts.rend(); ++level)
+            if (level->listed) {
+                level->listed = false;
+                if (keepAfterList && level == fState->fonts.rbegin())
+                    KeepFontAfterList(*level);
+                break;
+            }
+    } else {
+        for (auto level = fState->styles.rbegin(); level != fState->styles.rend(); ++level)
+            if (level->listed && level->bit == bit) {
+                level->listed = false;
+                break;
+            }
     }
 }
 

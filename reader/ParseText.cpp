@@ -68,6 +68,31 @@ bool HoldsOnlyPhraseTags(const std::string& html)
     return true;
 }
 
+// Whether raw HTML leaves open a block quote, an address or a heading that
+// the reader keeps around blocks: its end tag stands in other raw HTML.
+bool LeavesContainerOpen(const std::string& html)
+{
+    static const char* const kNames[] = {"BLOCKQUOTE", "ADDRESS", "H1", "H2",
+                                         "H3",         "H4",      "H5", "H6"};
+    int open = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        std::size_t from = at + 1;
+        const bool end = from < html.size() && html[from] == '/';
+        if (end)
+            ++from;
+        std::size_t to = from;
+        while (to < html.size() &&
+               ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z') ||
+                (html[to] >= '0' && html[to] <= '9')))
+            ++to;
+        const std::string name = html.substr(from, to - from);
+        if (std::any_of(std::begin(kNames), std::end(kNames),
+                        [&name](const char* known) { return EqualsNoCase(name, known); }))
+            open += end ? (open > 0 ? -1 : 0) : 1;
+    }
+    return open > 0;
+}
+
 // The tag of a style bit whose tag shows the same nested in itself (B, I,
 // U, EM, STRONG), else tagNONE.
 int NestingStyleId(std::uint32_t bit)
@@ -533,6 +558,13 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     case tagFORM:
     case tagCENTER:
         takesBlock = true;
+        break;
+    case tagLI:
+    case tagDT:
+    case tagDD:
+        // The next item of the list it stands in goes into it too, when its
+        // item passes it on.
+        takesBlock = IsItemReader();
         break;
     default:
         break;
@@ -1244,6 +1276,35 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // A plain text of the body's own reader stands between its blocks.
     const bool betweenBlocks = kind == pkPlain && ReadsBodyBlocks();
     int count = 0;
+    // FONT and style tags begun after a list item's first text, with nothing
+    // after them in it: the first of their entries of listFonts, and the
+    // length of the text then.
+    std::size_t lateListFonts = std::size_t(-1);
+    std::size_t lateLength = 0;
+    auto keepLate = [&](bool kept) {
+        if (kept && lateListFonts == std::size_t(-1)) {
+            lateListFonts = fState->listFonts.size() - 1;
+            lateLength = std::size_t(text->GetLength());
+        }
+    };
+    // The entries of listFonts that end tags after characters of the text
+    // that follows the item's blocks ended, innermost first, and the length
+    // of the text at the first.
+    std::vector<std::unique_ptr<TListFont>> lateEnds;
+    std::size_t lateEndLength = 0;
+    auto placeEnded = [&] {
+        if (fEndedListFont == nullptr)
+            return;
+        if (count > 0 && kind == pkPlain && IsItemReader() && fEndedListFont->list == fTarget &&
+            !fTarget->GetChildren().empty() &&
+            (lateEnds.empty() || std::size_t(text->GetLength()) == lateEndLength)) {
+            if (lateEnds.empty())
+                lateEndLength = std::size_t(text->GetLength());
+            lateEnds.push_back(std::move(fEndedListFont));
+            return;
+        }
+        PlaceListFont(count == 0 && kind == pkPlain);
+    };
     TRunEnd end = TRunEnd::EndOfInput;
     int endTag = tagNONE;        // the tag that ended the run, when another one did
     bool endsAtDivision = false; // that tag is a DIV's start tag
@@ -1315,12 +1376,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (StyleBitOf(tag) != 0) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
                                    fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
+                const bool late = count > 0 && kind == pkPlain && fPending.empty() &&
+                                  fRunLink == nullptr && IsItemReader() && ReadsContainerStart();
                 const std::size_t levels = fState->styles.size();
+                const std::size_t listed = fState->listFonts.size();
                 SetFormatFlag(tag, betweenBlocks, !betweenBlocks);
-                if (first && fState->styles.size() == levels + 1)
+                if ((first || late) && fState->styles.size() == levels + 1)
                     KeepListStyle(tag);
-                if (fEndedListFont != nullptr)
-                    PlaceListFont(count == 0 && kind == pkPlain);
+                keepLate(late && fState->listFonts.size() == listed + 1);
+                placeEnded();
                 KeepOuterEndInText(text.get(), count);
             } else if ((tag == tagBR || tag == EndTagId(tagBR)) && HasElementReader(tagBR)) {
                 // "</BR>" breaks the line too, as it does in a browser.
@@ -1338,14 +1402,17 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             } else if (tag == tagFONT) {
                 const bool first = count == 0 && kind == pkPlain && fPending.empty() &&
                                    fRunLink == nullptr && (IsListReader() || ReadsContainerStart());
+                const bool late = count > 0 && kind == pkPlain && fPending.empty() &&
+                                  fRunLink == nullptr && IsItemReader() && ReadsContainerStart();
                 const std::size_t levels = fState->fonts.size();
+                const std::size_t listed = fState->listFonts.size();
                 ReadFontTag(betweenBlocks);
-                if (first && fState->fonts.size() == levels + 1)
+                if ((first || late) && fState->fonts.size() == levels + 1)
                     KeepListFont();
+                keepLate(late && fState->listFonts.size() == listed + 1);
             } else if (tag == EndTagId(tagFONT)) {
                 EndFontTag(!betweenBlocks);
-                if (fEndedListFont != nullptr)
-                    PlaceListFont(count == 0 && kind == pkPlain);
+                placeEnded();
                 if (fHeadingInFont.active && fState->fonts.size() <= fHeadingInFont.level)
                     EndHeadingInOuterFont(text.get());
                 KeepOuterEndInText(text.get(), count);
@@ -1663,6 +1730,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 outer.start = "<FONT SIZE=\"" + outer.start.substr(std::strlen(kKeptSize));
         }
     }
+    // Begun after the item's text, with none of its own characters, such a
+    // tag stands around the item's blocks after that text, where a browser
+    // sizes their margins by it; holding characters of the text, it is
+    // their format alone.
+    const bool lateKept =
+        lateListFonts != std::size_t(-1) && !drop && std::size_t(text->GetLength()) <= lateLength;
+    TStorageObjectText* const appended = drop ? nullptr : text.get();
     if (!drop) {
         FlushPending();
         CenterElement(text.get());
@@ -1670,8 +1744,40 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         FitToLength(*text);
         AppendToTarget(text.release());
     }
+    if (lateListFonts != std::size_t(-1))
+        PlaceLateListFonts(lateListFonts, lateKept ? appended : nullptr);
+    // Ended after the text that follows the item's blocks, with no
+    // character after it, it stands around that text too.
+    if (!lateEnds.empty() && !drop && std::size_t(appended->GetLength()) <= lateEndLength)
+        for (std::unique_ptr<TListFont>& ended : lateEnds) {
+            fEndedListFont = std::move(ended);
+            PlaceListFont(true);
+        }
     fPending += keptTargets;
     return end;
+}
+
+void Parse::PlaceLateListFonts(std::size_t from, TStorageObjectText* after)
+{
+    std::vector<TListFont>& kept = fState->listFonts;
+    const std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    const bool stands = after != nullptr && children.size() == 1 && children.back() == after &&
+                        after->IsCentered() == 0;
+    for (std::size_t k = from; k < kept.size(); ++k)
+        if (kept[k].list != fTarget || kept[k].at != 0 || kept[k].after != nullptr)
+            return;
+    if (stands) {
+        for (std::size_t k = from; k < kept.size(); ++k) {
+            kept[k].at = 1;
+            kept[k].after = after;
+        }
+        return;
+    }
+    while (kept.size() > from) {
+        const std::uint32_t bit = kept.back().bit;
+        kept.pop_back();
+        ForgetListedLevel(bit);
+    }
 }
 
 std::string Parse::PageTextOfReference(const std::string& reference, bool closed, bool& kept,
@@ -3511,8 +3617,10 @@ TSOLayout* Parse::ListAmongBodyBlocks() const
         if (children.empty() || children.back() != node)
             return nullptr;
         TStorageObject* around = list->GetParent();
+        // In the only item of the list, the copy a browser leaves where
+        // the list begins is empty, and so is the one written there.
         if (around == fState->root)
-            return children.size() >= 2 ? list : nullptr;
+            return list;
         // A form among the body's blocks is taken out of the tag as the list
         // would be, and keeps a copy of it around what it holds up to the
         // list, which must stand last in it.
@@ -3605,9 +3713,18 @@ void Parse::PlaceListFont(bool emptyRun)
         if (!CanWrapListChildren(levels[level].list, level + 1 == count ? font.get() : nullptr,
                                  levels[level].end))
             return;
-    for (std::size_t k = 0; k < itemCount; ++k)
+    // Nor may a copy around an item's blocks cut the start tag of a block
+    // kept as raw HTML from that block's end.
+    for (std::size_t k = 0; k < itemCount; ++k) {
         if (!CanWrapListChildren(items[k].list, nullptr, items[k].end))
             return;
+        const std::vector<TStorageObject*>& inItem = items[k].list->GetChildren();
+        for (std::size_t at = 0; at < items[k].end; ++at)
+            if (auto* text = dynamic_cast<TStorageObjectText*>(inItem[at]);
+                text != nullptr && text->GetParagraphKind() == pkRawHtml &&
+                LeavesContainerOpen(text->GetText()))
+                return;
+    }
     for (std::size_t level = 0; level < count; ++level)
         WrapListChildren(levels[level].list, level + 1 == count ? font->at : 0, levels[level].end,
                          *font);
