@@ -37,6 +37,8 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TSOLayout;
@@ -567,6 +569,15 @@ class Parse
         std::uint32_t style;   // the weight and slant bits it took away
         std::size_t styles;    // the style tags open around it
         std::size_t outerTags; // the outer tags open around it
+        TKeptTagRef kept;      // the kept tags open around it
+        // The kept FONTs among those, but those that the raw HTML holds
+        // open around the table, which its cells then do not write: the
+        // cells take neither their colour nor their size.
+        std::vector<const TKeptTag*> keptFonts;
+        // Each kept tag a character in it had, by identity, as the
+        // character takes it (KeptInTable): the tag itself held too, so
+        // that its address stays its own.
+        std::unordered_map<const TKeptTag*, std::pair<TKeptTagRef, TKeptTagRef>> taken;
     };
     struct TSharedState {
         TPutBack pushBack; // read from its front before the stream
@@ -602,6 +613,10 @@ class Parse
         bool quirks = false;
         // In quirks mode, the tables open, outermost first.
         std::vector<TTableFrame> tables;
+        // The kept tags a character in the innermost of them takes while
+        // kept is keptInTableFor (KeptInTable).
+        TKeptTagRef keptInTableFor;
+        TKeptTagRef keptInTable;
         int tablesPastBound = 0; // nested deeper than kMaxNesting
         // For each table open in the body, in any mode: the FONT and style
         // tags open when its current cell began (cellOpen), which end with
@@ -1163,6 +1178,11 @@ class Parse
     bool InCentersOfOne() const;
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
+    // The kept tags open now as a character in the innermost quirks-mode
+    // table takes them: a FONT begun around the table gives it neither
+    // colour nor size, and one that the raw HTML holds open around the
+    // table stays out of its cells.
+    const TKeptTagRef& KeptInTable();
     // Appends the rest of a tag up to ">", then takes the white space off
     // both ends of text.
     void ReadKeptAttributes(std::string& text);

@@ -2044,7 +2044,7 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         fRunLinkUsed = true;
     TCharData format(object, link, fState->sizeCode, fState->sizeStep, fState->style);
     if (fState->kept)
-        format.fKept = fState->kept;
+        format.fKept = fState->tables.empty() ? fState->kept : KeptInTable();
     // A target placed on text takes it up to the next change of link or
     // format, where the page's tags cut the text anyway: a browser shapes
     // and decorates text cut by one more tag differently.
@@ -3391,8 +3391,37 @@ void Parse::BeginTable()
     // tag stands for its bit only while a character has the bit, so the
     // cells write none of it.
     const std::uint32_t style = fState->style & kTableResetStyles;
-    fState->tables.push_back({fState->sizeCode, fState->fonts.size(), style, fState->styles.size(),
-                              fState->outerTags.size()});
+    fState->tables.push_back({fState->sizeCode,
+                              fState->fonts.size(),
+                              style,
+                              fState->styles.size(),
+                              fState->outerTags.size(),
+                              fState->kept,
+                              {},
+                              {}});
+    fState->keptInTableFor = TKeptTagRef();
+    TTableFrame& table = fState->tables.back();
+    // The kept FONTs the raw HTML holds open around the table, matched to
+    // the outer tags that write them, outermost first.
+    std::vector<const TKeptTag*> fonts;
+    for (const TKeptTag* tag = table.kept.Get(); tag != nullptr; tag = tag->GetOuter().Get())
+        if (tag->GetName() == "FONT")
+            fonts.insert(fonts.begin(), tag);
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < table.outerTags && next < fonts.size(); ++k) {
+        const TOuterTag& outer = fState->outerTags[k];
+        if (outer.id != tagFONT || !outer.keptFont || !outer.open || outer.barred)
+            continue;
+        for (std::size_t f = next; f < fonts.size(); ++f)
+            if (fonts[f]->GetAttributes() == outer.attributes) {
+                fonts[f] = nullptr;
+                next = f + 1;
+                break;
+            }
+    }
+    for (const TKeptTag* font : fonts)
+        if (font != nullptr)
+            table.keptFonts.push_back(font);
     fState->sizeCode = 0;
     fState->style &= ~style;
 }
@@ -3405,8 +3434,9 @@ void Parse::EndTable()
     }
     if (fState->tables.empty())
         return;
-    const TTableFrame table = fState->tables.back();
+    const TTableFrame table = std::move(fState->tables.back());
     fState->tables.pop_back();
+    fState->keptInTableFor = TKeptTagRef();
     fState->style = (fState->style & ~table.style) | table.style;
     // The style tags begun in the table and still open after it, innermost
     // first, of a name that stands open around the table: read back after
@@ -3873,6 +3903,103 @@ bool Parse::StyleOpenBeforeCell(std::uint32_t bit) const
                         [bit](const TStyleLevel& open) { return open.bit == bit; }) &&
            std::any_of(styles.begin(), styles.begin() + std::ptrdiff_t(from),
                        [bit](const TStyleLevel& open) { return open.bit == bit; });
+}
+
+namespace
+{
+
+// A kept FONT's attribute text without its COLOR and any SIZE left in it
+// ("FACE=Arial COLOR=red" gives "FACE=Arial"); the other attributes stay
+// as written, one blank apart. False when it gives no COLOR.
+bool WithoutColourOrSize(const std::string& attributes, std::string& rest)
+{
+    const std::size_t size = attributes.size();
+    auto blank = [&attributes](std::size_t at) {
+        const char c = attributes[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    };
+    bool gives = false;
+    std::size_t at = 0;
+    rest.clear();
+    while (at < size) {
+        while (at < size && blank(at))
+            ++at;
+        if (at == size)
+            break;
+        const std::size_t begin = at;
+        while (at < size && !blank(at) && attributes[at] != '=')
+            ++at;
+        const std::string name = attributes.substr(begin, at - begin);
+        const bool colour = EqualsNoCase(name, "COLOR");
+        std::size_t after = at;
+        while (after < size && blank(after))
+            ++after;
+        if (after < size && attributes[after] == '=') {
+            at = after + 1;
+            while (at < size && blank(at))
+                ++at;
+            if (at < size && (attributes[at] == '"' || attributes[at] == '\'')) {
+                const std::size_t end = attributes.find(attributes[at], at + 1);
+                at = end == std::string::npos ? size : end + 1;
+            }
+            while (at < size && !blank(at))
+                ++at;
+        }
+        if (colour || EqualsNoCase(name, "SIZE")) {
+            gives = gives || colour;
+            continue;
+        }
+        if (!rest.empty())
+            rest += ' ';
+        rest.append(attributes, begin, at - begin);
+    }
+    return gives;
+}
+
+} // namespace
+
+const TKeptTagRef& Parse::KeptInTable()
+{
+    if (fState->keptInTableFor == fState->kept)
+        return fState->keptInTable;
+    TTableFrame& table = fState->tables.back();
+    // The tags not yet taken, innermost first, up to one taken before; each
+    // is taken once, so that the characters before and after a tag begun
+    // inside it share it, as they would read back.
+    std::vector<const TKeptTag*> untaken;
+    TKeptTagRef outer;
+    for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr; tag = tag->GetOuter().Get()) {
+        const auto found = table.taken.find(tag);
+        if (found != table.taken.end()) {
+            outer = found->second.second;
+            break;
+        }
+        untaken.push_back(tag);
+    }
+    std::string rest;
+    for (std::size_t k = untaken.size(); k-- > 0;) {
+        const TKeptTag* tag = untaken[k];
+        TKeptTagRef taken;
+        const bool around =
+            std::find(table.keptFonts.begin(), table.keptFonts.end(), tag) != table.keptFonts.end();
+        if (around && WithoutColourOrSize(tag->GetAttributes(), rest)) {
+            // A table in quirks mode takes the page's text colour and size,
+            // not those of a FONT around it; one the page ended before the
+            // table, opened again by the white space before it, still gives
+            // its face.
+            taken = rest.empty() ? outer : TKeptTag::Make(outer, "FONT", 0, rest);
+        } else if (outer.Get() == tag->GetOuter().Get()) {
+            taken = TKeptTagRef(tag);
+        } else {
+            taken = TKeptTag::Make(outer, tag->GetName(), tag->GetStyleBit(), tag->GetAttributes(),
+                                   tag->GetSizeCode());
+        }
+        table.taken.emplace(tag, std::make_pair(TKeptTagRef(tag), taken));
+        outer = std::move(taken);
+    }
+    fState->keptInTableFor = fState->kept;
+    fState->keptInTable = std::move(outer);
+    return fState->keptInTable;
 }
 
 bool Parse::HasKeptRoom() const
