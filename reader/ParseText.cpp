@@ -3017,8 +3017,18 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         return false;
     const std::string& start = outer[at].start;
     std::size_t end = place;
-    while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
-        --end;
+    // CENTER start tags kept as raw HTML between it and the quote hold
+    // nothing of it either: a pair around a CENTER's start reads back as none.
+    for (;;) {
+        while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
+            --end;
+        const std::size_t opener =
+            end > 0 && (*chars)[end - 1] == '>' ? chars->rfind('<', end - 1) : std::string::npos;
+        if (opener == std::string::npos || !StartsWithNoCase(*chars, opener, "<CENTER") ||
+            (opener + 7 < end - 1 && !IsSpace(static_cast<unsigned char>((*chars)[opener + 7]))))
+            break;
+        end = opener;
+    }
     if (end >= start.size() && chars->compare(end - start.size(), start.size(), start) == 0) {
         // It wraps nothing: it goes, as a pair around nothing would read
         // back as none.
