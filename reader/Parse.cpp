@@ -2179,11 +2179,27 @@ void Parse::ParseContent()
             const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
                                OnlyOuterEndTags(fPending) && fTarget != nullptr;
             const std::string ends = joins ? fPending : std::string();
+            // So does a table's start tag or the end of one of its parts
+            // before a FONT, as it does before text: that FONT is the text's
+            // own, written after it.
+            const bool tableText = id == tagFONT && fPendingSpacedAt != fPending.size() &&
+                                   fCenter == 0 && fTarget != nullptr && !joins &&
+                                   EndsBeforeTableText(fPending);
             const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             PushBackTag(fTagName, id);
             ReadTextRun(tagNONE, 0);
             if (joins)
                 JoinEndTagsToText(before, ends);
+            if (tableText && fTarget->GetChildren().size() > before + 1) {
+                TStorageObjectText* raw =
+                    fTarget->GetChildren()[before]->AsText(fTarget->GetChildren()[before]);
+                TStorageObjectText* after =
+                    fTarget->GetChildren()[before + 1]->AsText(fTarget->GetChildren()[before + 1]);
+                if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
+                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd() && after != nullptr &&
+                    after->GetParagraphKind() == pkPlain)
+                    raw->SetJoinsNextText(true);
+            }
             break;
         }
         case tagIMG:
