@@ -3723,12 +3723,14 @@ void Parse::EndFont(bool inBlock)
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
         // A size alone is written there as it was read, as one between the
-        // items is: read back between them, it is.
+        // items is: read back between them, it is. So is one that a kept tag
+        // made, taken out of a block quote: spelt as its kept tag writes it,
+        // it would read back between the items as a size alone.
         if (outer != nullptr && outer->endsBefore)
             if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
                 fEndedListFont = std::make_unique<TListFont>(
                     TListFont{list, 0, nullptr,
-                              level.sized && !outer->keptFont
+                              level.sized && (!outer->keptFont || outer->attributes.empty())
                                   ? "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">"
                                   : outer->start});
         fState->fonts.pop_back();
