@@ -522,6 +522,10 @@ class Parse
         // which the characters inside then do not repeat.
         bool keptFont = false;
         std::string attributes = {}; // keptFont: the attributes after its SIZE
+        // A style tag with attributes whose end tag came before its end:
+        // the text after that end tag still stands in its start tag as
+        // written, so its kept tag lasts until it ends.
+        bool holdsKept = false;
         // The block quotes and other blocks the body held open (openBlocks)
         // when it began.
         std::size_t blocks = 0;

@@ -2944,6 +2944,7 @@ void Parse::EndOuterTagAt(std::size_t at)
     const int id = outer[at].id;
     const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
     fPending += std::string("</") + name + ">";
+    const bool holdsKept = outer[at].holdsKept;
     outer.erase(outer.begin() + std::ptrdiff_t(at));
     if (id == tagFONT) {
         // Its level is the innermost outer one; a FONT left open above it
@@ -2964,6 +2965,8 @@ void Parse::EndOuterTagAt(std::size_t at)
         fonts.erase(std::next(level).base());
         return;
     }
+    if (holdsKept)
+        fState->kept = TKeptTag::Without(fState->kept, name);
     const std::uint32_t bit = StyleBitOf(id);
     if (LastOuterTag(id) == nullptr &&
         std::none_of(fState->styles.begin(), fState->styles.end(),
@@ -3886,8 +3889,15 @@ void Parse::EndStyleTag(int id, bool inBlock)
         return;
     }
     // The innermost kept tag of the name is this one's when it made one:
-    // the plain tags of the name inside it made none.
-    if (level->kept)
+    // the plain tags of the name inside it made none. Its start tag still
+    // open around the blocks, written before the text after, gives that
+    // text its attributes too, as the text reads back.
+    TOuterTag* const open = stillOpen ? LastOuterTag(startId) : nullptr;
+    if (level->kept && open != nullptr && open->ending && !open->holdsKept &&
+        fState->kept.Get() != nullptr && fState->kept->GetName() == name &&
+        open->start == "<" + std::string(name) + " " + fState->kept->GetAttributes() + ">")
+        open->holdsKept = true;
+    else if (level->kept)
         fState->kept = TKeptTag::Without(fState->kept, name);
     if (level->listed) {
         TakeListFont(bit);
