@@ -2165,14 +2165,18 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // at every save. Its size stays a format.
     // Only while no other kept FONT stands between them, whose attributes
     // it may override, and not with a size in a heading, which a browser
-    // sizes by the FONT around it but not by one inside it.
+    // sizes by the FONT around it but not by one inside it. Nor with a size
+    // of its own inside a block: the kept tag of the like FONT that ended
+    // in a block inside that one is written so, with its size.
     const TKeptTag* nearestFont = fState->kept.Get();
     while (nearestFont != nullptr && nearestFont->GetName() != "FONT")
         nearestFont = nearestFont->GetOuter().Get();
     const bool repeat =
         inside && !rest.empty() && same->open && same->keptFont &&
         !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
-        same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
+        same->attributes == rest && nearestFont != nullptr &&
+        nearestFont->GetAttributes() == rest &&
+        !(sized && !betweenBlocks && nearestFont->GetSizeCode() != fState->sizeCode);
     // One kept around blocks while a FONT of the same attributes, left open
     // in a block that has ended, is still kept innermost: a browser opens
     // that one again around it, so it stands open around the blocks too,
