@@ -1187,6 +1187,10 @@ class Parse
     // Whether the HTML ends in a tag after which a browser takes text for
     // the table's own, outside any cell, and puts it in front of the table.
     static bool EndsBeforeTableText(const std::string& html);
+    // The text run that a link, FONT or SPAN start tag (name, id) begins
+    // between blocks, the raw HTML pending before it joined to that text as
+    // it would be to text without the tag.
+    void ReadRunOfInlineStart(const std::string& name, int id);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.
