@@ -2166,8 +2166,8 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // Only while no other kept FONT stands between them, whose attributes
     // it may override, and not with a size in a heading, which a browser
     // sizes by the FONT around it but not by one inside it. Nor with a size
-    // of its own inside a block: the kept tag of the like FONT that ended
-    // in a block inside that one is written so, with its size.
+    // of its own: the kept tag of a like FONT that ended in a block inside
+    // that one is written so, with its size, inside the block and after it.
     const TKeptTag* nearestFont = fState->kept.Get();
     while (nearestFont != nullptr && nearestFont->GetName() != "FONT")
         nearestFont = nearestFont->GetOuter().Get();
@@ -2176,7 +2176,7 @@ void Parse::ReadFontTag(bool betweenBlocks)
         !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
         same->attributes == rest && nearestFont != nullptr &&
         nearestFont->GetAttributes() == rest &&
-        !(sized && !betweenBlocks && nearestFont->GetSizeCode() != fState->sizeCode);
+        !(sized && nearestFont->GetSizeCode() != fState->sizeCode);
     // One kept around blocks while a FONT of the same attributes, left open
     // in a block that has ended, is still kept innermost: a browser opens
     // that one again around it, so it stands open around the blocks too,
