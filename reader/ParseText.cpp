@@ -3882,21 +3882,23 @@ void Parse::EndStyleTag(int id, bool inBlock)
                 fEndedListFont =
                     std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
     }
+    TOuterTag* const open = stillOpen ? LastOuterTag(startId) : nullptr;
     auto level = std::find_if(styles.rbegin(), styles.rend(),
                               [bit](const TStyleLevel& open) { return open.bit == bit; });
     if (level == styles.rend()) {
         // An end tag without its start tag ends the style and any kept
-        // tag of its name.
+        // tag of its name, but for the one a start tag still open around
+        // the blocks holds.
         if (!stillOpen)
             fState->style &= ~bit;
-        fState->kept = TKeptTag::Without(fState->kept, name);
+        if (open == nullptr || !open->holdsKept)
+            fState->kept = TKeptTag::Without(fState->kept, name);
         return;
     }
     // The innermost kept tag of the name is this one's when it made one:
     // the plain tags of the name inside it made none. Its start tag still
     // open around the blocks, written before the text after, gives that
     // text its attributes too, as the text reads back.
-    TOuterTag* const open = stillOpen ? LastOuterTag(startId) : nullptr;
     if (level->kept && open != nullptr && open->ending && !open->holdsKept &&
         fState->kept.Get() != nullptr && fState->kept->GetName() == name &&
         open->start == "<" + std::string(name) + " " + fState->kept->GetAttributes() + ">")
