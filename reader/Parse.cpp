@@ -1904,8 +1904,17 @@ void Parse::ReadRunOfInlineStart(const std::string& name, int id)
             fTarget->GetChildren()[before]->AsText(fTarget->GetChildren()[before]);
         TStorageObjectText* after =
             fTarget->GetChildren()[before + 1]->AsText(fTarget->GetChildren()[before + 1]);
+        // Unless the tag went and a tag kept in the text comes first: read
+        // back, that one joins the raw HTML, which then ends in it.
+        const TCharData* first =
+            after != nullptr && after->GetLength() > 1 ? &after->GetCharData()[0] : nullptr;
+        const bool tagFirst = first != nullptr && first->fObject != nullptr &&
+                              first->fObject->AsVerbatim(first->fObject) != nullptr &&
+                              first->fLink == nullptr && first->fKept.Get() == nullptr &&
+                              first->fStyle == 0 && first->fSizeCode == 0;
         if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
-            !raw->GetRunsToPageEnd() && after != nullptr && after->GetParagraphKind() == pkPlain)
+            !raw->GetRunsToPageEnd() && after != nullptr && after->GetParagraphKind() == pkPlain &&
+            !tagFirst)
             raw->SetJoinsNextText(true);
     }
 }
