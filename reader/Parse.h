@@ -1191,6 +1191,10 @@ class Parse
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.
     void ReadRunOfInlineStart(const std::string& name, int id);
+    // At the end of a heading begun when the FONT levels numbered
+    // levelsBefore had been read: a FONT left open from it that repeats the
+    // one open around the blocks keeps no kept tag after it.
+    void EndHeadingFontRepeat(std::uint32_t levelsBefore);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.

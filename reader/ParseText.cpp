@@ -401,6 +401,7 @@ void Parse::ReadBlock(int id)
     // take no size from that FONT.
     if (format.bit == csHeading)
         BeginHeadingInOuterFont();
+    const std::uint32_t levelsBefore = fState->levelOrder;
     TRunEnd end = ReadRun(id, format.kind, false);
     EndHeadingInOuterFont(nullptr);
     fCarryTargets = false;
@@ -412,7 +413,33 @@ void Parse::ReadBlock(int id)
         end = ReadRun(id, format.kind, true);
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
+    if (format.bit == csHeading)
+        EndHeadingFontRepeat(levelsBefore);
     ReadRun(id, pkPlain, false);
+}
+
+void Parse::EndHeadingFontRepeat(std::uint32_t levelsBefore)
+{
+    // A FONT begun in the heading and left open, with the attributes and
+    // the size of one open around the blocks as its kept tag, took a kept
+    // tag of its own only because a browser sizes a heading by the FONT
+    // around it but not by one inside it. After the heading it repeats the
+    // one around it, and read back there it would take none.
+    if (fState->fonts.empty())
+        return;
+    TFontLevel& level = fState->fonts.back();
+    const TKeptTag* kept = fState->kept.Get();
+    const TKeptTag* around = kept != nullptr ? kept->GetOuter().Get() : nullptr;
+    const TOuterTag* outer = LastOuterTag(tagFONT);
+    if (!level.kept || !level.sized || level.order < levelsBefore || kept == nullptr ||
+        kept->GetName() != "FONT" || around == nullptr || around->GetName() != "FONT" ||
+        outer == nullptr || !outer->open || !outer->keptFont ||
+        outer->attributes != kept->GetAttributes() ||
+        around->GetAttributes() != kept->GetAttributes() ||
+        around->GetSizeCode() != kept->GetSizeCode())
+        return;
+    fState->kept = TKeptTag::Without(fState->kept, "FONT");
+    level.kept = false;
 }
 
 bool Parse::PreformattedHoldsBlocks(int id)
