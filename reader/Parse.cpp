@@ -1858,6 +1858,43 @@ bool Parse::EndsBeforeTableText(const std::string& html)
     return end ? IsOneOfNames(name, kEnds) : IsOneOfNames(name, kStarts);
 }
 
+void Parse::ReadRunOfInlineStart(const std::string& name, int id)
+{
+    // End tags between two runs of text stay joined to the text after, its
+    // link, FONT or SPAN start tag first, as they do to text.
+    const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                       OnlyOuterEndTags(fPending) && fTarget != nullptr;
+    const std::string ends = joins ? fPending : std::string();
+    // So does a table's start tag or the end of one of its parts before a
+    // FONT or SPAN, as it does before text: that tag is the text's own,
+    // written after it.
+    const bool tableText = id != tagA && fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                           fTarget != nullptr && !joins && EndsBeforeTableText(fPending);
+    const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
+    PushBackTag(name, id);
+    ReadTextRun(tagNONE, 0);
+    if (joins)
+        JoinEndTagsToText(before, ends);
+    if (tableText && fTarget->GetChildren().size() > before + 1) {
+        TStorageObjectText* raw =
+            fTarget->GetChildren()[before]->AsText(fTarget->GetChildren()[before]);
+        TStorageObjectText* after =
+            fTarget->GetChildren()[before + 1]->AsText(fTarget->GetChildren()[before + 1]);
+        // Unless the tag went and a tag kept in the text comes first: read
+        // back, that one joins the raw HTML, which then ends in it.
+        const TCharData* first =
+            after != nullptr && after->GetLength() > 1 ? &after->GetCharData()[0] : nullptr;
+        const bool tagFirst = first != nullptr && first->fObject != nullptr &&
+                              first->fObject->AsVerbatim(first->fObject) != nullptr &&
+                              first->fLink == nullptr && first->fKept.Get() == nullptr &&
+                              first->fStyle == 0 && first->fSizeCode == 0;
+        if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
+            !raw->GetRunsToPageEnd() && after != nullptr && after->GetParagraphKind() == pkPlain &&
+            !tagFirst)
+            raw->SetJoinsNextText(true);
+    }
+}
+
 void Parse::ParseContent()
 {
     if (fOwnState != nullptr && !fState->pageBegun)
@@ -2006,8 +2043,7 @@ void Parse::ParseContent()
             }
         }
         if (id == tagNONE && IsSpanName(fTagName)) {
-            PushBackTag(fTagName, id);
-            ReadTextRun(tagNONE, 0);
+            ReadRunOfInlineStart(fTagName, id);
             continue;
         }
         if (id == tagNONE && IsSpanName(fTagName, true)) {
@@ -2149,19 +2185,9 @@ void Parse::ParseContent()
             KeepUnknownTag(fTagName, false);
             break;
         case tagA:
-        case tagFONT: {
-            // End tags between two runs of text stay joined to the text
-            // after, its link or FONT start tag first, as they do to text.
-            const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                               OnlyOuterEndTags(fPending) && fTarget != nullptr;
-            const std::string ends = joins ? fPending : std::string();
-            const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
-            PushBackTag(fTagName, id);
-            ReadTextRun(tagNONE, 0);
-            if (joins)
-                JoinEndTagsToText(before, ends);
+        case tagFONT:
+            ReadRunOfInlineStart(fTagName, id);
             break;
-        }
         case tagIMG:
         case tagBR:
         case tagINPUT:

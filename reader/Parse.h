@@ -544,6 +544,10 @@ class Parse
         // which the characters inside then do not repeat.
         bool keptFont = false;
         std::string attributes = {}; // keptFont: the attributes after its SIZE
+        // A style tag with attributes whose end tag came before its end:
+        // the text after that end tag still stands in its start tag as
+        // written, so its kept tag lasts until it ends.
+        bool holdsKept = false;
         // The block quotes and other blocks the body held open (openBlocks)
         // when it began.
         std::size_t blocks = 0;
@@ -1230,6 +1234,14 @@ class Parse
     // Whether the HTML ends in a tag after which a browser takes text for
     // the table's own, outside any cell, and puts it in front of the table.
     static bool EndsBeforeTableText(const std::string& html);
+    // The text run that a link, FONT or SPAN start tag (name, id) begins
+    // between blocks, the raw HTML pending before it joined to that text as
+    // it would be to text without the tag.
+    void ReadRunOfInlineStart(const std::string& name, int id);
+    // At the end of a heading begun when the FONT levels numbered
+    // levelsBefore had been read: a FONT left open from it that repeats the
+    // one open around the blocks keeps no kept tag after it.
+    void EndHeadingFontRepeat(std::uint32_t levelsBefore);
     // HTML: its attributes go to the page root's HTML attribute text.
     void ReadHtmlTag();
     // TITLE: the page's title from the content up to its end tag.

@@ -426,6 +426,7 @@ void Parse::ReadBlock(int id)
     // take no size from that FONT.
     if (format.bit == csHeading)
         BeginHeadingInOuterFont();
+    const std::uint32_t levelsBefore = fState->levelOrder;
     TRunEnd end = ReadRun(id, format.kind, false);
     EndHeadingInOuterFont(nullptr);
     fCarryTargets = false;
@@ -437,7 +438,33 @@ void Parse::ReadBlock(int id)
         end = ReadRun(id, format.kind, true);
     fState->style &= ~format.bit;
     fState->sizeStep = 0;
+    if (format.bit == csHeading)
+        EndHeadingFontRepeat(levelsBefore);
     ReadRun(id, pkPlain, false);
+}
+
+void Parse::EndHeadingFontRepeat(std::uint32_t levelsBefore)
+{
+    // A FONT begun in the heading and left open, with the attributes and
+    // the size of one open around the blocks as its kept tag, took a kept
+    // tag of its own only because a browser sizes a heading by the FONT
+    // around it but not by one inside it. After the heading it repeats the
+    // one around it, and read back there it would take none.
+    if (fState->fonts.empty())
+        return;
+    TFontLevel& level = fState->fonts.back();
+    const TKeptTag* kept = fState->kept.Get();
+    const TKeptTag* around = kept != nullptr ? kept->GetOuter().Get() : nullptr;
+    const TOuterTag* outer = LastOuterTag(tagFONT);
+    if (!level.kept || !level.sized || level.order < levelsBefore || kept == nullptr ||
+        kept->GetName() != "FONT" || around == nullptr || around->GetName() != "FONT" ||
+        outer == nullptr || !outer->open || !outer->keptFont ||
+        outer->attributes != kept->GetAttributes() ||
+        around->GetAttributes() != kept->GetAttributes() ||
+        around->GetSizeCode() != kept->GetSizeCode())
+        return;
+    fState->kept = TKeptTag::Without(fState->kept, "FONT");
+    level.kept = false;
 }
 
 bool Parse::PreformattedHoldsBlocks(int id)
@@ -2276,14 +2303,18 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // at every save. Its size stays a format.
     // Only while no other kept FONT stands between them, whose attributes
     // it may override, and not with a size in a heading, which a browser
-    // sizes by the FONT around it but not by one inside it.
+    // sizes by the FONT around it but not by one inside it. Nor with a size
+    // of its own: the kept tag of a like FONT that ended in a block inside
+    // that one is written so, with its size, inside the block and after it.
     const TKeptTag* nearestFont = fState->kept.Get();
     while (nearestFont != nullptr && nearestFont->GetName() != "FONT")
         nearestFont = nearestFont->GetOuter().Get();
     const bool repeat =
         inside && !rest.empty() && same->open && same->keptFont &&
         !(sized && ((fState->style & csHeading) != 0 || fState->openHeadings > 0)) &&
-        same->attributes == rest && nearestFont != nullptr && nearestFont->GetAttributes() == rest;
+        same->attributes == rest && nearestFont != nullptr &&
+        nearestFont->GetAttributes() == rest &&
+        !(sized && nearestFont->GetSizeCode() != fState->sizeCode);
     // One kept around blocks while a FONT of the same attributes, left open
     // in a block that has ended, is still kept innermost: a browser opens
     // that one again around it, so it stands open around the blocks too,
@@ -3055,6 +3086,7 @@ void Parse::EndOuterTagAt(std::size_t at)
     const int id = outer[at].id;
     const char* name = id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
     fPending += std::string("</") + name + ">";
+    const bool holdsKept = outer[at].holdsKept;
     outer.erase(outer.begin() + std::ptrdiff_t(at));
     if (id == tagFONT) {
         // Its level is the innermost outer one; a FONT left open above it
@@ -3075,6 +3107,8 @@ void Parse::EndOuterTagAt(std::size_t at)
         fonts.erase(std::next(level).base());
         return;
     }
+    if (holdsKept)
+        fState->kept = TKeptTag::Without(fState->kept, name);
     const std::uint32_t bit = StyleBitOf(id);
     if (LastOuterTag(id) == nullptr &&
         std::none_of(fState->styles.begin(), fState->styles.end(),
@@ -3128,8 +3162,18 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         return false;
     const std::string& start = outer[at].start;
     std::size_t end = place;
-    while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
-        --end;
+    // CENTER start tags kept as raw HTML between it and the quote hold
+    // nothing of it either: a pair around a CENTER's start reads back as none.
+    for (;;) {
+        while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
+            --end;
+        const std::size_t opener =
+            end > 0 && (*chars)[end - 1] == '>' ? chars->rfind('<', end - 1) : std::string::npos;
+        if (opener == std::string::npos || !StartsWithNoCase(*chars, opener, "<CENTER") ||
+            (opener + 7 < end - 1 && !IsSpace(static_cast<unsigned char>((*chars)[opener + 7]))))
+            break;
+        end = opener;
+    }
     if (end >= start.size() && chars->compare(end - start.size(), start.size(), start) == 0) {
         // It wraps nothing: it goes, as a pair around nothing would read
         // back as none.
@@ -3865,12 +3909,14 @@ void Parse::EndFont(bool inBlock)
         // Met in a later item of a list among the body's blocks, it keeps
         // the items before inside it, from the list's start on.
         // A size alone is written there as it was read, as one between the
-        // items is: read back between them, it is.
+        // items is: read back between them, it is. So is one that a kept tag
+        // made, taken out of a block quote: spelt as its kept tag writes it,
+        // it would read back between the items as a size alone.
         if (outer != nullptr && outer->endsBefore)
             if (TSOLayout* list = ListAmongBodyBlocks(); list != nullptr)
                 fEndedListFont = std::make_unique<TListFont>(
                     TListFont{list, 0, nullptr,
-                              level.sized && !outer->keptFont
+                              level.sized && (!outer->keptFont || outer->attributes.empty())
                                   ? "<FONT SIZE=\"" + SizeCodeText(fState->sizeCode) + "\">"
                                   : outer->start});
         fState->fonts.pop_back();
@@ -4112,19 +4158,28 @@ void Parse::EndStyleTag(int id, bool inBlock)
                 fEndedListFont =
                     std::make_unique<TListFont>(TListFont{list, 0, nullptr, still->start, bit});
     }
+    TOuterTag* const open = stillOpen ? LastOuterTag(startId) : nullptr;
     auto level = std::find_if(styles.rbegin(), styles.rend(),
                               [bit](const TStyleLevel& open) { return open.bit == bit; });
     if (level == styles.rend()) {
         // An end tag without its start tag ends the style and any kept
-        // tag of its name.
+        // tag of its name, but for the one a start tag still open around
+        // the blocks holds.
         if (!stillOpen)
             fState->style &= ~bit;
-        fState->kept = TKeptTag::Without(fState->kept, name);
+        if (open == nullptr || !open->holdsKept)
+            fState->kept = TKeptTag::Without(fState->kept, name);
         return;
     }
     // The innermost kept tag of the name is this one's when it made one:
-    // the plain tags of the name inside it made none.
-    if (level->kept)
+    // the plain tags of the name inside it made none. Its start tag still
+    // open around the blocks, written before the text after, gives that
+    // text its attributes too, as the text reads back.
+    if (level->kept && open != nullptr && open->ending && !open->holdsKept &&
+        fState->kept.Get() != nullptr && fState->kept->GetName() == name &&
+        open->start == "<" + std::string(name) + " " + fState->kept->GetAttributes() + ">")
+        open->holdsKept = true;
+    else if (level->kept)
         fState->kept = TKeptTag::Without(fState->kept, name);
     if (level->listed) {
         TakeListFont(bit);
