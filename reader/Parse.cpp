@@ -2141,6 +2141,7 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagTABLE):
             CloseBlocksInTable();
+            EndOuterTagsEndedInTable();
             EndCellMarks();
             EndTable();
             if (fState->tablesOpen > 0)

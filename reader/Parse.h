@@ -1035,6 +1035,9 @@ class Parse
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();
+    // The blocks of a table just ended: the outer tags begun in it whose
+    // end tags came inside those blocks end with them.
+    void EndOuterTagsEndedInTable();
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);

@@ -2746,6 +2746,21 @@ void Parse::EndOuterTagsAfterNested()
         }
 }
 
+void Parse::EndOuterTagsEndedInTable()
+{
+    // Waiting for the blocks around them, they would stay open past the
+    // table, whose end a browser ends them at, and take the text after it.
+    if (fState->tables.empty())
+        return;
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && outer[at].open) {
+            EndInnerOuterTags(fPending,
+                              std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
+            EndOuterTagAt(at);
+        }
+}
+
 void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
