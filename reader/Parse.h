@@ -1014,6 +1014,7 @@ class Parse
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);
+    bool EndsAfterNested(const TOuterTag& outer) const;
     // A heading's own text begins: when the size in effect is that of an
     // outer FONT standing open around it, its characters take none.
     void BeginHeadingInOuterFont();

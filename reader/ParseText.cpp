@@ -1029,6 +1029,10 @@ void Parse::EndOwnHeading()
             centers[last - 1] == centers[last])
             open[last] = OpenBlockId(open[last]);
         CloseOpenBlocks(last);
+        // The tags whose end tags came inside it end with it, as they do
+        // at its end tag, which its next reading meets.
+        if (ReadsBodyBlocks())
+            EndOuterTagsAfterNested();
     }
 }
 
@@ -2578,8 +2582,13 @@ bool Parse::EndsOnlyOutsideTable(std::uint32_t bit) const
 bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
-    return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
-           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
+    return outer != nullptr && EndsAfterNested(*outer);
+}
+
+bool Parse::EndsAfterNested(const TOuterTag& outer) const
+{
+    return outer.open && (outer.inner == 0 || outer.ending) &&
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(outer);
 }
 
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
@@ -3190,9 +3199,18 @@ void Parse::JoinLikeTagsEndedInside()
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    TOuterTag* const last = LastOuterTag(id);
+    TOuterTag* last = LastOuterTag(id);
     if (last == nullptr)
         return;
+    // After one that already ends after the element it came in, the end
+    // tag is the next one's of the name outside it, as a browser's second
+    // end tag ends that one too.
+    TOuterTag* const first = outer.data() + OuterTagsInTable();
+    for (TOuterTag* before = last; last->ending && last->open && before-- > first;)
+        if (before->id == id) {
+            last = before;
+            break;
+        }
     const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
     if (at->inner > 0) {
         --at->inner;
@@ -3208,7 +3226,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
-    if (EndsAfterNested(id)) {
+    if (EndsAfterNested(*at)) {
         at->ending = true;
         at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
                                                 at->blocks == fState->blocksAroundNested);
