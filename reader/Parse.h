@@ -704,6 +704,10 @@ class Parse
         // Whether what it cut off at walkCutAt is the content of an element
         // that only a browser reads as text (browserRawText).
         bool walkCutInRawText = false;
+        // Where the end tag of that content began when the end of the page
+        // cut it off among its values (npos for none): a browser drops that
+        // tag, and the content ends before it.
+        std::size_t walkCutEndTagAt = std::string::npos;
         // An OpenElementLengthAhead of a wall from openWalkFrom met, before
         // openWalkUntil, content a browser reads as text, which stops any.
         std::size_t openWalkFrom = std::string::npos;
