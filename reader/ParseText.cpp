@@ -1844,7 +1844,16 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
                                             "SCRIPT", "STYLE", "TEXTAREA", "TITLE"})
                         rawText = rawText || EqualsNoCase(tagName, raw);
                     if (html[tagAt - 1] != '/' && rawText) {
-                        const std::size_t end = FindNoCase(html, "</" + tagName, at);
+                        // Its end tag's name ends at white space, "/" or
+                        // ">", as a browser ends the text there.
+                        const std::string closer = "</" + tagName;
+                        std::size_t end = FindNoCase(html, closer, at);
+                        for (; end != std::string::npos; end = FindNoCase(html, closer, end + 1)) {
+                            const std::size_t after = end + closer.size();
+                            if (after == html.size() || html[after] == '>' || html[after] == '/' ||
+                                IsSpace(static_cast<unsigned char>(html[after])))
+                                break;
+                        }
                         if (end == std::string::npos)
                             break;
                         at = end - 1;
