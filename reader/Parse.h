@@ -538,6 +538,9 @@ class Parse
         bool kept;
         bool listed = false;     // it made an entry of listFonts
         std::uint32_t order = 0; // as TFontLevel's
+        // Counted in the inner of a like outer tag kept open around a table
+        // (JoinLikeTagsEndedInside): its end tag ends one of those.
+        bool joined = false;
     };
     // A table open in quirks mode: what the tags around it gave, which its
     // cells do not take.

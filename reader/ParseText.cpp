@@ -3183,8 +3183,10 @@ void Parse::JoinLikeTagsEndedInside()
             continue;
         fState->kept = TKeptTag::Without(fState->kept, name);
         level->kept = false;
-        if (tags[like].inner < kMaxKeptDepth)
+        if (tags[like].inner < kMaxKeptDepth) {
             ++tags[like].inner;
+            level->joined = true;
+        }
         tags.erase(tags.begin() + std::ptrdiff_t(at));
         return;
     }
@@ -3914,6 +3916,17 @@ void Parse::EndStyleTag(int id, bool inBlock)
             fState->style &= ~bit;
         fState->kept = TKeptTag::Without(fState->kept, name);
         return;
+    }
+    // Ended inside the table the like tag stands around, where no record
+    // of that tag is looked at, it still ends one of those counted in it:
+    // left counted, the like tag would outlast its own end tag.
+    if (level->joined && !hadOuter) {
+        std::vector<TOuterTag>& tags = fState->outerTags;
+        for (std::size_t at = tags.size(); at-- > 0;)
+            if (tags[at].id == startId && tags[at].inner > 0) {
+                --tags[at].inner;
+                break;
+            }
     }
     // The innermost kept tag of the name is this one's when it made one:
     // the plain tags of the name inside it made none.
