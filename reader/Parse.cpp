@@ -526,6 +526,7 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
     fState->walkCutAt = std::string::npos;
     fState->walkCutInOwnTag = false;
     fState->walkCutInRawText = false;
+    fState->walkCutEndTagAt = std::string::npos;
     // The end of the page cuts off what begins at at: the first such.
     const auto cut = [&](std::size_t at) {
         if (fState->walkCutAt == std::string::npos)
@@ -566,8 +567,18 @@ template <typename TVisit> bool Parse::WalkTagsAhead(bool inTag, TVisit visit, b
             const bool closes = EqualsNoCase(window, closer);
             if (closes && !endTag)
                 return;
+            const std::size_t closerAt = taken - closer.size();
             c = next();
-            // What follows an end tag's name is no "<" of a tag of its own.
+            // What follows an end tag's name is no "<" of a tag of its own,
+            // up to its ">", as ReadScriptContent reads it: the end of the
+            // page among its values cuts it off as well.
+            if (closes && (c == '/' || IsSpace(c))) {
+                TagQuotes quotes(true);
+                while (c != kEndMark && !quotes.Ends(c))
+                    c = next();
+                if (c == kEndMark && fState->walkCutAt == std::string::npos)
+                    fState->walkCutEndTagAt = closerAt;
+            }
             if (closes && (c == kEndMark || c == '>' || c == '/' || IsSpace(c))) {
                 if (c == kEndMark)
                     cut(from);
@@ -920,7 +931,7 @@ std::size_t Parse::OpenElementLengthAhead(const std::string& name, bool paragrap
     if (!rawToEnd.empty()) {
         // It holds the rest of the page, up to the end of that text.
         closers = "</" + rawToEnd + ">";
-        length = std::string::npos;
+        length = fState->walkCutEndTagAt;
     } else if (length == std::string::npos) {
         // It ends at the body's end tag; or before a tag, a comment or a
         // script that the end of the page cuts off, which goes after the end
@@ -2153,6 +2164,7 @@ void Parse::ParseContent()
             break;
         case EndTagId(tagTABLE):
             CloseBlocksInTable();
+            EndOuterTagsEndedInTable();
             EndCellMarks();
             EndTable();
             if (fState->tablesOpen > 0)

@@ -564,6 +564,9 @@ class Parse
         bool kept;
         bool listed = false;     // it made an entry of listFonts
         std::uint32_t order = 0; // as TFontLevel's
+        // Counted in the inner of a like outer tag kept open around a table
+        // (JoinLikeTagsEndedInside): its end tag ends one of those.
+        bool joined = false;
     };
     // A table open in quirks mode: what the tags around it gave, which its
     // cells do not take.
@@ -743,6 +746,10 @@ class Parse
         // Whether what it cut off at walkCutAt is the content of an element
         // that only a browser reads as text (browserRawText).
         bool walkCutInRawText = false;
+        // Where the end tag of that content began when the end of the page
+        // cut it off among its values (npos for none): a browser drops that
+        // tag, and the content ends before it.
+        std::size_t walkCutEndTagAt = std::string::npos;
         // An OpenElementLengthAhead of a wall from openWalkFrom met, before
         // openWalkUntil, content a browser reads as text, which stops any.
         std::size_t openWalkFrom = std::string::npos;
@@ -1060,6 +1067,7 @@ class Parse
     // The end tag of the outer tag of id, read by a nested reader or inside
     // a container, ends it after that element.
     bool EndsAfterNested(int id);
+    bool EndsAfterNested(const TOuterTag& outer) const;
     // A heading's own text begins: when the size in effect is that of an
     // outer FONT standing open around it, its characters take none.
     void BeginHeadingInOuterFont();
@@ -1081,6 +1089,9 @@ class Parse
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();
+    // The blocks of a table just ended: the outer tags begun in it whose
+    // end tags came inside those blocks end with them.
+    void EndOuterTagsEndedInTable();
     // The same for those that end before that element (endsBefore): their
     // end tags go in as raw HTML right before it.
     void EndOuterTagsBeforeNested(TStorageObject* element);

@@ -1088,6 +1088,10 @@ void Parse::EndOwnHeading()
             centers[last - 1] == centers[last])
             open[last] = OpenBlockId(open[last]);
         CloseOpenBlocks(last);
+        // The tags whose end tags came inside it end with it, as they do
+        // at its end tag, which its next reading meets.
+        if (ReadsBodyBlocks())
+            EndOuterTagsAfterNested();
     }
 }
 
@@ -1976,7 +1980,16 @@ TStorageObject* Parse::ReadInlineElement(TStorageObjectText* text, const std::st
                                             "SCRIPT", "STYLE", "TEXTAREA", "TITLE"})
                         rawText = rawText || EqualsNoCase(tagName, raw);
                     if (html[tagAt - 1] != '/' && rawText) {
-                        const std::size_t end = FindNoCase(html, "</" + tagName, at);
+                        // Its end tag's name ends at white space, "/" or
+                        // ">", as a browser ends the text there.
+                        const std::string closer = "</" + tagName;
+                        std::size_t end = FindNoCase(html, closer, at);
+                        for (; end != std::string::npos; end = FindNoCase(html, closer, end + 1)) {
+                            const std::size_t after = end + closer.size();
+                            if (after == html.size() || html[after] == '>' || html[after] == '/' ||
+                                IsSpace(static_cast<unsigned char>(html[after])))
+                                break;
+                        }
                         if (end == std::string::npos)
                             break;
                         at = end - 1;
@@ -2720,8 +2733,13 @@ bool Parse::EndsOnlyOutsideTable(std::uint32_t bit) const
 bool Parse::EndsAfterNested(int id)
 {
     const TOuterTag* outer = LastOuterTag(id);
-    return outer != nullptr && outer->open && (outer->inner == 0 || outer->ending) &&
-           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(*outer);
+    return outer != nullptr && EndsAfterNested(*outer);
+}
+
+bool Parse::EndsAfterNested(const TOuterTag& outer) const
+{
+    return outer.open && (outer.inner == 0 || outer.ending) &&
+           (!ReadsBodyBlocks() || !fState->openBlocks.empty()) && !BegunInQuote(outer);
 }
 
 void Parse::TakeQuoteTagsOutward(std::size_t fontsFrom, std::size_t stylesFrom,
@@ -2882,6 +2900,21 @@ void Parse::EndOuterTagsAfterNested()
     // not stand inside them, and open again around the next block.
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
         if (outer[at].ending && fState->openBlocks.empty()) {
+            EndInnerOuterTags(fPending,
+                              std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
+            EndOuterTagAt(at);
+        }
+}
+
+void Parse::EndOuterTagsEndedInTable()
+{
+    // Waiting for the blocks around them, they would stay open past the
+    // table, whose end a browser ends them at, and take the text after it.
+    if (fState->tables.empty())
+        return;
+    std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
+        if (outer[at].ending && outer[at].open) {
             EndInnerOuterTags(fPending,
                               std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
             EndOuterTagAt(at);
@@ -3305,8 +3338,10 @@ void Parse::JoinLikeTagsEndedInside()
             continue;
         fState->kept = TKeptTag::Without(fState->kept, name);
         level->kept = false;
-        if (tags[like].inner < kMaxKeptDepth)
+        if (tags[like].inner < kMaxKeptDepth) {
             ++tags[like].inner;
+            level->joined = true;
+        }
         tags.erase(tags.begin() + std::ptrdiff_t(at));
         return;
     }
@@ -3330,9 +3365,18 @@ void Parse::JoinLikeTagsEndedInside()
 void Parse::EndOuterTag(int id, const char* name, bool inBlock)
 {
     std::vector<TOuterTag>& outer = fState->outerTags;
-    TOuterTag* const last = LastOuterTag(id);
+    TOuterTag* last = LastOuterTag(id);
     if (last == nullptr)
         return;
+    // After one that already ends after the element it came in, the end
+    // tag is the next one's of the name outside it, as a browser's second
+    // end tag ends that one too.
+    TOuterTag* const first = outer.data() + OuterTagsInTable();
+    for (TOuterTag* before = last; last->ending && last->open && before-- > first;)
+        if (before->id == id) {
+            last = before;
+            break;
+        }
     const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
     if (at->inner > 0) {
         --at->inner;
@@ -3348,7 +3392,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
     }
     if (EndBeforeOpenQuote(std::size_t(std::next(at).base() - outer.begin()), name))
         return;
-    if (EndsAfterNested(id)) {
+    if (EndsAfterNested(*at)) {
         at->ending = true;
         at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
                                                 at->blocks == fState->blocksAroundNested);
@@ -4170,6 +4214,17 @@ void Parse::EndStyleTag(int id, bool inBlock)
         if (open == nullptr || !open->holdsKept)
             fState->kept = TKeptTag::Without(fState->kept, name);
         return;
+    }
+    // Ended inside the table the like tag stands around, where no record
+    // of that tag is looked at, it still ends one of those counted in it:
+    // left counted, the like tag would outlast its own end tag.
+    if (level->joined && !hadOuter) {
+        std::vector<TOuterTag>& tags = fState->outerTags;
+        for (std::size_t at = tags.size(); at-- > 0;)
+            if (tags[at].id == startId && tags[at].inner > 0) {
+                --tags[at].inner;
+                break;
+            }
     }
     // The innermost kept tag of the name is this one's when it made one:
     // the plain tags of the name inside it made none. Its start tag still
