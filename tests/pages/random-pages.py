@@ -2,10 +2,12 @@
 """random-pages.py SEED COUNT OUTDIR: writes COUNT pages the way people wrote
 them by hand or with the editors of 1996 to 2005 (FONT soup, CENTER, tables
 of FONT and B, lists, open paragraphs and headings, end tags that match
-nothing) to OUTDIR/SEED-NNNN.htm. The same seed always gives the same pages.
+nothing) to OUTDIR/SEED-NNNN.htm, with the paper.gif some
+of them name. The same seed always gives the same pages.
 """
 import os
 import random
+import shutil
 import sys
 
 WORDS = (
@@ -441,6 +443,9 @@ def main():
         return 2
     seed, count, outdir = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     os.makedirs(outdir, exist_ok=True)
+    # The background some pages name, so that opening them asks nothing.
+    here = os.path.dirname(os.path.abspath(__file__))
+    shutil.copy(os.path.join(here, "..", "data", "pages", "paper.gif"), outdir)
     for n in range(count):
         rng = random.Random("%d-%d" % (seed, n))
         with open(os.path.join(outdir, "%d-%04d.htm" % (seed, n)), "wb") as f:
