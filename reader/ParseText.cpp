@@ -2410,6 +2410,11 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             (textBlock ? fOuterStarts : fPending) += outer.start;
             if (beforeCenter)
                 fPendingBeforeCenter = fPending;
+            // The white space before the table then stands between the
+            // start tag and the table, where a start tag between blocks
+            // read back drops it.
+            if (table)
+                fSpaceBefore.clear();
         }
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
