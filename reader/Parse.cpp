@@ -2382,9 +2382,10 @@ void Parse::ParseContent()
                 }
                 if (heldNothing)
                     fPending += CenterStartTag() + "</CENTER>";
-                else if (fCenterHasElement)
+                else if (fCenterHasElement) {
                     FlushPending();
-                else if (!fPending.empty())
+                    LeaveOuterStartsOutOfCenter();
+                } else if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterHasElement = false;
@@ -2481,6 +2482,40 @@ void Parse::EndInnerCenter()
     fCenterTables = fOuterCenters.back().tables;
     fCenterBlocks = fOuterCenters.back().blocks;
     fOuterCenters.pop_back();
+}
+
+void Parse::LeaveOuterStartsOutOfCenter()
+{
+    // Rules last in a CENTER are written after its pair, which ends before
+    // them: the start tags kept around blocks opened for them, raw HTML of
+    // their own right before them, would be written inside the pair, where
+    // read back they stand ended by it and open again after it. They go
+    // after the pair, as they read back.
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    std::size_t at = children.size();
+    while (at > fCenterChildren && children[at - 1]->GetKind() == ekHR)
+        --at;
+    if (at == children.size() || at <= fCenterChildren + 1)
+        return;
+    TStorageObjectText* raw = children[at - 1]->AsText(children[at - 1]);
+    if (raw == nullptr || raw->GetParagraphKind() != pkRawHtml || raw->IsCentered() == 0 ||
+        raw->GetRunsToPageEnd() || raw->GetJoinsNextText())
+        return;
+    const std::string& chars = raw->GetText();
+    const std::string text = chars.substr(0, chars.size() - 1);
+    std::string starts;
+    const std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t from = outer.size(); from-- > 0;) {
+        if (!outer[from].open)
+            return;
+        starts.insert(0, outer[from].start);
+        if (starts == text) {
+            raw->SetCentered(0);
+            raw->SetCenterAttributes(std::string());
+            raw->SetJoinsCenter(false);
+            return;
+        }
+    }
 }
 
 void Parse::CenterElement(TStorageObject* element)
