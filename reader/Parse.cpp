@@ -2491,6 +2491,8 @@ void Parse::LeaveOuterStartsOutOfCenter()
     // their own right before them, would be written inside the pair, where
     // read back they stand ended by it and open again after it. They go
     // after the pair, as they read back.
+    if (fTarget == nullptr)
+        return;
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
     std::size_t at = children.size();
     while (at > fCenterChildren && children[at - 1]->GetKind() == ekHR)
