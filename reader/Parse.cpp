@@ -2503,21 +2503,37 @@ void Parse::LeaveOuterStartsOutOfCenter()
     if (raw == nullptr || raw->GetParagraphKind() != pkRawHtml || raw->IsCentered() == 0 ||
         raw->GetRunsToPageEnd() || raw->GetJoinsNextText())
         return;
-    const std::string& chars = raw->GetText();
-    const std::string text = chars.substr(0, chars.size() - 1);
+    std::string& chars = raw->GetText();
+    const std::size_t length = chars.size() - 1;
     std::string starts;
+    std::size_t found = 0;
     const std::vector<TOuterTag>& outer = fState->outerTags;
-    for (std::size_t from = outer.size(); from-- > 0;) {
-        if (!outer[from].open)
-            return;
+    for (std::size_t from = outer.size(); from-- > 0 && outer[from].open;) {
         starts.insert(0, outer[from].start);
-        if (starts == text) {
-            raw->SetCentered(0);
-            raw->SetCenterAttributes(std::string());
-            raw->SetJoinsCenter(false);
-            return;
-        }
+        if (starts.size() > length)
+            break;
+        if (chars.compare(length - starts.size(), starts.size(), starts) == 0)
+            found = starts.size();
     }
+    if (found == 0)
+        return;
+    if (found == length) {
+        raw->SetCentered(0);
+        raw->SetCenterAttributes(std::string());
+        raw->SetJoinsCenter(false);
+        return;
+    }
+    // After other raw HTML of the CENTER, which stays in its pair, they are
+    // raw HTML of their own.
+    auto* own = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
+    std::string& ownChars = own->GetText();
+    ownChars.insert(0, chars, length - found, found);
+    own->GetCharData().insert(own->GetCharData().end() - 1, found, TCharData());
+    chars.erase(length - found, found);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.erase(formats.end() - 1 - std::ptrdiff_t(found), formats.end() - 1);
+
+    children.insert(children.begin() + std::ptrdiff_t(at), own);
 }
 
 void Parse::CenterElement(TStorageObject* element)
