@@ -422,8 +422,10 @@ class Page:
             self.nl()
             self.head()
             self.body_tag()
+        # Written text that never depends on the file, so that a page and
+        # its saved copy show the same.
         if r.random() < 0.2:
-            self.w('<%s>\n<!--\ndocument.write("<i>" + document.lastModified + "</i>");\n// -->\n</%s>' % (
+            self.w('<%s>\n<!--\ndocument.write("<i>Thanks for visiting</i>");\n// -->\n</%s>' % (
                 self.t("SCRIPT"), self.t("SCRIPT")))
             self.nl()
         for _ in range(r.randint(2, 9)):
