@@ -2396,9 +2396,10 @@ void Parse::ParseContent()
                 }
                 if (heldNothing)
                     fPending += CenterStartTag() + "</CENTER>";
-                else if (fCenterHasElement)
+                else if (fCenterHasElement) {
                     FlushPending();
-                else if (!fPending.empty())
+                    LeaveOuterStartsOutOfCenter();
+                } else if (!fPending.empty())
                     fPending = CenterStartTag() + fPending + "</CENTER>";
                 fCenter = 0;
                 fCenterHasElement = false;
@@ -2495,6 +2496,58 @@ void Parse::EndInnerCenter()
     fCenterTables = fOuterCenters.back().tables;
     fCenterBlocks = fOuterCenters.back().blocks;
     fOuterCenters.pop_back();
+}
+
+void Parse::LeaveOuterStartsOutOfCenter()
+{
+    // Rules last in a CENTER are written after its pair, which ends before
+    // them: the start tags kept around blocks opened for them, raw HTML of
+    // their own right before them, would be written inside the pair, where
+    // read back they stand ended by it and open again after it. They go
+    // after the pair, as they read back.
+    if (fTarget == nullptr)
+        return;
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    std::size_t at = children.size();
+    while (at > fCenterChildren && children[at - 1]->GetKind() == ekHR)
+        --at;
+    if (at == children.size() || at <= fCenterChildren + 1)
+        return;
+    TStorageObjectText* raw = children[at - 1]->AsText(children[at - 1]);
+    if (raw == nullptr || raw->GetParagraphKind() != pkRawHtml || raw->IsCentered() == 0 ||
+        raw->GetRunsToPageEnd() || raw->GetJoinsNextText())
+        return;
+    std::string& chars = raw->GetText();
+    const std::size_t length = chars.size() - 1;
+    std::string starts;
+    std::size_t found = 0;
+    const std::vector<TOuterTag>& outer = fState->outerTags;
+    for (std::size_t from = outer.size(); from-- > 0 && outer[from].open;) {
+        starts.insert(0, outer[from].start);
+        if (starts.size() > length)
+            break;
+        if (chars.compare(length - starts.size(), starts.size(), starts) == 0)
+            found = starts.size();
+    }
+    if (found == 0)
+        return;
+    if (found == length) {
+        raw->SetCentered(0);
+        raw->SetCenterAttributes(std::string());
+        raw->SetJoinsCenter(false);
+        return;
+    }
+    // After other raw HTML of the CENTER, which stays in its pair, they are
+    // raw HTML of their own.
+    auto* own = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
+    std::string& ownChars = own->GetText();
+    ownChars.insert(0, chars, length - found, found);
+    own->GetCharData().insert(own->GetCharData().end() - 1, found, TCharData());
+    chars.erase(length - found, found);
+    TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
+    formats.erase(formats.end() - 1 - std::ptrdiff_t(found), formats.end() - 1);
+
+    children.insert(children.begin() + std::ptrdiff_t(at), own);
 }
 
 void Parse::CenterElement(TStorageObject* element)

@@ -387,6 +387,7 @@ class Parse
     void CenterElement(TStorageObject* element);
     // The start tag of the CENTER being read, with its attributes.
     std::string CenterStartTag() const;
+    void LeaveOuterStartsOutOfCenter();
     // What was read runs as text to the end of the page, as a PLAINTEXT's
     // does: nothing written after it ends the tags it stands in, nor a
     // heading the page never ends, nor a tag between a list's items, which

@@ -180,6 +180,53 @@ std::uint8_t SizeCodeOf(const std::string& value)
     return std::uint8_t(flag + n);
 }
 
+// The size code a SIZE among kept FONT attributes gives (the first SIZE, as
+// a browser takes it), 0 when none gives one.
+std::uint8_t KeptSizeCodeOf(const std::string& attributes)
+{
+    char quote = 0;
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const char c = attributes[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if ((i > 0 && !Parse::IsSpace(static_cast<unsigned char>(attributes[i - 1]))) ||
+            i + 4 > attributes.size() || (attributes[i] & ~0x20) != 'S' ||
+            (attributes[i + 1] & ~0x20) != 'I' || (attributes[i + 2] & ~0x20) != 'Z' ||
+            (attributes[i + 3] & ~0x20) != 'E')
+            continue;
+        std::size_t at = i + 4;
+        while (at < attributes.size() && Parse::IsSpace(static_cast<unsigned char>(attributes[at])))
+            ++at;
+        if (at == attributes.size() || attributes[at] != '=') {
+            if (at == i + 4 && at < attributes.size())
+                continue; // a longer name
+            return 0;
+        }
+        ++at;
+        while (at < attributes.size() && Parse::IsSpace(static_cast<unsigned char>(attributes[at])))
+            ++at;
+        std::string value;
+        if (at < attributes.size() && (attributes[at] == '"' || attributes[at] == '\'')) {
+            const std::size_t end = attributes.find(attributes[at], at + 1);
+            value = attributes.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        } else {
+            std::size_t end = at;
+            while (end < attributes.size() &&
+                   !Parse::IsSpace(static_cast<unsigned char>(attributes[end])))
+                ++end;
+            value = attributes.substr(at, end - at);
+        }
+        return SizeCodeOf(value);
+    }
+    return 0;
+}
+
 // The index after the last character of text that is not trailing white
 // space; with keepBreaks the trailing run stops at a line break.
 int TrailingSpaceStart(TStorageObjectText& text, bool keepBreaks)
@@ -2354,6 +2401,11 @@ void Parse::ReadFontTag(bool betweenBlocks)
         }
     }
     if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
+        // One around blocks with a SIZE after its other attributes sizes
+        // them in place of any size around it: kept as a format, that size
+        // would be written inside it, in each block, sizing them instead.
+        if (keptOuter && !sized && KeptSizeCodeOf(rest) != 0)
+            fState->sizeCode = 0;
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
         level.kept = true;
@@ -2565,6 +2617,11 @@ void Parse::OpenOuterTags(bool textBlock, bool table)
             (textBlock ? fOuterStarts : fPending) += outer.start;
             if (beforeCenter)
                 fPendingBeforeCenter = fPending;
+            // The white space before the table then stands between the
+            // start tag and the table, where a start tag between blocks
+            // read back drops it.
+            if (table)
+                fSpaceBefore.clear();
         }
         outer.open = true;
         outer.forBlock = textBlock && !outer.deferred;
