@@ -1923,7 +1923,7 @@ void Parse::ParseContent()
             TStorageObjectText* raw = last != nullptr ? last->AsText(last) : nullptr;
             if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
                 !raw->GetRunsToPageEnd() && !raw->GetJoinsNextText()) {
-                std::string& chars = raw->GetText();
+                TTextChars& chars = raw->GetText();
                 chars.insert(chars.size() - 1, fPending);
                 TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
                 formats.insert(formats.end() - 1, fPending.size(), TCharData());

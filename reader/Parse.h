@@ -26,6 +26,7 @@
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
+#include "text/TCharDataArray.h"
 
 #include <algorithm>
 #include <climits>
@@ -684,7 +685,7 @@ class Parse
         // Character buffers with room for a long run, lent to the texts
         // being read (one per run read inside another) and taken back when
         // each text is done, which keeps only a copy of its length.
-        std::vector<std::string> textRooms;
+        std::vector<TTextChars> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
         // The Combine Styles setting as the read began, which every text made
         // takes.

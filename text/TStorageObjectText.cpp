@@ -353,7 +353,7 @@ void TStorageObjectText::SetKeptTagName(const std::string& name)
         fKeptTagName = std::make_unique<std::string>(name);
 }
 
-std::string& TStorageObjectText::GetText()
+TTextChars& TStorageObjectText::GetText()
 {
     // The caller may change the characters.
     ForgetFit();
