@@ -1775,7 +1775,7 @@ bool Parse::EndsParagraph(int id) const
 void Parse::BeginPage()
 {
     constexpr std::size_t kBlock = 1 << 16;
-    std::unique_ptr<char[]> bytes;
+    TWholeBuffer bytes;
     std::size_t size = 0;
     if (fBuffer != nullptr) {
         // Room for what the source says it holds and a block more, so that
@@ -1783,8 +1783,7 @@ void Parse::BeginPage()
         // that can put it in place; not cleared, as the reading fills it.
         const std::streamsize expected = fBuffer->in_avail();
         std::size_t room = std::size_t(std::max<std::streamsize>(expected, 0)) + kBlock;
-        bytes.reset(new char[room]);
-        AdviseFilledWhole(bytes.get(), room);
+        bytes = TakeWholeBuffer(room);
         for (;;) {
             const std::streamsize asked = std::streamsize(room - size);
             const std::streamsize got = fBuffer->sgetn(bytes.get() + size, asked);
@@ -1792,7 +1791,7 @@ void Parse::BeginPage()
             if (got < asked)
                 break;
             const std::size_t larger = room + std::max(kBlock, room / 2);
-            std::unique_ptr<char[]> grown(new char[larger]);
+            TWholeBuffer grown = TakeWholeBuffer(larger);
             std::memcpy(grown.get(), bytes.get(), size);
             bytes = std::move(grown);
             room = larger;

@@ -23,6 +23,7 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "platform/LargeBlocks.h"
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
@@ -678,7 +679,7 @@ class Parse
         // the bytes as read (pageBytes), or, for a UTF-8 page, in what they
         // were decoded to (pageText).
         std::string_view page;
-        std::unique_ptr<char[]> pageBytes;
+        TWholeBuffer pageBytes;
         std::string pageText;
         std::size_t pagePos = 0;
         bool pageBegun = false;
