@@ -4011,7 +4011,7 @@ void Parse::FlushPending()
     // sentinel's string they would grow it by doubling, and the fit below
     // would then copy them once more.
     TTextChars& chars = raw->GetText();
-    std::string whole(fPending.size() + chars.size(), ' ');
+    TTextChars whole(fPending.size() + chars.size(), ' ');
     std::memcpy(&whole[0], fPending.data(), fPending.size());
     std::memcpy(&whole[fPending.size()], chars.data(), chars.size());
     chars = std::move(whole);
