@@ -1,11 +1,10 @@
 #include "platform/LargeBlocks.h"
 
+#include <cstdint>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-
-#include <cstdint>
 #endif
 
 void* TakeLargeBlock()
@@ -47,17 +46,43 @@ void* TakeMediumBlock()
     return block;
 }
 
-void AdviseFilledWhole(void* start, std::size_t size)
+TWholeBuffer TakeWholeBuffer(std::size_t size)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const auto from = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t first = (from + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
-    const std::uintptr_t last = (from + size) & ~(kLargeBlockSize - 1);
-    // Only advice: memory the system will not take it for stays as it is.
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)start;
-    (void)size;
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(QUILLFEN_CELLS_ALONE)
+    // Below a quarter of a huge page, clearing the rest of one would cost
+    // more than the faults it saves.
+    if (size >= kLargeBlockSize / 4 && size <= SIZE_MAX - 2 * kLargeBlockSize) {
+        const std::size_t whole = (size + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
+        // A large block more, so that an aligned stretch lies inside; the
+        // rest goes back at once.
+        const std::size_t span = whole + kLargeBlockSize;
+        void* mapped =
+            ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+            const std::uintptr_t aligned = (start + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
+            if (aligned > start)
+                ::munmap(mapped, aligned - start);
+            const std::uintptr_t end = aligned + whole;
+            if (start + span > end)
+                ::munmap(reinterpret_cast<void*>(end), start + span - end);
+            char* bytes = reinterpret_cast<char*>(aligned);
+            // Only advice: a system without huge pages keeps ordinary ones.
+            ::madvise(bytes, whole, MADV_HUGEPAGE);
+            return TWholeBuffer(bytes, TWholeBufferRelease{whole});
+        }
+    }
 #endif
+    return TWholeBuffer(new char[size], TWholeBufferRelease{0});
+}
+
+void TWholeBufferRelease::operator()(char* bytes) const noexcept
+{
+#if defined(__linux__)
+    if (mapped != 0) {
+        ::munmap(bytes, mapped);
+        return;
+    }
+#endif
+    delete[] bytes;
 }

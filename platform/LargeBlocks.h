@@ -5,6 +5,7 @@
 // page costing a fault on its first touch.
 
 #include <cstddef>
+#include <memory>
 
 // Under AddressSanitizer every cell a pool would cut from its blocks is an
 // allocation of its own instead, so that the sanitizer sees each cell's
@@ -40,9 +41,20 @@ constexpr std::size_t kMediumBlockSize = std::size_t(64) << 10;
 // Throws std::bad_alloc when no memory is left.
 void* TakeMediumBlock();
 
-// Advice that the memory from start on, size bytes, not yet touched, is
-// about to be filled whole: a long buffer, such as a page's bytes read at
-// once. On Linux the 2 MB aligned stretches inside it ask for transparent
-// huge pages, so that filling it costs a page fault for every 2 MB rather
-// than every 4 KB; elsewhere, and for less than such a stretch, nothing.
-void AdviseFilledWhole(void* start, std::size_t size);
+// Where a buffer of TakeWholeBuffer goes back: to the system when it was
+// mapped (mapped bytes), else to the allocator.
+struct TWholeBufferRelease {
+    std::size_t mapped = 0;
+    void operator()(char* bytes) const noexcept;
+};
+using TWholeBuffer = std::unique_ptr<char[], TWholeBufferRelease>;
+
+// Room for size bytes of no set content, about to be filled whole: a long
+// buffer, such as a page's bytes read at once. On Linux a buffer of a
+// quarter of a large block or more is a mapping of its own, aligned to and
+// rounded up to whole large blocks and advised to take transparent huge
+// pages, so that filling it costs a page fault for every 2 MB rather than
+// every 4 KB, its last part included; elsewhere, for less, or when the
+// system has no mapping to give, it is an ordinary allocation. Throws
+// std::bad_alloc when no memory is left.
+TWholeBuffer TakeWholeBuffer(std::size_t size);

@@ -110,7 +110,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix)
            EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-std::size_t FindNoCase(const std::string& haystack, const std::string& needle, std::size_t from)
+std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from)
 {
     if (needle.empty())
         return from <= haystack.size() ? from : std::string::npos;

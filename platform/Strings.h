@@ -21,8 +21,7 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view p
 bool EndsWithNoCase(const std::string& text, const std::string& suffix);
 
 // Position of the first occurrence of needle at or after from, or npos.
-std::size_t FindNoCase(const std::string& haystack, const std::string& needle,
-                       std::size_t from = 0);
+std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from = 0);
 
 // Whether a tag's text, or the attribute text of one, holds the attribute
 // name as a whole word outside quoted values, ignoring case: at the start or

@@ -1762,7 +1762,7 @@ bool Parse::EndsParagraph(int id) const
 void Parse::BeginPage()
 {
     constexpr std::size_t kBlock = 1 << 16;
-    std::unique_ptr<char[]> bytes;
+    TWholeBuffer bytes;
     std::size_t size = 0;
     if (fBuffer != nullptr) {
         // Room for what the source says it holds and a block more, so that
@@ -1770,8 +1770,7 @@ void Parse::BeginPage()
         // that can put it in place; not cleared, as the reading fills it.
         const std::streamsize expected = fBuffer->in_avail();
         std::size_t room = std::size_t(std::max<std::streamsize>(expected, 0)) + kBlock;
-        bytes.reset(new char[room]);
-        AdviseFilledWhole(bytes.get(), room);
+        bytes = TakeWholeBuffer(room);
         for (;;) {
             const std::streamsize asked = std::streamsize(room - size);
             const std::streamsize got = fBuffer->sgetn(bytes.get() + size, asked);
@@ -1779,7 +1778,7 @@ void Parse::BeginPage()
             if (got < asked)
                 break;
             const std::size_t larger = room + std::max(kBlock, room / 2);
-            std::unique_ptr<char[]> grown(new char[larger]);
+            TWholeBuffer grown = TakeWholeBuffer(larger);
             std::memcpy(grown.get(), bytes.get(), size);
             bytes = std::move(grown);
             room = larger;
@@ -1947,7 +1946,7 @@ void Parse::ParseContent()
             TStorageObjectText* raw = last != nullptr ? last->AsText(last) : nullptr;
             if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml && raw->IsCentered() == 0 &&
                 !raw->GetRunsToPageEnd() && !raw->GetJoinsNextText()) {
-                std::string& chars = raw->GetText();
+                TTextChars& chars = raw->GetText();
                 chars.insert(chars.size() - 1, fPending);
                 TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
                 formats.insert(formats.end() - 1, fPending.size(), TCharData());
@@ -2517,7 +2516,7 @@ void Parse::LeaveOuterStartsOutOfCenter()
     if (raw == nullptr || raw->GetParagraphKind() != pkRawHtml || raw->IsCentered() == 0 ||
         raw->GetRunsToPageEnd() || raw->GetJoinsNextText())
         return;
-    std::string& chars = raw->GetText();
+    TTextChars& chars = raw->GetText();
     const std::size_t length = chars.size() - 1;
     std::string starts;
     std::size_t found = 0;
@@ -2540,7 +2539,7 @@ void Parse::LeaveOuterStartsOutOfCenter()
     // After other raw HTML of the CENTER, which stays in its pair, they are
     // raw HTML of their own.
     auto* own = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
-    std::string& ownChars = own->GetText();
+    TTextChars& ownChars = own->GetText();
     ownChars.insert(0, chars, length - found, found);
     own->GetCharData().insert(own->GetCharData().end() - 1, found, TCharData());
     chars.erase(length - found, found);

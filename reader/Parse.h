@@ -23,9 +23,11 @@
 
 #include "document/TNamesFromFile.h"
 #include "platform/CodePage1252.h"
+#include "platform/LargeBlocks.h"
 #include "reader/TPutBack.h"
 #include "settings/TCharData.h"
 #include "settings/TKeptTag.h"
+#include "text/TCharDataArray.h"
 
 #include <algorithm>
 #include <climits>
@@ -720,14 +722,14 @@ class Parse
         // the bytes as read (pageBytes), or, for a UTF-8 page, in what they
         // were decoded to (pageText).
         std::string_view page;
-        std::unique_ptr<char[]> pageBytes;
+        TWholeBuffer pageBytes;
         std::string pageText;
         std::size_t pagePos = 0;
         bool pageBegun = false;
         // Character buffers with room for a long run, lent to the texts
         // being read (one per run read inside another) and taken back when
         // each text is done, which keeps only a copy of its length.
-        std::vector<std::string> textRooms;
+        std::vector<TTextChars> textRooms;
         TTextEncoding encoding = TTextEncoding::CodePage1252;
         // The Combine Styles setting as the read began, which every text made
         // takes.

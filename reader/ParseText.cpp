@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ namespace
 // and end tags of FONTs and phrase styles: put inside another such tag, it
 // nests in it as it stands. A block begun there would hold that tag's end
 // tag, which a browser reads as a copy of the tag in it.
-bool HoldsOnlyPhraseTags(const std::string& html)
+bool HoldsOnlyPhraseTags(std::string_view html)
 {
     static const char* const kNames[] = {"FONT", "B",     "I",  "U",      "TT",   "S",
                                          "BIG",  "SMALL", "EM", "STRONG", "CODE", "STRIKE"};
@@ -56,7 +57,7 @@ bool HoldsOnlyPhraseTags(const std::string& html)
         while (to < html.size() &&
                ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z')))
             ++to;
-        const std::string name = html.substr(from, to - from);
+        const std::string name(html.substr(from, to - from));
         if (std::none_of(std::begin(kNames), std::end(kNames),
                          [&name](const char* known) { return EqualsNoCase(name, known); }))
             return false;
@@ -70,12 +71,13 @@ bool HoldsOnlyPhraseTags(const std::string& html)
 
 // Whether raw HTML leaves open a block quote, an address or a heading that
 // the reader keeps around blocks: its end tag stands in other raw HTML.
-bool LeavesContainerOpen(const std::string& html)
+bool LeavesContainerOpen(std::string_view html)
 {
     static const char* const kNames[] = {"BLOCKQUOTE", "ADDRESS", "H1", "H2",
                                          "H3",         "H4",      "H5", "H6"};
     int open = 0;
-    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    for (std::size_t at = html.find('<'); at != std::string_view::npos;
+         at = html.find('<', at + 1)) {
         std::size_t from = at + 1;
         const bool end = from < html.size() && html[from] == '/';
         if (end)
@@ -85,7 +87,7 @@ bool LeavesContainerOpen(const std::string& html)
                ((html[to] >= 'A' && html[to] <= 'Z') || (html[to] >= 'a' && html[to] <= 'z') ||
                 (html[to] >= '0' && html[to] <= '9')))
             ++to;
-        const std::string name = html.substr(from, to - from);
+        const std::string name(html.substr(from, to - from));
         if (std::any_of(std::begin(kNames), std::end(kNames),
                         [&name](const char* known) { return EqualsNoCase(name, known); }))
             open += end ? (open > 0 ? -1 : 0) : 1;
@@ -231,7 +233,7 @@ std::uint8_t KeptSizeCodeOf(const std::string& attributes)
 // space; with keepBreaks the trailing run stops at a line break.
 int TrailingSpaceStart(TStorageObjectText& text, bool keepBreaks)
 {
-    const std::string& chars = text.GetText();
+    const TTextChars& chars = text.GetText();
     int end = text.GetLength() - 1; // the sentinel stays
     while (end > 0 && Parse::IsSpace(static_cast<unsigned char>(chars[end - 1])) &&
            !(keepBreaks && chars[end - 1] == '\r'))
@@ -271,7 +273,7 @@ void MarkVerbatim(TStorageObjectText& text, int index)
 std::string OnlyVerbatimHtml(TStorageObjectText& text)
 {
     std::string html;
-    const std::string& chars = text.GetText();
+    const TTextChars& chars = text.GetText();
     for (int i = 0; i < text.GetLength() - 1; ++i) {
         const TCharData& data = std::as_const(text.GetCharData())[std::size_t(i)];
         TStorageObject* object = data.fObject;
@@ -1178,7 +1180,7 @@ Parse::TTextRoom::TTextRoom(TSharedState& state, TStorageObjectText& text)
     : fState(state), fText(&text)
 {
     // Moved, not swapped: a swap of strings costs several times a move.
-    std::string room;
+    TTextChars room;
     if (!state.textRooms.empty()) {
         room = std::move(state.textRooms.back());
         state.textRooms.pop_back();
@@ -1194,9 +1196,9 @@ void Parse::TTextRoom::GiveBack()
 {
     if (fText == nullptr)
         return;
-    std::string& chars = fText->GetText();
-    std::string fitted(chars);
-    std::string room(std::move(chars));
+    TTextChars& chars = fText->GetText();
+    TTextChars fitted(chars);
+    TTextChars room(std::move(chars));
     chars = std::move(fitted);
     room.clear();
     fState.textRooms.push_back(std::move(room));
@@ -1737,7 +1739,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                          : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
         // Not after the end tag of a CENTER they stand around: read back,
         // that end tag is an element's last, and they stand apart from it.
-        auto endsCenter = [](const std::string& chars) {
+        auto endsCenter = [](const TTextChars& chars) {
             constexpr std::size_t kEnd = 9; // "</CENTER>" and the sentinel
             return chars.size() > kEnd &&
                    chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
@@ -1746,7 +1748,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             last->GetParagraphKind() == pkRawHtml &&
             last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
             !endsCenter(last->GetText())) {
-            std::string& chars = last->GetText();
+            TTextChars& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
             formats.insert(formats.end() - 1, fOuterEnds.size(), TCharData());
@@ -2230,7 +2232,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     // Left over at the end of the run: the last character that stands in
     // no link takes one, else its tags are answered, to be kept verbatim.
     TStorageObjectText::TCharDataArray& formats = text.GetCharData();
-    const std::string& chars = text.GetText();
+    const TTextChars& chars = text.GetText();
     auto isFree = [&](int i) {
         const TCharData& data = std::as_const(formats)[std::size_t(i)];
         return data.fLink == nullptr && data.fObject == nullptr;
@@ -2689,7 +2691,7 @@ bool Parse::OpenDeferredTag(TOuterTag& outer)
             return false;
     }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
-    std::string& chars = raw->GetText();
+    TTextChars& chars = raw->GetText();
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     if (inCenter && at == fCenterChildren) {
         // First in the CENTER, it takes the CENTER's start tag, as raw HTML
@@ -3018,7 +3020,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // start tags that ends the raw HTML before the element counts.
     std::vector<bool> retracted(outer.size(), false);
     if (before != nullptr) {
-        std::string& chars = before->GetText();
+        TTextChars& chars = before->GetText();
         std::size_t end = chars.size() - 1;
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
@@ -3079,7 +3081,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     }
     removeEnding();
     if (ends.empty()) {
-        std::string& chars = before->GetText();
+        TTextChars& chars = before->GetText();
         bool blank = true;
         for (std::size_t i = 0; i + 1 < chars.size(); ++i)
             blank = blank && IsSpace(static_cast<unsigned char>(chars[i]));
@@ -3099,7 +3101,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // Written back they follow the raw HTML before the element, and read
     // back they join it.
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
-        std::string& chars = before->GetText();
+        TTextChars& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
         // back: a browser opens those again after the end tags. Those open
         // since blocks before end first, and open again after them, so that
@@ -3122,7 +3124,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     if (!startsKept.empty())
         ends = endsKept + ends + startsKept;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
-    std::string& chars = raw->GetText();
+    TTextChars& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
     TStorageObjectText::TCharDataArray& formats = raw->GetCharData();
     formats.insert(formats.end() - 1, ends.size(), TCharData());
@@ -3137,7 +3139,7 @@ void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObjec
     // that pair.
     if (fCentersOpenInRaw == 0 || fCenter != 0)
         return;
-    const std::string& chars = before->GetText();
+    const TTextChars& chars = before->GetText();
     std::size_t end = chars.size() - 1;
     while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
         --end;
@@ -3149,7 +3151,9 @@ void Parse::CenterAfterRetractedStarts(TStorageObjectText* before, TStorageObjec
     if (after != '>' && after != ' ')
         return;
     std::string attributes =
-        after == '>' ? std::string() : chars.substr(kOpener + 1, end - 1 - (kOpener + 1));
+        after == '>'
+            ? std::string()
+            : std::string(std::string_view(chars).substr(kOpener + 1, end - 1 - (kOpener + 1)));
     std::vector<TStorageObject*>& children = fTarget->GetChildren();
     const auto place = std::find(children.begin(), children.end(), before);
     if (place == children.end())
@@ -3224,14 +3228,12 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
                     [](const TOuterTag& inner) { return inner.open && inner.blocks == 0; }))
         return false;
     // The quote's start tag: in the raw HTML of a child, or still pending.
-    std::string* chars = nullptr;
     std::size_t place = std::string::npos;
     std::size_t skip = quote.before;
-    auto find = [&](std::string& text, std::size_t length) {
+    auto find = [&](std::string_view text, std::size_t length) {
         for (std::size_t from = text.find(quote.tag); from != std::string::npos && from < length;
              from = text.find(quote.tag, from + 1)) {
             if (skip == 0) {
-                chars = &text;
                 place = from;
                 return true;
             }
@@ -3242,33 +3244,38 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
     TStorageObjectText* holder = nullptr;
     TSOLayout* const body = nested ? fState->root : fTarget;
     std::vector<TStorageObject*>& children = body->GetChildren();
-    for (std::size_t k = quote.children; k < children.size() && chars == nullptr; ++k) {
+    for (std::size_t k = quote.children; k < children.size() && holder == nullptr; ++k) {
         auto* raw = dynamic_cast<TStorageObjectText*>(children[k]);
         if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
             find(raw->GetText(), raw->GetText().size() - 1))
             holder = raw;
     }
-    if (chars == nullptr && (nested || !find(fPending, fPending.size())))
+    if (holder == nullptr && (nested || !find(fPending, fPending.size())))
         return false;
+    const std::string_view chars =
+        holder != nullptr ? std::string_view(holder->GetText()) : std::string_view(fPending);
     const std::string& start = outer[at].start;
     std::size_t end = place;
     // CENTER start tags kept as raw HTML between it and the quote hold
     // nothing of it either: a pair around a CENTER's start reads back as none.
     for (;;) {
-        while (end > 0 && IsSpace(static_cast<unsigned char>((*chars)[end - 1])))
+        while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
         const std::size_t opener =
-            end > 0 && (*chars)[end - 1] == '>' ? chars->rfind('<', end - 1) : std::string::npos;
-        if (opener == std::string::npos || !StartsWithNoCase(*chars, opener, "<CENTER") ||
-            (opener + 7 < end - 1 && !IsSpace(static_cast<unsigned char>((*chars)[opener + 7]))))
+            end > 0 && chars[end - 1] == '>' ? chars.rfind('<', end - 1) : std::string::npos;
+        if (opener == std::string::npos || !StartsWithNoCase(chars, opener, "<CENTER") ||
+            (opener + 7 < end - 1 && !IsSpace(static_cast<unsigned char>(chars[opener + 7]))))
             break;
         end = opener;
     }
-    if (end >= start.size() && chars->compare(end - start.size(), start.size(), start) == 0) {
+    if (end >= start.size() && chars.compare(end - start.size(), start.size(), start) == 0) {
         // It wraps nothing: it goes, as a pair around nothing would read
         // back as none.
         const std::size_t from = end - start.size();
-        chars->erase(from, start.size());
+        if (holder != nullptr)
+            holder->GetText().erase(from, start.size());
+        else
+            fPending.erase(from, start.size());
         if (holder != nullptr) {
             TStorageObjectText::TCharDataArray& formats = holder->GetCharData();
             formats.erase(formats.begin() + std::ptrdiff_t(from),
@@ -3292,11 +3299,12 @@ bool Parse::EndBeforeOpenQuote(std::size_t at, const char* name)
         fPending = std::move(rest);
     } else {
         auto* before = new TStorageObjectText(body, fView, pkRawHtml);
-        std::string& text = before->GetText();
-        text.insert(text.size() - 1, chars->substr(0, place) + endTag);
+        TTextChars& text = before->GetText();
+        text.insert(text.size() - 1, chars.substr(0, place));
+        text.insert(text.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.end() - 1, place + endTag.size(), TCharData());
-        chars->erase(0, place);
+        holder->GetText().erase(0, place);
         TStorageObjectText::TCharDataArray& held = holder->GetCharData();
         held.erase(held.begin(), held.begin() + std::ptrdiff_t(place));
         FitToLength(*before);
@@ -3952,7 +3960,7 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
         font.bit == 0 ? std::string("</FONT>") : std::string("</") + StyleTagName(font.bit) + ">";
     auto raw = [&](const std::string& html) {
         auto* element = new TStorageObjectText(list, fView, pkRawHtml, fState->combineStyles);
-        std::string& chars = element->GetText();
+        TTextChars& chars = element->GetText();
         chars.insert(chars.size() - 1, html);
         TStorageObjectText::TCharDataArray& formats = element->GetCharData();
         formats.insert(formats.end() - 1, html.size(), TCharData());
@@ -3967,7 +3975,7 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
                before->IsCentered() == 0) {
-        std::string& chars = before->GetText();
+        TTextChars& chars = before->GetText();
         chars.insert(chars.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.end() - 1, endTag.size(), TCharData());
@@ -4419,8 +4427,8 @@ void Parse::FlushPending()
     // The characters are made at their length at once: inserted into the
     // sentinel's string they would grow it by doubling, and the fit below
     // would then copy them once more.
-    std::string& chars = raw->GetText();
-    std::string whole(fPending.size() + chars.size(), ' ');
+    TTextChars& chars = raw->GetText();
+    TTextChars whole(fPending.size() + chars.size(), ' ');
     std::memcpy(&whole[0], fPending.data(), fPending.size());
     std::memcpy(&whole[fPending.size()], chars.data(), chars.size());
     chars = std::move(whole);

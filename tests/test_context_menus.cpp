@@ -330,7 +330,7 @@ TEST_F(ContextMenus, EscapeCancelsTheResizeAndNoKeyReachesThePage)
     auto* image = static_cast<TStorageObjectImage*>(OfKind(ekImage).at(0));
     const TRect box = image->GetPiece()->GetRect();
     auto* text = dynamic_cast<TStorageObjectText*>(image->GetParent());
-    const std::string before = text->GetText();
+    const std::string before(text->GetText());
     // The right click puts the caret before the image; the command then
     // runs the tracker, which the timer's input ends.
     RightClick(Centre(box));

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -416,6 +417,33 @@ TEST(PiecePool, MediumBlocksAreDistinctAndWholeAcrossLargeOnes)
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t b = 0; b < kMediumBlockSize; ++b)
             ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i)) << "block " << i;
+}
+
+TEST(WholeBuffer, EverySizeIsRoomOfItsOwnThatKeepsItsBytes)
+{
+    // Below, at and above the size from which a buffer is mapped, and past
+    // whole large blocks: all alive at once, each filled to its last byte.
+    const std::size_t sizes[] = {1,
+                                 kLargeBlockSize / 4 - 1,
+                                 kLargeBlockSize / 4,
+                                 kLargeBlockSize,
+                                 kLargeBlockSize + 1,
+                                 3 * kLargeBlockSize - 7};
+    std::vector<TWholeBuffer> buffers;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        buffers.push_back(TakeWholeBuffer(sizes[i]));
+        ASSERT_NE(buffers.back(), nullptr);
+        std::fill(buffers.back().get(), buffers.back().get() + sizes[i], char('a' + i));
+    }
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const char* bytes = buffers[i].get();
+        ASSERT_EQ(std::count(bytes, bytes + sizes[i], char('a' + i)), std::ptrdiff_t(sizes[i]))
+            << "size " << sizes[i];
+    }
+    buffers.clear();
+    TWholeBuffer again = TakeWholeBuffer(kLargeBlockSize);
+    std::fill(again.get(), again.get() + kLargeBlockSize, 'z');
+    EXPECT_EQ(again[kLargeBlockSize - 1], 'z');
 }
 
 TEST_F(ElementTest, PiecePaintsThePageColourAndCopiesItsBox)

@@ -254,7 +254,7 @@ TEST(PageEncoding, APageReadRemembersItsEncodingAndHoldsCodePageText)
         EXPECT_EQ(page.root->GetEncoding(), row.encoding) << row.page;
         EXPECT_EQ(page.root->HasByteOrderMark(), row.byteOrderMark) << row.page;
         ASSERT_NE(page.Text(page.Count() - 1), nullptr) << row.page;
-        std::string text = page.Text(page.Count() - 1)->GetText();
+        std::string text(page.Text(page.Count() - 1)->GetText());
         text.pop_back(); // the sentinel
         EXPECT_EQ(text, row.text) << row.page;
     }

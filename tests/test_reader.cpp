@@ -47,8 +47,8 @@ const ::testing::Environment* const kDefaultSettings =
 // The characters of a text without its sentinel blank.
 std::string Chars(TStorageObjectText* text)
 {
-    const std::string& chars = text->GetText();
-    return chars.substr(0, chars.size() - 1);
+    const TTextChars& chars = text->GetText();
+    return std::string(chars, 0, chars.size() - 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -885,7 +885,7 @@ TEST(ReaderDamage, EveryByteValue)
     TReadPage page(bytes);
     for (std::size_t i = 0; i < page.Count(); ++i) {
         TStorageObjectText* text = page.Text(i);
-        const std::string& chars = text->GetText();
+        const TTextChars& chars = text->GetText();
         for (std::size_t k = 0; k < chars.size(); ++k) {
             // Only the reader's own line breaks and inline elements use CR and ESC.
             if (chars[k] == 27 || chars[k] == '\r' || chars[k] == 0) {

@@ -43,7 +43,7 @@ class TextImport : public ::testing::Test
                 continue;
             EXPECT_EQ(text->GetParagraphKind(), 1);
             EXPECT_EQ(text->GetParent(), root.get());
-            const std::string& chars = text->GetText();
+            const TTextChars& chars = text->GetText();
             EXPECT_EQ(chars.back(), ' ');
             std::string shown;
             for (int i = 0; i + 1 < text->GetLength(); ++i) {

@@ -730,7 +730,7 @@ TEST_F(TextClipboard, RandomEditingKeepsTheTextWhole)
                 break;
             }
         }
-        const std::string& now = text->GetText();
+        const TTextChars& now = text->GetText();
         ASSERT_EQ(now.size(), text->GetCharData().size()) << step;
         ASSERT_FALSE(now.empty());
         ASSERT_EQ(now.back(), ' ') << step;

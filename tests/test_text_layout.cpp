@@ -366,7 +366,7 @@ void MakeChange(TStorageObjectText* text, int change)
     if (change == 0) {
         text->GetCharData()[0].fSizeCode = fsAbsolute + 3;
     } else if (change == 1) {
-        std::string& chars = text->GetText();
+        TTextChars& chars = text->GetText();
         std::replace(chars.begin(), chars.end() - 1, ' ', 'x');
     } else {
         text->SetParagraphKind(pkPre);

@@ -33,19 +33,22 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// Room for the entry numbers of a page's texts and for their lists of
-// further entries: a page read makes them by the ten thousand, a few dozen
-// to a few hundred bytes each. A size is rounded up to the next of 16, 24,
-// 32, 48, 64 ... 64 KB, and cut from blocks that each thread's rooms of
-// every size share and that go on in huge pages, rather than taken from the
-// allocator, whose fresh memory costs a page fault for every 4 KB touched;
-// a room given back waits for the next of its size. Anything larger is an
+// Room for the characters of a page's texts, for their entry numbers and
+// for their lists of further entries: a page read makes them by the ten
+// thousand, a few dozen to a few hundred bytes each. A size is rounded up
+// to the next of 16, 24, 32, 48, 64 ... 64 KB, and cut from blocks that
+// each thread's rooms of every size share and that go on in huge pages,
+// rather than taken from the allocator, whose fresh memory costs a page
+// fault for every 4 KB touched; a room given back waits for the next of its
+// size. Anything larger is an
 // allocation of its own. Given back with the size it was taken with.
 void* TakeNumberRoom(std::size_t bytes);
 void GiveNumberRoom(void* room, std::size_t bytes) noexcept;
@@ -65,6 +68,30 @@ template <class T> struct TNumberRoomAllocator {
         return false;
     }
 };
+
+// A text's characters. Up to 15 stand in the string itself; a longer text's
+// take a room above, cut from huge pages that a page read touches once,
+// where the allocator's fresh memory would cost a fault for every 4 KB of a
+// page's characters, and where giving them back when the page goes costs no
+// walk of the allocator's lists.
+using TTextChars = std::basic_string<char, std::char_traits<char>, TNumberRoomAllocator<char>>;
+// A text's characters equal a string of the same bytes.
+inline bool operator==(const TTextChars& a, const std::string& b)
+{
+    return std::string_view(a) == std::string_view(b);
+}
+inline bool operator==(const std::string& a, const TTextChars& b)
+{
+    return std::string_view(a) == std::string_view(b);
+}
+inline bool operator!=(const TTextChars& a, const std::string& b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const std::string& a, const TTextChars& b)
+{
+    return !(a == b);
+}
 
 class TCharDataArray
 {

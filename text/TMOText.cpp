@@ -117,7 +117,7 @@ TStorageObjectText* TMOText::Element() const
     return static_cast<TStorageObjectText*>(fOwner);
 }
 
-std::string& TMOText::Text()
+TTextChars& TMOText::Text()
 {
     return Element()->GetText();
 }
@@ -198,7 +198,7 @@ TSize TMOText::GetSize()
 
 void TMOText::PaintToPrinter(TDC&) {}
 
-std::string* TMOText::GetText()
+TTextChars* TMOText::GetText()
 {
     return &Text();
 }
@@ -294,8 +294,10 @@ int TMOText::Measure()
     fAscent = metrics.tmAscent + metrics.tmExternalLeading;
     fRect.bottom = fRect.top + metrics.tmExternalLeading + metrics.tmHeight;
     const int last = LastIndex();
-    const std::string shown =
-        last >= fFirst ? Text().substr(std::size_t(fFirst), std::size_t(last - fFirst + 1)) : "";
+    const std::string shown(
+        last >= fFirst
+            ? std::string_view(Text()).substr(std::size_t(fFirst), std::size_t(last - fFirst + 1))
+            : std::string_view());
     fRect.right = fRect.left + dc->GetTextExtent(shown).cx + dc->GetTextCharacterExtra();
     return 1;
 }
@@ -314,7 +316,7 @@ void TMOText::DrawRun(int end, int start, bool selected)
     if (MemDC() == nullptr || end <= start)
         return;
     TDC& surface = *MemDC();
-    std::string run = Text().substr(std::size_t(start), std::size_t(end - start));
+    std::string run(std::string_view(Text()).substr(std::size_t(start), std::size_t(end - start)));
     std::replace(run.begin(), run.end(), '\t', ' ');
     const TPoint at = surface.GetCurrentPosition();
     if (!selected) {
@@ -372,7 +374,7 @@ void TMOText::Paint(TDC& dc)
     TDC& surface = *MemDC();
 
     const TCharDataArray& formats = Formats();
-    const std::string& text = Text();
+    const TTextChars& text = Text();
     const TCharData firstFormat = ShownFormat(formats[std::size_t(fFirst)]);
     std::uint8_t sizeCode = firstFormat.fSizeCode;
     std::int8_t sizeStep = firstFormat.fSizeStep;

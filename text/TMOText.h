@@ -76,7 +76,7 @@ class TMOText : public TManipulationObject
     int GetXOffset() override;
     int SetXOffset(int offset) override;
 
-    virtual std::string* GetText();
+    virtual TTextChars* GetText();
     // Assigns into the element's string.
     virtual int SetText(const std::string& text);
     virtual int GetFirst();
@@ -131,7 +131,7 @@ class TMOText : public TManipulationObject
 
     // The element's text and formats, asked of the element: a long page has
     // a line piece per line, so each holds no more than it must.
-    std::string& Text();
+    TTextChars& Text();
     TCharDataArray& Formats();
 
     // The text element is the owner: a line never changes its owner.

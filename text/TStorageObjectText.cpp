@@ -353,7 +353,7 @@ void TStorageObjectText::SetKeptTagName(const std::string& name)
         fKeptTagName = std::make_unique<std::string>(name);
 }
 
-std::string& TStorageObjectText::GetText()
+TTextChars& TStorageObjectText::GetText()
 {
     // The caller may change the characters.
     ForgetFit();
@@ -538,7 +538,13 @@ void TStorageObjectText::InsertChar(int index, char c, const TCharData& format)
 
 void TStorageObjectText::AppendChar(char c, const TCharData& format)
 {
-    InsertChar(GetLength() - 1, c, format);
+    // InsertChar before the sentinel, without its search for the place: a
+    // page read appends its formatted characters one by one.
+    fText.push_back(fText.back());
+    fText[fText.size() - 2] = c;
+    fCharData.insert(fCharData.end() - 1, format);
+    if (format.fObject != nullptr)
+        format.fObject->SetParent(this);
 }
 
 bool TStorageObjectText::AppendSame(const char* chars, std::size_t count)

@@ -179,7 +179,7 @@ class TStorageObjectText : public TSOLayout
     virtual int SetParagraphKind(int kind);
     // The reader and the import build a text by adding characters here with
     // their records; keep both in step (or use InsertChar / AppendChar).
-    virtual std::string& GetText();
+    virtual TTextChars& GetText();
     virtual TCharDataArray& GetCharData();
     virtual int GetCaret();
     // Makes index the find position and shows the caret before that
@@ -627,7 +627,7 @@ class TStorageObjectText : public TSOLayout
     int fCaret = 0;
     int fCombineStyles;
     int fDragging = 0;
-    std::string fText;
+    TTextChars fText;
     TCharDataArray fCharData;
     // Null for none.
     std::unique_ptr<std::string> fKeptTagName;

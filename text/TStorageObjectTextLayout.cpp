@@ -141,7 +141,7 @@ constexpr std::array<bool, 256> kEndsRun = [] {
 // its line; a line break also reaches to the right edge. Only an ESC or a CR
 // carries an inline element, so the records of the other characters are not
 // looked at.
-void SizeInlineElements(const std::string& text, const TStorageObjectText::TCharDataArray& formats,
+void SizeInlineElements(const TTextChars& text, const TStorageObjectText::TCharDataArray& formats,
                         int first, int last, int rightEdge, int lineHeight)
 {
     const int end = std::min(last + 1, int(std::min(formats.size(), text.size())));
@@ -187,7 +187,7 @@ void SizeInlineElements(const std::string& text, const TStorageObjectText::TChar
 // The line breaks of the characters first to last placed again at the pen
 // after lineWidth, as the filling places a line's break at its end (the pen
 // has gone over the line's runs then), and sized with the line.
-void PlaceBreaksAgain(const std::string& text, const TStorageObjectText::TCharDataArray& formats,
+void PlaceBreaksAgain(const TTextChars& text, const TStorageObjectText::TCharDataArray& formats,
                       int first, int last, int left, int top, int lineWidth, int rightEdge,
                       int lineHeight)
 {

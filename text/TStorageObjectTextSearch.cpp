@@ -22,7 +22,7 @@ bool IsSpellLetter(char c)
 }
 
 // The first occurrence of what in text at or after from, in case or not.
-std::size_t FindIn(const std::string& text, const std::string& what, std::size_t from,
+std::size_t FindIn(const TTextChars& text, const std::string& what, std::size_t from,
                    bool matchCase)
 {
     if (from > text.size())
@@ -30,11 +30,11 @@ std::size_t FindIn(const std::string& text, const std::string& what, std::size_t
     return matchCase ? text.find(what, from) : FindNoCase(text, what, from);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix, bool matchCase)
+bool StartsWith(const TTextChars& text, const std::string& prefix, bool matchCase)
 {
     if (matchCase)
         return text.compare(0, prefix.size(), prefix) == 0;
-    return StartsWithNoCase(text, prefix);
+    return StartsWithNoCase(text, 0, prefix);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ class TTextJar
     // character into formats (the text element's string and format array),
     // for element's view and with element as parent. False when the clipboard
     // cannot be opened or holds no text (nothing changes then).
-    virtual bool Paste(std::string& text, TCharDataArray& formats, unsigned position,
+    virtual bool Paste(TTextChars& text, TCharDataArray& formats, unsigned position,
                        const TCharData& current, TStorageObjectText* element) = 0;
     // Puts characters start up to end - 1 on the clipboard and keeps their
     // formats. False when the clipboard cannot be opened.
-    virtual bool Copy(const std::string& text, TCharDataArray& formats, int start, int end) = 0;
+    virtual bool Copy(const TTextChars& text, TCharDataArray& formats, int start, int end) = 0;
 };

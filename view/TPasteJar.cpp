@@ -69,7 +69,7 @@ void TPasteJar::Clear()
     fEntries.clear();
 }
 
-bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start, int end)
+bool TPasteJar::Copy(const TTextChars& text, TCharDataArray& formats, int start, int end)
 {
     Clear();
     if (start > end)
@@ -99,13 +99,13 @@ bool TPasteJar::Copy(const std::string& text, TCharDataArray& formats, int start
 
     // A line break's CR stays alone; other programs see a blank for each
     // inline element.
-    std::string plain = text.substr(std::size_t(start), std::size_t(end - start));
+    std::string plain(std::string_view(text).substr(std::size_t(start), std::size_t(end - start)));
     std::replace(plain.begin(), plain.end(), kObjectChar, ' ');
     (void)clipboard.SetData(TClipboard::kTextFormat, plain);
     return true;
 }
 
-bool TPasteJar::Paste(std::string& text, TCharDataArray& formats, unsigned position,
+bool TPasteJar::Paste(TTextChars& text, TCharDataArray& formats, unsigned position,
                       const TCharData& current, TStorageObjectText* element)
 {
     if (element == nullptr)

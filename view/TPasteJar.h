@@ -48,14 +48,14 @@ class TPasteJar : public TTextJar
     // new line break for each CR. Tabs become blanks, LF bytes are dropped.
     // False when the clipboard cannot be opened or holds no text (nothing
     // changes then).
-    bool Paste(std::string& text, TCharDataArray& formats, unsigned position,
+    bool Paste(TTextChars& text, TCharDataArray& formats, unsigned position,
                const TCharData& current, TStorageObjectText* element) override;
     // Puts characters start up to end - 1 on the clipboard as text (ESC as a
     // blank, a line break's CR alone) with the marker, and keeps their
     // formats: no link, no size step, no highlight, and copies of images and
     // line breaks only. False when the clipboard cannot be opened; the jar
     // is then empty.
-    bool Copy(const std::string& text, TCharDataArray& formats, int start, int end) override;
+    bool Copy(const TTextChars& text, TCharDataArray& formats, int start, int end) override;
     // Deletes every entry with its inline element, first to last.
     virtual void Clear();
 

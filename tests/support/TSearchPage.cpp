@@ -46,7 +46,7 @@ TStorageObjectText* TSearchPage::AddText(const std::string& chars)
 
 std::string TSearchPage::Chars(TStorageObjectText* text)
 {
-    std::string chars = text->GetText().substr(0, text->GetText().size() - 1);
+    std::string chars(text->GetText(), 0, text->GetText().size() - 1);
     for (char& c : chars)
         if (c == 27)
             c = '#';
