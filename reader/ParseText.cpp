@@ -1616,9 +1616,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // as in a browser, which links every block up to its end tag
     // ("<A HREF=x><P>a</P><P>b</P></A>"): the text that follows takes a
     // link of its own to the same place.
-    if (carried != nullptr && fRunLink == carried && fRunLinkUsed &&
+    // So does one begun in the run ("<P><A HREF=x>a<P>b</A>"): the block
+    // that ends it closes the link's element, which the browser opens again
+    // around the text that follows.
+    if (fRunLink != nullptr && fRunLinkUsed &&
         (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpen(endTag))))
-        fCarriedLink = CopyOfLink(*carried);
+        fCarriedLink = CopyOfLink(*fRunLink);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
     fRunLink = nullptr;
