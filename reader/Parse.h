@@ -932,6 +932,8 @@ class Parse
     // link, but a NAME or other attributes) waits in fEmptyTargets for a
     // place, anything else goes.
     void KeepOrDropUnused(TStorageObjectAnchor* anchor);
+    // The end tag of a table or of a part of one.
+    static bool IsTableEndTag(int id);
     // Whether a character of the text can carry a target met just before it.
     static bool CanHoldTarget(char c);
     // The run is read: the targets still waiting go on its last characters

@@ -1508,9 +1508,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                 // Any other a browser ignores: in a block it goes, so that
                 // it does not end the block's text.
                 SkipTag();
-            } else if (IsDroppedTag(tag) || IsStrayTag(tag)) {
+            } else if (IsDroppedTag(tag) || IsStrayTag(tag) ||
+                       (fRunLink != nullptr && fState->tablesOpen == 0 && IsTableEndTag(tag))) {
                 // A tag that leaves nothing behind does not end the text:
-                // written back, the text on both sides is one again.
+                // written back, the text on both sides is one again. A
+                // table's end tag outside any table is one of them to a
+                // browser; ending the run, it would end an open link.
                 SkipTag();
             } else if (tag == tagTITLE && fState->root != nullptr) {
                 ReadTitle();
@@ -2166,6 +2169,20 @@ void Parse::AppendFormatted(TStorageObjectText* text, char c, TStorageObject* ob
         }
     }
     text->AppendChar(c, format);
+}
+
+bool Parse::IsTableEndTag(int id)
+{
+    switch (id) {
+    case EndTagId(tagTABLE):
+    case EndTagId(tagTR):
+    case EndTagId(tagTD):
+    case EndTagId(tagTH):
+    case EndTagId(tagCAPTION):
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Parse::CanHoldTarget(char c)
