@@ -1813,6 +1813,12 @@ void Parse::BeginPage()
     }
 }
 
+bool Parse::EndsWithCenterEnd(const TTextChars& chars)
+{
+    constexpr std::size_t kEnd = 9; // "</CENTER>", before the sentinel
+    return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
+}
+
 bool Parse::OnlyOuterEndTags(const std::string& html)
 {
     if (html.empty())

@@ -1743,17 +1743,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
                          ? nullptr
                          : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
-        // Not after the end tag of a CENTER they stand around: read back,
-        // that end tag is an element's last, and they stand apart from it.
-        auto endsCenter = [](const TTextChars& chars) {
-            constexpr std::size_t kEnd = 9; // "</CENTER>" and the sentinel
-            return chars.size() > kEnd &&
-                   chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
-        };
+        // Not after the end tag of a CENTER they stand around.
         if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
             last->GetParagraphKind() == pkRawHtml &&
             last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
-            !endsCenter(last->GetText())) {
+            !EndsWithCenterEnd(last->GetText())) {
             TTextChars& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
@@ -3119,8 +3113,10 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         return;
     }
     // Written back they follow the raw HTML before the element, and read
-    // back they join it.
-    if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength)) {
+    // back they join it. Not a CENTER's end tag, which reads back as an
+    // element's last, with them apart from it.
+    if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength) &&
+        !EndsWithCenterEnd(before->GetText())) {
         TTextChars& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
         // back: a browser opens those again after the end tags. Those open
