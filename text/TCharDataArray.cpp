@@ -454,6 +454,15 @@ void TCharDataArray::TIndex::Widen(unsigned shift)
 
 std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
 {
+    const std::size_t n = size();
+    const std::uint32_t before = i > 0 && i - 1 < n ? fIndex.Get(i - 1) : fLast;
+    const std::uint32_t after = i + 1 < n ? fIndex.Get(i + 1) : fLast;
+    return FindNear(format, before, after);
+}
+
+std::uint32_t TCharDataArray::FindNear(const TCharData& format, std::uint32_t before,
+                                       std::uint32_t after) const
+{
     auto matches = [&](std::uint32_t slot) {
         if (slot >= fEntries.Size() || !fEntries.Has(slot))
             return false;
@@ -466,11 +475,8 @@ std::uint32_t TCharDataArray::Find(const TCharData& format, std::size_t i) const
     // most often follows the record taken last.
     if (matches(fLast))
         return fLast;
-    const std::size_t n = size();
-    const std::uint32_t before = i > 0 && i - 1 < n ? fIndex.Get(i - 1) : fLast;
     if (before != fLast && matches(before))
         return before;
-    const std::uint32_t after = i + 1 < n ? fIndex.Get(i + 1) : fLast;
     if (after != fLast && after != before && matches(after))
         return after;
     if (fEntries.Size() <= kSearchedEntries)
@@ -566,8 +572,29 @@ void TCharDataArray::insert(const_iterator at, std::size_t count, const TCharDat
     fIndex.Insert(index, count);
     const std::uint32_t slot = Acquire(format, index);
     fEntries.At(slot).fCount += std::uint32_t(count - 1);
-    for (std::size_t i = index; i < index + count; ++i)
-        fIndex.Set(i, slot);
+    fIndex.Fill(index, count, slot);
+}
+
+void TCharDataArray::InsertNew(std::size_t at, const TCharData& format)
+{
+    ++fChanges;
+    // The neighbours the character will have: the one before at, and the
+    // one now at at, after it. Chosen as insert chooses, so that the numbers
+    // come out the same; but the number goes in at once, not as a 0 first.
+    const std::size_t n = size() + 1;
+    const std::uint32_t before = at > 0 && at - 1 < n ? fIndex.Get(at - 1) : fLast;
+    const std::uint32_t after = at + 1 < n ? fIndex.Get(at) : fLast;
+    std::uint32_t slot = FindNear(format, before, after);
+    if (slot == kNone)
+        slot = NewEntry(format);
+    ++fEntries.At(slot).fCount;
+    Remember(slot);
+    if (slot <= 0xFF) {
+        fIndex.InsertOne(at, slot);
+    } else {
+        fIndex.Insert(at, 1);
+        fIndex.Set(at, slot);
+    }
 }
 
 void TCharDataArray::erase(const_iterator first, const_iterator last)

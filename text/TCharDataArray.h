@@ -242,7 +242,7 @@ class TCharDataArray
             fIndex.InsertOne(at.Index(), slot);
             return;
         }
-        insert(at, 1, format);
+        InsertNew(at.Index(), format);
     }
     // The records first up to last before position at.
     template <class TInput> void insert(const_iterator at, TInput first, TInput last)
@@ -532,6 +532,20 @@ class TCharDataArray
                 InsertFillWide(at, count, slot);
             }
         }
+        // Positions at up to at + count take slot. A reader's blank records
+        // and new formats are mostly of entry 0 or of a byte's width: no
+        // number needs a call of its own.
+        void Fill(std::size_t at, std::size_t count, std::uint32_t slot)
+        {
+            if (!fStored && slot == 0)
+                return;
+            if (fStored && fShift == 0 && slot <= 0xFF) {
+                std::memset(fBytes + at, int(slot), count);
+                return;
+            }
+            for (std::size_t i = at; i < at + count; ++i)
+                Set(i, slot);
+        }
         void Erase(std::size_t from, std::size_t to);
         // Room for n numbers, made now or once they are not all 0.
         void Reserve(std::size_t n)
@@ -597,6 +611,12 @@ class TCharDataArray
     void Release(std::uint32_t slot);
     // An equal shared entry near i, or kNone.
     std::uint32_t Find(const TCharData& format, std::size_t i) const;
+    // The same with the numbers of i's neighbours given.
+    std::uint32_t FindNear(const TCharData& format, std::uint32_t before,
+                           std::uint32_t after) const;
+    // One character of format before position at, whose record is not the
+    // one taken last: a reader's first character after a tag.
+    void InsertNew(std::size_t at, const TCharData& format);
     std::uint32_t NewEntry(const TCharData& format);
     // Makes slot the first entry asked for a record.
     void Remember(std::uint32_t slot);
