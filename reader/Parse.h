@@ -985,6 +985,9 @@ class Parse
     // start tag goes in as raw HTML where it was read, and its end tag at
     // the end of the list.
     void PlaceListFontAtEnd(const TListFont& font);
+    // The FONT, BIG and SMALL tags begun first in item and open at its end
+    // stand around the paragraph that begins it and what follows in it.
+    void PlaceItemFontsAroundBlocks(TSOLayout* item);
     // The tags kept for element end with it (wrap: placed at its end first).
     void DropListFonts(TSOLayout* element, bool wrap);
     // The innermost FONT (bit 0) or style tag of bit that made an entry of

@@ -588,6 +588,28 @@ void Parse::DropListFonts(TSOLayout* element, bool wrap)
     }
 }
 
+void Parse::PlaceItemFontsAroundBlocks(TSOLayout* item)
+{
+    // A browser ends the tag only with the item, so that a paragraph begun
+    // right inside it takes the tag's size into its margins. Only a tag
+    // that sizes (a FONT, BIG or SMALL) and only before a paragraph: an
+    // item of text alone keeps the tag as a format, as it always has.
+    const std::vector<TListFont>& kept = fState->listFonts;
+    const std::vector<TStorageObject*>& children = item->GetChildren();
+    for (std::size_t k = kept.size(); k-- > 0 && kept[k].list == item;) {
+        const TListFont& font = kept[k];
+        if (font.bit != 0 && font.bit != csBig && font.bit != csSmall)
+            continue;
+        if (font.at != 0 || children.empty())
+            continue;
+        auto* first = dynamic_cast<TStorageObjectText*>(children.front());
+        if (first == nullptr || first->GetParagraphKind() != pkP ||
+            !CanWrapListChildren(item, &font, children.size()))
+            continue;
+        WrapListChildren(item, font.at, children.size(), font);
+    }
+}
+
 void Parse::ForgetListedLevel(std::uint32_t bit, bool keepAfterList)
 {
     if (bit == 0) {
@@ -659,7 +681,9 @@ void Parse::ReadListItem(int id)
     const std::size_t open = fState->openBlocks.size();
     ReadNested(item, id);
     // A tag begun first in it and still open at its end goes on after it,
-    // a format alone, as it did before.
+    // a format alone, as it did before; the paragraph it began stands
+    // inside it all the same.
+    PlaceItemFontsAroundBlocks(item);
     DropListFonts(item, false);
     TakeUpItemCenter(item);
     fState->itemPassesHeadings = passed;

@@ -4235,11 +4235,14 @@ void Parse::ReadKeptAttributes(std::string& text)
 namespace
 {
 
-// A style tag that shows the same nested in itself, so that it may stand
-// both around blocks and around their characters.
+// A style tag that may stand both around blocks and around their
+// characters: one that shows the same nested in itself, or BIG and SMALL,
+// whose one level the characters hold as a style bit, and which a browser
+// keeps around the blocks as it keeps a FONT SIZE, sizing their margins.
 bool StyleNestsUnchanged(int id)
 {
-    return id == tagB || id == tagI || id == tagU || id == tagEM || id == tagSTRONG;
+    return id == tagB || id == tagI || id == tagU || id == tagEM || id == tagSTRONG ||
+           id == tagBIG || id == tagSMALL;
 }
 
 } // namespace
