@@ -7,27 +7,41 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+namespace
+{
+
+// Anonymous memory of whole huge pages, advised as such, or nullptr. A
+// large block more is mapped, so that an aligned stretch lies inside; the
+// rest goes back at once.
+char* MapHugePages(std::size_t whole)
+{
+    const std::size_t span = whole + kLargeBlockSize;
+    void* mapped =
+        ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    const std::uintptr_t end = aligned + whole;
+    if (start + span > end)
+        ::munmap(reinterpret_cast<void*>(end), start + span - end);
+    char* bytes = reinterpret_cast<char*>(aligned);
+    // Only advice: a system without huge pages keeps ordinary ones.
+    ::madvise(bytes, whole, MADV_HUGEPAGE);
+    return bytes;
+}
+
+} // namespace
+#endif
+
 void* TakeLargeBlock()
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Twice the size, so that an aligned block lies inside; the rest goes
-    // back at once.
-    const std::size_t span = 2 * kLargeBlockSize;
-    void* mapped =
-        ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped != MAP_FAILED) {
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        const std::uintptr_t aligned = (start + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
-        if (aligned > start)
-            ::munmap(mapped, aligned - start);
-        const std::uintptr_t end = aligned + kLargeBlockSize;
-        if (start + span > end)
-            ::munmap(reinterpret_cast<void*>(end), start + span - end);
-        void* block = reinterpret_cast<void*>(aligned);
-        // Only advice: a system without huge pages keeps ordinary ones.
-        ::madvise(block, kLargeBlockSize, MADV_HUGEPAGE);
+    if (char* block = MapHugePages(kLargeBlockSize))
         return block;
-    }
 #endif
     return ::operator new(kLargeBlockSize, std::align_val_t(kLargeBlockSize));
 }
@@ -53,24 +67,8 @@ TWholeBuffer TakeWholeBuffer(std::size_t size)
     // more than the faults it saves.
     if (size >= kLargeBlockSize / 4 && size <= SIZE_MAX - 2 * kLargeBlockSize) {
         const std::size_t whole = (size + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
-        // A large block more, so that an aligned stretch lies inside; the
-        // rest goes back at once.
-        const std::size_t span = whole + kLargeBlockSize;
-        void* mapped =
-            ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped != MAP_FAILED) {
-            const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-            const std::uintptr_t aligned = (start + kLargeBlockSize - 1) & ~(kLargeBlockSize - 1);
-            if (aligned > start)
-                ::munmap(mapped, aligned - start);
-            const std::uintptr_t end = aligned + whole;
-            if (start + span > end)
-                ::munmap(reinterpret_cast<void*>(end), start + span - end);
-            char* bytes = reinterpret_cast<char*>(aligned);
-            // Only advice: a system without huge pages keeps ordinary ones.
-            ::madvise(bytes, whole, MADV_HUGEPAGE);
+        if (char* bytes = MapHugePages(whole))
             return TWholeBuffer(bytes, TWholeBufferRelease{whole});
-        }
     }
 #endif
     return TWholeBuffer(new char[size], TWholeBufferRelease{0});

@@ -1267,14 +1267,9 @@ bool Parse::BlockStartTagFollows() const
     case tagTD:
     case tagTH:
     case tagCAPTION:
-    case EndTagId(tagTABLE):
-    case EndTagId(tagTR):
-    case EndTagId(tagTD):
-    case EndTagId(tagTH):
-    case EndTagId(tagCAPTION):
         return true;
     default:
-        return false;
+        return IsTableEndTag(id);
     }
 }
 
