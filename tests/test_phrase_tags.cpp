@@ -309,17 +309,20 @@ TEST(PhraseTags, KeptTagsOpenAroundALinkAreWrittenAroundIt)
     CheckCases(cases, std::size(cases));
 }
 
-TEST(PhraseTags, RandomNestingsOfKeptTagsAndLinksAreWrittenWellNestedAndStay)
+namespace
+{
+
+// Pages of pieces (separated by '|') drawn at random, each ending in a word,
+// must be written well nested and save to themselves.
+void CheckRandomPages(const std::string& pieceList, unsigned seed, int longest)
 {
     std::vector<std::string> pieces;
-    std::istringstream list("<FONT COLOR=red>|<FONT FACE=Arial>|<FONT SIZE=2 COLOR=blue>|</FONT>|"
-                            "<B CLASS=b>|</B>|<I STYLE=\"color:red\">|</I>|<B>|<I>|"
-                            "<A HREF=\"a.htm\">|<A HREF=\"b.htm\">|</A>|<IMG SRC=i.gif>|x|y z");
+    std::istringstream list(pieceList);
     for (std::string piece; std::getline(list, piece, '|');)
         pieces.push_back(piece);
-    std::mt19937 random(20270104);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> length(1, longest);
     for (int page = 0; page < 400; ++page) {
         std::string html;
         for (int n = length(random); n > 0; --n)
@@ -331,32 +334,28 @@ TEST(PhraseTags, RandomNestingsOfKeptTagsAndLinksAreWrittenWellNestedAndStay)
     }
 }
 
+} // namespace
+
+TEST(PhraseTags, RandomNestingsOfKeptTagsAndLinksAreWrittenWellNestedAndStay)
+{
+    CheckRandomPages("<FONT COLOR=red>|<FONT FACE=Arial>|<FONT SIZE=2 COLOR=blue>|</FONT>|"
+                     "<B CLASS=b>|</B>|<I STYLE=\"color:red\">|</I>|<B>|<I>|"
+                     "<A HREF=\"a.htm\">|<A HREF=\"b.htm\">|</A>|<IMG SRC=i.gif>|x|y z",
+                     20270104, 24);
+}
+
 TEST(PhraseTags, RandomPagesAreWrittenWellNestedAndSecondSavesChangeNothing)
 {
     // Phrase tags, links, targets, FONT, inline elements and text, in blocks
     // whose end tags are left to the next block. A line break is followed by
     // text and every page ends in a word: the reader's trimming of a break
     // at the end of a block is another matter than nesting.
-    std::vector<std::string> pieces;
-    std::istringstream list(
+    CheckRandomPages(
         "<B>|</B>|<I>|</I>|<EM CLASS=e>|</EM>|<STRONG ID=s>|</STRONG>|<TT>|"
         "</TT>|<U TITLE=u>|</U>|<SUB>|</SUB>|<FONT SIZE=3>|<FONT COLOR=red>|"
         "<FONT SIZE=+1 FACE=x>|</FONT>|<A HREF=\"p.htm\">|<A NAME=t>|</A>|"
-        "<BR>x|<IMG SRC=i.gif>|<SPAN CLASS=s>|</SPAN>|<span>|<P>|<H2 ID=h>|word| |\n|x y|&amp;");
-    for (std::string piece; std::getline(list, piece, '|');)
-        pieces.push_back(piece);
-    std::mt19937 random(20270103);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(1, 40);
-    for (int page = 0; page < 400; ++page) {
-        std::string html;
-        for (int n = length(random); n > 0; --n)
-            html += pieces[pick(random)];
-        html += "end";
-        const std::string written = Written(html);
-        ASSERT_EQ(NestingFault(written), "") << html << "\nwrote\n" << written;
-        ASSERT_EQ(Written(written), written) << html << "\nwrote\n" << written;
-    }
+        "<BR>x|<IMG SRC=i.gif>|<SPAN CLASS=s>|</SPAN>|<span>|<P>|<H2 ID=h>|word| |\n|x y|&amp;",
+        20270103, 40);
 }
 
 TEST(PhraseTags, EveryFormatOfANestedTextIsWrittenWellNested)
