@@ -3067,13 +3067,34 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
             break;
         }
     }
-    std::string ends;
-    for (std::size_t at : ending) {
-        if (retracted[at])
-            continue;
+    const auto endTag = [&](std::size_t at) {
         const int id = outer[at].id;
-        ends += std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+        return std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+    };
+    // A tag that stays open between two whose end tags are written ends
+    // before the outer one and opens again after it: written inside it, the
+    // outer end tag would end it too, and read back it would open again
+    // only after the element.
+    std::size_t innermostEnd = outer.size();
+    std::size_t outermostEnd = outer.size();
+    for (std::size_t at : ending)
+        if (!retracted[at]) {
+            if (innermostEnd == outer.size())
+                innermostEnd = at;
+            outermostEnd = at;
+        }
+    std::string ends;
+    std::string reopened;
+    for (std::size_t at = outer.size(); at-- > ending.back();) {
+        if (endsHere(at)) {
+            if (!retracted[at])
+                ends += endTag(at);
+        } else if (outer[at].open && at > outermostEnd && at < innermostEnd) {
+            ends += endTag(at);
+            reopened.insert(0, outer[at].start);
+        }
     }
+    ends += reopened;
     // The start tags written after the innermost tag whose end tag is
     // written, of tags that stay open.
     std::string startsKept;
@@ -3083,9 +3104,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
             break;
         if (!endsHere(written[k])) {
             startsKept.insert(0, outer[written[k]].start);
-            const int id = outer[written[k]].id;
-            endsKept +=
-                std::string("</") + (id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id))) + ">";
+            endsKept += endTag(written[k]);
         }
     }
     removeEnding();
