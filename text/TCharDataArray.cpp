@@ -493,9 +493,12 @@ std::uint32_t TCharDataArray::NewEntry(const TCharData& format)
 
 std::uint32_t TCharDataArray::Acquire(const TCharData& format, std::size_t i)
 {
-    std::uint32_t slot = Find(format, i);
-    if (slot == kNone)
-        slot = NewEntry(format);
+    return Counted(Find(format, i), format);
+}
+
+std::uint32_t TCharDataArray::Counted(std::uint32_t found, const TCharData& format)
+{
+    const std::uint32_t slot = found != kNone ? found : NewEntry(format);
     ++fEntries.At(slot).fCount;
     Remember(slot);
     return slot;
@@ -584,11 +587,7 @@ void TCharDataArray::InsertNew(std::size_t at, const TCharData& format)
     const std::size_t n = size() + 1;
     const std::uint32_t before = at > 0 && at - 1 < n ? fIndex.Get(at - 1) : fLast;
     const std::uint32_t after = at + 1 < n ? fIndex.Get(at) : fLast;
-    std::uint32_t slot = FindNear(format, before, after);
-    if (slot == kNone)
-        slot = NewEntry(format);
-    ++fEntries.At(slot).fCount;
-    Remember(slot);
+    const std::uint32_t slot = Counted(FindNear(format, before, after), format);
     if (slot <= 0xFF) {
         fIndex.InsertOne(at, slot);
     } else {

@@ -607,6 +607,9 @@ class TCharDataArray
     // The entry of format for a new user at position i: an equal one shared
     // where one is found near i or among the last ones taken, else a new one.
     std::uint32_t Acquire(const TCharData& format, std::size_t i);
+    // found, or a new entry of format when it is kNone, counted once more
+    // and handed to Remember: what Acquire and InsertNew share.
+    std::uint32_t Counted(std::uint32_t found, const TCharData& format);
     // One user less; the entry goes with its last.
     void Release(std::uint32_t slot);
     // An equal shared entry near i, or kNone.
