@@ -19,7 +19,9 @@
 // It prints one line of "name=value" figures: the milliseconds of each step
 // (the view's steps also in processor time, *_cpu_ms), and peak_kb and
 // start_kb, the peak resident size of the process and its resident size
-// before the page was read, in KB. The settings are the
+// before the page was read, in KB; read and readwrite also huge_kb, the
+// anonymous memory in transparent huge pages once the page is read, in KB,
+// which tells whether the system granted them. The settings are the
 // program's defaults, never the user's settings file.
 
 #include "BenchSettings.h"
@@ -88,6 +90,17 @@ long ResidentKb()
     return 0;
 }
 
+// The process's anonymous memory in transparent huge pages now, in KB.
+long HugeKb()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("AnonHugePages:", 0) == 0)
+            return std::atol(line.c_str() + 14);
+    return 0;
+}
+
 std::string FolderOfPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -114,6 +127,7 @@ int ReadAndWrite(const std::string& in, const std::string* out)
         reader.ParseContent();
     }
     const double readMs = MsSince(start);
+    const long hugeKb = HugeKb();
     double writeMs = 0;
     if (out) {
         start = TClock::now();
@@ -127,8 +141,8 @@ int ReadAndWrite(const std::string& in, const std::string* out)
     start = TClock::now();
     root.reset();
     const double freeMs = MsSince(start);
-    std::printf("read_ms=%.2f write_ms=%.2f free_ms=%.2f peak_kb=%ld start_kb=%ld\n", readMs,
-                writeMs, freeMs, PeakKb(), startKb);
+    std::printf("read_ms=%.2f write_ms=%.2f free_ms=%.2f peak_kb=%ld start_kb=%ld huge_kb=%ld\n",
+                readMs, writeMs, freeMs, PeakKb(), startKb, hugeKb);
     return 0;
 }
 

@@ -25,8 +25,12 @@ constexpr std::size_t kLargeBlockSize = std::size_t(2) << 20;
 // A block of kLargeBlockSize bytes, aligned to its size, never given back.
 // On Linux it asks for transparent huge pages (madvise), which the system
 // grants where its settings allow; elsewhere, or when the system has no
-// block to give, it is an ordinary allocation. Throws std::bad_alloc when
-// no memory is left.
+// block to give, it is an ordinary allocation. On Linux, from a program's
+// second block on, a thread of its own maps and touches the next blocks
+// before they are asked for, so that the faults and the system's search
+// for free huge pages cost the caller nothing; one or two blocks readied
+// may stay unused. Safe to call from any thread. Throws std::bad_alloc
+// when no memory is left.
 void* TakeLargeBlock();
 
 // The size of a medium block.

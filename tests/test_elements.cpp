@@ -419,6 +419,26 @@ TEST(PiecePool, MediumBlocksAreDistinctAndWholeAcrossLargeOnes)
             ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i)) << "block " << i;
 }
 
+TEST(LargeBlocks, BlocksReadiedAheadAreAlignedDistinctAndWhole)
+{
+    // Past the blocks that are mapped where they are taken, into those
+    // readied ahead: each aligned to its size, none overlapping another,
+    // each keeping what it was filled with.
+    constexpr std::size_t kCount = 6;
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        auto* block = static_cast<unsigned char*>(TakeLargeBlock());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % kLargeBlockSize, 0u);
+        std::fill(block, block + kLargeBlockSize, static_cast<unsigned char>(0xA0 + i));
+        blocks.push_back(block);
+    }
+    for (std::size_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(std::count(blocks[i], blocks[i] + kLargeBlockSize,
+                             static_cast<unsigned char>(0xA0 + i)),
+                  std::ptrdiff_t(kLargeBlockSize))
+            << "block " << i;
+}
+
 TEST(WholeBuffer, EverySizeIsRoomOfItsOwnThatKeepsItsBytes)
 {
     // Below, at and above the size from which a buffer is mapped, and past
