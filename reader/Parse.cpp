@@ -1808,8 +1808,17 @@ void Parse::BeginPage()
     fState->quirks = IsQuirksModePage(fState->page);
     if (TStorageObjectMain* root = fState->root) {
         root->SetEncoding(encoding, byteOrderMark);
-        if (root == fTarget)
+        if (root == fTarget) {
             root->TakeColorsFromPage();
+            // A long page's top elements run to the hundred thousand: room
+            // for about one per kChildBytes of the page at once, rather than
+            // a list doubled a dozen times, each time in fresh pages. Room
+            // not used stays untouched.
+            constexpr std::size_t kChildBytes = 48;
+            TStorageObject::TChildren& children = root->GetChildren();
+            if (children.empty())
+                children.reserve(fState->page.size() / kChildBytes);
+        }
     }
 }
 
