@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -63,6 +65,42 @@ std::string RandomSuffix()
     for (std::size_t i = 0; i < kSuffixLength; ++i)
         suffix += kLetters[pick(generator)];
     return suffix;
+}
+
+// The replaced file from which its going is left to a thread of its own.
+constexpr off_t kLetGoLaterFrom = 1024 * 1024;
+
+// Holds the file at path, to be let go by LetGo once it is replaced; -1
+// when there is none, or when it is too small for its going to matter.
+// A replaced file goes when its last holder lets it go: for a long page
+// that is the system dropping its cached pages and freeing its blocks,
+// milliseconds that a save need not wait for.
+int HoldReplaced(const std::string& path)
+{
+#if defined(O_PATH)
+    const int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(held, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        st.st_size >= kLetGoLaterFrom)
+        return held;
+    ::close(held);
+#else
+    (void)path;
+#endif
+    return -1;
+}
+
+void LetGo(int held)
+{
+    if (held < 0)
+        return;
+    try {
+        std::thread([held] { ::close(held); }).detach();
+    } catch (const std::system_error&) {
+        ::close(held);
+    }
 }
 
 } // namespace
@@ -155,6 +193,7 @@ bool TSaveFile::Commit()
     if (fFd < 0)
         return false;
     bool ok = fOk && ::fsync(fFd) == 0;
+    const int replaced = ok ? HoldReplaced(fFinal) : -1;
     // Naming the unnamed file and putting it in place follow each other at
     // once (the close comes after), so that a kill between them, which would
     // leave the named file for the next save to remove, is as unlikely as
@@ -163,6 +202,7 @@ bool TSaveFile::Commit()
         ok = NameTemporary();
     if (ok)
         ok = ::rename(fTemporary.c_str(), fFinal.c_str()) == 0;
+    LetGo(replaced);
     if (::close(fFd) != 0)
         ok = false;
     fFd = -1;

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -54,6 +57,17 @@ class TextStream : public ::testing::Test
             if (std::system((command + std::to_string(n)).c_str()) == 0)
                 return n;
         return -1;
+    }
+    // The descriptors the process holds open.
+    static int OpenDescriptors()
+    {
+        int count = 0;
+        if (DIR* folder = ::opendir("/proc/self/fd")) {
+            while (::readdir(folder) != nullptr)
+                ++count;
+            ::closedir(folder);
+        }
+        return count;
     }
     std::string fFolder;
 };
@@ -280,6 +294,7 @@ TEST_F(TextStream, SavesOverLargeFilesGiveTheNewBytesWhole)
         {0, 600 * kKB, 300 * kKB},
         {0, 300 * kKB, 1},
     };
+    const int descriptors = OpenDescriptors();
     int round = 0;
     for (const Row& row : rows) {
         const std::string path = Path("page.htm");
@@ -320,6 +335,10 @@ TEST_F(TextStream, SavesOverLargeFilesGiveTheNewBytesWhole)
         }
         ++round;
     }
+    // Every old file is let go, if not at once then soon after.
+    for (int wait = 0; wait < 200 && OpenDescriptors() > descriptors; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(TextStream, TargetChangesOnlyAtCommit)
