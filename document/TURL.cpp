@@ -54,7 +54,17 @@ bool IsNetworkPath(const std::string& path)
 
 bool TakesWholeRest(const std::string& scheme)
 {
-    return scheme == "mailto" || scheme == "news";
+    const std::string_view name(scheme);
+    return name == "mailto" || name == "news";
+}
+
+// The lower case of c as ToLower1252 gives it, without a call for the
+// letters and marks a host or scheme is written in.
+char LowerOf(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return char(c - 'A' + 'a');
+    return static_cast<unsigned char>(c) < 0x80 ? c : ToLower1252(c);
 }
 
 // The full form of a local path against baseFolder, or the path as it was
@@ -116,20 +126,19 @@ bool TURL::SplitHost(std::string& text)
     // ("http://server/x"), and all of it stays in the path.
     if (text.find('/') == std::string::npos)
         return false;
-    std::size_t dots = 0;
-    for (char c : text)
-        dots += c == '.';
-    if (dots < 2)
+    if (std::count(text.begin(), text.end(), '.') < 2)
         return false;
-    const std::size_t end = text.find_first_of("/:");
-    fHost = text.substr(0, end);
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '/' && text[end] != ':')
+        ++end;
+    fHost.assign(text, 0, end);
     // The two digits of a percent escape keep their case: the writer makes
     // "%3E" of a ">" and must read it back the same.
     for (std::size_t i = 0; i < fHost.size(); ++i) {
         if (fHost[i] == '%')
             i += 2;
         else
-            fHost[i] = ToLower1252(fHost[i]);
+            fHost[i] = LowerOf(fHost[i]);
     }
     text.erase(0, end);
     return true;
@@ -162,7 +171,8 @@ int TURL::SetText(const std::string& linkText, const std::string& baseFolder)
     SplitScheme(text);
     if (!fScheme.empty()) {
         fAbsolute = 1;
-        fScheme = ToLower1252(fScheme);
+        for (char& c : fScheme)
+            c = LowerOf(c);
     }
     if (TakesWholeRest(fScheme)) {
         fHost = text;

@@ -143,6 +143,8 @@ TEST(URL, LinksReadAsTheyWereGiven)
         {"//cdn.example.com/lib/x.js", "//cdn.example.com/lib/x.js"},
         // a percent escape in a host keeps the case of its digits
         {"http://WWW.A%3eB.COM/x.htm", "http://www.a%3eb.com/x.htm"},
+        // a host's letters past ASCII are lowered as the charset lowers them
+        {"Ftp://WWW.\xC9T\xC9-\x8A.COM/\xC9.htm", "ftp://www.\xE9t\xE9-\x9A.com/\xC9.htm"},
     };
     for (const Row& row : rows) {
         TURL link;
