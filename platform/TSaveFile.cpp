@@ -68,7 +68,7 @@ std::string RandomSuffix()
 }
 
 // The replaced file from which its going is left to a thread of its own.
-constexpr off_t kLetGoLaterFrom = 1024 * 1024;
+constexpr off_t kLetGoLaterFrom = 256 * 1024;
 
 // Holds the file at path, to be let go by LetGo once it is replaced; -1
 // when there is none, or when it is too small for its going to matter.
