@@ -663,6 +663,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
+        kObject,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -683,6 +684,9 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // that table. First, so that a table's tags take this role whatever
     // else is asked.
     add({"/TABLE"}, {"TABLE"}, kTable);
+    // What an object, applet or marquee holds stays inside it, which the
+    // text keeps whole: no end tag or block there ends the heading.
+    add({"/APPLET", "/MARQUEE", "/OBJECT"}, {"APPLET", "MARQUEE", "OBJECT"}, kObject);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -841,7 +845,21 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outerEnds = true;
         }
     };
+    // The objects, applets and marquees open, innermost last, as their
+    // names' indexes.
+    std::string objects;
     int first = FirstTagAhead(names, false, [&](int index) {
+        if (index >= 12 && roles[std::size_t(index - 12)].first == kObject) {
+            const bool start = roles[std::size_t(index - 12)].second;
+            const char name = char(start ? index - 3 : index);
+            if (start)
+                objects += name;
+            else if (!objects.empty() && objects.back() == name)
+                objects.pop_back();
+            return false;
+        }
+        if (!objects.empty())
+            return false;
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
