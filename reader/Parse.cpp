@@ -2168,6 +2168,10 @@ void Parse::ParseContent()
             MarkCell(id);
             break;
         case EndTagId(tagTABLE):
+            // It ends its last cell first, the tags begun there with it, and
+            // then the blocks left open in the cell, as the cell's end tag
+            // would.
+            MarkCell(tagNONE);
             CloseBlocksInTable();
             EndOuterTagsEndedInTable();
             EndCellMarks();
