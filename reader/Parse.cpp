@@ -712,6 +712,17 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
     return found;
 }
 
+bool Parse::OnlyPageEndAhead()
+{
+    bool pageEnd = true;
+    const bool textAtEnd =
+        WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text, std::size_t) {
+            pageEnd = !text && (EqualsNoCase(tag, "/BODY") || EqualsNoCase(tag, "/HTML"));
+            return !pageEnd;
+        });
+    return pageEnd && !textAtEnd;
+}
+
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                       bool* paragraphGoesOn, bool wallsInMap)
 {

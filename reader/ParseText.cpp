@@ -1654,9 +1654,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                             (kind == pkBlockquote || kind == pkAddress) && keptTargets.empty();
     // A heading the page never ends is kept around blocks only when it holds
     // text of its own, which its start tag goes on to hold when read again.
+    // Nor does a CENTER that only the end of the page follows end a quote's
+    // or an address's text: it holds nothing, and goes.
+    const bool emptyCenterAtEnd = end == TRunEnd::OtherTag && endTag == tagCENTER &&
+                                  (kind == pkBlockquote || kind == pkAddress) && OnlyPageEndAhead();
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
-                           HoldsBlocks(id, kind, endTag, writesEnd);
+                           !emptyCenterAtEnd && HoldsBlocks(id, kind, endTag, writesEnd);
     // A container's start tag is the first of the CENTER being read when
     // nothing was pending before it.
     const bool firstPending = container && fPending.empty();
