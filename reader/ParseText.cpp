@@ -3121,14 +3121,41 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // written, of tags that stay open.
     std::string startsKept;
     std::string endsKept; // their end tags, innermost first
+    // A style tag of no attributes among them, like one still open outside
+    // all the tags that end here, reads back as held in that one once it
+    // opens again there: a browser's copy of it is then bold inside bold.
+    // It opens again as that one's count, and its start tag is left out.
+    std::string startsNotHeld;
+    std::vector<std::pair<std::size_t, std::size_t>> held; // its index, the like one's
     for (std::size_t k = written.size(); k-- > 0;) {
         if (endsHere(written[k]) && !retracted[written[k]])
             break;
         if (!endsHere(written[k])) {
-            startsKept.insert(0, outer[written[k]].start);
+            const TOuterTag& tag = outer[written[k]];
+            startsKept.insert(0, tag.start);
             endsKept += endTag(written[k]);
+            std::size_t like = ending.back();
+            if (tag.id != tagFONT && tag.start.find(' ') == std::string::npos)
+                while (like-- > OuterTagsInTable() &&
+                       !(outer[like].id == tag.id && outer[like].start == tag.start &&
+                         outer[like].open && !outer[like].ending && !outer[like].tableOnly &&
+                         outer[like].inner < kMaxKeptDepth))
+                    ;
+            if (like < ending.back() && like >= OuterTagsInTable())
+                held.emplace_back(written[k], like);
+            else
+                startsNotHeld.insert(0, tag.start);
         }
     }
+    const auto takeHeld = [&] {
+        for (const auto& [at, like] : held) {
+            ++outer[like].inner;
+            const auto before = std::count_if(ending.begin(), ending.end(),
+                                              [at = at](std::size_t end) { return end < at; });
+            outer.erase(outer.begin() + std::ptrdiff_t(at) - before);
+        }
+        startsKept = startsNotHeld;
+    };
     removeEnding();
     if (ends.empty()) {
         TTextChars& chars = before->GetText();
@@ -3163,18 +3190,22 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
         if (!startsKept.empty() && end >= startsKept.size() &&
-            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
+            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0) {
             at = end - startsKept.size();
-        else if (!startsKept.empty())
+        } else if (!startsKept.empty()) {
+            takeHeld();
             ends = endsKept + ends + startsKept;
+        }
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
     // So here, where no raw HTML stands before the element.
-    if (!startsKept.empty())
+    if (!startsKept.empty()) {
+        takeHeld();
         ends = endsKept + ends + startsKept;
+    }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     TTextChars& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
