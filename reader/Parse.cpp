@@ -712,6 +712,17 @@ int Parse::FirstTagAhead(const std::vector<const char*>& names, bool inTag,
     return found;
 }
 
+bool Parse::OnlyPageEndAhead()
+{
+    bool pageEnd = true;
+    const bool textAtEnd =
+        WalkTagsAhead(true, [&](const std::string& tag, std::size_t, bool text, std::size_t) {
+            pageEnd = !text && (EqualsNoCase(tag, "/BODY") || EqualsNoCase(tag, "/HTML"));
+            return !pageEnd;
+        });
+    return pageEnd && !textAtEnd;
+}
+
 std::size_t Parse::ElementLengthAhead(const std::string& name, bool paragraphEnds,
                                       bool* paragraphGoesOn, bool wallsInMap)
 {
@@ -2177,6 +2188,10 @@ void Parse::ParseContent()
             MarkCell(id);
             break;
         case EndTagId(tagTABLE):
+            // It ends its last cell first, the tags begun there with it, and
+            // then the blocks left open in the cell, as the cell's end tag
+            // would.
+            MarkCell(tagNONE);
             CloseBlocksInTable();
             EndOuterTagsEndedInTable();
             EndCellMarks();

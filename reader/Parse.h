@@ -227,6 +227,9 @@ class Parse
     // index) and answers false to look on past it.
     int FirstTagAhead(const std::vector<const char*>& names, bool inTag = false,
                       const std::function<bool(int)>& takes = {});
+    // Right after the name of a tag read: whether only white space and the
+    // end tags of the body and the page follow that tag.
+    bool OnlyPageEndAhead();
     // Right after the name of a start tag read: the characters up to and
     // including the ">" of the end tag that ends it in a browser, read by
     // nothing, or 0 when none does before the end. Tags of its name inside

@@ -663,6 +663,7 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
         kWall,
         kBlockWall,
         kTable,
+        kObject,
         kKinds
     };
     std::vector<std::pair<int, bool>> roles;
@@ -683,6 +684,9 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
     // that table. First, so that a table's tags take this role whatever
     // else is asked.
     add({"/TABLE"}, {"TABLE"}, kTable);
+    // What an object, applet or marquee holds stays inside it, which the
+    // text keeps whole: no end tag or block there ends the heading.
+    add({"/APPLET", "/MARQUEE", "/OBJECT"}, {"APPLET", "MARQUEE", "OBJECT"}, kObject);
     if (!IsStrayTag(EndTagId(tagUL)))
         add({"/UL", "/OL", "/DL"}, {"UL", "OL", "DL"}, kList);
     if (IsItemReader())
@@ -841,7 +845,21 @@ bool Parse::HoldsBlocks(int id, int kind, int endTag, bool& writesEnd)
             outerEnds = true;
         }
     };
+    // The objects, applets and marquees open, innermost last, as their
+    // names' indexes.
+    std::string objects;
     int first = FirstTagAhead(names, false, [&](int index) {
+        if (index >= 12 && roles[std::size_t(index - 12)].first == kObject) {
+            const bool start = roles[std::size_t(index - 12)].second;
+            const char name = char(start ? index - 3 : index);
+            if (start)
+                objects += name;
+            else if (!objects.empty() && objects.back() == name)
+                objects.pop_back();
+            return false;
+        }
+        if (!objects.empty())
+            return false;
         if (formEnd >= 0) {
             if (index < 12)
                 return true;
@@ -1636,9 +1654,13 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                             (kind == pkBlockquote || kind == pkAddress) && keptTargets.empty();
     // A heading the page never ends is kept around blocks only when it holds
     // text of its own, which its start tag goes on to hold when read again.
+    // Nor does a CENTER that only the end of the page follows end a quote's
+    // or an address's text: it holds nothing, and goes.
+    const bool emptyCenterAtEnd = end == TRunEnd::OtherTag && endTag == tagCENTER &&
+                                  (kind == pkBlockquote || kind == pkAddress) && OnlyPageEndAhead();
     bool writesEnd = false;
     const bool container = (end == TRunEnd::OtherTag || emptyAtEnd) && !continuation &&
-                           HoldsBlocks(id, kind, endTag, writesEnd);
+                           !emptyCenterAtEnd && HoldsBlocks(id, kind, endTag, writesEnd);
     // A container's start tag is the first of the CENTER being read when
     // nothing was pending before it.
     const bool firstPending = container && fPending.empty();
@@ -3099,14 +3121,41 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // written, of tags that stay open.
     std::string startsKept;
     std::string endsKept; // their end tags, innermost first
+    // A style tag of no attributes among them, like one still open outside
+    // all the tags that end here, reads back as held in that one once it
+    // opens again there: a browser's copy of it is then bold inside bold.
+    // It opens again as that one's count, and its start tag is left out.
+    std::string startsNotHeld;
+    std::vector<std::pair<std::size_t, std::size_t>> held; // its index, the like one's
     for (std::size_t k = written.size(); k-- > 0;) {
         if (endsHere(written[k]) && !retracted[written[k]])
             break;
         if (!endsHere(written[k])) {
-            startsKept.insert(0, outer[written[k]].start);
+            const TOuterTag& tag = outer[written[k]];
+            startsKept.insert(0, tag.start);
             endsKept += endTag(written[k]);
+            std::size_t like = ending.back();
+            if (tag.id != tagFONT && tag.start.find(' ') == std::string::npos)
+                while (like-- > OuterTagsInTable() &&
+                       !(outer[like].id == tag.id && outer[like].start == tag.start &&
+                         outer[like].open && !outer[like].ending && !outer[like].tableOnly &&
+                         outer[like].inner < kMaxKeptDepth))
+                    ;
+            if (like < ending.back() && like >= OuterTagsInTable())
+                held.emplace_back(written[k], like);
+            else
+                startsNotHeld.insert(0, tag.start);
         }
     }
+    const auto takeHeld = [&] {
+        for (const auto& [at, like] : held) {
+            ++outer[like].inner;
+            const auto before = std::count_if(ending.begin(), ending.end(),
+                                              [at = at](std::size_t end) { return end < at; });
+            outer.erase(outer.begin() + std::ptrdiff_t(at) - before);
+        }
+        startsKept = startsNotHeld;
+    };
     removeEnding();
     if (ends.empty()) {
         TTextChars& chars = before->GetText();
@@ -3141,18 +3190,22 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
         while (end > 0 && IsSpace(static_cast<unsigned char>(chars[end - 1])))
             --end;
         if (!startsKept.empty() && end >= startsKept.size() &&
-            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0)
+            chars.compare(end - startsKept.size(), startsKept.size(), startsKept) == 0) {
             at = end - startsKept.size();
-        else if (!startsKept.empty())
+        } else if (!startsKept.empty()) {
+            takeHeld();
             ends = endsKept + ends + startsKept;
+        }
         chars.insert(at, ends);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
         formats.insert(formats.begin() + std::ptrdiff_t(at), ends.size(), TCharData());
         return;
     }
     // So here, where no raw HTML stands before the element.
-    if (!startsKept.empty())
+    if (!startsKept.empty()) {
+        takeHeld();
         ends = endsKept + ends + startsKept;
+    }
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
     TTextChars& chars = raw->GetText();
     chars.insert(chars.size() - 1, ends);
