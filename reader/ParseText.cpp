@@ -2412,10 +2412,10 @@ void Parse::ReadFontTag(bool betweenBlocks)
         }
     }
     if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
-        // One around blocks with a SIZE after its other attributes sizes
-        // them in place of any size around it: kept as a format, that size
-        // would be written inside it, in each block, sizing them instead.
-        if (keptOuter && !sized && KeptSizeCodeOf(rest) != 0)
+        // One with a SIZE after its other attributes sizes what it holds in
+        // place of any size around it: kept as a format, that size would be
+        // written inside it (in each block, around blocks), sizing it instead.
+        if (!sized && KeptSizeCodeOf(rest) != 0)
             fState->sizeCode = 0;
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
