@@ -2415,14 +2415,13 @@ void Parse::ReadFontTag(bool betweenBlocks)
         // One with a SIZE after its other attributes sizes what it holds in
         // place of any size around it: kept as a format, that size would be
         // written inside it (in each block, around blocks), sizing it instead.
-        // A size a kept FONT of a size alone outside carries is written
-        // there, outside it.
-        bool sizeCarried = false;
-        for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr && !sizeCarried;
+        // Inside another kept FONT the size may be carried by a FONT written
+        // outside it, or read back so: it stays.
+        bool inKeptFont = false;
+        for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr && !inKeptFont;
              tag = tag->GetOuter().Get())
-            sizeCarried =
-                tag->IsSizeCarrier() && tag->GetName() == "FONT" && tag->GetAttributes().empty();
-        if (!sized && KeptSizeCodeOf(rest) != 0 && (keptOuter || !sizeCarried))
+            inKeptFont = tag->GetName() == "FONT";
+        if (!sized && KeptSizeCodeOf(rest) != 0 && (keptOuter || !inKeptFont))
             fState->sizeCode = 0;
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
