@@ -4101,8 +4101,9 @@ namespace
 
 // A kept FONT's attribute text without its COLOR and any SIZE left in it
 // ("FACE=Arial COLOR=red" gives "FACE=Arial"); the other attributes stay
-// as written, one blank apart. False when it gives no COLOR.
-bool WithoutColourOrSize(const std::string& attributes, std::string& rest)
+// as written, one blank apart. False when it gives no COLOR, nor a SIZE
+// that counts: the first, unless the tag was read with a size before it.
+bool WithoutColourOrSize(const std::string& attributes, bool sizeCounts, std::string& rest)
 {
     const std::size_t size = attributes.size();
     auto blank = [&attributes](std::size_t at) {
@@ -4137,7 +4138,7 @@ bool WithoutColourOrSize(const std::string& attributes, std::string& rest)
                 ++at;
         }
         if (colour || EqualsNoCase(name, "SIZE")) {
-            gives = gives || colour;
+            gives = gives || colour || sizeCounts;
             continue;
         }
         if (!rest.empty())
@@ -4173,7 +4174,7 @@ const TKeptTagRef& Parse::KeptInTable()
         TKeptTagRef taken;
         const bool around =
             std::find(table.keptFonts.begin(), table.keptFonts.end(), tag) != table.keptFonts.end();
-        if (around && WithoutColourOrSize(tag->GetAttributes(), rest)) {
+        if (around && WithoutColourOrSize(tag->GetAttributes(), tag->GetSizeCode() == 0, rest)) {
             // A table in quirks mode takes the page's text colour and size,
             // not those of a FONT around it; one the page ended before the
             // table, opened again by the white space before it, still gives
