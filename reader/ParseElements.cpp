@@ -592,8 +592,9 @@ void Parse::PlaceItemFontsAroundBlocks(TSOLayout* item)
 {
     // A browser ends the tag only with the item, so that a paragraph begun
     // right inside it takes the tag's size into its margins. Only a tag
-    // that sizes (a FONT, BIG or SMALL) and only before a paragraph: an
-    // item of text alone keeps the tag as a format, as it always has.
+    // that sizes (a FONT, BIG or SMALL) and only before a paragraph or a
+    // heading, which the tag sizes as well: an item of text alone keeps the
+    // tag as a format, as it always has.
     const std::vector<TListFont>& kept = fState->listFonts;
     const std::vector<TStorageObject*>& children = item->GetChildren();
     for (std::size_t k = kept.size(); k-- > 0 && kept[k].list == item;) {
@@ -603,7 +604,8 @@ void Parse::PlaceItemFontsAroundBlocks(TSOLayout* item)
         if (font.at != 0 || children.empty())
             continue;
         auto* first = dynamic_cast<TStorageObjectText*>(children.front());
-        if (first == nullptr || first->GetParagraphKind() != pkP ||
+        const int kind = first == nullptr ? pkPlain : first->GetParagraphKind();
+        if ((kind != pkP && (kind < pkH1 || kind > pkH6)) ||
             !CanWrapListChildren(item, &font, children.size()))
             continue;
         WrapListChildren(item, font.at, children.size(), font);

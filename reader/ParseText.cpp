@@ -2434,10 +2434,16 @@ void Parse::ReadFontTag(bool betweenBlocks)
         }
     }
     if ((!rest.empty() || keptSize) && !repeat && HasKeptRoom()) {
-        // One around blocks with a SIZE after its other attributes sizes
-        // them in place of any size around it: kept as a format, that size
-        // would be written inside it, in each block, sizing them instead.
-        if (keptOuter && !sized && KeptSizeCodeOf(rest) != 0)
+        // One with a SIZE after its other attributes sizes what it holds in
+        // place of any size around it: kept as a format, that size would be
+        // written inside it (in each block, around blocks), sizing it instead.
+        // Inside another kept FONT the size may be carried by a FONT written
+        // outside it, or read back so: it stays.
+        bool inKeptFont = false;
+        for (const TKeptTag* tag = fState->kept.Get(); tag != nullptr && !inKeptFont;
+             tag = tag->GetOuter().Get())
+            inKeptFont = tag->GetName() == "FONT";
+        if (!sized && KeptSizeCodeOf(rest) != 0 && (keptOuter || !inKeptFont))
             fState->sizeCode = 0;
         fState->kept = TKeptTag::Make(fState->kept, "FONT", 0, std::move(rest),
                                       sized ? fState->sizeCode : std::uint8_t(0));
@@ -4148,8 +4154,9 @@ namespace
 
 // A kept FONT's attribute text without its COLOR and any SIZE left in it
 // ("FACE=Arial COLOR=red" gives "FACE=Arial"); the other attributes stay
-// as written, one blank apart. False when it gives no COLOR.
-bool WithoutColourOrSize(const std::string& attributes, std::string& rest)
+// as written, one blank apart. False when it gives no COLOR, nor a SIZE
+// that counts: the first, unless the tag was read with a size before it.
+bool WithoutColourOrSize(const std::string& attributes, bool sizeCounts, std::string& rest)
 {
     const std::size_t size = attributes.size();
     auto blank = [&attributes](std::size_t at) {
@@ -4184,7 +4191,7 @@ bool WithoutColourOrSize(const std::string& attributes, std::string& rest)
                 ++at;
         }
         if (colour || EqualsNoCase(name, "SIZE")) {
-            gives = gives || colour;
+            gives = gives || colour || sizeCounts;
             continue;
         }
         if (!rest.empty())
@@ -4220,7 +4227,7 @@ const TKeptTagRef& Parse::KeptInTable()
         TKeptTagRef taken;
         const bool around =
             std::find(table.keptFonts.begin(), table.keptFonts.end(), tag) != table.keptFonts.end();
-        if (around && WithoutColourOrSize(tag->GetAttributes(), rest)) {
+        if (around && WithoutColourOrSize(tag->GetAttributes(), tag->GetSizeCode() == 0, rest)) {
             // A table in quirks mode takes the page's text colour and size,
             // not those of a FONT around it; one the page ended before the
             // table, opened again by the white space before it, still gives
