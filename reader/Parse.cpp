@@ -1819,6 +1819,12 @@ bool Parse::EndsWithCenterEnd(const TTextChars& chars)
     return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
 }
 
+bool Parse::EndsWithComment(const TTextChars& chars)
+{
+    constexpr std::size_t kEnd = 3; // "-->", before the sentinel
+    return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "-->") == 0;
+}
+
 bool Parse::OnlyOuterEndTags(const std::string& html)
 {
     if (html.empty())

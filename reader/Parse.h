@@ -1251,6 +1251,10 @@ class Parse
     // end tag: read back, that end tag is an element's last, and end tags
     // after it stand apart from it.
     static bool EndsWithCenterEnd(const TTextChars& chars);
+    // Whether the raw HTML's text (with its sentinel) ends with a comment:
+    // read back, a comment is raw HTML of its own, and tags after it stand
+    // apart from it.
+    static bool EndsWithComment(const TTextChars& chars);
     // Marks the raw HTML of the end tags ends, made child before of the
     // target between two plain texts, as joined to the text after.
     void JoinEndTagsToText(std::size_t before, const std::string& ends);

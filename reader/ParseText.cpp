@@ -1738,11 +1738,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
                          ? nullptr
                          : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
-        // Not after the end tag of a CENTER they stand around.
+        // Not after the end tag of a CENTER they stand around, nor after a
+        // comment.
         if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
             last->GetParagraphKind() == pkRawHtml &&
             last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
-            !EndsWithCenterEnd(last->GetText())) {
+            !EndsWithCenterEnd(last->GetText()) && !EndsWithComment(last->GetText())) {
             TTextChars& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
@@ -3128,9 +3129,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     }
     // Written back they follow the raw HTML before the element, and read
     // back they join it. Not a CENTER's end tag, which reads back as an
-    // element's last, with them apart from it.
+    // element's last, with them apart from it, nor a comment.
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength) &&
-        !EndsWithCenterEnd(before->GetText())) {
+        !EndsWithCenterEnd(before->GetText()) && !EndsWithComment(before->GetText())) {
         TTextChars& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
         // back: a browser opens those again after the end tags. Those open
@@ -3997,14 +3998,15 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
         return element;
     };
     // Raw HTML right before the item takes the end tag, as the end tag
-    // read after it between the items joins it.
+    // read after it between the items joins it; not a comment, which reads
+    // back apart.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
     if (!ends) {
         // The end tag never comes.
     } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-               before->IsCentered() == 0) {
+               before->IsCentered() == 0 && !EndsWithComment(before->GetText())) {
         TTextChars& chars = before->GetText();
         chars.insert(chars.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
