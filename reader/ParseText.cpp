@@ -2341,14 +2341,15 @@ void Parse::ReadFontTag(bool betweenBlocks)
                                    innermost->GetAttributes().empty();
     const bool nestsOpen =
         betweenBlocks && sizeAlone && same != nullptr && same->open && !sizeKeptInnermost;
-    // One with attributes and no size of its own between blocks, inside a
-    // FONT of a size alone open around them, stands around the blocks after
+    // One with attributes and no size between blocks, in no CENTER, inside
+    // a FONT of a size alone open around them, stands around the blocks after
     // it inside that one, as it does where it came before the first block:
     // so it is written again after the end tags of tags outside it, and
     // kept inside the blocks instead it would read back from there as a
     // format of their characters alone, which an empty block drops.
     const bool aroundSize = betweenBlocks && same != nullptr && same->open && !same->keptFont &&
-                            !sized && !rest.empty() && emptySize.empty();
+                            !sized && !rest.empty() && emptySize.empty() &&
+                            KeptSizeCodeOf(rest) == 0 && fCenter == 0 && OpenCenters() == 0;
     const bool inside =
         same != nullptr && (!betweenBlocks || same->open) && !nestsOpen && !aroundSize;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
