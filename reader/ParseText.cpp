@@ -2341,15 +2341,17 @@ void Parse::ReadFontTag(bool betweenBlocks)
                                    innermost->GetAttributes().empty();
     const bool nestsOpen =
         betweenBlocks && sizeAlone && same != nullptr && same->open && !sizeKeptInnermost;
-    // One with attributes and no size between blocks, in no CENTER, inside
-    // a FONT of a size alone open around them, stands around the blocks after
-    // it inside that one, as it does where it came before the first block:
-    // so it is written again after the end tags of tags outside it, and
-    // kept inside the blocks instead it would read back from there as a
-    // format of their characters alone, which an empty block drops.
+    // One with attributes and no size between blocks, in no CENTER, right
+    // after end tags of tags kept around them, inside a FONT of a size
+    // alone open around them, stands around the blocks after it inside that
+    // one, as it does where it came before the first block: so it is
+    // written again after the end tags of tags outside it, and kept inside
+    // the blocks instead it would read back from there as a format of their
+    // characters alone, which an empty block drops.
     const bool aroundSize = betweenBlocks && same != nullptr && same->open && !same->keptFont &&
                             !sized && !rest.empty() && emptySize.empty() &&
-                            KeptSizeCodeOf(rest) == 0 && fCenter == 0 && OpenCenters() == 0;
+                            KeptSizeCodeOf(rest) == 0 && fCenter == 0 && OpenCenters() == 0 &&
+                            OnlyOuterEndTags(fPending);
     const bool inside =
         same != nullptr && (!betweenBlocks || same->open) && !nestsOpen && !aroundSize;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
