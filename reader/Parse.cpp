@@ -1913,17 +1913,20 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
         const auto nameOf = [](int id) -> std::string {
             return id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
         };
+        // The tag being read is one of them, and ends before the CENTER's
+        // end tag, as the text's own tags are written: left open past it,
+        // it would stand around what follows the CENTER too.
+        const std::string own = tag == tagFONT || StyleBitOf(tag) != 0 ? nameOf(tag) : "";
         std::vector<std::string> names;
+        if (!own.empty())
+            names.push_back(own);
         for (const TOuterTag& outer : fState->outerTags)
             if (std::find(names.begin(), names.end(), nameOf(outer.id)) == names.end())
                 names.push_back(nameOf(outer.id));
-        // How many tags of each name stand open inside the CENTER: the one
-        // being read counts.
+        // How many tags of each name stand open inside the CENTER.
         std::vector<int> depth(names.size(), 0);
-        const std::string own = tag == tagFONT || StyleBitOf(tag) != 0 ? nameOf(tag) : "";
-        for (std::size_t k = 0; k < names.size(); ++k)
-            if (names[k] == own)
-                depth[k] = 1;
+        if (!own.empty())
+            depth[0] = 1;
         // After a tag, a block may come before any text: the tags would
         // stand open around nothing of the run.
         bool texted = tag == tagNONE;
@@ -1932,7 +1935,7 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
             tag != tagNONE, [&](const std::string& name, std::size_t, bool text, std::size_t) {
                 texted = texted || text;
                 if (EqualsNoCase(name, "/CENTER")) {
-                    opens = texted;
+                    opens = texted && (own.empty() || depth[0] == 0);
                     return true;
                 }
                 if (EqualsNoCase(name, "CENTER") || EqualsNoCase(name, "TABLE") ||
