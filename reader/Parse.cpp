@@ -1927,9 +1927,9 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
         std::vector<int> depth(names.size(), 0);
         if (!own.empty())
             depth[0] = 1;
-        // After a tag, text must follow, with no block before the CENTER's
-        // end: the tags would stand open around nothing of the run, or
-        // around blocks that the tag's own FONT sizes.
+        // After a tag, text must follow before any block, and the tag must
+        // end before one: the tags would stand open around nothing of the
+        // run, or around blocks that the tag's own FONT sizes.
         bool texted = tag == tagNONE;
         bool opens = false;
         WalkTagsAhead(
@@ -1942,7 +1942,7 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
                 if (EqualsNoCase(name, "CENTER") || EqualsNoCase(name, "TABLE") ||
                     EqualsNoCase(name, "/BLOCKQUOTE") || EqualsNoCase(name, "/ADDRESS"))
                     return true;
-                if (tag != tagNONE &&
+                if (tag != tagNONE && (own.empty() ? !texted : depth[0] > 0) &&
                     std::any_of(std::begin(kBlockStarts), std::end(kBlockStarts),
                                 [&](const char* block) { return EqualsNoCase(name, block); }))
                     return true;
