@@ -2791,11 +2791,21 @@ void Parse::EndOpenOuterTags()
     // where the end of the page stands.
     const std::size_t around =
         fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
-    for (std::size_t at = outer.size(); at-- > around;)
-        if (outer[at].open)
-            fPending +=
-                std::string("</") +
-                (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) + ">";
+    // One whose start tag is the last of the raw HTML waiting wraps
+    // nothing: read back, that pair would be none, and it goes.
+    for (std::size_t at = outer.size(); at-- > around;) {
+        if (!outer[at].open)
+            continue;
+        const std::string& start = outer[at].start;
+        if (fPending.size() >= start.size() &&
+            fPending.compare(fPending.size() - start.size(), start.size(), start) == 0) {
+            fPending.erase(fPending.size() - start.size());
+            continue;
+        }
+        fPending += std::string("</") +
+                    (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) +
+                    ">";
+    }
     outer.clear();
 }
 
