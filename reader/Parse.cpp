@@ -1839,6 +1839,12 @@ bool Parse::EndsWithCenterEnd(const TTextChars& chars)
     return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
 }
 
+bool Parse::EndsWithComment(const TTextChars& chars)
+{
+    constexpr std::size_t kEnd = 3; // "-->", before the sentinel
+    return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "-->") == 0;
+}
+
 bool Parse::OnlyOuterEndTags(const std::string& html)
 {
     if (html.empty())
@@ -1892,6 +1898,93 @@ bool Parse::EndsBeforeTableText(const std::string& html)
         ++to;
     const std::string_view name(html.data() + from, to - from);
     return end ? IsOneOfNames(name, kEnds) : IsOneOfNames(name, kStarts);
+}
+
+namespace
+{
+
+const char* const kBlockStarts[] = {"ADDRESS", "BLOCKQUOTE", "DD", "DIR", "DIV", "DL", "DT", "FORM",
+                                    "H1",      "H2",         "H3", "H4",  "H5",  "H6", "HR", "LI",
+                                    "LISTING", "MENU",       "OL", "P",   "PRE", "UL", "XMP"};
+
+} // namespace
+
+void Parse::OpenOuterTagsAroundCenterText(int tag)
+{
+    // Text first in a CENTER stands inside the tags kept around blocks that
+    // were begun before that CENTER, whose start tags then stand before the
+    // CENTER's, as written: repeated inside the CENTER, their copy would be
+    // inline there, and what their attributes give an inline (a background)
+    // would show. So does a link, a FONT or a style tag first there: a
+    // target left empty at the text's end is written around the text
+    // before it, a tag left open into the CENTER inside its start tag, and
+    // read back, the text would begin with them.
+    // Only when the CENTER's end tag comes before any end tag of theirs
+    // (past those of like tags begun inside it), and before a table,
+    // another CENTER or the end of a quote or address, which would end it
+    // first.
+    if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
+        fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
+        !fState->outerTags.empty() &&
+        std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
+                     [this](const TOuterTag& outer) {
+                         return outer.center == fCenterNumber || outer.tableOnly;
+                     })) {
+        const auto nameOf = [](int id) -> std::string {
+            return id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(id));
+        };
+        // The tag being read is one of them, and ends before the CENTER's
+        // end tag, as the text's own tags are written: left open past it,
+        // it would stand around what follows the CENTER too.
+        const std::string own = tag == tagFONT || StyleBitOf(tag) != 0 ? nameOf(tag) : "";
+        std::vector<std::string> names;
+        if (!own.empty())
+            names.push_back(own);
+        for (const TOuterTag& outer : fState->outerTags)
+            if (std::find(names.begin(), names.end(), nameOf(outer.id)) == names.end())
+                names.push_back(nameOf(outer.id));
+        // How many tags of each name stand open inside the CENTER.
+        std::vector<int> depth(names.size(), 0);
+        if (!own.empty())
+            depth[0] = 1;
+        // After a tag, text must follow before any block, and the tag must
+        // end before one: the tags would stand open around nothing of the
+        // run, or around blocks that the tag's own FONT sizes.
+        bool texted = tag == tagNONE;
+        bool opens = false;
+        WalkTagsAhead(
+            tag != tagNONE, [&](const std::string& name, std::size_t, bool text, std::size_t) {
+                texted = texted || text;
+                if (EqualsNoCase(name, "/CENTER")) {
+                    opens = texted && (own.empty() || depth[0] == 0);
+                    return true;
+                }
+                if (EqualsNoCase(name, "CENTER") || EqualsNoCase(name, "TABLE") ||
+                    EqualsNoCase(name, "/BLOCKQUOTE") || EqualsNoCase(name, "/ADDRESS"))
+                    return true;
+                if (tag != tagNONE && (own.empty() ? !texted : depth[0] > 0) &&
+                    std::any_of(std::begin(kBlockStarts), std::end(kBlockStarts),
+                                [&](const char* block) { return EqualsNoCase(name, block); }))
+                    return true;
+                const bool endTag = !name.empty() && name[0] == '/';
+                const std::string bare = endTag ? name.substr(1) : name;
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    if (!EqualsNoCase(bare, names[k]))
+                        continue;
+                    if (!endTag) {
+                        ++depth[k];
+                        return false;
+                    }
+                    if (depth[k] == 0)
+                        return true;
+                    --depth[k];
+                    return false;
+                }
+                return false;
+            });
+        if (opens)
+            OpenOuterTags(true);
+    }
 }
 
 void Parse::ReadRunOfInlineStart(const std::string& name, int id)
@@ -2016,33 +2109,7 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
-            // Text first in a CENTER stands inside the tags kept around
-            // blocks that were begun before that CENTER, whose start tags
-            // then stand before the CENTER's, as written: repeated inside
-            // the CENTER, their copy would be inline there, and what their
-            // attributes give an inline (a background) would show.
-            // Only when the CENTER's end tag comes before any end tag of
-            // theirs, and before a table, another CENTER or the end of a
-            // quote or address, which would end it first.
-            if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
-                fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
-                !fState->outerTags.empty() &&
-                std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
-                             [this](const TOuterTag& outer) {
-                                 return outer.center == fCenterNumber || outer.tableOnly;
-                             })) {
-                std::vector<std::string> ends;
-                for (const TOuterTag& outer : fState->outerTags)
-                    ends.push_back(std::string("/") + (outer.id == tagFONT
-                                                           ? "FONT"
-                                                           : StyleTagName(StyleBitOf(outer.id))));
-                std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE",
-                                                  "/ADDRESS"};
-                for (const std::string& end : ends)
-                    stops.push_back(end.c_str());
-                if (FirstTagAhead(stops) == 0)
-                    OpenOuterTags(true);
-            }
+            OpenOuterTagsAroundCenterText(tagNONE);
             ReadBlock(tagNONE);
             continue;
         }
@@ -2227,6 +2294,7 @@ void Parse::ParseContent()
             break;
         case tagA:
         case tagFONT:
+            OpenOuterTagsAroundCenterText(id);
             ReadRunOfInlineStart(fTagName, id);
             break;
         case tagIMG:
@@ -2472,6 +2540,8 @@ void Parse::ParseContent()
             if (StyleBitOf(id) != 0) {
                 const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
+                if (id < EndTagId(tagA))
+                    OpenOuterTagsAroundCenterText(id);
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)
                     KeepListStyle(id);

@@ -1254,6 +1254,10 @@ class Parse
     // end tag: read back, that end tag is an element's last, and end tags
     // after it stand apart from it.
     static bool EndsWithCenterEnd(const TTextChars& chars);
+    // Whether the raw HTML's text (with its sentinel) ends with a comment:
+    // read back, a comment is raw HTML of its own, and tags after it stand
+    // apart from it.
+    static bool EndsWithComment(const TTextChars& chars);
     // Marks the raw HTML of the end tags ends, made child before of the
     // target between two plain texts, as joined to the text after.
     void JoinEndTagsToText(std::size_t before, const std::string& ends);
@@ -1264,6 +1268,12 @@ class Parse
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.
     void ReadRunOfInlineStart(const std::string& name, int id);
+    // Before the first text of a CENTER, or the link, FONT or style start
+    // tag that begins it (tag: its id, its name read; tagNONE before text),
+    // the tags kept around blocks begun before the CENTER are opened for the
+    // text, before the CENTER's start tag, where the CENTER ends before any
+    // of them.
+    void OpenOuterTagsAroundCenterText(int tag);
     // At the end of a heading begun when the FONT levels numbered
     // levelsBefore had been read: a FONT left open from it that repeats the
     // one open around the blocks keeps no kept tag after it.

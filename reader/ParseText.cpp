@@ -1760,11 +1760,12 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         auto* last = fTarget == nullptr || fTarget->GetChildren().empty()
                          ? nullptr
                          : dynamic_cast<TStorageObjectText*>(fTarget->GetChildren().back());
-        // Not after the end tag of a CENTER they stand around.
+        // Not after the end tag of a CENTER they stand around, nor after a
+        // comment.
         if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
             last->GetParagraphKind() == pkRawHtml &&
             last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
-            !EndsWithCenterEnd(last->GetText())) {
+            !EndsWithCenterEnd(last->GetText()) && !EndsWithComment(last->GetText())) {
             TTextChars& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
@@ -2362,7 +2363,19 @@ void Parse::ReadFontTag(bool betweenBlocks)
                                    innermost->GetAttributes().empty();
     const bool nestsOpen =
         betweenBlocks && sizeAlone && same != nullptr && same->open && !sizeKeptInnermost;
-    const bool inside = same != nullptr && (!betweenBlocks || same->open) && !nestsOpen;
+    // One with attributes and no size between blocks, in no CENTER, right
+    // after end tags of tags kept around them, inside a FONT of a size
+    // alone open around them, stands around the blocks after it inside that
+    // one, as it does where it came before the first block: so it is
+    // written again after the end tags of tags outside it, and kept inside
+    // the blocks instead it would read back from there as a format of their
+    // characters alone, which an empty block drops.
+    const bool aroundSize = betweenBlocks && same != nullptr && same->open && !same->keptFont &&
+                            !sized && !rest.empty() && emptySize.empty() &&
+                            KeptSizeCodeOf(rest) == 0 && fCenter == 0 && OpenCenters() == 0 &&
+                            OnlyOuterEndTags(fPending);
+    const bool inside =
+        same != nullptr && (!betweenBlocks || same->open) && !nestsOpen && !aroundSize;
     const bool room = int(fState->fonts.size()) < kMaxFontLevels;
     // Only a FONT of a size alone: one with attributes kept around its
     // characters would take them twice once read back.
@@ -2806,11 +2819,21 @@ void Parse::EndOpenOuterTags()
     // where the end of the page stands.
     const std::size_t around =
         fState->tables.empty() ? 0 : std::min(fState->tables.back().outerTags, outer.size());
-    for (std::size_t at = outer.size(); at-- > around;)
-        if (outer[at].open)
-            fPending +=
-                std::string("</") +
-                (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) + ">";
+    // One whose start tag is the last of the raw HTML waiting wraps
+    // nothing: read back, that pair would be none, and it goes.
+    for (std::size_t at = outer.size(); at-- > around;) {
+        if (!outer[at].open)
+            continue;
+        const std::string& start = outer[at].start;
+        if (fPending.size() >= start.size() &&
+            fPending.compare(fPending.size() - start.size(), start.size(), start) == 0) {
+            fPending.erase(fPending.size() - start.size());
+            continue;
+        }
+        fPending += std::string("</") +
+                    (outer[at].id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer[at].id))) +
+                    ">";
+    }
     outer.clear();
 }
 
@@ -3183,9 +3206,9 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     }
     // Written back they follow the raw HTML before the element, and read
     // back they join it. Not a CENTER's end tag, which reads back as an
-    // element's last, with them apart from it.
+    // element's last, with them apart from it, nor a comment.
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength) &&
-        !EndsWithCenterEnd(before->GetText())) {
+        !EndsWithCenterEnd(before->GetText()) && !EndsWithComment(before->GetText())) {
         TTextChars& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
         // back: a browser opens those again after the end tags. Those open
@@ -4056,14 +4079,15 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
         return element;
     };
     // Raw HTML right before the item takes the end tag, as the end tag
-    // read after it between the items joins it.
+    // read after it between the items joins it; not a comment, which reads
+    // back apart.
     auto* before = end > at ? dynamic_cast<TStorageObjectText*>(children[end - 1]) : nullptr;
     if (!ends) {
         // The end tag never comes.
     } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-               before->IsCentered() == 0) {
+               before->IsCentered() == 0 && !EndsWithComment(before->GetText())) {
         TTextChars& chars = before->GetText();
         chars.insert(chars.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
