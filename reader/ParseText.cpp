@@ -1768,6 +1768,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             if (outer.forBlock)
                 outer.open = false;
         fOuterStarts.clear();
+        // Nor do tags opened again inside it when the page ends there: with
+        // no block to wrap, written they would wrap nothing, and read back
+        // they would go.
+        if (end == TRunEnd::EndOfInput) {
+            for (TOuterTag& outer : fState->outerTags)
+                if (outer.reopened)
+                    outer.open = false;
+            fOuterReopens.clear();
+        }
     }
     if (!fOuterStarts.empty()) {
         const std::size_t before = fPending.empty() || firstPending ? OuterStartsBeforeCenter() : 0;
