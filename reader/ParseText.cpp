@@ -2777,7 +2777,10 @@ void Parse::EndOpenOuterTags()
     // it, inside a table the page leaves open they all stay open: an end
     // tag written in its cell would end nothing read back, where its tag
     // began outside the cell, and the tag would end later.
+    // Those ended inside a heading the page leaves open still end after it,
+    // as after its written end tag, which reads back before them.
     if (fState->tables.empty() && fState->tablesOpen > 0) {
+        EndOuterTagsAfterNested();
         outer.clear();
         return;
     }
