@@ -3477,13 +3477,11 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     // After one that already ends after the element it came in, the end
     // tag is the next one's of the name outside it, as a browser's second
-    // end tag ends that one too.
+    // end tag ends that one too, and a third the one outside that.
     TOuterTag* const first = outer.data() + OuterTagsInTable();
     for (TOuterTag* before = last; last->ending && last->open && before-- > first;)
-        if (before->id == id) {
+        if (before->id == id)
             last = before;
-            break;
-        }
     const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
     if (at->inner > 0) {
         --at->inner;
@@ -3731,17 +3729,29 @@ void Parse::MarkCell(int id)
     // Innermost first, in the order read, as end tags written there would
     // end them; one the bound of open tags kept no level for ends with the
     // style bit of its name.
+    const auto endingFonts = [this]() {
+        return std::count_if(fState->outerTags.begin(), fState->outerTags.end(),
+                             [](const TOuterTag& tag) { return tag.id == tagFONT && tag.ending; });
+    };
+    std::size_t fontEnds = fonts.size() > cell.fonts ? fonts.size() - cell.fonts : 0;
     while (cell.cellOpen && (fonts.size() > cell.fonts || styles.size() > cell.styles)) {
         const bool font = fonts.size() > cell.fonts && (styles.size() <= cell.styles ||
                                                         fonts.back().order > styles.back().order);
         const std::size_t before = fonts.size() + styles.size();
-        if (font)
+        const auto endingBefore = endingFonts();
+        if (font) {
             EndFont(false);
-        else
+            --fontEnds;
+        } else {
             EndStyleTag(EndTagId(TagIdFromName(StyleTagName(styles.back().bit))), false);
+        }
         // One that its end tag would not end (it stands open around the
         // element the cell is in) goes on, and the ones outside it too.
-        if (fonts.size() + styles.size() >= before)
+        // One that ends only after the element it came in keeps its level
+        // until then: the FONT outside it is the next to end, as a second
+        // end tag would end it.
+        const bool endsLater = font && fontEnds > 0 && endingFonts() > endingBefore;
+        if (fonts.size() + styles.size() >= before && !endsLater)
             break;
     }
     cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
