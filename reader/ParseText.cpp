@@ -2990,9 +2990,16 @@ void Parse::EndOuterTagsEndedInTable()
 {
     // Waiting for the blocks around them, they would stay open past the
     // table, whose end a browser ends them at, and take the text after it.
-    if (fState->tables.empty())
-        return;
     std::vector<TOuterTag>& outer = fState->outerTags;
+    if (fState->tables.empty()) {
+        for (std::size_t at = outer.size(); at-- > 0;)
+            if (outer[at].ending && outer[at].open && outer[at].endedByCell) {
+                EndInnerOuterTags(
+                    fPending, std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
+                EndOuterTagAt(at);
+            }
+        return;
+    }
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
         if (outer[at].ending && outer[at].open) {
             EndInnerOuterTags(fPending,
@@ -3499,6 +3506,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(*at)) {
         at->ending = true;
+        at->endedByCell = fEndingCell;
         at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
                                                 at->blocks == fState->blocksAroundNested);
         return;
@@ -3739,12 +3747,14 @@ void Parse::MarkCell(int id)
                                                         fonts.back().order > styles.back().order);
         const std::size_t before = fonts.size() + styles.size();
         const auto endingBefore = endingFonts();
+        fEndingCell = true;
         if (font) {
             EndFont(false);
             --fontEnds;
         } else {
             EndStyleTag(EndTagId(TagIdFromName(StyleTagName(styles.back().bit))), false);
         }
+        fEndingCell = false;
         // One that its end tag would not end (it stands open around the
         // element the cell is in) goes on, and the ones outside it too.
         // One that ends only after the element it came in keeps its level
