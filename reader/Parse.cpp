@@ -1874,6 +1874,37 @@ bool Parse::EndsBeforeTableText(const std::string& html)
     return end ? IsOneOfNames(name, kEnds) : IsOneOfNames(name, kStarts);
 }
 
+void Parse::OpenOuterTagsBeforeCenterText()
+{
+    // Text first in a CENTER stands inside the tags kept around blocks that
+    // were begun before that CENTER, whose start tags then stand before the
+    // CENTER's, as written: repeated inside the CENTER, their copy would be
+    // inline there, and what their attributes give an inline (a background)
+    // would show. So does a style tag first in it: the text's own format,
+    // it is written after them, and read back there it would find them
+    // still waiting.
+    // Only when the CENTER's end tag comes before any end tag of theirs,
+    // and before a table, another CENTER or the end of a quote or address,
+    // which would end it first.
+    if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
+        fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
+        !fState->outerTags.empty() &&
+        std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
+                     [this](const TOuterTag& outer) {
+                         return outer.center == fCenterNumber || outer.tableOnly;
+                     })) {
+        std::vector<std::string> ends;
+        for (const TOuterTag& outer : fState->outerTags)
+            ends.push_back(std::string("/") +
+                           (outer.id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(outer.id))));
+        std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE", "/ADDRESS"};
+        for (const std::string& end : ends)
+            stops.push_back(end.c_str());
+        if (FirstTagAhead(stops) == 0)
+            OpenOuterTags(true);
+    }
+}
+
 void Parse::ReadRunOfInlineStart(const std::string& name, int id)
 {
     // End tags between two runs of text stay joined to the text after, its
@@ -1996,33 +2027,7 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
-            // Text first in a CENTER stands inside the tags kept around
-            // blocks that were begun before that CENTER, whose start tags
-            // then stand before the CENTER's, as written: repeated inside
-            // the CENTER, their copy would be inline there, and what their
-            // attributes give an inline (a background) would show.
-            // Only when the CENTER's end tag comes before any end tag of
-            // theirs, and before a table, another CENTER or the end of a
-            // quote or address, which would end it first.
-            if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
-                fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
-                !fState->outerTags.empty() &&
-                std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
-                             [this](const TOuterTag& outer) {
-                                 return outer.center == fCenterNumber || outer.tableOnly;
-                             })) {
-                std::vector<std::string> ends;
-                for (const TOuterTag& outer : fState->outerTags)
-                    ends.push_back(std::string("/") + (outer.id == tagFONT
-                                                           ? "FONT"
-                                                           : StyleTagName(StyleBitOf(outer.id))));
-                std::vector<const char*> stops = {"/CENTER", "CENTER", "TABLE", "/BLOCKQUOTE",
-                                                  "/ADDRESS"};
-                for (const std::string& end : ends)
-                    stops.push_back(end.c_str());
-                if (FirstTagAhead(stops) == 0)
-                    OpenOuterTags(true);
-            }
+            OpenOuterTagsBeforeCenterText();
             ReadBlock(tagNONE);
             continue;
         }
@@ -2446,6 +2451,7 @@ void Parse::ParseContent()
             break;
         default:
             if (StyleBitOf(id) != 0) {
+                OpenOuterTagsBeforeCenterText();
                 const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());

@@ -1203,6 +1203,9 @@ class Parse
     // Or in CENTERs each begun first in the one around it, before anything
     // of that one: all they hold is the innermost one's.
     bool InCentersOfOne() const;
+    // Text first in a CENTER, or a style tag before it, opens the tags kept
+    // around blocks begun before the CENTER.
+    void OpenOuterTagsBeforeCenterText();
     // Whether one more kept tag may open (kMaxKeptDepth).
     bool HasKeptRoom() const;
     // The kept tags open now as a character in the innermost quirks-mode
