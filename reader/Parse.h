@@ -562,6 +562,10 @@ class Parse
         // at its place there, in the block's text, as a browser then takes
         // the heading out of the tag (0: none).
         std::size_t endsInHeadingAt = 0;
+        // Ending, by the end of the cell it began in: a browser ends it at
+        // that cell's end, so in standards mode, where no table keeps a
+        // record of its tags, it ends at the table's end at the latest.
+        bool endedByCell = false;
     };
     // A style start tag being read: its TCharStyle bit, and whether it made
     // a kept tag.
@@ -1401,6 +1405,8 @@ class Parse
     // Set while the characters of a kept reference after its first are
     // appended: no target waiting starts on them.
     bool fInKeptReference = false;
+    // Set while a cell's end ends the tags begun in the cell.
+    bool fEndingCell = false;
     // The target that took the text being read, while its link and format
     // go on (those of the character it took first).
     TStorageObjectAnchor* fGrowingTarget = nullptr;

@@ -1791,6 +1791,15 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             if (outer.forBlock)
                 outer.open = false;
         fOuterStarts.clear();
+        // Nor do tags opened again inside it when the page ends there: with
+        // no block to wrap, written they would wrap nothing, and read back
+        // they would go.
+        if (end == TRunEnd::EndOfInput) {
+            for (TOuterTag& outer : fState->outerTags)
+                if (outer.reopened)
+                    outer.open = false;
+            fOuterReopens.clear();
+        }
     }
     if (!fOuterStarts.empty()) {
         const std::size_t before = fPending.empty() || firstPending ? OuterStartsBeforeCenter() : 0;
@@ -2809,7 +2818,10 @@ void Parse::EndOpenOuterTags()
     // it, inside a table the page leaves open they all stay open: an end
     // tag written in its cell would end nothing read back, where its tag
     // began outside the cell, and the tag would end later.
+    // Those ended inside a heading the page leaves open still end after it,
+    // as after its written end tag, which reads back before them.
     if (fState->tables.empty() && fState->tablesOpen > 0) {
+        EndOuterTagsAfterNested();
         outer.clear();
         return;
     }
@@ -3029,9 +3041,16 @@ void Parse::EndOuterTagsEndedInTable()
 {
     // Waiting for the blocks around them, they would stay open past the
     // table, whose end a browser ends them at, and take the text after it.
-    if (fState->tables.empty())
-        return;
     std::vector<TOuterTag>& outer = fState->outerTags;
+    if (fState->tables.empty()) {
+        for (std::size_t at = outer.size(); at-- > 0;)
+            if (outer[at].ending && outer[at].open && outer[at].endedByCell) {
+                EndInnerOuterTags(
+                    fPending, std::make_reverse_iterator(outer.begin() + std::ptrdiff_t(at) + 1));
+                EndOuterTagAt(at);
+            }
+        return;
+    }
     for (std::size_t at = outer.size(); at-- > OuterTagsInTable();)
         if (outer[at].ending && outer[at].open) {
             EndInnerOuterTags(fPending,
@@ -3547,13 +3566,11 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     // After one that already ends after the element it came in, the end
     // tag is the next one's of the name outside it, as a browser's second
-    // end tag ends that one too.
+    // end tag ends that one too, and a third the one outside that.
     TOuterTag* const first = outer.data() + OuterTagsInTable();
     for (TOuterTag* before = last; last->ending && last->open && before-- > first;)
-        if (before->id == id) {
+        if (before->id == id)
             last = before;
-            break;
-        }
     const auto at = std::make_reverse_iterator(outer.begin() + (last - outer.data()) + 1);
     if (at->inner > 0) {
         --at->inner;
@@ -3571,6 +3588,7 @@ void Parse::EndOuterTag(int id, const char* name, bool inBlock)
         return;
     if (EndsAfterNested(*at)) {
         at->ending = true;
+        at->endedByCell = fEndingCell;
         at->endsBefore = !ReadsBodyBlocks() && (fState->blocksAroundNested == 0 ||
                                                 at->blocks == fState->blocksAroundNested);
         return;
@@ -3801,17 +3819,31 @@ void Parse::MarkCell(int id)
     // Innermost first, in the order read, as end tags written there would
     // end them; one the bound of open tags kept no level for ends with the
     // style bit of its name.
+    const auto endingFonts = [this]() {
+        return std::count_if(fState->outerTags.begin(), fState->outerTags.end(),
+                             [](const TOuterTag& tag) { return tag.id == tagFONT && tag.ending; });
+    };
+    std::size_t fontEnds = fonts.size() > cell.fonts ? fonts.size() - cell.fonts : 0;
     while (cell.cellOpen && (fonts.size() > cell.fonts || styles.size() > cell.styles)) {
         const bool font = fonts.size() > cell.fonts && (styles.size() <= cell.styles ||
                                                         fonts.back().order > styles.back().order);
         const std::size_t before = fonts.size() + styles.size();
-        if (font)
+        const auto endingBefore = endingFonts();
+        fEndingCell = true;
+        if (font) {
             EndFont(false);
-        else
+            --fontEnds;
+        } else {
             EndStyleTag(EndTagId(TagIdFromName(StyleTagName(styles.back().bit))), false);
+        }
+        fEndingCell = false;
         // One that its end tag would not end (it stands open around the
         // element the cell is in) goes on, and the ones outside it too.
-        if (fonts.size() + styles.size() >= before)
+        // One that ends only after the element it came in keeps its level
+        // until then: the FONT outside it is the next to end, as a second
+        // end tag would end it.
+        const bool endsLater = font && fontEnds > 0 && endingFonts() > endingBefore;
+        if (fonts.size() + styles.size() >= before && !endsLater)
             break;
     }
     cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
