@@ -1354,7 +1354,7 @@ void Parse::ReadValue(std::string& value, bool decode)
     while (IsSpace(c))
         c = GetChar();
     if (c != '=') {
-        PutBackEnd(c);
+        PutBackFront(c);
         return;
     }
     SkipSpace();
@@ -1369,7 +1369,7 @@ void Parse::ReadValue(std::string& value, bool decode)
     for (;;) {
         // A ">" inside quotes is part of the value, as in a browser.
         if (c == '>' && quote == 0) {
-            PutBackEnd(c);
+            PutBackFront(c);
             return;
         }
         if (c == kEndMark)
@@ -1416,7 +1416,7 @@ bool Parse::ReadEntity(std::string& text, int quote)
         // A reference holds no "&": one right after it starts the next.
         if (c == '<' || c == '&' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
             (inValue && (c == '>' || (quote > 0 && c == quote)))) {
-            PutBackEnd(c);
+            PutBackFront(c);
             return false;
         }
         text += char(c);

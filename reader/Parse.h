@@ -264,6 +264,8 @@ class Parse
     // stand anywhere ahead, tag or not. When they do not, no look-ahead for
     // that end tag can find it, and none need walk the rest of the page.
     bool EndTagTextAhead(const std::string& name);
+    // A character just read goes back in front of what waits put back: it
+    // came from there, or from the page when nothing waited.
     void PutBackFront(int c);
     void PutBackEnd(int c);
     // Whether a browser lays the page out in quirks mode: it has no
