@@ -1885,7 +1885,8 @@ void Parse::ReadRunOfInlineStart(const std::string& name, int id)
     // FONT or SPAN, as it does before text: that tag is the text's own,
     // written after it.
     const bool tableText = id != tagA && fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                           fTarget != nullptr && !joins && EndsBeforeTableText(fPending);
+                           fTarget != nullptr && !joins &&
+                           (EndsBeforeTableText(fPending) || EndsInTagBetweenCells());
     const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
     PushBackTag(name, id);
     ReadTextRun(tagNONE, 0);
@@ -1976,7 +1977,8 @@ void Parse::ParseContent()
             // So does a table's start tag, or the end of one of its parts,
             // before text that a browser takes out in front of the table:
             // a blank there would show after what stands before the table.
-            const bool tableText = unspaced && !joins && EndsBeforeTableText(fPending);
+            const bool tableText =
+                unspaced && !joins && (EndsBeforeTableText(fPending) || EndsInTagBetweenCells());
             FlushPending();
             if (tableText && !fTarget->GetChildren().empty()) {
                 TStorageObject* kept = fTarget->GetChildren().back();
@@ -2121,6 +2123,8 @@ void Parse::ParseContent()
             ReadTextRun(tagNONE, 0);
             continue;
         }
+        if (KeepTagBetweenCells(id))
+            continue;
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -2200,6 +2204,10 @@ void Parse::ParseContent()
         case EndTagId(tagCAPTION):
         case EndTagId(tagSELECT):
             KeepUnknownTag(fTagName, false);
+            // What was begun between its cells opens again after it.
+            for (auto c = fOpenAfterTable.rbegin(); c != fOpenAfterTable.rend(); ++c)
+                PutBackFront(static_cast<unsigned char>(*c));
+            fOpenAfterTable.clear();
             break;
         case tagA:
         case tagFONT:

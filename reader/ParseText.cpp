@@ -3702,7 +3702,67 @@ void Parse::EndCellMarks()
     if (fState->cells.empty())
         return;
     MarkCell(tagNONE);
+    TSharedState::TCellMark& cell = fState->cells.back();
+    EndTagsBetweenCells(cell);
+    for (const TSharedState::TCellMark::TBetweenCells& kept : cell.between)
+        fOpenAfterTable += kept.tag;
     fState->cells.pop_back();
+}
+
+bool Parse::KeepTagBetweenCells(int id)
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0 || fState->cells.back().cellOpen ||
+        (fTablesAtStart > 0 && fState->tablesOpen == fTablesAtStart))
+        return false;
+    const bool end = id >= EndTagId(tagA);
+    const int start = end ? id - kEndTagOffset : id;
+    if (start != tagFONT && StyleBitOf(start) == 0)
+        return false;
+    auto& between = fState->cells.back().between;
+    if (!end) {
+        if (between.size() >= std::size_t(kMaxKeptDepth))
+            return false;
+        const std::size_t before = fPending.size();
+        KeepUnknownTag(fTagName, false);
+        const std::size_t at = fPending.find('<', before);
+        between.push_back({start, at == std::string::npos ? std::string() : fPending.substr(at)});
+        fTagBetweenCells = between.back().tag;
+        fTagBetweenCellsEnd = fPending.size();
+        return true;
+    }
+    auto last = std::find_if(between.rbegin(), between.rend(),
+                             [start](const auto& kept) { return kept.id == start; });
+    if (last == between.rend())
+        return false;
+    // Once a cell has come, the end tag written before it ends it already.
+    if (last->ended)
+        SkipTag();
+    else
+        KeepUnknownTag(fTagName, false);
+    const std::size_t at = fPending.rfind('<');
+    fTagBetweenCells = at == std::string::npos ? std::string() : fPending.substr(at);
+    fTagBetweenCellsEnd = fPending.size();
+    between.erase(std::next(last).base());
+    return true;
+}
+
+bool Parse::EndsInTagBetweenCells() const
+{
+    const std::string& tag = fTagBetweenCells;
+    return fPending.size() == fTagBetweenCellsEnd && fPending.size() >= tag.size() &&
+           fPending.compare(fPending.size() - tag.size(), tag.size(), tag) == 0;
+}
+
+void Parse::EndTagsBetweenCells(TSharedState::TCellMark& cell)
+{
+    for (auto kept = cell.between.rbegin(); kept != cell.between.rend(); ++kept) {
+        if (kept->ended)
+            continue;
+        kept->ended = true;
+        fPending += "</";
+        fPending += kept->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(kept->id));
+        fPending += '>';
+    }
 }
 
 void Parse::MarkCell(int id)
@@ -3733,6 +3793,8 @@ void Parse::MarkCell(int id)
             break;
     }
     cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
+    if (cell.cellOpen)
+        EndTagsBetweenCells(cell);
     cell.fonts = fonts.size();
     cell.styles = styles.size();
 }
@@ -4442,6 +4504,7 @@ void Parse::AppendToTarget(TStorageObject* element)
 
 void Parse::FlushPending()
 {
+    fTagBetweenCellsEnd = std::string::npos;
     if (fPending.empty())
         return;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);
