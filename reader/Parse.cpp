@@ -1884,15 +1884,22 @@ void Parse::ReadRunOfInlineStart(const std::string& name, int id)
     // So does a table's start tag or the end of one of its parts before a
     // FONT or SPAN, as it does before text: that tag is the text's own,
     // written after it.
-    const bool tableText = id != tagA && fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                           fTarget != nullptr && !joins &&
-                           (EndsBeforeTableText(fPending) || EndsInTagBetweenCells());
+    // So is a link after a tag kept between a table's cells.
+    const bool tableText =
+        fPendingSpacedAt != fPending.size() && fCenter == 0 && fTarget != nullptr && !joins &&
+        ((id != tagA && EndsBeforeTableText(fPending)) || EndsInTagBetweenCells());
     const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
     PushBackTag(name, id);
     ReadTextRun(tagNONE, 0);
     if (joins)
         JoinEndTagsToText(before, ends);
-    if (tableText && fTarget->GetChildren().size() > before + 1) {
+    if (tableText)
+        JoinTableTagToText(before);
+}
+
+void Parse::JoinTableTagToText(std::size_t before)
+{
+    if (fTarget->GetChildren().size() > before + 1) {
         TStorageObjectText* raw =
             fTarget->GetChildren()[before]->AsText(fTarget->GetChildren()[before]);
         TStorageObjectText* after =
@@ -2216,13 +2223,20 @@ void Parse::ParseContent()
         case tagIMG:
         case tagBR:
         case tagINPUT:
-        case tagTEXTAREA:
+        case tagTEXTAREA: {
+            // Joined to a tag kept between a table's cells, as text is.
+            const bool tableText = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                                   fTarget != nullptr && EndsInTagBetweenCells();
+            const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             PushBackTag(id == tagIMG     ? fTagName
                         : id == tagBR    ? "BR"
                         : id == tagINPUT ? "INPUT"
                                          : "TEXTAREA");
             ReadTextRun(tagNONE, 0);
+            if (tableText)
+                JoinTableTagToText(before);
             break;
+        }
         case EndTagId(tagBR):
             // A line break to a browser, as "<BR>" is.
             PushBackTag("BR");

@@ -645,6 +645,9 @@ class Parse
             struct TBetweenCells {
                 int id;
                 std::string tag;
+                // The FONT and style tags open when it was read.
+                std::size_t fonts;
+                std::size_t styles;
                 bool ended = false;
             };
             std::vector<TBetweenCells> between;
@@ -1110,6 +1113,7 @@ class Parse
     // A FONT or style tag read between a table's cells, outside any, kept
     // as raw HTML (TCellMark::between); false when it is read as elsewhere.
     bool KeepTagBetweenCells(int id);
+    bool TakesTagBetweenCells(int id);
     // The raw end tags of those not yet ended, before a cell or the table's
     // end tag.
     void EndTagsBetweenCells(TSharedState::TCellMark& cell);
@@ -1279,6 +1283,9 @@ class Parse
     // Or fPending ends in a tag kept between a table's cells, after which
     // text stands in front of the table too.
     bool EndsInTagBetweenCells() const;
+    // The raw HTML that is the target's child at before, when the plain
+    // text after it was read next, stays joined to that text.
+    void JoinTableTagToText(std::size_t before);
     // The text run that a link, FONT or SPAN start tag (name, id) begins
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.

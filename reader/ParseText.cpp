@@ -1381,8 +1381,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         PlaceListFont(count == 0 && kind == pkPlain);
     };
     TRunEnd end = TRunEnd::EndOfInput;
-    int endTag = tagNONE;        // the tag that ended the run, when another one did
-    bool endsAtDivision = false; // that tag is a DIV's start tag
+    int endTag = tagNONE;          // the tag that ended the run, when another one did
+    bool endsAtDivision = false;   // that tag is a DIV's start tag
+    bool endsBetweenCells = false; // that tag is kept between a table's cells
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -1413,6 +1414,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
                 PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
+                break;
+            }
+            // So does a FONT or style tag of text in a table outside its
+            // cells, which the reader around keeps between them; a blank
+            // before it shows, as it does before any inline tag. Not in a
+            // link, which would end there and lose what it holds after.
+            if (kind == pkPlain && fRunLink == nullptr && TakesTagBetweenCells(tag)) {
+                PushBackTag(name, tag);
+                end = TRunEnd::OtherTag;
+                endsBetweenCells = true;
                 break;
             }
             // An end of paragraph with none open stands between blocks.
@@ -1665,7 +1676,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         break;
     case TRunEnd::OtherTag:
         drop = IsEmptyText(*text) && dropsEmpty;
-        if (!drop && !keepsSpace)
+        if (!drop && !keepsSpace && !endsBetweenCells)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
@@ -3709,7 +3720,7 @@ void Parse::EndCellMarks()
     fState->cells.pop_back();
 }
 
-bool Parse::KeepTagBetweenCells(int id)
+bool Parse::TakesTagBetweenCells(int id)
 {
     if (fState->cells.empty() || fState->cellsPastBound > 0 || fState->cells.back().cellOpen ||
         (fTablesAtStart > 0 && fState->tablesOpen == fTablesAtStart))
@@ -3718,22 +3729,46 @@ bool Parse::KeepTagBetweenCells(int id)
     const int start = end ? id - kEndTagOffset : id;
     if (start != tagFONT && StyleBitOf(start) == 0)
         return false;
+    const auto& between = fState->cells.back().between;
+    // Not in a table the page never ends, where nothing comes after it:
+    // there the text that the tags around the table give their format is
+    // written in copies of those tags, which read back as tags begun there
+    // would then come out other than they went in.
+    if (!end)
+        return between.size() < std::size_t(kMaxKeptDepth) && EndTagTextAhead("TABLE");
+    auto last = std::find_if(between.rbegin(), between.rend(),
+                             [start](const auto& kept) { return kept.id == start; });
+    if (last == between.rend())
+        return false;
+    // One of its name begun after it and read as elsewhere ends first.
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    const std::uint32_t bit = StyleBitOf(start);
+    return start == tagFONT
+               ? fState->fonts.size() <= last->fonts
+               : std::none_of(
+                     styles.begin() + std::ptrdiff_t(std::min(last->styles, styles.size())),
+                     styles.end(), [bit](const TStyleLevel& open) { return open.bit == bit; });
+}
+
+bool Parse::KeepTagBetweenCells(int id)
+{
+    if (!TakesTagBetweenCells(id))
+        return false;
+    const bool end = id >= EndTagId(tagA);
+    const int start = end ? id - kEndTagOffset : id;
     auto& between = fState->cells.back().between;
     if (!end) {
-        if (between.size() >= std::size_t(kMaxKeptDepth))
-            return false;
         const std::size_t before = fPending.size();
         KeepUnknownTag(fTagName, false);
         const std::size_t at = fPending.find('<', before);
-        between.push_back({start, at == std::string::npos ? std::string() : fPending.substr(at)});
+        between.push_back({start, at == std::string::npos ? std::string() : fPending.substr(at),
+                           fState->fonts.size(), fState->styles.size()});
         fTagBetweenCells = between.back().tag;
         fTagBetweenCellsEnd = fPending.size();
         return true;
     }
     auto last = std::find_if(between.rbegin(), between.rend(),
                              [start](const auto& kept) { return kept.id == start; });
-    if (last == between.rend())
-        return false;
     // Once a cell has come, the end tag written before it ends it already.
     if (last->ended)
         SkipTag();
