@@ -1365,7 +1365,7 @@ void Parse::ReadValue(std::string& value, bool decode)
     while (IsSpace(c))
         c = GetChar();
     if (c != '=') {
-        PutBackEnd(c);
+        PutBackFront(c);
         return;
     }
     SkipSpace();
@@ -1380,7 +1380,7 @@ void Parse::ReadValue(std::string& value, bool decode)
     for (;;) {
         // A ">" inside quotes is part of the value, as in a browser.
         if (c == '>' && quote == 0) {
-            PutBackEnd(c);
+            PutBackFront(c);
             return;
         }
         if (c == kEndMark)
@@ -1427,7 +1427,7 @@ bool Parse::ReadEntity(std::string& text, int quote)
         // A reference holds no "&": one right after it starts the next.
         if (c == '<' || c == '&' || c == kEndMark || IsSpace(c) || count >= kMaxItemLength ||
             (inValue && (c == '>' || (quote > 0 && c == quote)))) {
-            PutBackEnd(c);
+            PutBackFront(c);
             return false;
         }
         text += char(c);
@@ -1997,14 +1997,22 @@ void Parse::ReadRunOfInlineStart(const std::string& name, int id)
     // So does a table's start tag or the end of one of its parts before a
     // FONT or SPAN, as it does before text: that tag is the text's own,
     // written after it.
-    const bool tableText = id != tagA && fPendingSpacedAt != fPending.size() && fCenter == 0 &&
-                           fTarget != nullptr && !joins && EndsBeforeTableText(fPending);
+    // So is a link after a tag kept between a table's cells.
+    const bool tableText =
+        fPendingSpacedAt != fPending.size() && fCenter == 0 && fTarget != nullptr && !joins &&
+        ((id != tagA && EndsBeforeTableText(fPending)) || EndsInTagBetweenCells());
     const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
     PushBackTag(name, id);
     ReadTextRun(tagNONE, 0);
     if (joins)
         JoinEndTagsToText(before, ends);
-    if (tableText && fTarget->GetChildren().size() > before + 1) {
+    if (tableText)
+        JoinTableTagToText(before);
+}
+
+void Parse::JoinTableTagToText(std::size_t before)
+{
+    if (fTarget->GetChildren().size() > before + 1) {
         TStorageObjectText* raw =
             fTarget->GetChildren()[before]->AsText(fTarget->GetChildren()[before]);
         TStorageObjectText* after =
@@ -2089,7 +2097,8 @@ void Parse::ParseContent()
             // So does a table's start tag, or the end of one of its parts,
             // before text that a browser takes out in front of the table:
             // a blank there would show after what stands before the table.
-            const bool tableText = unspaced && !joins && EndsBeforeTableText(fPending);
+            const bool tableText =
+                unspaced && !joins && (EndsBeforeTableText(fPending) || EndsInTagBetweenCells());
             FlushPending();
             if (tableText && !fTarget->GetChildren().empty()) {
                 TStorageObject* kept = fTarget->GetChildren().back();
@@ -2208,6 +2217,8 @@ void Parse::ParseContent()
             ReadTextRun(tagNONE, 0);
             continue;
         }
+        if (KeepTagBetweenCells(id))
+            continue;
         if (!HasElementReader(id)) {
             KeepUnknownTag(fTagName, false);
             continue;
@@ -2291,6 +2302,10 @@ void Parse::ParseContent()
         case EndTagId(tagCAPTION):
         case EndTagId(tagSELECT):
             KeepUnknownTag(fTagName, false);
+            // What was begun between its cells opens again after it.
+            for (auto c = fOpenAfterTable.rbegin(); c != fOpenAfterTable.rend(); ++c)
+                PutBackFront(static_cast<unsigned char>(*c));
+            fOpenAfterTable.clear();
             break;
         case tagA:
         case tagFONT:
@@ -2300,13 +2315,20 @@ void Parse::ParseContent()
         case tagIMG:
         case tagBR:
         case tagINPUT:
-        case tagTEXTAREA:
+        case tagTEXTAREA: {
+            // Joined to a tag kept between a table's cells, as text is.
+            const bool tableText = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
+                                   fTarget != nullptr && EndsInTagBetweenCells();
+            const std::size_t before = fTarget != nullptr ? fTarget->GetChildren().size() : 0;
             PushBackTag(id == tagIMG     ? fTagName
                         : id == tagBR    ? "BR"
                         : id == tagINPUT ? "INPUT"
                                          : "TEXTAREA");
             ReadTextRun(tagNONE, 0);
+            if (tableText)
+                JoinTableTagToText(before);
             break;
+        }
         case EndTagId(tagBR):
             // A line break to a browser, as "<BR>" is.
             PushBackTag("BR");

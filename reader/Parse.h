@@ -267,6 +267,8 @@ class Parse
     // stand anywhere ahead, tag or not. When they do not, no look-ahead for
     // that end tag can find it, and none need walk the rest of the page.
     bool EndTagTextAhead(const std::string& name);
+    // A character just read goes back in front of what waits put back: it
+    // came from there, or from the page when nothing waited.
     void PutBackFront(int c);
     void PutBackEnd(int c);
     // Whether a browser lays the page out in quirks mode: it has no
@@ -642,6 +644,20 @@ class Parse
             std::size_t fonts = 0;
             std::size_t styles = 0;
             bool cellOpen = false;
+            // The FONT and style start tags read between its cells, outside
+            // any, as written, and not ended there: a browser puts them in
+            // front of the table, where they hold none of its cells, and
+            // opens them again after it. Kept as raw HTML, each is ended
+            // there (ended) once a cell begins after it.
+            struct TBetweenCells {
+                int id;
+                std::string tag;
+                // The FONT and style tags open when it was read.
+                std::size_t fonts;
+                std::size_t styles;
+                bool ended = false;
+            };
+            std::vector<TBetweenCells> between;
         };
         std::vector<TCellMark> cells;
         int cellsPastBound = 0; // tables nested deeper than kMaxNesting
@@ -1101,6 +1117,13 @@ class Parse
     void BeginCellMarks();
     void EndCellMarks();
     void MarkCell(int id);
+    // A FONT or style tag read between a table's cells, outside any, kept
+    // as raw HTML (TCellMark::between); false when it is read as elsewhere.
+    bool KeepTagBetweenCells(int id);
+    bool TakesTagBetweenCells(int id);
+    // The raw end tags of those not yet ended, before a cell or the table's
+    // end tag.
+    void EndTagsBetweenCells(TSharedState::TCellMark& cell);
     // Back between the body's blocks: the outer tags whose end tags came
     // inside the nested element end.
     void EndOuterTagsAfterNested();
@@ -1268,6 +1291,12 @@ class Parse
     // Whether the HTML ends in a tag after which a browser takes text for
     // the table's own, outside any cell, and puts it in front of the table.
     static bool EndsBeforeTableText(const std::string& html);
+    // Or fPending ends in a tag kept between a table's cells, after which
+    // text stands in front of the table too.
+    bool EndsInTagBetweenCells() const;
+    // The raw HTML that is the target's child at before, when the plain
+    // text after it was read next, stays joined to that text.
+    void JoinTableTagToText(std::size_t before);
     // The text run that a link, FONT or SPAN start tag (name, id) begins
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.
@@ -1301,6 +1330,13 @@ class Parse
     TViewServices* fView;
     int fEndCode;
     std::string fPending; // raw HTML not yet made into an element
+    // The start tags read between the cells of the table whose end tag is
+    // being read, which open again after it.
+    std::string fOpenAfterTable;
+    // The length fPending had right after the last of those tags was kept,
+    // npos once it is made into an element.
+    std::size_t fTagBetweenCellsEnd = std::string::npos;
+    std::string fTagBetweenCells;
     // The white space read before the tag now being read between blocks:
     // between two tags kept as raw HTML it stays, as a browser shows it
     // between two objects or two embedded pictures.

@@ -1399,8 +1399,9 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         PlaceListFont(count == 0 && kind == pkPlain);
     };
     TRunEnd end = TRunEnd::EndOfInput;
-    int endTag = tagNONE;        // the tag that ended the run, when another one did
-    bool endsAtDivision = false; // that tag is a DIV's start tag
+    int endTag = tagNONE;          // the tag that ended the run, when another one did
+    bool endsAtDivision = false;   // that tag is a DIV's start tag
+    bool endsBetweenCells = false; // that tag is kept between a table's cells
     for (;;) {
         int c = GetChar();
         if (c == kEndMark) {
@@ -1431,6 +1432,16 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
             if (ClosesOpenBlock(tag) && !(kind != pkPlain && tag == EndTagId(id))) {
                 PushBackTag(name, tag);
                 end = TRunEnd::OtherTag;
+                break;
+            }
+            // So does a FONT or style tag of text in a table outside its
+            // cells, which the reader around keeps between them; a blank
+            // before it shows, as it does before any inline tag. Not in a
+            // link, which would end there and lose what it holds after.
+            if (kind == pkPlain && fRunLink == nullptr && TakesTagBetweenCells(tag)) {
+                PushBackTag(name, tag);
+                end = TRunEnd::OtherTag;
+                endsBetweenCells = true;
                 break;
             }
             // An end of paragraph with none open stands between blocks.
@@ -1687,7 +1698,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         break;
     case TRunEnd::OtherTag:
         drop = IsEmptyText(*text) && dropsEmpty;
-        if (!drop && !keepsSpace)
+        if (!drop && !keepsSpace && !endsBetweenCells)
             TrimTrailingSpace(*text, true);
         break;
     case TRunEnd::EndOfInput:
@@ -3802,7 +3813,91 @@ void Parse::EndCellMarks()
     if (fState->cells.empty())
         return;
     MarkCell(tagNONE);
+    TSharedState::TCellMark& cell = fState->cells.back();
+    EndTagsBetweenCells(cell);
+    for (const TSharedState::TCellMark::TBetweenCells& kept : cell.between)
+        fOpenAfterTable += kept.tag;
     fState->cells.pop_back();
+}
+
+bool Parse::TakesTagBetweenCells(int id)
+{
+    if (fState->cells.empty() || fState->cellsPastBound > 0 || fState->cells.back().cellOpen ||
+        (fTablesAtStart > 0 && fState->tablesOpen == fTablesAtStart))
+        return false;
+    const bool end = id >= EndTagId(tagA);
+    const int start = end ? id - kEndTagOffset : id;
+    if (start != tagFONT && StyleBitOf(start) == 0)
+        return false;
+    const auto& between = fState->cells.back().between;
+    // Not in a table the page never ends, where nothing comes after it:
+    // there the text that the tags around the table give their format is
+    // written in copies of those tags, which read back as tags begun there
+    // would then come out other than they went in.
+    if (!end)
+        return between.size() < std::size_t(kMaxKeptDepth) && EndTagTextAhead("TABLE");
+    auto last = std::find_if(between.rbegin(), between.rend(),
+                             [start](const auto& kept) { return kept.id == start; });
+    if (last == between.rend())
+        return false;
+    // One of its name begun after it and read as elsewhere ends first.
+    const std::vector<TStyleLevel>& styles = fState->styles;
+    const std::uint32_t bit = StyleBitOf(start);
+    return start == tagFONT
+               ? fState->fonts.size() <= last->fonts
+               : std::none_of(
+                     styles.begin() + std::ptrdiff_t(std::min(last->styles, styles.size())),
+                     styles.end(), [bit](const TStyleLevel& open) { return open.bit == bit; });
+}
+
+bool Parse::KeepTagBetweenCells(int id)
+{
+    if (!TakesTagBetweenCells(id))
+        return false;
+    const bool end = id >= EndTagId(tagA);
+    const int start = end ? id - kEndTagOffset : id;
+    auto& between = fState->cells.back().between;
+    if (!end) {
+        const std::size_t before = fPending.size();
+        KeepUnknownTag(fTagName, false);
+        const std::size_t at = fPending.find('<', before);
+        between.push_back({start, at == std::string::npos ? std::string() : fPending.substr(at),
+                           fState->fonts.size(), fState->styles.size()});
+        fTagBetweenCells = between.back().tag;
+        fTagBetweenCellsEnd = fPending.size();
+        return true;
+    }
+    auto last = std::find_if(between.rbegin(), between.rend(),
+                             [start](const auto& kept) { return kept.id == start; });
+    // Once a cell has come, the end tag written before it ends it already.
+    if (last->ended)
+        SkipTag();
+    else
+        KeepUnknownTag(fTagName, false);
+    const std::size_t at = fPending.rfind('<');
+    fTagBetweenCells = at == std::string::npos ? std::string() : fPending.substr(at);
+    fTagBetweenCellsEnd = fPending.size();
+    between.erase(std::next(last).base());
+    return true;
+}
+
+bool Parse::EndsInTagBetweenCells() const
+{
+    const std::string& tag = fTagBetweenCells;
+    return fPending.size() == fTagBetweenCellsEnd && fPending.size() >= tag.size() &&
+           fPending.compare(fPending.size() - tag.size(), tag.size(), tag) == 0;
+}
+
+void Parse::EndTagsBetweenCells(TSharedState::TCellMark& cell)
+{
+    for (auto kept = cell.between.rbegin(); kept != cell.between.rend(); ++kept) {
+        if (kept->ended)
+            continue;
+        kept->ended = true;
+        fPending += "</";
+        fPending += kept->id == tagFONT ? "FONT" : StyleTagName(StyleBitOf(kept->id));
+        fPending += '>';
+    }
 }
 
 void Parse::MarkCell(int id)
@@ -3847,6 +3942,8 @@ void Parse::MarkCell(int id)
             break;
     }
     cell.cellOpen = id == tagTD || id == tagTH || id == tagCAPTION;
+    if (cell.cellOpen)
+        EndTagsBetweenCells(cell);
     cell.fonts = fonts.size();
     cell.styles = styles.size();
 }
@@ -4558,6 +4655,7 @@ void Parse::AppendToTarget(TStorageObject* element)
 
 void Parse::FlushPending()
 {
+    fTagBetweenCellsEnd = std::string::npos;
     if (fPending.empty())
         return;
     auto* raw = new TStorageObjectText(fTarget, fView, pkRawHtml, fState->combineStyles);

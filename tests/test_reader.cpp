@@ -719,6 +719,41 @@ TEST(Reader, PushBackComesBackInOrderAndHoldsTheEndMark)
     EXPECT_EQ(reader.GetChar(), Parse::kEndMark);
 }
 
+// What ends a value or a reference read from characters put back goes back in
+// front of those after it: tags put back whole read back in their order.
+TEST(Reader, EndOfValueReadFromPutBackStaysInItsPlace)
+{
+    const struct {
+        const char* waiting;
+        bool reference;
+        const char* value;
+        const char* rest;
+    } cases[] = {
+        {"=5><I>", false, "5", "><I>z"},
+        {" ><B>", false, "", "><B>z"},
+        {"amp<I>", true, "&amp", "<I>z"},
+        {"amp ><I>", true, "&amp", " ><I>z"},
+    };
+    for (const auto& c : cases) {
+        TReadPage page("");
+        std::istringstream in("z");
+        Parse reader(in, page.root.get(), nullptr, 0);
+        const std::string waiting = c.waiting;
+        for (auto ch = waiting.rbegin(); ch != waiting.rend(); ++ch)
+            reader.PutBackFront(static_cast<unsigned char>(*ch));
+        std::string value;
+        if (c.reference)
+            EXPECT_FALSE(reader.ReadEntity(value)) << c.waiting;
+        else
+            reader.ReadAttributeValue(value);
+        EXPECT_EQ(value, c.value) << c.waiting;
+        std::string rest;
+        for (int ch = reader.GetChar(); ch != Parse::kEndMark; ch = reader.GetChar())
+            rest += char(ch);
+        EXPECT_EQ(rest, c.rest) << c.waiting;
+    }
+}
+
 // A page file read through the text-mode input stream, written through the
 // text-mode output stream: the bytes of the file come back unchanged.
 TEST(Reader, FileToTreeToFile)
