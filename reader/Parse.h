@@ -944,7 +944,11 @@ class Parse
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     // betweenBlocks: the tag stands in a plain text, outside any block.
-    void ReadFontTag(bool betweenBlocks);
+    // inLink: a link of that text is open around it.
+    void ReadFontTag(bool betweenBlocks, bool inLink = false);
+    // Right after a FONT start tag: whether a FONT end tag comes next of the
+    // FONT and A tags.
+    bool EndsBeforeLink();
     // /FONT: the size code and the kept tags as they were before its FONT;
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);
