@@ -350,8 +350,9 @@ class Parse
     // is not -1 the attribute is kept under name and the answer is false;
     // otherwise the value's word is looked up into field (-1 when unknown)
     // and the answer is true. The element writes no ALIGN code above
-    // lastWritten (KeepRepeat).
-    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten);
+    // lastWritten (KeepRepeat). word, when given, gets the value as written.
+    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten,
+                   std::string* word = nullptr);
     bool ReadListType(TStorageObject* element, int& field, const char* name);
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
