@@ -948,7 +948,7 @@ class Parse
     // inLink: a link of that text is open around it.
     void ReadFontTag(bool betweenBlocks, bool inLink = false);
     // Right after a FONT start tag: whether a FONT end tag comes next of the
-    // FONT and A tags.
+    // FONT and A tags, or a link end tag between paragraphs and headings.
     bool EndsBeforeLink();
     // /FONT: the size code and the kept tags as they were before its FONT;
     // inBlock: it stands in a block's text.

@@ -2364,13 +2364,14 @@ void Parse::ReadFontTag(bool betweenBlocks, bool inLink)
     // FONT, as in a browser, and with a size it sizes the blocks too, so
     // that a heading there takes its size from the FONT.
     // (A SIZE after the one read stays behind it, kept in each block.)
-    // Not one of no size begun inside a link and ended before it: a browser
-    // keeps it inside the link around the blocks, so that its colour shows
-    // in place of the link's; kept in the blocks' text it is written inside
-    // the link again. A link that ends first, in a block, takes that block
-    // out of the link, and the FONT stays around it. The look-ahead stops
-    // at the next FONT tag, so that a page is walked about once however
-    // many it holds: a FONT inside leaves this one around the blocks.
+    // Not one of no size begun inside a link and ended before it, or before
+    // the link's end between paragraphs: a browser keeps it inside the link
+    // around the blocks, so that its colour shows in place of the link's;
+    // kept in the blocks' text it is written inside the link again. A link
+    // that ends first, in a block, takes that block out of the link, and the
+    // FONT stays around it. The look-ahead stops at the next FONT or A tag,
+    // so that a page is walked about once however many it holds: a FONT
+    // inside leaves this one around the blocks.
     const bool keptOuter =
         room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
         !(sized && HoldsAttributeName(rest, "SIZE")) &&
@@ -2448,7 +2449,24 @@ void Parse::ReadFontTag(bool betweenBlocks, bool inLink)
 
 bool Parse::EndsBeforeLink()
 {
-    return FirstTagAhead({"/FONT", "FONT", "/A", "A"}) == 0;
+    // The paragraphs and headings passed on the way, and whether one is open
+    // where the walk stops: the link's end tag between them ends the link
+    // only, and the FONT stays inside it around what came before. Any other
+    // block on the way ends the walk.
+    static const std::vector<const char*> kNames = {
+        "/FONT",      "FONT", "/A",   "A",       "P",    "H1",      "H2",    "H3",         "H4",
+        "H5",         "H6",   "/P",   "/H1",     "/H2",  "/H3",     "/H4",   "/H5",        "/H6",
+        "UL",         "OL",   "DL",   "DIR",     "MENU", "LI",      "TABLE", "DIV",        "CENTER",
+        "BLOCKQUOTE", "PRE",  "FORM", "ADDRESS", "HR",   "/CENTER", "/DIV",  "/BLOCKQUOTE"};
+    constexpr int kFirstStart = 4, kFirstEnd = 11, kFirstOther = 18;
+    bool inBlock = false;
+    const int first = FirstTagAhead(kNames, false, [&inBlock](int index) {
+        if (index < kFirstStart || index >= kFirstOther)
+            return true;
+        inBlock = index < kFirstEnd;
+        return false;
+    });
+    return first == 0 || (first == 2 && !inBlock);
 }
 
 void Parse::BeginHeadingInOuterFont()
