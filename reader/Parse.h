@@ -355,8 +355,9 @@ class Parse
     // is not -1 the attribute is kept under name and the answer is false;
     // otherwise the value's word is looked up into field (-1 when unknown)
     // and the answer is true. The element writes no ALIGN code above
-    // lastWritten (KeepRepeat).
-    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten);
+    // lastWritten (KeepRepeat). word, when given, gets the value as written.
+    bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten,
+                   std::string* word = nullptr);
     bool ReadListType(TStorageObject* element, int& field, const char* name);
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
@@ -967,7 +968,11 @@ class Parse
     // Reads the FONT tag: its first attribute, SIZE alone counting, gives the
     // size code; the rest of the tag is kept around the characters that follow.
     // betweenBlocks: the tag stands in a plain text, outside any block.
-    void ReadFontTag(bool betweenBlocks);
+    // inLink: a link of that text is open around it.
+    void ReadFontTag(bool betweenBlocks, bool inLink = false);
+    // Right after a FONT start tag: whether a FONT end tag comes next of the
+    // FONT and A tags, or a link end tag between paragraphs and headings.
+    bool EndsBeforeLink();
     // /FONT: the size code and the kept tags as they were before its FONT;
     // inBlock: it stands in a block's text.
     void EndFontTag(bool inBlock);

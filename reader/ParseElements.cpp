@@ -148,7 +148,8 @@ bool Parse::HasElementReader(int)
     return true;
 }
 
-bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten)
+bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten,
+                      std::string* word)
 {
     if (field != -1) {
         KeepRepeat(element, name, field <= lastWritten);
@@ -163,6 +164,8 @@ bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int
     std::string value;
     ReadAttributeValue(value);
     field = AlignCodeOf(ToUpper1252(value));
+    if (word != nullptr)
+        *word = std::move(value);
     return true;
 }
 
@@ -289,11 +292,20 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
         case acSRC:
             ReadUrlAttribute(image, *image->GetUrl(), "SRC");
             break;
-        case acALIGN:
+        case acALIGN: {
             field = image->GetAlign();
-            if (ReadAlign(image, field, "ALIGN", acAbsBottom))
-                image->SetAlign(field);
+            std::string word;
+            if (!ReadAlign(image, field, "ALIGN", acAbsBottom, &word))
+                break;
+            image->SetAlign(field);
+            // CENTER and ABSCENTER, which the image writes no ALIGN for, are
+            // kept as written: a browser aligns the image by them as by
+            // MIDDLE and ABSMIDDLE, and would show it on the baseline
+            // without. Other words it writes none for a browser ignores too.
+            if (field > acAbsBottom || (field == -1 && ToUpper1252(word) == "ABSCENTER"))
+                KeepAttributeValue(image, name, word);
             break;
+        }
         case acALT:
             if (!image->GetAlt()->empty() || image->GetEmptyAltKept()) {
                 KeepAttribute(image, "ALT");

@@ -1510,7 +1510,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
                                   fRunLink == nullptr && IsItemReader() && ReadsContainerStart();
                 const std::size_t levels = fState->fonts.size();
                 const std::size_t listed = fState->listFonts.size();
-                ReadFontTag(betweenBlocks);
+                ReadFontTag(betweenBlocks, fRunLink != nullptr && fRunLink->HasHref());
                 if ((first || late) && fState->fonts.size() == levels + 1)
                     KeepListFont();
                 keepLate(late && fState->listFonts.size() == listed + 1);
@@ -2319,7 +2319,7 @@ std::string Parse::PlaceEmptyTargets(TStorageObjectText& text, bool carry)
     return kept;
 }
 
-void Parse::ReadFontTag(bool betweenBlocks)
+void Parse::ReadFontTag(bool betweenBlocks, bool inLink)
 {
     TFontLevel level{fState->sizeCode, false};
     level.order = fState->levelOrder++;
@@ -2419,9 +2419,19 @@ void Parse::ReadFontTag(bool betweenBlocks)
     // FONT, as in a browser, and with a size it sizes the blocks too, so
     // that a heading there takes its size from the FONT.
     // (A SIZE after the one read stays behind it, kept in each block.)
-    const bool keptOuter = room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
-                           !(sized && HoldsAttributeName(rest, "SIZE")) &&
-                           fState->outerTags.size() < std::size_t(kMaxKeptDepth) && HasKeptRoom();
+    // Not one of no size begun inside a link and ended before it, or before
+    // the link's end between paragraphs: a browser keeps it inside the link
+    // around the blocks, so that its colour shows in place of the link's;
+    // kept in the blocks' text it is written inside the link again. A link
+    // that ends first, in a block, takes that block out of the link, and the
+    // FONT stays around it. The look-ahead stops at the next FONT or A tag,
+    // so that a page is walked about once however many it holds: a FONT
+    // inside leaves this one around the blocks.
+    const bool keptOuter =
+        room && betweenBlocks && !inside && !rest.empty() && emptySize.empty() &&
+        !(sized && HoldsAttributeName(rest, "SIZE")) &&
+        fState->outerTags.size() < std::size_t(kMaxKeptDepth) && HasKeptRoom() &&
+        !(inLink && !sized && !HoldsAttributeName(rest, "SIZE") && EndsBeforeLink());
     // A FONT of the same attributes right inside one that stands around the
     // blocks as its kept tag adds no kept tag of its own, whatever its size:
     // where the raw HTML before the text cannot be followed, the text writes
@@ -2496,6 +2506,28 @@ void Parse::ReadFontTag(bool betweenBlocks)
         level.sized = sized;
         fState->fonts.push_back(level);
     }
+}
+
+bool Parse::EndsBeforeLink()
+{
+    // The paragraphs and headings passed on the way, and whether one is open
+    // where the walk stops: the link's end tag between them ends the link
+    // only, and the FONT stays inside it around what came before. Any other
+    // block on the way ends the walk.
+    static const std::vector<const char*> kNames = {
+        "/FONT",      "FONT", "/A",   "A",       "P",    "H1",      "H2",    "H3",         "H4",
+        "H5",         "H6",   "/P",   "/H1",     "/H2",  "/H3",     "/H4",   "/H5",        "/H6",
+        "UL",         "OL",   "DL",   "DIR",     "MENU", "LI",      "TABLE", "DIV",        "CENTER",
+        "BLOCKQUOTE", "PRE",  "FORM", "ADDRESS", "HR",   "/CENTER", "/DIV",  "/BLOCKQUOTE"};
+    constexpr int kFirstStart = 4, kFirstEnd = 11, kFirstOther = 18;
+    bool inBlock = false;
+    const int first = FirstTagAhead(kNames, false, [&inBlock](int index) {
+        if (index < kFirstStart || index >= kFirstOther)
+            return true;
+        inBlock = index < kFirstEnd;
+        return false;
+    });
+    return first == 0 || (first == 2 && !inBlock);
 }
 
 void Parse::BeginHeadingInOuterFont()

@@ -129,13 +129,26 @@ TEST(ElementReaders, BodyBackgroundIsShownAsBrowsersShowItAndWrittenAsItCame)
 
 TEST(ElementReaders, AlignWords)
 {
+    // The words a browser aligns by but the image writes no ALIGN for stay
+    // as written.
     const struct {
         const char* value;
         int code;
+        const char* extra;
     } cases[] = {
-        {"top", 1},       {"MIDDLE", 2},  {"Bottom", 3},    {"left", 4},
-        {"RIGHT", 5},     {"texttop", 6}, {"absmiddle", 7}, {"baseline", 8},
-        {"absbottom", 9}, {"center", 10}, {"centre", -1},   {"\"\"", -1},
+        {"top", 1, ""},
+        {"MIDDLE", 2, ""},
+        {"Bottom", 3, ""},
+        {"left", 4, ""},
+        {"RIGHT", 5, ""},
+        {"texttop", 6, ""},
+        {"absmiddle", 7, ""},
+        {"baseline", 8, ""},
+        {"absbottom", 9, ""},
+        {"center", 10, "ALIGN = \"center\""},
+        {"AbsCenter", -1, "ALIGN = \"AbsCenter\""},
+        {"centre", -1, ""},
+        {"\"\"", -1, ""},
     };
     for (const auto& c : cases) {
         const std::string html = std::string("<IMG ALIGN=") + c.value + ">";
@@ -143,7 +156,7 @@ TEST(ElementReaders, AlignWords)
         TStorageObjectImage* image = FirstImage(page.root.get());
         ASSERT_NE(image, nullptr) << html;
         EXPECT_EQ(image->GetAlign(), c.code) << html;
-        EXPECT_EQ(*image->GetExtraAttributes(), "") << html;
+        EXPECT_EQ(*image->GetExtraAttributes(), c.extra) << html;
     }
 }
 
