@@ -79,26 +79,27 @@ long PeakKb()
     return usage.ru_maxrss;
 }
 
+// The figure of the line beginning with key in a file of /proc, in KB.
+long ProcKb(const char* file, const std::string& key)
+{
+    std::ifstream figures(file);
+    std::string line;
+    while (std::getline(figures, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
 // The resident size now, in KB.
 long ResidentKb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
+    return ProcKb("/proc/self/status", "VmRSS:");
 }
 
 // The process's anonymous memory in transparent huge pages now, in KB.
 long HugeKb()
 {
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line))
-        if (line.rfind("AnonHugePages:", 0) == 0)
-            return std::atol(line.c_str() + 14);
-    return 0;
+    return ProcKb("/proc/self/smaps_rollup", "AnonHugePages:");
 }
 
 std::string FolderOfPath(const std::string& path)
