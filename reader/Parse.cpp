@@ -1923,9 +1923,19 @@ void Parse::OpenOuterTagsAroundCenterText(int tag, bool tagRead)
     // (past those of like tags begun inside it), and before a table,
     // another CENTER or the end of a quote or address, which would end it
     // first.
+    // A FONT open around a tag that begins the text, other than theirs (one
+    // left open in a list item and opened again), stays on the text inside
+    // the CENTER: opened ahead of the CENTER, they would stand outside that
+    // FONT, not inside it, and its size would win over theirs.
+    const auto otherFontAround = [this]() {
+        return fState->fonts.size() >
+               static_cast<std::size_t>(
+                   std::count_if(fState->outerTags.begin(), fState->outerTags.end(),
+                                 [](const TOuterTag& outer) { return outer.id == tagFONT; }));
+    };
     if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
         fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
-        !fState->outerTags.empty() &&
+        !fState->outerTags.empty() && !(tagRead && otherFontAround()) &&
         std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
                      [this](const TOuterTag& outer) {
                          return outer.center == fCenterNumber || outer.tableOnly;
