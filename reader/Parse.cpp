@@ -1909,7 +1909,7 @@ const char* const kBlockStarts[] = {"ADDRESS", "BLOCKQUOTE", "DD", "DIR", "DIV",
 
 } // namespace
 
-void Parse::OpenOuterTagsAroundCenterText(int tag)
+void Parse::OpenOuterTagsAroundCenterText(int tag, bool tagRead)
 {
     // Text first in a CENTER stands inside the tags kept around blocks that
     // were begun before that CENTER, whose start tags then stand before the
@@ -1923,9 +1923,19 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
     // (past those of like tags begun inside it), and before a table,
     // another CENTER or the end of a quote or address, which would end it
     // first.
+    // A FONT open around a tag that begins the text, other than theirs (one
+    // left open in a list item and opened again), stays on the text inside
+    // the CENTER: opened ahead of the CENTER, they would stand outside that
+    // FONT, not inside it, and its size would win over theirs.
+    const auto otherFontAround = [this]() {
+        return fState->fonts.size() >
+               static_cast<std::size_t>(
+                   std::count_if(fState->outerTags.begin(), fState->outerTags.end(),
+                                 [](const TOuterTag& outer) { return outer.id == tagFONT; }));
+    };
     if (fCenter != 0 && !fCenterHasElement && fPending.empty() && fTarget != nullptr &&
         fTarget->GetChildren().size() == fCenterChildren && InOneCenter() &&
-        !fState->outerTags.empty() &&
+        !fState->outerTags.empty() && !(tagRead && otherFontAround()) &&
         std::none_of(fState->outerTags.begin(), fState->outerTags.end(),
                      [this](const TOuterTag& outer) {
                          return outer.center == fCenterNumber || outer.tableOnly;
@@ -1950,45 +1960,48 @@ void Parse::OpenOuterTagsAroundCenterText(int tag)
         // After a tag, text must follow before any block, and the tag must
         // end before one: the tags would stand open around nothing of the
         // run, or around blocks that the tag's own FONT sizes.
-        bool texted = tag == tagNONE;
+        bool texted = !tagRead;
         bool opens = false;
-        WalkTagsAhead(
-            tag != tagNONE, [&](const std::string& name, std::size_t, bool text, std::size_t) {
-                texted = texted || text;
-                if (EqualsNoCase(name, "/CENTER")) {
-                    opens = texted && (own.empty() || depth[0] == 0);
-                    return true;
-                }
-                if (EqualsNoCase(name, "CENTER") || EqualsNoCase(name, "TABLE") ||
-                    EqualsNoCase(name, "/BLOCKQUOTE") || EqualsNoCase(name, "/ADDRESS"))
-                    return true;
-                if (tag != tagNONE && (own.empty() ? !texted : depth[0] > 0) &&
-                    std::any_of(std::begin(kBlockStarts), std::end(kBlockStarts),
-                                [&](const char* block) { return EqualsNoCase(name, block); }))
-                    return true;
-                const bool endTag = !name.empty() && name[0] == '/';
-                const std::string bare = endTag ? name.substr(1) : name;
-                for (std::size_t k = 0; k < names.size(); ++k) {
-                    if (!EqualsNoCase(bare, names[k]))
-                        continue;
-                    if (!endTag) {
-                        ++depth[k];
-                        return false;
-                    }
-                    if (depth[k] == 0)
-                        return true;
-                    --depth[k];
+        WalkTagsAhead(tagRead, [&](const std::string& name, std::size_t, bool text, std::size_t) {
+            texted = texted || text;
+            if (EqualsNoCase(name, "/CENTER")) {
+                opens = texted && (own.empty() || depth[0] == 0);
+                return true;
+            }
+            if (EqualsNoCase(name, "CENTER") || EqualsNoCase(name, "TABLE") ||
+                EqualsNoCase(name, "/BLOCKQUOTE") || EqualsNoCase(name, "/ADDRESS"))
+                return true;
+            if (tagRead && (own.empty() ? !texted : depth[0] > 0) &&
+                std::any_of(std::begin(kBlockStarts), std::end(kBlockStarts),
+                            [&](const char* block) { return EqualsNoCase(name, block); }))
+                return true;
+            const bool endTag = !name.empty() && name[0] == '/';
+            const std::string bare = endTag ? name.substr(1) : name;
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                if (!EqualsNoCase(bare, names[k]))
+                    continue;
+                if (!endTag) {
+                    ++depth[k];
                     return false;
                 }
+                if (depth[k] == 0)
+                    return true;
+                --depth[k];
                 return false;
-            });
-        if (opens)
+            }
+            return false;
+        });
+        // A CENTER end tag the end of the page cuts off is none: the reader
+        // drops it.
+        if (opens && fState->walkCutAt == std::string::npos)
             OpenOuterTags(true);
     }
 }
 
 void Parse::ReadRunOfInlineStart(const std::string& name, int id)
 {
+    // Begun by a link, FONT or SPAN, as by a character.
+    OpenOuterTagsAroundCenterText(id, true);
     // End tags between two runs of text stay joined to the text after, its
     // link, FONT or SPAN start tag first, as they do to text.
     const bool joins = fPendingSpacedAt != fPending.size() && fCenter == 0 &&
@@ -2118,7 +2131,7 @@ void Parse::ParseContent()
                     raw->SetJoinsNextText(true);
             }
             PutBackFront(c);
-            OpenOuterTagsAroundCenterText(tagNONE);
+            OpenOuterTagsAroundCenterText(tagNONE, false);
             ReadBlock(tagNONE);
             continue;
         }
@@ -2309,7 +2322,6 @@ void Parse::ParseContent()
             break;
         case tagA:
         case tagFONT:
-            OpenOuterTagsAroundCenterText(id);
             ReadRunOfInlineStart(fTagName, id);
             break;
         case tagIMG:
@@ -2563,7 +2575,7 @@ void Parse::ParseContent()
                 const bool first = fPending.empty() && (IsListReader() || ReadsContainerStart());
                 const std::size_t levels = fState->styles.size();
                 if (id < EndTagId(tagA))
-                    OpenOuterTagsAroundCenterText(id);
+                    OpenOuterTagsAroundCenterText(id, true);
                 SetFormatFlag(id, ReadsBodyBlocks(), !ReadsBodyBlocks());
                 if (first && fState->styles.size() == levels + 1)
                     KeepListStyle(id);

@@ -1306,12 +1306,12 @@ class Parse
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.
     void ReadRunOfInlineStart(const std::string& name, int id);
-    // Before the first text of a CENTER, or the link, FONT or style start
-    // tag that begins it (tag: its id, its name read; tagNONE before text),
-    // the tags kept around blocks begun before the CENTER are opened for the
-    // text, before the CENTER's start tag, where the CENTER ends before any
-    // of them.
-    void OpenOuterTagsAroundCenterText(int tag);
+    // Before the first text of a CENTER, or the link, FONT, SPAN or style
+    // start tag that begins it (tagRead: its name read; tag: its id, tagNONE
+    // for a SPAN or before text), the tags kept around blocks begun before
+    // the CENTER are opened for the text, before the CENTER's start tag,
+    // where the CENTER ends before any of them.
+    void OpenOuterTagsAroundCenterText(int tag, bool tagRead);
     // At the end of a heading begun when the FONT levels numbered
     // levelsBefore had been read: a FONT left open from it that repeats the
     // one open around the blocks keeps no kept tag after it.
