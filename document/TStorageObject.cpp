@@ -77,7 +77,9 @@ int DescriptionStringId(int kind, int subKind)
 
 // Elements made without a parent: the page roots among them are found by
 // identity with what a view answers, which needs no knowledge of their class.
-// An element may get a parent later, so the destructor always looks.
+// An element may get a parent later and stays listed until it goes; the
+// order of the list is of no account, so one leaves it by taking the last
+// one's place.
 std::vector<TStorageObject*>& Parentless()
 {
     static std::vector<TStorageObject*> elements;
@@ -128,16 +130,24 @@ std::string FillFormat(const std::string& format, const std::string& text)
 TStorageObject::TStorageObject(TStorageObject* parent, TViewServices* view)
     : fParent(parent), fView(view)
 {
-    if (parent == nullptr)
-        Parentless().push_back(this);
+    if (parent == nullptr) {
+        std::vector<TStorageObject*>& parentless = Parentless();
+        fParentlessAt = int(parentless.size());
+        parentless.push_back(this);
+    }
 }
 
 TStorageObject::~TStorageObject()
 {
     if (fSelected == 1)
         --sSelectedElements;
-    std::vector<TStorageObject*>& parentless = Parentless();
-    parentless.erase(std::remove(parentless.begin(), parentless.end(), this), parentless.end());
+    if (fParentlessAt >= 0) {
+        std::vector<TStorageObject*>& parentless = Parentless();
+        TStorageObject* last = parentless.back();
+        parentless[std::size_t(fParentlessAt)] = last;
+        last->fParentlessAt = fParentlessAt;
+        parentless.pop_back();
+    }
     for (TStorageObject* child : fChildren)
         delete child;
     fChildren.clear();

@@ -399,6 +399,10 @@ class TStorageObject
     int fLineOffset = 0;
     int fSearchPos = 0;
     int fSpellPos = 0;
+    // Where the element stands among those made without a parent, or -1:
+    // a page's elements come and go by the hundred thousand, and each must
+    // leave that list without a search through it.
+    int fParentlessAt = -1;
     bool fJoinsCenter = false;
     // Set only while the container writes the element: it shares its CENTER
     // pair with the element before it / after it.

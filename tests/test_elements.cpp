@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -94,6 +95,33 @@ TEST_F(ElementTest, WriteEscapedBytesAndColumns)
         EXPECT_EQ(Escape(c.text, column), c.written) << c.written;
         EXPECT_EQ(column, 5 + c.columnGrowth) << c.written;
     }
+}
+
+// Elements made without a parent leave in any order, and every page root
+// that stays is still found for its view.
+TEST_F(ElementTest, PageRootsAreFoundWhateverOrderOtherElementsLeaveIn)
+{
+    auto first = std::make_unique<TTestPage>();
+    std::vector<std::unique_ptr<TStorageObject>> loose;
+    for (int i = 0; i < 6; ++i)
+        loose.push_back(std::make_unique<TStorageObject>(nullptr, nullptr));
+    TTestPage second;
+    for (int i = 0; i < 6; ++i)
+        loose.push_back(std::make_unique<TStorageObject>(nullptr, nullptr));
+    auto bothFound = [&] {
+        return TStorageObject::RootOfView(&first->view) == first->root.get() &&
+               TStorageObject::RootOfView(&second.view) == second.root.get();
+    };
+    ASSERT_TRUE(bothFound());
+    for (std::size_t at : {0u, 11u, 5u, 6u, 3u}) {
+        loose[at].reset();
+        EXPECT_TRUE(bothFound()) << at;
+    }
+    // The first page's root leaves before the elements made after it.
+    first.reset();
+    EXPECT_EQ(TStorageObject::RootOfView(&second.view), second.root.get());
+    loose.clear();
+    EXPECT_EQ(TStorageObject::RootOfView(&second.view), second.root.get());
 }
 
 TEST_F(ElementTest, LatinEntityTableCoversEveryCodeFrom161)
