@@ -865,6 +865,10 @@ class Parse
     // Whether a link carried into blocks stays open across the tag of the id
     // that ended a run: a start or end tag of such a block or of a list.
     static bool KeepsLinkOpen(int id);
+    // The same for a run that ended at the tag of the id, also where that
+    // tag ends the paragraph the link is open in.
+    bool TakesLinkInRun(int id) const;
+    bool KeepsLinkOpenInRun(int id) const;
     // A link to the same place as link, with its kept attributes but no
     // NAME, for the text after a block that link is left open around.
     TStorageObjectAnchor* CopyOfLink(TStorageObjectAnchor& link);

@@ -1632,7 +1632,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // link stays open after it, as after a block it holds.
     if (fRunLink != nullptr && !fRunLinkUsed &&
         ((end == TRunEnd::OtherTag &&
-          (TakesCarriedLink(endTag) || (fRunLink == carried && KeepsLinkOpen(endTag)))) ||
+          (TakesLinkInRun(endTag) || (fRunLink == carried && KeepsLinkOpenInRun(endTag)))) ||
          (end == TRunEnd::OwnEndTag && fRunLink == carried)) &&
         !(fRunLink->GetScheme()->empty() && fRunLink->GetHost()->empty() &&
           fRunLink->GetPath()->empty())) {
@@ -1647,7 +1647,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // that ends it closes the link's element, which the browser opens again
     // around the text that follows.
     if (fRunLink != nullptr && fRunLinkUsed &&
-        (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpen(endTag))))
+        (end == TRunEnd::OwnEndTag || (end == TRunEnd::OtherTag && KeepsLinkOpenInRun(endTag))))
         fCarriedLink = CopyOfLink(*fRunLink);
     if (fRunLink != nullptr && !fRunLinkUsed)
         KeepOrDropUnused(fRunLink);
@@ -2252,6 +2252,28 @@ bool Parse::KeepsLinkOpen(int id)
         return true;
     // The end of a block or a list a link is open around.
     return id >= kEndTagOffset && TakesCarriedLink(id - kEndTagOffset);
+}
+
+// A CENTER, a block quote or a rule ends the paragraph a link is open in,
+// and a browser opens the link again inside the block and after it, as after
+// the end of those blocks. Outside a paragraph the one link holds the block
+// whole, which a link of the text cannot: there it ends before the block.
+bool Parse::TakesLinkInRun(int id) const
+{
+    switch (id) {
+    case tagBLOCKQUOTE:
+    case tagCENTER:
+    case tagHR:
+        return fState->paragraphOpen;
+    default:
+        return TakesCarriedLink(id);
+    }
+}
+
+bool Parse::KeepsLinkOpenInRun(int id) const
+{
+    return KeepsLinkOpen(id) || TakesLinkInRun(id) || id == EndTagId(tagBLOCKQUOTE) ||
+           id == EndTagId(tagCENTER);
 }
 
 TStorageObjectAnchor* Parse::CopyOfLink(TStorageObjectAnchor& link)
