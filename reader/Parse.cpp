@@ -2045,6 +2045,26 @@ void Parse::JoinTableTagToText(std::size_t before)
     }
 }
 
+void Parse::KeepBlankBeforeTableText(TStorageObjectText* raw)
+{
+    // Written back without it, the text a browser puts in front of the
+    // table would run into the text before.
+    std::vector<TStorageObject*>& children = fTarget->GetChildren();
+    if (children.size() < 2 || children.back() != raw)
+        return;
+    TStorageObject* kept = children[children.size() - 2];
+    TStorageObjectText* text = kept->AsText(kept);
+    if (text == nullptr || text != fSpaceTrimmedText || text->GetParagraphKind() != pkPlain ||
+        text->GetLength() < 2 || raw->GetText().size() < 7 ||
+        !StartsWithNoCase(std::string_view(raw->GetText().data(), 6), 0, "<TABLE"))
+        return;
+    const char last = text->GetText()[text->GetLength() - 2];
+    if (IsSpace(static_cast<unsigned char>(last)) || last == '\r')
+        return;
+    if (!text->AppendSame(" ", 1))
+        text->AppendChar(' ', TCharData());
+}
+
 void Parse::ParseContent()
 {
     if (fOwnState != nullptr && !fState->pageBegun)
@@ -2117,8 +2137,10 @@ void Parse::ParseContent()
                 TStorageObject* kept = fTarget->GetChildren().back();
                 TStorageObjectText* raw = kept->AsText(kept);
                 if (raw != nullptr && raw->GetParagraphKind() == pkRawHtml &&
-                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd())
+                    raw->IsCentered() == 0 && !raw->GetRunsToPageEnd()) {
                     raw->SetJoinsNextText(true);
+                    KeepBlankBeforeTableText(raw);
+                }
             }
             std::vector<TStorageObject*>* children = joins ? &fTarget->GetChildren() : nullptr;
             if (children != nullptr && children->size() >= 2) {

@@ -1306,6 +1306,10 @@ class Parse
     // The raw HTML that is the target's child at before, when the plain
     // text after it was read next, stays joined to that text.
     void JoinTableTagToText(std::size_t before);
+    // The raw HTML that is the target's last child, a table's start tag
+    // joined to the text a browser takes out in front of the table, gets
+    // back the blank that stood between it and the plain text before it.
+    void KeepBlankBeforeTableText(TStorageObjectText* raw);
     // The text run that a link, FONT or SPAN start tag (name, id) begins
     // between blocks, the raw HTML pending before it joined to that text as
     // it would be to text without the tag.
@@ -1353,6 +1357,8 @@ class Parse
     // The length fPending had when white space last followed it, npos when
     // none has since it was last made into an element.
     std::size_t fPendingSpacedAt = std::string::npos;
+    // The plain text last read whose trailing white space went at a tag.
+    const TStorageObjectText* fSpaceTrimmedText = nullptr;
     // The start tags of outer tags begun before the CENTER being read, where
     // nothing of it is read yet, that fPending begins with: the CENTER's
     // start tag goes after them, so that the saved page keeps the tags

@@ -1688,6 +1688,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
     // rest of a block cut at the length bound goes.
     const bool dropsEmpty = kind == pkPlain || continuation;
     bool drop = false;
+    fSpaceTrimmedText = nullptr;
     switch (end) {
     case TRunEnd::OwnEndTag:
         // A line break before the end tag is the page's, and written back
@@ -1698,8 +1699,11 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         break;
     case TRunEnd::OtherTag:
         drop = IsEmptyText(*text) && dropsEmpty;
-        if (!drop && !keepsSpace && !endsBetweenCells)
+        if (!drop && !keepsSpace && !endsBetweenCells) {
+            if (kind == pkPlain && TrailingSpaceStart(*text, true) < text->GetLength() - 1)
+                fSpaceTrimmedText = text.get();
             TrimTrailingSpace(*text, true);
+        }
         break;
     case TRunEnd::EndOfInput:
         // A block that holds only targets stays, as it does when its end
