@@ -359,6 +359,10 @@ class Parse
     bool ReadAlign(TStorageObject* element, int& field, const char* name, int lastWritten,
                    std::string* word = nullptr);
     bool ReadListType(TStorageObject* element, int& field, const char* name);
+    // After ReadAlign of a picture's or an image field's ALIGN (word: as
+    // written): keeps the words a browser centres by that it writes none for.
+    void KeepCenteringAlign(TStorageObject* element, const std::string& name, int field,
+                            const std::string& word);
 
     // The end code is that of a list item (LI, DT, DD) / of a list (UL, OL, DL).
     bool IsItemReader() const;

@@ -169,6 +169,17 @@ bool Parse::ReadAlign(TStorageObject* element, int& field, const char* name, int
     return true;
 }
 
+void Parse::KeepCenteringAlign(TStorageObject* element, const std::string& name, int field,
+                               const std::string& word)
+{
+    // CENTER and ABSCENTER, which a picture or an image field writes no
+    // ALIGN for, are kept as written: a browser aligns it by them as by
+    // MIDDLE and ABSMIDDLE, and would show it on the baseline without.
+    // Other words it writes none for a browser ignores too.
+    if (field > acAbsBottom || (field == -1 && ToUpper1252(word) == "ABSCENTER"))
+        KeepAttributeValue(element, name, word);
+}
+
 bool Parse::ReadListType(TStorageObject* element, int& field, const char* name)
 {
     if (field != -1) {
@@ -298,12 +309,7 @@ TStorageObject* Parse::ReadImage(TStorageObjectText* text)
             if (!ReadAlign(image, field, "ALIGN", acAbsBottom, &word))
                 break;
             image->SetAlign(field);
-            // CENTER and ABSCENTER, which the image writes no ALIGN for, are
-            // kept as written: a browser aligns the image by them as by
-            // MIDDLE and ABSMIDDLE, and would show it on the baseline
-            // without. Other words it writes none for a browser ignores too.
-            if (field > acAbsBottom || (field == -1 && ToUpper1252(word) == "ABSCENTER"))
-                KeepAttributeValue(image, name, word);
+            KeepCenteringAlign(image, name, field, word);
             break;
         }
         case acALT:
@@ -365,6 +371,8 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
     // they are registered with the form under the field's kind wherever the
     // tag has them; the first of each counts, as in a browser.
     std::unique_ptr<std::string> fieldName, fieldValue;
+    // Only an image field is aligned by its ALIGN, and its type may follow.
+    std::string alignName, alignWord;
     ReadAttributes([&](const std::string& name, int code) {
         int field = -1;
         std::string value;
@@ -374,8 +382,10 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             break;
         case acALIGN:
             field = input->GetAlign();
-            if (ReadAlign(input, field, "ALIGN", acAbsBottom))
-                input->SetAlign(field);
+            if (!ReadAlign(input, field, "ALIGN", acAbsBottom, &alignWord))
+                break;
+            input->SetAlign(field);
+            alignName = name;
             break;
         case acNAME:
             ReadAttributeValue(value);
@@ -450,6 +460,8 @@ TStorageObject* Parse::ReadInput(TStorageObjectText* text)
             break;
         }
     });
+    if (!alignName.empty() && ToUpper1252(input->GetTypeWord()) == "IMAGE")
+        KeepCenteringAlign(input, alignName, input->GetAlign(), alignWord);
     if (fieldName)
         input->SetName(fieldName.release());
     if (fieldValue)
