@@ -1833,16 +1833,11 @@ void Parse::BeginPage()
     }
 }
 
-bool Parse::EndsWithCenterEnd(const TTextChars& chars)
+bool Parse::RawEndsWith(const TTextChars& chars, std::string_view end)
 {
-    constexpr std::size_t kEnd = 9; // "</CENTER>", before the sentinel
-    return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "</CENTER>") == 0;
-}
-
-bool Parse::EndsWithComment(const TTextChars& chars)
-{
-    constexpr std::size_t kEnd = 3; // "-->", before the sentinel
-    return chars.size() > kEnd && chars.compare(chars.size() - 1 - kEnd, kEnd, "-->") == 0;
+    // The sentinel follows end.
+    return chars.size() > end.size() &&
+           chars.compare(chars.size() - 1 - end.size(), end.size(), end.data(), end.size()) == 0;
 }
 
 bool Parse::OnlyOuterEndTags(const std::string& html)
@@ -1972,8 +1967,7 @@ void Parse::OpenOuterTagsAroundCenterText(int tag, bool tagRead)
                 EqualsNoCase(name, "/BLOCKQUOTE") || EqualsNoCase(name, "/ADDRESS"))
                 return true;
             if (tagRead && (own.empty() ? !texted : depth[0] > 0) &&
-                std::any_of(std::begin(kBlockStarts), std::end(kBlockStarts),
-                            [&](const char* block) { return EqualsNoCase(name, block); }))
+                IsOneOfNames(name, kBlockStarts))
                 return true;
             const bool endTag = !name.empty() && name[0] == '/';
             const std::string bare = endTag ? name.substr(1) : name;
@@ -2059,7 +2053,7 @@ void Parse::KeepBlankBeforeTableText(TStorageObjectText* raw)
         !StartsWithNoCase(std::string_view(raw->GetText().data(), 6), 0, "<TABLE"))
         return;
     const char last = text->GetText()[text->GetLength() - 2];
-    if (IsSpace(static_cast<unsigned char>(last)) || last == '\r')
+    if (IsSpace(static_cast<unsigned char>(last)))
         return;
     if (!text->AppendSame(" ", 1))
         text->AppendChar(' ', TCharData());

@@ -1290,14 +1290,10 @@ class Parse
     // Whether the HTML is one or more end tags of FONT or style tags, as
     // the reader writes them, and nothing else.
     static bool OnlyOuterEndTags(const std::string& html);
-    // Whether the raw HTML's text (with its sentinel) ends with a CENTER's
-    // end tag: read back, that end tag is an element's last, and end tags
-    // after it stand apart from it.
-    static bool EndsWithCenterEnd(const TTextChars& chars);
-    // Whether the raw HTML's text (with its sentinel) ends with a comment:
-    // read back, a comment is raw HTML of its own, and tags after it stand
-    // apart from it.
-    static bool EndsWithComment(const TTextChars& chars);
+    // Whether the raw HTML's text (with its sentinel) ends with end. After
+    // a CENTER's end tag ("</CENTER>", read back an element's last) or a
+    // comment ("-->", read back raw HTML of its own), tags stand apart.
+    static bool RawEndsWith(const TTextChars& chars, std::string_view end);
     // Marks the raw HTML of the end tags ends, made child before of the
     // target between two plain texts, as joined to the text after.
     void JoinEndTagsToText(std::size_t before, const std::string& ends);

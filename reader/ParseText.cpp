@@ -1780,7 +1780,7 @@ Parse::TRunEnd Parse::ReadRun(int id, int kind, bool continuation)
         if (fPending.empty() && fOuterStarts.empty() && last != nullptr &&
             last->GetParagraphKind() == pkRawHtml &&
             last->GetText().size() + fOuterEnds.size() < std::size_t(kMaxRunLength) &&
-            !EndsWithCenterEnd(last->GetText()) && !EndsWithComment(last->GetText())) {
+            !RawEndsWith(last->GetText(), "</CENTER>") && !RawEndsWith(last->GetText(), "-->")) {
             TTextChars& chars = last->GetText();
             chars.insert(chars.size() - 1, fOuterEnds);
             TStorageObjectText::TCharDataArray& formats = last->GetCharData();
@@ -3296,7 +3296,7 @@ void Parse::EndOuterTagsBeforeNested(TStorageObject* element)
     // back they join it. Not a CENTER's end tag, which reads back as an
     // element's last, with them apart from it, nor a comment.
     if (before != nullptr && before->GetText().size() + ends.size() < std::size_t(kMaxRunLength) &&
-        !EndsWithCenterEnd(before->GetText()) && !EndsWithComment(before->GetText())) {
+        !RawEndsWith(before->GetText(), "</CENTER>") && !RawEndsWith(before->GetText(), "-->")) {
         TTextChars& chars = before->GetText();
         // Before the start tags of tags opened after them, as they read
         // back: a browser opens those again after the end tags. Those open
@@ -4274,7 +4274,7 @@ void Parse::WrapListChildren(TSOLayout* list, std::size_t at, std::size_t end,
     } else if (list == fTarget) {
         fPending += endTag;
     } else if (before != nullptr && before->GetParagraphKind() == pkRawHtml &&
-               before->IsCentered() == 0 && !EndsWithComment(before->GetText())) {
+               before->IsCentered() == 0 && !RawEndsWith(before->GetText(), "-->")) {
         TTextChars& chars = before->GetText();
         chars.insert(chars.size() - 1, endTag);
         TStorageObjectText::TCharDataArray& formats = before->GetCharData();
